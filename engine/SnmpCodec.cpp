@@ -1,6 +1,6 @@
 #include "engine/SnmpCodec.h"
 
-#include "engine/AnsiShim.h"
+#include "engine/CoreShim.h"
 
 #include <QStringList>
 
@@ -70,7 +70,7 @@ int writeMessage(std::span<uint8_t> buffer, int versionKind, const QString &comm
         return 0;
     QByteArray message;
     message.append(integerValue(uint8_t(versionKind - 1)));
-    if (!appendTlv(message, BER_OCTET_STRING, toAnsiText(community)) || !appendTlv(message, pduTag, pdu))
+    if (!appendTlv(message, BER_OCTET_STRING, platform::toAnsi(community)) || !appendTlv(message, pduTag, pdu))
         return 0;
     QByteArray whole;
     if (!appendTlv(whole, BER_SEQUENCE, message) || size_t(whole.size()) > buffer.size())
@@ -82,7 +82,7 @@ int writeMessage(std::span<uint8_t> buffer, int versionKind, const QString &comm
 QByteArray addressTextValue(const QString &localAddress)
 {
     QByteArray value;
-    if (!appendTlv(value, BER_OCTET_STRING, toAnsiText(localAddress)))
+    if (!appendTlv(value, BER_OCTET_STRING, platform::toAnsi(localAddress)))
         return {};
     return value;
 }
@@ -176,7 +176,7 @@ bool readVarbinds(BerReader &pdu, std::vector<SnmpVarbind> &out)
 QString textUpToNul(const QByteArray &bytes)
 {
     const qsizetype nul = bytes.indexOf('\0');
-    return fromAnsiText(nul < 0 ? bytes : bytes.left(nul));
+    return platform::fromAnsi(nul < 0 ? bytes : bytes.left(nul));
 }
 
 // ---------------------------------------------------------------- traps
@@ -377,6 +377,27 @@ QString decodeTrapV2(const SnmpMessage &trap)
 
 // ---------------------------------------------------------------- builders
 
+std::vector<uint8_t> OidTableFromText(const char *dotted)
+{
+    const QList<QByteArray> arcs = QByteArray(dotted).split('.');
+    if (arcs.size() < 3 || arcs[0] != "1" || arcs[1] != "3")
+        return {};
+    std::vector<uint8_t> table;
+    for (qsizetype k = 2; k < arcs.size(); ++k) {
+        uint32_t arc = arcs[k].toUInt();
+        uint8_t septets[5];
+        int count = 0;
+        do {
+            septets[count++] = arc & 0x7F;
+            arc >>= 7;
+        } while (arc);
+        while (count > 1)
+            table.push_back(septets[--count] | 0x80);
+        table.push_back(septets[0]);
+    }
+    return table;
+}
+
 int BuildSnmpGetPdu(std::span<uint8_t> buffer, const QString &community, OidTable oid, uint8_t index,
                     int versionKind)
 {
@@ -400,9 +421,10 @@ int BuildTrapReceiverSetPdu(std::span<uint8_t> buffer, const QString &modelCode,
     }
     if (address.isEmpty())
         return 0;
-    return writeMessage(buffer, versionKind, community, SNMP_PDU_SET, index,
-                        {varbind(addressOid, index, address), varbind(typeOid, index, integerValue(2)),
-                         varbind(severityOid, index, integerValue(1))});
+    std::vector<QByteArray> varbinds{varbind(addressOid, index, address), varbind(typeOid, index, integerValue(2))};
+    if (!severityOid.empty())
+        varbinds.push_back(varbind(severityOid, index, integerValue(1)));
+    return writeMessage(buffer, versionKind, community, SNMP_PDU_SET, index, varbinds);
 }
 
 int BuildReceiverAddressSetPdu(std::span<uint8_t> buffer, const QString &, const QString &,
@@ -483,11 +505,16 @@ bool IsSnmpNoValue(uint8_t tag)
            || tag == SNMP_END_OF_MIB_VIEW;
 }
 
+QString SnmpValueText(const SnmpVarbind &value)
+{
+    return IsSnmpNoValue(value.valueTag) ? QString() : textUpToNul(value.value);
+}
+
 QString SnmpReplyText(const SnmpMessage &reply)
 {
-    if (reply.errorStatus != 0 || reply.varbinds.empty() || IsSnmpNoValue(reply.varbinds[0].valueTag))
+    if (reply.errorStatus != 0 || reply.varbinds.empty())
         return {};
-    return textUpToNul(reply.varbinds[0].value);
+    return SnmpValueText(reply.varbinds[0]);
 }
 
 bool IsSnmpSuccessReply(const SnmpMessage &reply)

@@ -37,6 +37,10 @@ constexpr uint8_t SNMP_PDU_TRAP_V2 = 0xA7;
 // One OID column in table form.
 using OidTable = std::span<const uint8_t>;
 
+// The table form of a dotted OID that begins with 1.3 (for the request
+// tables); empty for any other text.
+std::vector<uint8_t> OidTableFromText(const char *dotted);
+
 // The builders write one message into `buffer` and return its length. They
 // return 0, writing nothing usable, when the message would not fit the buffer,
 // when an element would need a long-form length (content over 127 bytes), or
@@ -47,7 +51,7 @@ int BuildSnmpGetPdu(std::span<uint8_t> buffer, const QString &community, OidTabl
                     int versionKind);
 
 // SET of the address, type (INTEGER 2) and severity (INTEGER 1) columns of
-// trap receiver row `index`. The address is `localAddress` as text, except for
+// trap receiver row `index`; without a severity column, of the first two only. The address is `localAddress` as text, except for
 // model "21020001" without "v6." in its firmware, which takes an IpAddress.
 int BuildTrapReceiverSetPdu(std::span<uint8_t> buffer, const QString &modelCode, const QString &firmware,
                             const QString &community, OidTable addressOid, OidTable typeOid,
@@ -100,6 +104,10 @@ std::optional<SnmpMessage> ParseSnmpMessage(const uint8_t *data, size_t size);
 // True for the values that stand for "no value": NULL and the SNMPv2
 // exceptions noSuchObject, noSuchInstance and endOfMibView.
 bool IsSnmpNoValue(uint8_t tag);
+
+// A varbind's value as text: its content up to its first NUL, from the ANSI
+// code page; empty for a value that stands for none.
+QString SnmpValueText(const SnmpVarbind &value);
 
 // The value of a GET reply as text: the first varbind's content up to its
 // first NUL, from the ANSI code page. Empty for an error reply (error status
