@@ -1,6 +1,6 @@
 #pragma once
 // Pelwick's program-wide locks and values.
-#include "engine/CoreShim.h"
+#include "platform/core/CriticalSection.h"
 
 #include <QString>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "engine/SnmpCodec.h"
 
-#include "engine/CoreShim.h"
+#include "platform/core/AnsiCodePage.h"
 
 #include <QStringList>
 
