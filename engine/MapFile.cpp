@@ -174,8 +174,14 @@ BOOL OrbaDocument::ReadMapFile(const QString &path, QString *error)
             *error = file.errorString();
         return FALSE;
     }
+    // Read at once: the archive asks for the bytes left before every value,
+    // which a file answers with a system call each time.
+    QByteArray bytes = file.readAll();
+    file.close();
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
     try {
-        framework::CArchive ar(&file, framework::CArchive::load);
+        framework::CArchive ar(&buffer, framework::CArchive::load);
         Serialize(ar);
     } catch (const framework::CArchiveException &e) {
         if (error)
