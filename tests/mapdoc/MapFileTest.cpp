@@ -9,7 +9,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <csignal>
+#include <thread>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -315,6 +317,26 @@ TEST_F(MapFileTest, FailedSaveKeepsThePreviousMap)
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(bytesOf("m.mapv4"), before);
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"m.mapv4"});
+}
+
+TEST_F(MapFileTest, WorkersNeverSeeAHalfLoadedMap)
+{
+    for (uint32_t id = 1; id <= 300; ++id)
+        doc.m_nodeList << device(id, 0);
+    ASSERT_TRUE(doc.WriteMapFile(path("m.mapv4")));
+    std::atomic<bool> done{false};
+    std::atomic<int> oddCounts{0};
+    std::thread worker([&] {
+        while (!done) {
+            const int count = doc.CountDevices();
+            oddCounts += count != 0 && count != 300;
+        }
+    });
+    for (int i = 0; i < 30; ++i)
+        ASSERT_TRUE(doc.ReadMapFile(path("m.mapv4")));
+    done = true;
+    worker.join();
+    EXPECT_EQ(oddCounts, 0);
 }
 
 TEST_F(MapFileTest, DeleteContentsKeepsStyleAndIpStatusList)
