@@ -1,12 +1,11 @@
 #include "engine/TrapLog.h"
 
 #include "engine/AppGlobals.h"
+#include "engine/MapLangString.h"
 #include "platform/core/Clock.h"
 #include "platform/core/CriticalSection.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/core/Utf16TextFile.h"
-#include "engine/MapLangString.h"
-
 
 namespace {
 
@@ -38,7 +37,7 @@ bool isEventCode(const QString &field)
     if (field.isEmpty() || field.size() > 3)
         return false;
     for (QChar c : field)
-        if (!c.isDigit())
+        if (c < u'0' || c > u'9')
             return false;
     return true;
 }
