@@ -7,6 +7,7 @@
 #include "engine/Node.h"
 #include "engine/NodeDescription.h"
 #include "platform/core/WinTypes.h"
+#include "platform/framework/Document.h"
 
 #include <QByteArray>
 #include <QList>
@@ -14,13 +15,11 @@
 #include <array>
 #include <cstdint>
 
-namespace framework { class CArchive; }
-
 constexpr uint32_t kMapMagic = 0x12345695;
 constexpr uint32_t kListStyleIcon = 520;
 constexpr uint32_t kListStyleReport = 521;
 
-class OrbaDocument
+class OrbaDocument : public framework::CDocument
 {
 public:
     OrbaDocument();
@@ -32,10 +31,18 @@ public:
     // file that ends early leaves an empty map and throws
     // framework::CArchiveException. A file of another format shows "The Map
     // File Format Error !" and leaves an empty map.
-    void Serialize(framework::CArchive &ar);
+    void Serialize(framework::CArchive &ar) override;
     // Empties the map; the IpStatus list, the list style, the reserved bytes
     // and the IP mode stay.
-    void DeleteContents();
+    void DeleteContents() override;
+    // The framework's new map, then the main window is asked for the default map.
+    BOOL OnNewDocument() override;
+    // Opens or saves the map at `path`; a failure is reported. Afterwards the
+    // main window learns the list style and the map's name.
+    BOOL OnOpenDocument(const QString &path) override;
+    BOOL OnSaveDocument(const QString &path) override;
+    // Asks before a modified map is left; it offers no saving.
+    BOOL CanCloseFrame(framework::CFrameWnd *frame) override;
     // Reads the map at `path` (the map path follows it); FALSE, with the
     // reason in `error`, when the file cannot be read whole; the map is then
     // empty. A load starts a new period of the trap log.
@@ -45,9 +52,6 @@ public:
     // it holds communities and SNMPv3 passwords.
     // FALSE, with the reason in `error`, leaves the old file as it was.
     BOOL WriteMapFile(const QString &path, QString *error = nullptr);
-
-    BOOL IsModified() const { return m_bModified; }
-    void SetModifiedFlag(BOOL modified = TRUE) { m_bModified = modified; }
 
     // Node-list operations. Ids are tree item handles; the root's id is
     // m_nRootId, and where said, 0 counts as the root too.
@@ -103,7 +107,9 @@ private:
     qsizetype indexOf(uint32_t id) const;
     uint32_t parentOf(uint32_t parentId) const { return parentId == m_nRootId ? 0 : parentId; }
 
-    BOOL m_bModified = FALSE;
+    // The map names handed to the main window; they outlive the posts.
+    QString m_strOpenedMapName;
+    QString m_strSavedMapName;
 };
 
 // 1 when an IpStatus record of the document has exactly that address.
@@ -115,3 +121,5 @@ uint8_t GetGroupHighestStatus(int32_t parentId, OrbaDocument *document);
 // The last part of `path` after its last '/', cut before its first '.';
 // empty parts do not count.
 void GetFileTitleWithoutExtension(QString &path);
+// The name a map is shown by: the path itself, or its file title when it has folders.
+QString MapNameOf(const QString &path);

@@ -44,10 +44,11 @@ class RecordingBoxes : public platform::MessageBoxService
 {
 public:
     QStringList texts;
+    int answer = IDOK;
     int show(HWND, const QString &text, const QString &, UINT) override
     {
         texts << text;
-        return IDOK;
+        return answer;
     }
 };
 
@@ -337,6 +338,40 @@ TEST_F(MapFileTest, WorkersNeverSeeAHalfLoadedMap)
     done = true;
     worker.join();
     EXPECT_EQ(oddCounts, 0);
+}
+
+TEST_F(MapFileTest, OpenAndCloseReportToTheOperator)
+{
+    EXPECT_FALSE(doc.OnOpenDocument(path("none.mapv4")));
+    ASSERT_EQ(boxes.texts.size(), 1);
+    EXPECT_TRUE(boxes.texts[0].startsWith("Failed to open document."));
+    EXPECT_EQ(doc.m_bRebuildTree, 1);
+
+    EXPECT_TRUE(doc.CanCloseFrame(nullptr));
+    doc.SetModifiedFlag();
+    boxes.answer = IDNO;
+    EXPECT_FALSE(doc.CanCloseFrame(nullptr));
+    EXPECT_EQ(boxes.texts.last(), "Document not saved!\nWill you close it?");
+    boxes.answer = IDYES;
+    EXPECT_TRUE(doc.CanCloseFrame(nullptr));
+}
+
+TEST_F(MapFileTest, NewMapKeepsTheListStyle)
+{
+    doc.m_nodeList << device(1, 0);
+    doc.m_dwListStyle = kListStyleReport;
+    doc.SetModifiedFlag();
+    EXPECT_TRUE(doc.OnNewDocument());
+    EXPECT_TRUE(doc.m_nodeList.isEmpty());
+    EXPECT_EQ(doc.m_dwBackColor, 0xFFFFFFu);
+    EXPECT_EQ(doc.m_dwListStyle, kListStyleReport);
+    EXPECT_FALSE(doc.IsModified());
+}
+
+TEST(MapNameTest, FileTitleOrTheWholePath)
+{
+    EXPECT_EQ(MapNameOf("/home/op/maps/site.a.mapv4"), "site");
+    EXPECT_EQ(MapNameOf("site.a.mapv4"), "site.a.mapv4");
 }
 
 TEST_F(MapFileTest, DeleteContentsKeepsStyleAndIpStatusList)
