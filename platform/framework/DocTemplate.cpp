@@ -1,5 +1,7 @@
 #include "platform/framework/DocTemplate.h"
 
+#include "platform/core/MessageTarget.h"
+
 #include "platform/framework/Document.h"
 #include "platform/framework/FrameWnd.h"
 
@@ -45,6 +47,11 @@ CDocument *CSingleDocTemplate::OpenDocumentFile(const QString &path, BOOL makeVi
 {
     CFrameWnd *frame = nullptr;
     bool created = false;
+    if (m_pOnlyDoc && !platform::IsWindow(m_frameHandle)) {
+        // Its frame has gone: the document goes with it.
+        delete m_pOnlyDoc;
+        m_pOnlyDoc = nullptr;
+    }
     if (m_pOnlyDoc) {
         if (!m_pOnlyDoc->SaveModified())
             return nullptr;
@@ -62,6 +69,7 @@ CDocument *CSingleDocTemplate::OpenDocumentFile(const QString &path, BOOL makeVi
             m_pOnlyDoc = nullptr;
             return nullptr;
         }
+        m_frameHandle = frame->GetSafeHwnd();
     }
     CDocument *document = m_pOnlyDoc;
     if (path.isEmpty()) {

@@ -42,6 +42,7 @@ private:
     std::function<CFrameWnd *()> m_newFrame;
     std::function<CView *()> m_newView;
     CDocument *m_pOnlyDoc = nullptr;
+    HWND m_frameHandle = 0;
 };
 
 } // namespace framework

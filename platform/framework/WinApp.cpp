@@ -11,6 +11,8 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QTimer>
+#include <QWidget>
 #include <memory>
 
 namespace framework {
@@ -18,6 +20,21 @@ namespace framework {
 namespace {
 
 CWinApp *theApplication = nullptr;
+
+// Test hook: with VELMORA_GRAB_PNG set, the program saves a picture of its
+// main window there shortly after start and quits.
+void scheduleGrab()
+{
+    const QString path = qEnvironmentVariable("VELMORA_GRAB_PNG");
+    if (path.isEmpty())
+        return;
+    QTimer::singleShot(500, qApp, [path] {
+        CWnd *main = AfxGetMainWnd();
+        if (main && main->GetWidget())
+            main->GetWidget()->grab().save(path, "PNG");
+        platform::PostQuitMessage(0);
+    });
+}
 
 } // namespace
 
@@ -115,6 +132,7 @@ int AfxWinMain(int argc, char **argv)
     if (app->m_pszAppName.isEmpty())
         app->m_pszAppName = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
     app->AttachToCurrentThread();
+    scheduleGrab();
     int code;
     if (!app->InitInstance()) {
         if (app->m_pMainWnd)
