@@ -34,12 +34,16 @@ protected:
             ASSERT_EQ(system(command), 0) << command;
     }
 
-    void TearDown() override
+    void TearDown() override { stopPeers(); }
+
+    // Ends every peer program this test started.
+    void stopPeers()
     {
         for (auto &process : m_processes) {
             process->kill();
             process->waitForFinished(2000);
         }
+        m_processes.clear();
     }
 
     // Starts a peer program; it is killed when the test ends.

@@ -42,6 +42,7 @@ protected:
     // ({oid: [type, value]}) under 1.3.6.1.4.1; "public" reads, "private" writes.
     void startDevice(const QJsonObject &objects)
     {
+        stopPeers();
         m_table = writeFile(QStringLiteral("table.json"), QJsonDocument(objects).toJson());
         const QString agent = qEnvironmentVariable("VELMORA_SOURCE_DIR") + QStringLiteral("/tests/protocols_peer/table_agent.py");
         const QString config = writeFile(
