@@ -32,7 +32,14 @@ public:
     {
         shutdown(m_listener, SHUT_RDWR);
         close(m_listener);
-        m_thread.join();
+        join();
+    }
+
+    // Waits until the box has served its one connection.
+    void join()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
     }
 
     std::vector<uint8_t> request, ack;
@@ -82,6 +89,7 @@ TEST_F(PeerNetworkTest, StorageBoxAnswersTheFirstConnectedCandidate)
     NAS_REC_IPV4_SVR_INFO record{};
     CRemoteNasInfo info;
     EXPECT_EQ(info.NasApiGetRemoteInfo(candidates, record), 7);
+    first.join();
     EXPECT_STREQ(record.name, "Box-One");
     EXPECT_EQ(record.status, 1u);
     EXPECT_EQ(record.interfaceAddress[0], 0x7F000003u);
