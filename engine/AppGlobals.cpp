@@ -10,3 +10,6 @@ platform::CriticalSection g_csSystemLog;
 
 int32_t g_nIpMode = 1;
 QString g_strLocalAddress;
+QString g_strMapFilePath;
+QString g_strPeriodDate;
+QString g_strPeriodTime;

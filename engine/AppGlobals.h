@@ -20,3 +20,10 @@ extern platform::CriticalSection g_csSystemLog;
 extern int32_t g_nIpMode;
 // This computer's address as the devices see it; changed only under g_csSnmp.
 extern QString g_strLocalAddress;
+
+// Path of the current map file.
+extern QString g_strMapFilePath;
+// Date and time of the start-up record of the current trap-log period;
+// changed and read under the trap-log lock.
+extern QString g_strPeriodDate;
+extern QString g_strPeriodTime;

@@ -1,24 +1,27 @@
 #include "platform/core/LocalAddresses.h"
 
-#include <QFile>
 #include <algorithm>
 #include <arpa/inet.h>
 #include <ifaddrs.h>
+#include <linux/if_packet.h>
 #include <net/if_arp.h>
 #include <net/if.h>
 #include <netinet/in.h>
+#include <cstring>
 
 namespace platform {
 namespace {
 
 constexpr int hardwareIp6Gre = 823; // ARPHRD_IP6GRE, which glibc's header lacks
 
-int hardwareTypeOf(const QString &interfaceName)
+// The link-layer entry that getifaddrs gives for each interface carries its
+// hardware type; /sys would answer for the namespace it was mounted in.
+int hardwareTypeOf(const ifaddrs *list, const char *interfaceName)
 {
-    QFile file(QStringLiteral("/sys/class/net/%1/type").arg(interfaceName));
-    if (!file.open(QIODevice::ReadOnly))
-        return 0;
-    return file.readAll().trimmed().toInt();
+    for (const ifaddrs *entry = list; entry; entry = entry->ifa_next)
+        if (entry->ifa_addr && entry->ifa_addr->sa_family == AF_PACKET && std::strcmp(entry->ifa_name, interfaceName) == 0)
+            return reinterpret_cast<const sockaddr_ll *>(entry->ifa_addr)->sll_hatype;
+    return 0;
 }
 
 bool isTunnelOrPseudo(const InterfaceAddress &entry)
@@ -70,7 +73,7 @@ std::vector<InterfaceAddress> interfaceAddresses()
         address.address = QString::fromLatin1(text);
         address.loopbackInterface = entry->ifa_flags & IFF_LOOPBACK;
         address.up = entry->ifa_flags & IFF_UP;
-        address.hardwareType = hardwareTypeOf(address.interfaceName);
+        address.hardwareType = hardwareTypeOf(list, entry->ifa_name);
         table.push_back(address);
     }
     freeifaddrs(list);

@@ -1,5 +1,7 @@
 #include "platform/core/RegistryFile.h"
 
+#include "platform/core/Registry.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -14,26 +16,67 @@ bool sameName(const QString &a, const QString &b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
+// REG_SZ values are kept as readable text, so that a value such as a port
+// mapping can be written by hand: "text", and "nul" when the stored bytes
+// end in a NUL. Anything else, and text that would not come back to the
+// same bytes, is kept as hexadecimal "data".
+std::optional<QString> asText(const RegistryValue &value, bool *nul)
+{
+    if (value.type != REG_SZ || value.data.size() % 2 != 0)
+        return std::nullopt;
+    QString text(reinterpret_cast<const QChar *>(value.data.constData()), value.data.size() / 2);
+    *nul = text.endsWith(QChar(0));
+    if (*nul)
+        text.chop(1);
+    if (text.contains(QChar(0)) || !text.isValidUtf16())
+        return std::nullopt;
+    return text;
+}
+
+QJsonObject valueToJson(const RegistryValue &value)
+{
+    QJsonObject object{{QStringLiteral("name"), value.name}, {QStringLiteral("type"), double(value.type)}};
+    bool nul = false;
+    if (const std::optional<QString> text = asText(value, &nul)) {
+        object.insert(QStringLiteral("text"), *text);
+        if (nul)
+            object.insert(QStringLiteral("nul"), true);
+    } else {
+        object.insert(QStringLiteral("data"), QString::fromLatin1(value.data.toHex()));
+    }
+    return object;
+}
+
 std::optional<RegistryValue> parseValue(const QJsonValue &json, QString *problem)
 {
     const QJsonObject object = json.toObject();
     const QJsonValue name = object.value(u"name");
     const QJsonValue type = object.value(u"type");
-    const QJsonValue data = object.value(u"data");
     const double typeNumber = type.toDouble(-1);
-    if (!json.isObject() || object.size() != 3 || !name.isString() || !type.isDouble()
-        || typeNumber < 0 || typeNumber > 0xFFFFFFFF || typeNumber != double(DWORD(typeNumber))
-        || !data.isString()) {
-        *problem = QStringLiteral("a value is not {name, type, data}");
+    if (!json.isObject() || !name.isString() || !type.isDouble() || typeNumber < 0 || typeNumber > 0xFFFFFFFF
+        || typeNumber != double(DWORD(typeNumber))) {
+        *problem = QStringLiteral("a value without a name and a type");
         return std::nullopt;
     }
-    const QByteArray hex = data.toString().toLatin1();
-    const auto decoded = QByteArray::fromHex(hex);
-    if (decoded.toHex() != hex.toLower()) {
-        *problem = QStringLiteral("value \"%1\" has data that is not hexadecimal").arg(name.toString());
-        return std::nullopt;
+    RegistryValue value{name.toString(), DWORD(typeNumber), {}};
+    const QJsonValue data = object.value(u"data");
+    const QJsonValue text = object.value(u"text");
+    const QJsonValue nul = object.value(u"nul");
+    if (object.size() == 3 && data.isString()) {
+        const QByteArray hex = data.toString().toLatin1();
+        value.data = QByteArray::fromHex(hex);
+        if (value.data.toHex() == hex.toLower())
+            return value;
+    } else if (value.type == REG_SZ && text.isString()
+               && (object.size() == 3 || (object.size() == 4 && nul.isBool()))) {
+        QString units = text.toString();
+        if (nul.toBool())
+            units += QChar(0);
+        value.data = QByteArray(reinterpret_cast<const char *>(units.utf16()), units.size() * 2);
+        return value;
     }
-    return RegistryValue{name.toString(), DWORD(typeNumber), decoded};
+    *problem = QStringLiteral("value \"%1\" has neither hexadecimal data nor REG_SZ text").arg(value.name);
+    return std::nullopt;
 }
 
 std::optional<RegistryKey> parseKey(const QJsonValue &json, QString *problem)
@@ -83,9 +126,7 @@ QByteArray serializeRegistry(const RegistryData &data)
     for (const RegistryKey &key : data.keys) {
         QJsonArray values;
         for (const RegistryValue &value : key.values)
-            values.append(QJsonObject{{QStringLiteral("name"), value.name},
-                                      {QStringLiteral("type"), double(value.type)},
-                                      {QStringLiteral("data"), QString::fromLatin1(value.data.toHex())}});
+            values.append(valueToJson(value));
         keys.append(QJsonObject{{QStringLiteral("path"), key.path}, {QStringLiteral("values"), values}});
     }
     return QJsonDocument(QJsonObject{{QStringLiteral("format"), formatName}, {QStringLiteral("keys"), keys}}).toJson();

@@ -1,7 +1,10 @@
 #include "platform/core/LocalAddresses.h"
 
+#include <QProcess>
 #include <gtest/gtest.h>
 #include <net/if_arp.h>
+#include <sched.h>
+#include <unistd.h>
 
 using namespace platform;
 
@@ -17,6 +20,13 @@ InterfaceAddress entry(const char *name, const char *address, int hardware = ARP
     a.loopbackInterface = hardware == ARPHRD_LOOPBACK;
     a.up = up;
     return a;
+}
+
+bool ip(const QStringList &arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral("ip"), arguments);
+    return process.waitForFinished(10000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
 
 } // namespace
@@ -79,4 +89,22 @@ TEST(LocalAddresses, TheMachinesTableHasTheLoopbackInterface)
         if (a.address == QStringLiteral("127.0.0.1"))
             found = a.loopbackInterface && a.hardwareType == ARPHRD_LOOPBACK && !a.ipv6;
     EXPECT_TRUE(found);
+}
+
+TEST(LocalAddresses, AFreshNamespaceShowsItsOwnAddresses)
+{
+    if (geteuid() != 0 || unshare(CLONE_NEWNET) != 0)
+        GTEST_SKIP() << "needs root for a network namespace of its own";
+    ASSERT_TRUE(ip({"link", "set", "lo", "up"}));
+    ASSERT_TRUE(ip({"addr", "add", "198.18.0.1/32", "dev", "lo"}));
+    ASSERT_TRUE(ip({"link", "add", "veth0", "type", "veth", "peer", "name", "veth1"}));
+    ASSERT_TRUE(ip({"addr", "add", "2001:db8::5/64", "dev", "veth0", "nodad"}));
+    ASSERT_TRUE(ip({"link", "set", "veth0", "up"}));
+
+    const std::vector<InterfaceAddress> table = interfaceAddresses();
+    EXPECT_EQ(hostIPv4Addresses(table), std::vector<QString>{QStringLiteral("198.18.0.1")});
+    const std::vector<Ipv6Adapter> adapters = ipv6AdapterAddresses(table);
+    ASSERT_EQ(adapters.size(), 1u);
+    EXPECT_EQ(adapters[0].interfaceName, QStringLiteral("veth0")) << "veth1 is down";
+    EXPECT_EQ(adapters[0].address, QStringLiteral("2001:db8::5"));
 }

@@ -1,4 +1,5 @@
 #include "platform/core/Registry.h"
+#include "platform/core/RegistryFile.h"
 #include "platform/core/SerialPorts.h"
 
 #include <QDir>
@@ -201,4 +202,47 @@ TEST_F(RegistryTest, PortsKeyMapsComToADevicePath)
     EXPECT_EQ(serialPortDevice(0), QString());
     const QString unmapped = serialPortDevice(5);
     EXPECT_TRUE(unmapped.isEmpty() || unmapped.startsWith(QStringLiteral("/dev/tty"))) << qPrintable(unmapped);
+}
+
+TEST(RegistryFile, EveryValueComesBackByteForByte)
+{
+    const auto utf16 = [](std::u16string_view text) {
+        return QByteArray(reinterpret_cast<const char *>(text.data()), qsizetype(text.size() * 2));
+    };
+    RegistryData data;
+    data.keys.push_back({QStringLiteral("SOFTWARE\\Tollary_Velmora\\E-Mail"),
+                         {{QStringLiteral("plain"), REG_SZ, utf16(u"enable")},
+                          {QStringLiteral("with nul"), REG_SZ, utf16(std::u16string_view(u"c:\\VelmoraLog\0", 14))},
+                          {QStringLiteral("empty"), REG_SZ, QByteArray()},
+                          {QStringLiteral("odd size"), REG_SZ, QByteArray("abc")},
+                          {QStringLiteral("inner nul"), REG_SZ, utf16(std::u16string_view(u"a\0b", 3))},
+                          {QStringLiteral("lone surrogate"), REG_SZ, utf16(std::u16string_view(u"\xD800x", 2))},
+                          {QStringLiteral("dword"), REG_DWORD, QByteArray("\x01\x00\x00\x80", 4)},
+                          {QStringLiteral("other type"), 0x7FFFFFFF, QByteArray("\0\xFF", 2)}}});
+    QString problem;
+    const std::optional<RegistryData> back = parseRegistry(serializeRegistry(data), &problem);
+    ASSERT_TRUE(back) << qPrintable(problem);
+    ASSERT_EQ(back->keys.size(), 1u);
+    EXPECT_EQ(back->keys[0].path, data.keys[0].path);
+    ASSERT_EQ(back->keys[0].values.size(), data.keys[0].values.size());
+    for (size_t i = 0; i < data.keys[0].values.size(); ++i) {
+        const RegistryValue &a = data.keys[0].values[i];
+        const RegistryValue &b = back->keys[0].values[i];
+        EXPECT_EQ(b.name, a.name);
+        EXPECT_EQ(b.type, a.type) << qPrintable(a.name);
+        EXPECT_EQ(b.data, a.data) << qPrintable(a.name);
+    }
+}
+
+TEST_F(RegistryTest, APortMappingCanBeWrittenByHand)
+{
+    QDir().mkpath(dir.path() + QStringLiteral("/config/Tollary_Velmora"));
+    QFile file(registryStorePath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"({"format": "Tollary_Velmora registry 1", "keys": [
+        {"path": "SOFTWARE", "values": []},
+        {"path": "SOFTWARE\\Tollary_Velmora", "values": []},
+        {"path": "SOFTWARE\\Tollary_Velmora\\Ports", "values": [{"name": "COM3", "type": 1, "text": "/dev/ttyUSB1"}]}]})");
+    file.close();
+    EXPECT_EQ(serialPortDevice(3), QStringLiteral("/dev/ttyUSB1"));
 }
