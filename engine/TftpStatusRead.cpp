@@ -1,6 +1,7 @@
 #include "engine/TftpStatusRead.h"
 
 #include "engine/AppGlobals.h"
+#include "engine/Node.h"
 #include "engine/UdpSocket.h"
 #include "platform/core/AnsiCodePage.h"
 #include "platform/core/MessageBoxService.h"
@@ -151,7 +152,7 @@ SysinfoText ParseSysinfo(const uint8_t *data, size_t size, bool ipv4Map)
     return out;
 }
 
-int TftpUniReadReq(const QString &address, SysinfoText *text, int tries)
+int TftpReadSysinfo(const QString &address, SysinfoText *text, int tries)
 {
     const bool ipv4 = g_nIpMode != 0;
     Fault fault = Fault::None;
@@ -176,4 +177,30 @@ int TftpUniReadReq(const QString &address, SysinfoText *text, int tries)
     case Fault::BadAddress: qDebug().noquote() << "IPv6 StringToAddress sockaddr6a Fault TftpthreadReq !\n"; break;
     }
     return result;
+}
+
+int TftpUniReadReq(const QString &address, Node *node, int tries)
+{
+    if (!node)
+        return TftpReadSysinfo(address, nullptr, tries);
+    SysinfoText text;
+    const int result = TftpReadSysinfo(address, &text, tries);
+    // The values are taken in the text's key order and stop at the first
+    // missing key.
+    if (!text.hasFirmwareKey)
+        return 0;
+    if (text.firmware)
+        node->m_strFirmware = *text.firmware;
+    if (!text.hasMacKey)
+        return 0;
+    if (text.mac)
+        node->m_strMac = *text.mac;
+    if (result != 1)
+        return 0;
+    if (text.address)
+        node->m_strIP = *text.address;
+    node->m_cKind = NodeKind::Device;
+    node->m_strName = node->m_strIP;
+    node->m_strModel = text.modelCode;
+    return 1;
 }

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <optional>
 
+class Node;
+
 // The values of one status text. A key can be present while its value is not
 // (no "v" in the firmware line, no CR LF after a value).
 struct SysinfoText
@@ -35,4 +37,10 @@ SysinfoText ParseSysinfo(const uint8_t *data, size_t size, bool ipv4Map);
 // datagram of 10 bytes or more came back. With `text`: the parsed reply, and
 // 1 only when it holds the firmware, MAC and address keys. Holds the SNMP
 // request lock for its whole run.
-int TftpUniReadReq(const QString &address, SysinfoText *text, int tries);
+int TftpReadSysinfo(const QString &address, SysinfoText *text, int tries);
+
+// The read as the callers use it with a map node: on 1 the node becomes an
+// SNMP device with the firmware, MAC and address found, its name the
+// address and its model code the text's. The firmware and MAC are written as
+// soon as they are found, so a 0 may leave them changed.
+int TftpUniReadReq(const QString &address, Node *node, int tries);

@@ -54,10 +54,16 @@ protected:
         qputenv("SNMP_PERSISTENT_DIR", m_dir.path().toUtf8());
         start(QStringLiteral("snmpd"), {"-f", "-Lf", m_dir.filePath("snmpd.log"), "-C", "-c", config, "-m", "", "-M", "",
                                         "-p", m_dir.filePath("snmpd.pid"), "udp:127.0.0.2:161,udp6:[fd00::2]:161"});
-        for (int attempt = 0; attempt < 50; ++attempt) {
-            if (QProcess::execute(QStringLiteral("snmpget"), {"-v1", "-c", "public", "-t", "0.2", "-r", "0", "-m", "",
-                                                              "-Oqv", "127.0.0.2", "1.3.6.1.2.1.1.5.0"}) == 0)
+        // Ready once the agent behind the table answers too: it starts with
+        // the first question, which a request's 1 s wait must not pay for.
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            QProcess probe;
+            probe.start(QStringLiteral("snmpgetnext"), {"-v2c", "-c", "public", "-t", "2", "-r", "0", "-m", "", "-On",
+                                                        "127.0.0.2", "1.3.6.1.4.1"});
+            probe.waitForFinished(5000);
+            if (probe.readAllStandardOutput().startsWith(".1.3.6.1.4.1."))
                 return;
+            QThread::msleep(100);
         }
         FAIL() << "snmpd did not answer";
     }
