@@ -175,8 +175,12 @@ bool readVarbinds(BerReader &pdu, std::vector<SnmpVarbind> &out)
 
 QString textUpToNul(const QByteArray &bytes)
 {
-    const qsizetype nul = bytes.indexOf('\0');
-    return platform::fromAnsi(nul < 0 ? bytes : bytes.left(nul));
+    const QByteArray text = bytes.left(bytes.indexOf('\0') < 0 ? bytes.size() : bytes.indexOf('\0'));
+    // Every ANSI code page is ASCII below 0x80: plain text skips the converter.
+    for (const char c : text)
+        if (uint8_t(c) >= 0x80)
+            return platform::fromAnsi(text);
+    return QString::fromLatin1(text);
 }
 
 // ---------------------------------------------------------------- traps

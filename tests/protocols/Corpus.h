@@ -4,6 +4,11 @@
 #include <QFile>
 #include <QString>
 
+#include <ostream>
+
+// Readable QStrings in failure messages.
+inline void PrintTo(const QString &text, std::ostream *out) { *out << '"' << text.toStdString() << '"'; }
+
 inline QByteArray corpusFile(const QString &folder, const QString &name)
 {
     QFile file(qEnvironmentVariable("VELMORA_SOURCE_DIR") + QStringLiteral("/fuzz/corpus/") + folder
