@@ -8,6 +8,7 @@
 #include <sched.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace harness {
@@ -110,10 +111,32 @@ PeerNamespace::PeerNamespace(NetNamespace &home, const std::vector<std::string> 
         for (const auto &cidr : peerCidrs)
             inside(addressArguments(cidr, peer_));
         inside({"link", "set", peer_, "up"});
+        waitUntilUp(home);
     } catch (...) {
         kill(holder_, SIGKILL);
         waitpid(holder_, nullptr, 0);
         throw;
+    }
+}
+
+// The kernel activates a link that has come up a little later, and drops
+// what is sent before; a test's first broadcast must not be lost that way.
+void PeerNamespace::waitUntilUp(NetNamespace &home) const
+{
+    RunOptions inside;
+    inside.netnsPid = holder_;
+    auto up = [](const std::string &state) {
+        return state.find("state UP") != std::string::npos && state.find("qdisc noop") == std::string::npos;
+    };
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    for (;;) {
+        const std::string local = home.ip({"-o", "link", "show", "dev", local_});
+        const std::string peer = runChecked({"ip", "-o", "link", "show", "dev", peer_}, inside);
+        if (up(local) && up(peer))
+            return;
+        if (std::chrono::steady_clock::now() >= deadline)
+            throw PeerError("the link " + local_ + " did not come up:\n" + local + peer);
+        std::this_thread::sleep_for(20ms);
     }
 }
 

@@ -63,6 +63,8 @@ public:
     CommandResult run(const std::vector<std::string> &argv, RunOptions options = {}) const;
 
 private:
+    void waitUntilUp(NetNamespace &home) const;
+
     pid_t holder_ = -1;
     std::string local_;
     std::string peer_;

@@ -141,6 +141,39 @@ void SimulatedDevice::start()
     snmpd_ = std::make_unique<Process>(process);
     snmpd_->waitUntil([&] { return portIsBound(Protocol::Udp, options_.address, options_.port, options_.netnsPid, snmpd_->pid()); },
                       "listen on " + endpointText(Protocol::Udp, options_.address, options_.port));
+    waitForAnswer();
+}
+
+// The first request also starts the table script, which can be slow on a
+// busy machine; one answered request here keeps that out of the test's
+// first request and its time-out.
+void SimulatedDevice::waitForAnswer()
+{
+    std::vector<std::string> credentials;
+    if (!options_.readCommunity.empty() || !options_.writeCommunity.empty()) {
+        credentials = {"-v2c", "-c", options_.readCommunity.empty() ? options_.writeCommunity : options_.readCommunity};
+    } else if (!options_.users.empty()) {
+        const UsmUser &user = options_.users.front();
+        credentials = {"-v3", "-u", user.name, "-l", "noAuthNoPriv"};
+        if (!user.authProtocol.empty()) {
+            credentials = {"-v3", "-u", user.name, "-l", "authNoPriv", "-a", user.authProtocol, "-A", user.authPassword};
+            if (!user.privProtocol.empty()) {
+                credentials[4] = "authPriv";
+                credentials.insert(credentials.end(), {"-x", user.privProtocol, "-X", user.privPassword});
+            }
+        }
+    } else {
+        return;
+    }
+    const std::string target = (isIpv6(options_.address) ? "udp6:[" + options_.address + "]" : "udp:" + options_.address) +
+                               ":" + std::to_string(options_.port);
+    std::vector<std::string> argv = {"snmpget", "-m", "", "-M", "", "-t", "1", "-r", "0"};
+    argv.insert(argv.end(), credentials.begin(), credentials.end());
+    argv.insert(argv.end(), {target, ".1.3.6.1.2.1.1.5.0"});
+    RunOptions run;
+    run.netnsPid = options_.netnsPid;
+    run.env = {"SNMP_PERSISTENT_DIR=" + dir_.file("manager")};
+    snmpd_->waitUntil([&] { return runCommand(argv, run).exitCode == 0; }, "answer a GET", 20s);
 }
 
 void SimulatedDevice::stop()

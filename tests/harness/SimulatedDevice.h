@@ -78,6 +78,7 @@ public:
 private:
     std::string tableFile() const;
     void writeConfig() const;
+    void waitForAnswer();
 
     Options options_;
     TempDir dir_;

@@ -22,7 +22,7 @@ protected:
     // time-outs, its own persistent folder.
     CommandResult manager(const std::string &tool, std::vector<std::string> arguments)
     {
-        std::vector<std::string> argv = {tool, "-m", "", "-M", "", "-On", "-Oqv", "-t", "1", "-r", "0"};
+        std::vector<std::string> argv = {tool, "-m", "", "-M", "", "-On", "-Oqv", "-t", "2", "-r", "0"};
         argv.insert(argv.end(), arguments.begin(), arguments.end());
         RunOptions options;
         options.env = {"SNMP_PERSISTENT_DIR=" + clientDir_.path()};
