@@ -112,7 +112,7 @@ TEST_F(SimulatedDeviceTest, GoesAwayAndComesBackRebooted)
 
     device.stop();
     EXPECT_FALSE(device.running());
-    EXPECT_NE(manager("snmpget", {"-v2c", "-c", "public", "127.0.0.2", kSysName}).exitCode, 0);
+    EXPECT_NE(manager("snmpget", {"-t", "0.3", "-v2c", "-c", "public", "127.0.0.2", kSysName}).exitCode, 0);
 
     device.start();
     EXPECT_EQ(manager("snmpget", {"-v2c", "-c", "public", "127.0.0.2", kSysName}).out, "\"UPS Room 2\"\n");

@@ -54,17 +54,17 @@ class Handler:
         challenge = ('<%d.%d@%s>' % (os.getpid(), time.time_ns(), server.hostname)).encode()
         response = await server.challenge_auth(challenge)
         if response is MISSING:
-            return AuthResult(success=False)
+            return AuthResult(success=False, handled=False)
         user, _, digest = response.decode('latin-1').rpartition(' ')
         expected = hmac.new(self.options.password.encode('latin-1'), challenge, 'md5').hexdigest()
         ok = (self.options.auth == 'required' and user == self.options.user
               and hmac.compare_digest(digest, expected))
-        return AuthResult(success=ok, auth_data=LoginPassword(user.encode('latin-1'), b''))
+        return AuthResult(success=ok, handled=False, auth_data=LoginPassword(user.encode('latin-1'), b''))
 
 
 def unknown_mechanism(name):
     async def refuse(self, server, args):
-        return AuthResult(success=False)
+        return AuthResult(success=False, handled=False)
     refuse.__auth_mechanism_name__ = name
     return refuse
 
@@ -103,7 +103,8 @@ def main():
         ok = (options.auth == 'required' and isinstance(auth_data, LoginPassword)
               and auth_data.login == options.user.encode('latin-1')
               and auth_data.password == options.password.encode('latin-1'))
-        return AuthResult(success=ok, auth_data=auth_data)
+        # handled=False: aiosmtpd then answers a refusal with 535.
+        return AuthResult(success=ok, handled=False, auth_data=auth_data)
 
     handler = Handler(options)
 
