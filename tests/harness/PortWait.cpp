@@ -7,8 +7,7 @@
 #include <fstream>
 #include <netinet/in.h>
 #include <sstream>
-#include <sys/socket.h>
-#include <unistd.h>
+#include <thread>
 
 namespace harness {
 namespace {
@@ -78,31 +77,16 @@ bool portIsBound(Protocol protocol, const std::string &address, uint16_t port, p
     return false;
 }
 
-bool tcpAccepts(const std::string &address, uint16_t port)
+bool waitForPort(Protocol protocol, const std::string &address, uint16_t port,
+                 std::chrono::milliseconds timeout, pid_t netnsPid)
 {
-    sockaddr_storage storage{};
-    socklen_t length;
-    if (isIpv6(address)) {
-        auto *a = reinterpret_cast<sockaddr_in6 *>(&storage);
-        a->sin6_family = AF_INET6;
-        a->sin6_port = htons(port);
-        if (inet_pton(AF_INET6, address.c_str(), &a->sin6_addr) != 1)
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!portIsBound(protocol, address, port, netnsPid)) {
+        if (std::chrono::steady_clock::now() >= deadline)
             return false;
-        length = sizeof *a;
-    } else {
-        auto *a = reinterpret_cast<sockaddr_in *>(&storage);
-        a->sin_family = AF_INET;
-        a->sin_port = htons(port);
-        if (inet_pton(AF_INET, address.c_str(), &a->sin_addr) != 1)
-            return false;
-        length = sizeof *a;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    const int fd = socket(storage.ss_family, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        return false;
-    const bool ok = connect(fd, reinterpret_cast<sockaddr *>(&storage), length) == 0;
-    close(fd);
-    return ok;
+    return true;
 }
 
 std::string endpointText(Protocol protocol, const std::string &address, uint16_t port)

@@ -1,6 +1,7 @@
 #pragma once
 // Is a peer listening yet? Read from the kernel's socket tables of a network
 // namespace, so probing sends nothing to the peer.
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <sys/types.h>
@@ -17,8 +18,10 @@ enum class Protocol { Udp, Tcp };
 bool portIsBound(Protocol protocol, const std::string &address, uint16_t port, pid_t netnsPid = 0,
                  pid_t owner = 0);
 
-// A TCP connect probe from the calling thread's namespace.
-bool tcpAccepts(const std::string &address, uint16_t port);
+// Polls portIsBound until it holds or the time is up (then false): for a
+// test to wait until the program under test listens, e.g. on UDP 162.
+bool waitForPort(Protocol protocol, const std::string &address, uint16_t port,
+                 std::chrono::milliseconds timeout, pid_t netnsPid = 0);
 
 // "udp 127.0.0.2:161", "tcp [fd00::2]:25": for messages.
 std::string endpointText(Protocol protocol, const std::string &address, uint16_t port);
