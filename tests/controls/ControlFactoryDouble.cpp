@@ -1,0 +1,27 @@
+// Stands in for the dialog side's control table until it is part of the
+// framework library.
+#include "platform/framework/ControlFactory.h"
+
+#include <QHash>
+
+namespace framework {
+
+namespace {
+QHash<QString, ControlMaker> &table()
+{
+    static QHash<QString, ControlMaker> makers;
+    return makers;
+}
+} // namespace
+
+void registerControlClass(const QString &className, ControlMaker maker)
+{
+    table().insert(className.toLower(), std::move(maker));
+}
+
+ControlMaker controlMaker(const QString &className)
+{
+    return table().value(className.toLower());
+}
+
+} // namespace framework
