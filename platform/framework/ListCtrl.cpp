@@ -834,6 +834,9 @@ BOOL CListCtrl::SetItemState(int nItem, UINT state, UINT mask)
     }
     if (!validItem(nItem))
         return FALSE;
+    // One notification for the whole change, as on Windows.
+    const bool wasQuiet = m_quiet;
+    m_quiet = true;
     QItemSelectionModel *selection = m_report->selectionModel();
     const QModelIndex index = m_model->index(nItem, 0);
     if (mask & LVIS_SELECTED) {
@@ -857,6 +860,8 @@ BOOL CListCtrl::SetItemState(int nItem, UINT state, UINT mask)
         stored = (stored & ~own) | (state & own);
         m_model->changedRow(nItem);
     }
+    m_quiet = wasQuiet;
+    trackStates(true);
     return TRUE;
 }
 

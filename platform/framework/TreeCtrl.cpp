@@ -145,14 +145,19 @@ CTreeCtrl::CTreeCtrl(QWidget *parent, DWORD style) : QWidget(parent), m_style(st
     setFocusProxy(m_view);
     setFocusPolicy(Qt::StrongFocus);
 
-    connect(m_view, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *current) {
+    // The view may move its current item without selecting it (on getting
+    // the focus); only a change of the selected item is news.
+    connect(m_view, &QTreeWidget::itemSelectionChanged, this, [this] {
         if (m_quiet)
+            return;
+        const HTREEITEM now = GetSelectedItem();
+        if (now == m_lastSelected)
             return;
         TreeViewNotify n;
         n.itemOld = m_lastSelected;
-        n.itemNew = handleOf(current);
+        n.itemNew = now;
         n.action = m_selectAction;
-        m_lastSelected = n.itemNew;
+        m_lastSelected = now;
         emit selChanged(n);
     });
     connect(m_view, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *item) {
@@ -287,7 +292,7 @@ BOOL CTreeCtrl::DeleteItem(HTREEITEM handle)
     if (m_editor && within(itemOf(m_editItem)))
         finishLabelEdit(false);
     // The selection moves off the doomed items first, and says so.
-    QTreeWidgetItem *current = m_view->currentItem();
+    QTreeWidgetItem *current = itemOf(GetSelectedItem());
     if (current && within(current)) {
         QTreeWidgetItem *parent = item->parent() ? item->parent() : m_view->invisibleRootItem();
         const int at = parent->indexOfChild(item);
@@ -376,8 +381,8 @@ HTREEITEM CTreeCtrl::GetPrevVisibleItem(HTREEITEM handle) const
 
 HTREEITEM CTreeCtrl::GetSelectedItem() const
 {
-    QTreeWidgetItem *current = m_view->currentItem();
-    return current && current->isSelected() ? handleOf(current) : 0;
+    const QList<QTreeWidgetItem *> selected = m_view->selectedItems();
+    return selected.isEmpty() ? 0 : handleOf(selected.first());
 }
 
 HTREEITEM CTreeCtrl::GetNextItem(HTREEITEM handle, UINT code) const
@@ -537,8 +542,7 @@ BOOL CTreeCtrl::SelectItem(HTREEITEM handle)
     // Windows opens the way to the selected item.
     for (QTreeWidgetItem *p = item->parent(); p; p = p->parent())
         p->setExpanded(true);
-    m_view->setCurrentItem(item);
-    item->setSelected(true);
+    m_view->setCurrentItem(item, 0, QItemSelectionModel::ClearAndSelect);
     m_view->scrollToItem(item);
     return TRUE;
 }
