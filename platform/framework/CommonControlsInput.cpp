@@ -9,6 +9,9 @@
 namespace framework {
 namespace {
 
+constexpr UINT kVkReturn = 0x0D;
+constexpr UINT kVkEscape = 0x1B;
+
 struct KeyCode
 {
     int key;
@@ -19,12 +22,12 @@ struct KeyCode
 
 // Scan codes of set 1, as a PC keyboard reports them.
 constexpr KeyCode kKeys[] = {
-    {Qt::Key_Escape, VK_ESCAPE, 0x01, false},
+    {Qt::Key_Escape, kVkEscape, 0x01, false},
     {Qt::Key_Backspace, VK_BACK, 0x0E, false},
     {Qt::Key_Tab, VK_TAB, 0x0F, false},
     {Qt::Key_Backtab, VK_TAB, 0x0F, false},
-    {Qt::Key_Return, VK_RETURN, 0x1C, false},
-    {Qt::Key_Enter, VK_RETURN, 0x1C, true},
+    {Qt::Key_Return, kVkReturn, 0x1C, false},
+    {Qt::Key_Enter, kVkReturn, 0x1C, true},
     {Qt::Key_Space, VK_SPACE, 0x39, false},
     {Qt::Key_Shift, VK_SHIFT, 0x2A, false},
     {Qt::Key_Control, VK_CONTROL, 0x1D, false},

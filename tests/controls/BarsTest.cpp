@@ -155,7 +155,7 @@ TEST(KeyCodes, WindowsFlagsFromQtKeys)
         {Qt::Key_A, Qt::ControlModifier, 'A', 0x1E, 1},
         {Qt::Key_Delete, Qt::NoModifier, VK_DELETE, 0x153, 0},
         {Qt::Key_Delete, Qt::KeypadModifier, VK_DELETE, 0x53, 0},
-        {Qt::Key_Return, Qt::NoModifier, VK_RETURN, 0x1C, '\r'},
+        {Qt::Key_Return, Qt::NoModifier, 0x0D, 0x1C, '\r'},
         {Qt::Key_F2, Qt::NoModifier, VK_F1 + 1, 0x3C, 0},
     };
     for (const Case &c : cases) {

@@ -1,5 +1,5 @@
 // Stands in for the dialog side's control table until it is part of the
-// framework library.
+// framework library; weak, so the real one wins wherever it is linked.
 #include "platform/framework/ControlFactory.h"
 
 #include <QHash>
@@ -14,12 +14,12 @@ QHash<QString, ControlMaker> &table()
 }
 } // namespace
 
-void registerControlClass(const QString &className, ControlMaker maker)
+__attribute__((weak)) void registerControlClass(const QString &className, ControlMaker maker)
 {
     table().insert(className.toLower(), std::move(maker));
 }
 
-ControlMaker controlMaker(const QString &className)
+__attribute__((weak)) ControlMaker controlMaker(const QString &className)
 {
     return table().value(className.toLower());
 }
