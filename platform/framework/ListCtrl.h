@@ -264,6 +264,7 @@ private:
     bool validItem(int nItem) const { return nItem >= 0 && nItem < GetItemCount(); }
     void applyStyle();
     void trackStates(bool notify);
+    void defaultBatched();
     UINT selectionState(int row) const;
     void finishLabelEdit(bool accept);
     QRect itemRect(int row, UINT code) const; // viewport coordinates

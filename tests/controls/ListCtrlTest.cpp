@@ -193,6 +193,16 @@ TEST_F(ReportList, MouseNotificationsCarryTheItem)
     QTest::mouseClick(viewport, Qt::LeftButton, {}, inViewport(1));
     EXPECT_EQ(clicks, QList<int>({1}));
     EXPECT_EQ(selected(), QList<int>({1}));
+    // Each item hears once of a click that moves selection and focus.
+    QList<ListViewNotify> changes;
+    QObject::connect(&list, &CListCtrl::itemChanged, [&](const ListViewNotify &n) { changes << n; });
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, inViewport(2));
+    ASSERT_EQ(changes.size(), 2);
+    EXPECT_EQ(changes[0].iItem, 1);
+    EXPECT_EQ(changes[0].uOldState, LVIS_SELECTED | LVIS_FOCUSED);
+    EXPECT_EQ(changes[0].uNewState, 0u);
+    EXPECT_EQ(changes[1].iItem, 2);
+    EXPECT_EQ(changes[1].uNewState, LVIS_SELECTED | LVIS_FOCUSED);
     QTest::mouseClick(viewport, Qt::RightButton, {}, inViewport(3));
     EXPECT_EQ(rights, QList<int>({3}));
     EXPECT_EQ(selected(), QList<int>({3})); // a right click selects, as on Windows
