@@ -9,15 +9,13 @@
 #include "platform/framework/StatusBar.h"
 #include "platform/framework/ToolBar.h"
 #include "platform/framework/TreeCtrl.h"
+#include "platform/framework/Wnd.h"
 
-#include <QVariant>
 #include <QWidget>
 
 namespace framework {
 
 namespace {
-
-constexpr char kControlIdProperty[] = "controlId";
 
 template <class Control>
 QWidget *finish(Control *control, const ControlTemplate &t)
@@ -28,20 +26,6 @@ QWidget *finish(Control *control, const ControlTemplate &t)
 }
 
 } // namespace
-
-void setControlId(QWidget *control, int id)
-{
-    if (control)
-        control->setProperty(kControlIdProperty, id);
-}
-
-int controlId(const QWidget *control)
-{
-    if (!control)
-        return -1;
-    const QVariant id = control->property(kControlIdProperty);
-    return id.isValid() ? id.toInt() : -1;
-}
 
 void applyWindowStyle(QWidget *control, DWORD style)
 {

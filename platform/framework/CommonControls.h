@@ -1,6 +1,7 @@
 #pragma once
 // The common controls as dialog-template classes, and the window-style
-// handling that every control shares.
+// handling that every control shares. Control ids: framework::controlId and
+// setControlId of Wnd.h.
 #include "platform/framework/WindowStyles.h"
 
 class QWidget;
@@ -11,10 +12,6 @@ namespace framework {
 // "ComboBox", "ListBox", "msctls_progress32", "msctls_statusbar32" and
 // "ToolbarWindow32" with registerControlClass.
 void registerCommonControls();
-
-// The control id is kept as the widget's "controlId" property.
-void setControlId(QWidget *control, int id);
-int controlId(const QWidget *control); // -1 when none was set
 
 // WS_VISIBLE, WS_DISABLED and WS_TABSTOP.
 void applyWindowStyle(QWidget *control, DWORD style);

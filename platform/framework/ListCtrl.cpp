@@ -3,6 +3,7 @@
 #include "platform/framework/CommonControls.h"
 #include "platform/framework/Edit.h"
 #include "platform/framework/ImageList.h"
+#include "platform/framework/Wnd.h"
 #include "platform/framework/ListCtrlViews.h"
 
 #include <QAbstractTableModel>

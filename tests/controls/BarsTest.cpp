@@ -9,6 +9,7 @@
 #include "platform/framework/StatusBar.h"
 #include "platform/framework/ToolBar.h"
 #include "platform/framework/TreeCtrl.h"
+#include "platform/framework/Wnd.h"
 
 #include <QAction>
 #include <QKeyEvent>
