@@ -22,6 +22,9 @@ CThreadNamedPipe::CThreadNamedPipe(HWND hOwner, int nRole, PipeProgram &program)
 
 CThreadNamedPipe::~CThreadNamedPipe()
 {
+    // The pipe thread first, since it is the one that starts the reader.
+    PostThreadMessage(WM_QUIT, 0, 0);
+    WaitForExit(~DWORD(0));
     m_pipe.disconnect();
     if (m_pReader) {
         m_pReader->WaitForExit(~DWORD(0));
