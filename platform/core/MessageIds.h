@@ -3,6 +3,8 @@
 // parameters, as the programs' message maps and routers use them.
 #include "platform/core/WinTypes.h"
 
+using INT_PTR = intptr_t;
+
 constexpr UINT WM_NULL = 0x0000;
 constexpr UINT WM_CREATE = 0x0001;
 constexpr UINT WM_DESTROY = 0x0002;

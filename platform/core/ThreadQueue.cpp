@@ -221,9 +221,14 @@ void ThreadQueue::dispatch(MSG &msg)
 
 int ThreadQueue::runLoop()
 {
+    QEventLoop loop;
+    return runLoop(loop);
+}
+
+int ThreadQueue::runLoop(QEventLoop &loop)
+{
     if (m_quit)
         return m_quitCode;
-    QEventLoop loop;
     m_loops.push_back(&loop);
     handleIncomingSends();
     const int code = loop.exec();

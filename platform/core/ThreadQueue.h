@@ -43,6 +43,7 @@ public:
 
     DWORD id() const { return m_id; }
     void setPump(MessagePump *pump) { m_pump = pump; }
+    MessagePump *pump() const { return m_pump; }
 
     // Thread-safe; FALSE when no queue of that id lives.
     static BOOL post(DWORD threadId, const MSG &msg);
@@ -59,6 +60,8 @@ public:
     // Runs a message loop until the quit message or exitLoop; returns the
     // quit code (or exitLoop's code).
     int runLoop();
+    // The same with the caller's loop, which the caller may end itself.
+    int runLoop(QEventLoop &loop);
     // Ends the innermost running loop with `code` (not a quit).
     void exitLoop(int code);
     bool quitRequested() const { return m_quit; }

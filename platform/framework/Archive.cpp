@@ -1,7 +1,8 @@
 #include "platform/framework/Archive.h"
 
+#include "platform/core/AnsiCodePage.h"
+
 #include <QFileDevice>
-#include <QStringDecoder>
 #include <QtEndian>
 #include <cstring>
 #include <type_traits>
@@ -17,12 +18,6 @@ constexpr uint16_t kLength32 = 0xFFFF;
 constexpr uint32_t kLength64 = 0xFFFFFFFF;
 // After the first 0xFF, this 16-bit value marks UTF-16 characters.
 constexpr uint16_t kWideMarker = 0xFFFE;
-
-QString fromEightBit(const QByteArray &bytes)
-{
-    QStringDecoder decoder("windows-1252");
-    return decoder(bytes);
-}
 
 } // namespace
 
@@ -160,7 +155,7 @@ CArchive &CArchive::operator>>(QString &text)
     QByteArray bytes(static_cast<qsizetype>(length * charSize), Qt::Uninitialized);
     Read(bytes.data(), static_cast<size_t>(bytes.size()));
     if (!wide) {
-        text = fromEightBit(bytes);
+        text = platform::fromAnsi(bytes);
         return *this;
     }
     text.resize(static_cast<qsizetype>(length));
