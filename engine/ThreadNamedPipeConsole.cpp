@@ -1,7 +1,8 @@
 #include "engine/ThreadNamedPipeConsole.h"
 
+#include "engine/LangString.h"
+
 #include "platform/core/MessageTarget.h"
-#include "platform/lang/LanguageStrings.h"
 
 PipeAddressRecord g_pipeRequestRing[PIPE_REQUEST_SLOTS];
 int g_nPipeRequestIndex = 0;
@@ -41,12 +42,9 @@ void ConsolePipeProgram::Relay(const MSG &msg, HWND owner)
         platform::SendMessage(owner, msg.message, msg.wParam, msg.lParam);
 }
 
-// Until the console's LoadLangString serves the language library, the
-// built-in English table.
 QString ConsolePipeProgram::LangString(UINT id) const
 {
-    static const platform::LanguageStrings strings(QStringLiteral("pelwick"));
-    return strings.text(uint16_t(id));
+    return LoadLangString(id);
 }
 
 ConsolePipeProgram &TheConsolePipeProgram()
