@@ -24,15 +24,6 @@ const DeviceUser kMd5Des = {"mdes", "MD5", "mdesauth1", "DES", "mdespriv1"};
 const DeviceUser kShaAes = {"saes", "SHA", "saesauth1", "AES", "saespriv1"};
 const DeviceUser kShaAuth = {"sauth", "SHA", "sauthpass1", "", ""};
 
-namespace {
-
-std::string sourceDir()
-{
-    const char *dir = std::getenv("VELMORA_SOURCE_DIR");
-    return dir ? dir : ".";
-}
-
-} // namespace
 
 bool enterNetNamespace(std::string &why)
 {
@@ -112,14 +103,14 @@ SimulatedDevice::SimulatedDevice(std::string address, const std::vector<std::str
              << "rwuser " << kMd5Des.name << " priv\n"
              << "rwuser " << kShaAes.name << " priv\n"
              << "rwuser " << kShaAuth.name << " auth\n"
-             << "pass_persist " << entry << " /usr/bin/python3 " << sourceDir()
-             << "/tests/snmplib_peer/trap_table.py " << entry << " " << m_dir << "/rows\n";
+             << "pass_persist " << entry << " /usr/bin/python3 " << SNMPLIB_PEER_DIR "/trap_table.py " << entry << " " << m_dir << "/rows\n";
     }
     setenv("SNMP_PERSISTENT_DIR", (m_dir + "/persist").c_str(), 1);
     m_pid = spawn({"snmpd", "-f", "-Lf", m_dir + "/snmpd.log", "-C", "-c", m_dir + "/snmpd.conf",
                    "-m", "", "-M", "", "-p", m_dir + "/snmpd.pid"});
     for (int i = 0; i < 100 && m_pid > 0; ++i) {
-        if (!get(".1.3.6.1.2.1.1.3.0").empty()) {
+        // The table's helper starts with the first question to it.
+        if (!get(entry + ".4.1").empty()) {
             m_ready = true;
             break;
         }
@@ -140,7 +131,7 @@ std::string SimulatedDevice::get(const std::string &oid) const
 {
     const std::string out = m_dir + "/get.out";
     const pid_t pid = spawn({"snmpget", "-v", "2c", "-c", "public", "-m", "", "-M", "", "-Oqv",
-                             "-t", "0.3", "-r", "0", m_address, oid},
+                             "-t", "1", "-r", "2", m_address, oid},
                             out);
     if (waitFor(pid) != 0)
         return {};

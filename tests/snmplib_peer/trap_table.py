@@ -67,6 +67,4 @@ for line in sys.stdin:
         else:
             values[key] = (kind, value.strip('"'))
             sys.stdout.write('DONE\n')
-    elif command == '':
-        break
     sys.stdout.flush()
