@@ -4,7 +4,9 @@
 #include "platform/snmplib/TrapText.h"
 #include "platform/snmplib/UsmUsers.h"
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace snmplib {
 
@@ -44,14 +46,18 @@ std::string decodeV3(unsigned char *datagram, size_t length)
     UsmUsers &users = UsmUsers::instance();
     netsnmp_session session;
     Pdu pdu;
+    // Parsing clears the message's signature in place; a second reading
+    // needs the bytes as they came.
+    const std::vector<unsigned char> received(datagram, datagram + length);
     int status = parse(session, pdu, datagram, length);
-    if (status != SNMPERR_SUCCESS && session.s_snmp_errno == SNMPERR_UNKNOWN_USER_NAME && pdu
+    if (status != SNMPERR_SUCCESS && session.s_snmp_errno == SNMPERR_USM_UNKNOWNSECURITYNAME && pdu
         && pdu->securityName) {
         // A known user from an engine not seen yet: localise and read again.
         const std::string name(pdu->securityName, pdu->securityNameLen);
         struct usmUser *copy = users.localize(pdu->securityEngineID, pdu->securityEngineIDLen, name);
         if (!copy)
             return {};
+        std::copy(received.begin(), received.end(), datagram);
         status = parse(session, pdu, datagram, length);
         if (status != SNMPERR_SUCCESS) {
             users.discard(copy);
