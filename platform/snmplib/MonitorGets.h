@@ -7,6 +7,7 @@
 
 #include <condition_variable>
 #include <deque>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -20,22 +21,24 @@ public:
     ~MonitorGets();
 
     // False when the queue is full.
-    bool queue(const SnmpV3Block &block, V3Credentials user, std::string device);
+    bool queue(const SnmpV3Block &block, std::string device);
 
 private:
     struct Request
     {
         SnmpV3Block block;
-        V3Credentials user;
         std::string device;
     };
     void run();
+    // The users' keys, made once per block (worker thread only).
+    const V3Credentials *credentials(const SnmpV3Block &block);
 
     std::mutex m_lock;
     std::condition_variable m_wake;
     std::deque<Request> m_waiting;
     bool m_stopping = false;
     std::thread m_worker;
+    std::map<std::string, V3Credentials> m_keys;
 };
 
 } // namespace snmplib

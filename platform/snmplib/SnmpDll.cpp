@@ -159,10 +159,10 @@ int DLL_AddUsmUser(const SnmpV3Block *block)
 int DLL_QuorlaneGetData(const SnmpV3Block *block, const SnmpStringObject *address)
 {
     const auto device = addressText(address);
-    const auto user = block ? credentialsFromBlock(*block) : std::nullopt;
-    if (!device || !user)
+    if (!device || !block || !credentialsFromBlock(*block, false))
         return 0;
-    return MonitorGets::instance().queue(*block, std::move(*user), *device) ? 1 : 0;
+    ensureNetSnmp();
+    return MonitorGets::instance().queue(*block, *device) ? 1 : 0;
 }
 
 } // extern "C"

@@ -9,10 +9,12 @@ namespace {
 constexpr size_t kMinPasswordLength = 8; // RFC 3414's smallest pass phrase
 
 std::optional<std::vector<u_char>> masterKey(const oid *hash, size_t hashLength,
-                                             const std::string &password)
+                                             const std::string &password, bool withKeys)
 {
     if (password.size() < kMinPasswordLength)
         return std::nullopt;
+    if (!withKeys)
+        return std::vector<u_char>{};
     std::vector<u_char> key(USM_AUTH_KU_LEN);
     size_t keyLength = key.size();
     if (generate_Ku(hash, static_cast<u_int>(hashLength),
@@ -33,7 +35,7 @@ std::optional<std::string> fieldText(const char *field, size_t size)
     return std::string(field, length);
 }
 
-std::optional<V3Credentials> credentialsFromBlock(const SnmpV3Block &block)
+std::optional<V3Credentials> credentialsFromBlock(const SnmpV3Block &block, bool withKeys)
 {
     auto name = fieldText(block.userName, sizeof block.userName);
     auto authPassword = fieldText(block.authPassword, sizeof block.authPassword);
@@ -56,7 +58,7 @@ std::optional<V3Credentials> credentialsFromBlock(const SnmpV3Block &block)
     default: return std::nullopt;
     }
     user.authProtocolLength = USM_AUTH_PROTO_MD5_LEN;
-    auto authKu = masterKey(user.authProtocol, user.authProtocolLength, *authPassword);
+    auto authKu = masterKey(user.authProtocol, user.authProtocolLength, *authPassword, withKeys);
     if (!authKu)
         return std::nullopt;
     user.authKu = std::move(*authKu);
@@ -70,7 +72,7 @@ std::optional<V3Credentials> credentialsFromBlock(const SnmpV3Block &block)
     }
     user.privProtocolLength = USM_PRIV_PROTO_DES_LEN;
     // USM derives the privacy key with the authentication hash.
-    auto privKu = masterKey(user.authProtocol, user.authProtocolLength, *privPassword);
+    auto privKu = masterKey(user.authProtocol, user.authProtocolLength, *privPassword, withKeys);
     if (!privKu)
         return std::nullopt;
     user.privKu = std::move(*privKu);

@@ -26,7 +26,9 @@ struct V3Credentials
 
 // Null when the block names no usable user: empty or unterminated texts,
 // an unknown level or protocol, or a password shorter than USM's 8 bytes.
-std::optional<V3Credentials> credentialsFromBlock(const SnmpV3Block &block);
+// Without keys only checks the block (turning a password into a key costs
+// a million bytes of hashing).
+std::optional<V3Credentials> credentialsFromBlock(const SnmpV3Block &block, bool withKeys = true);
 
 // An 8-bit text field that ends inside its field; null otherwise.
 std::optional<std::string> fieldText(const char *field, size_t size);
