@@ -1,5 +1,6 @@
 #include "platform/snmplib/V3Session.h"
 
+#include "platform/snmplib/EngineProbe.h"
 #include "platform/snmplib/NetSnmpLibrary.h"
 
 #include <net-snmp/library/large_fd_set.h>
@@ -66,7 +67,8 @@ void *openSession(const V3Credentials &user, const std::string &address, int *er
         std::memcpy(session.securityPrivKey, user.privKu.data(), user.privKu.size());
         session.securityPrivKeyLen = user.privKu.size();
     }
-    // Opening also discovers the device's engine ID (one short exchange).
+    // Opening also discovers the device's engine ID (one short exchange,
+    // under engineLock(); engineAnswers() has shown the device is there).
     void *handle = snmp_sess_open(&session);
     *error = handle ? SNMPERR_SUCCESS : (session.s_snmp_errno ? session.s_snmp_errno : SNMPERR_TIMEOUT);
     return handle;
@@ -86,6 +88,10 @@ V3Reply v3Exchange(const V3Credentials &user, const std::string &address, netsnm
     PduPtr owned(request);
     V3Reply reply;
     ensureNetSnmp();
+    if (!engineAnswers(address, static_cast<int>(kTimeoutMicroseconds / 1000))) {
+        reply.error = SNMPERR_TIMEOUT;
+        return reply;
+    }
     std::unique_lock lock(engineLock());
     void *session = openSession(user, address, &reply.error);
     if (!session)

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 
 extern char **environ;
 
@@ -79,7 +80,10 @@ std::string makeTempDir()
 {
     char pattern[] = "/tmp/velmora-snmplib-XXXXXX";
     const char *dir = mkdtemp(pattern);
-    return dir ? dir : "/tmp";
+    // Never fall back to a shared folder: the tests remove what this gives.
+    if (!dir)
+        throw std::runtime_error("no temporary folder");
+    return dir;
 }
 
 SimulatedDevice::SimulatedDevice(std::string address, const std::vector<std::string> &rows)

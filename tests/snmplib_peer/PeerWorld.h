@@ -24,6 +24,7 @@ int run(const std::vector<std::string> &argv);
 pid_t spawn(const std::vector<std::string> &argv, const std::string &output = "/dev/null");
 int waitFor(pid_t pid);
 
+// A new private folder under /tmp; throws when none can be made.
 std::string makeTempDir();
 
 // The users every simulated device knows.

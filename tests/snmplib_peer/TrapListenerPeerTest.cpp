@@ -6,7 +6,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <thread>
 #include <memory>
 
 using namespace peer;
@@ -148,4 +150,28 @@ TEST_F(TrapListenerPeer, StopsPromptlyAndFreesThePort)
     EXPECT_EQ(DLL_StartTrapThread(), 1);
     EXPECT_EQ(run(snmptrap({"-v", "2c", "-c", "public"})), 0);
     EXPECT_EQ(m_sink->waitFor(1, 3s), 1u);
+}
+
+TEST_F(TrapListenerPeer, ASilentDeviceDoesNotHoldTrapsUp)
+{
+    // A device that takes requests and never answers.
+    const int blackHole = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    at.sin_port = htons(161);
+    inet_pton(AF_INET, "127.0.0.9", &at.sin_addr);
+    ASSERT_EQ(bind(blackHole, reinterpret_cast<sockaddr *>(&at), sizeof at), 0);
+    std::atomic<bool> checked{false};
+    std::thread check([&] {
+        StringObject silent("127.0.0.9"), local("198.18.0.1");
+        const SnmpV3Block block = blockFor(kShaAes);
+        EXPECT_EQ(DLL_IsOnTrapTecvTable(&block, silent.get(), local.get(), 5), kTableNoAnswer);
+        checked = true;
+    });
+    std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(run(snmptrap(v3(kShaAes, "authPriv"))), 0);
+    EXPECT_EQ(m_sink->waitFor(1, 3s), 1u);
+    EXPECT_FALSE(checked) << "the trap waited for the silent device";
+    check.join();
+    close(blackHole);
 }
