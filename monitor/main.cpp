@@ -1,10 +1,26 @@
-#include <QApplication>
-#include <QDialog>
+#include "platform/framework/Dialog.h"
+#include "platform/framework/WinApp.h"
+
+namespace {
+
+// The device monitor until its own classes take over: the main dialog, run modally.
+class ShellApp : public framework::CWinApp
+{
+public:
+    BOOL InitInstance() override
+    {
+        framework::CDialog dialog(102);
+        m_pMainWnd = &dialog;
+        dialog.DoModal();
+        return FALSE;
+    }
+};
+
+ShellApp theApp;
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
-    QDialog dialog;
-    dialog.show();
-    return app.exec();
+    return framework::AfxWinMain(argc, argv);
 }

@@ -16,5 +16,8 @@ using ControlMaker = std::function<QWidget *(QWidget *parent, const ControlTempl
 void registerControlClass(const QString &className, ControlMaker maker);
 // The maker for `className`, or an empty function when none is registered.
 ControlMaker controlMaker(const QString &className);
+// The control of `control`'s class as a child of `parent`; a plain widget
+// when its class is not registered.
+QWidget *createControl(QWidget *parent, const ControlTemplate &control);
 
 } // namespace framework

@@ -1,0 +1,67 @@
+// Decoding one typical GET reply and one SNMPv2c trap: the console's own
+// reader beside net-snmp's parser (community header, then snmp_pdu_parse)
+// on the same bytes.
+#include "engine/SnmpCodec.h"
+
+#include <benchmark/benchmark.h>
+
+#include <net-snmp/net-snmp-config.h>
+#include <net-snmp/net-snmp-includes.h>
+#include <net-snmp/library/snmp_impl.h>
+
+#include <QByteArray>
+
+namespace {
+
+// snmpd's answer to the sysName GET, and snmptrap's ATS trap with one text.
+const QByteArray kGetReply = QByteArray::fromHex(
+    "302e02010004067075626c6963a2210201000201000201003016301406082b0601020101050004084465766963652d37");
+const QByteArray kTrap = QByteArray::fromHex(
+    "306702010104067075626c6963a75a02046f1f8153020100020100304c300d06082b06010201010300430164301d060a2b06010603010104"
+    "0100060f2b0601040182a61e0102020102000c301c060e2b0601040182a61e010202010209040a496e707574206661696c");
+
+const uint8_t *bytes(const QByteArray &data) { return reinterpret_cast<const uint8_t *>(data.constData()); }
+
+void OwnGetReply(benchmark::State &state)
+{
+    for (auto _ : state) {
+        const auto reply = ParseSnmpMessage(bytes(kGetReply), size_t(kGetReply.size()));
+        benchmark::DoNotOptimize(SnmpReplyText(*reply));
+    }
+}
+
+void OwnTrap(benchmark::State &state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(DecodeTrapPdu(bytes(kTrap), size_t(kTrap.size())));
+}
+
+// net-snmp: the message header, then the PDU into a fresh netsnmp_pdu.
+void NetSnmp(benchmark::State &state, const QByteArray &message)
+{
+    QByteArray copy = message;
+    for (auto _ : state) {
+        size_t length = size_t(copy.size());
+        u_char community[64];
+        size_t communityLength = sizeof community;
+        long version = 0;
+        u_char *pduStart = snmp_comstr_parse(reinterpret_cast<u_char *>(copy.data()), &length, community,
+                                             &communityLength, &version);
+        netsnmp_pdu *pdu = snmp_pdu_create(0);
+        const int failed = pduStart ? snmp_pdu_parse(pdu, pduStart, &length) : 1;
+        if (failed)
+            state.SkipWithError("net-snmp refused the message");
+        benchmark::DoNotOptimize(pdu->variables);
+        snmp_free_pdu(pdu);
+    }
+}
+
+void NetSnmpGetReply(benchmark::State &state) { NetSnmp(state, kGetReply); }
+void NetSnmpTrap(benchmark::State &state) { NetSnmp(state, kTrap); }
+
+BENCHMARK(OwnGetReply);
+BENCHMARK(NetSnmpGetReply);
+BENCHMARK(OwnTrap);
+BENCHMARK(NetSnmpTrap);
+
+} // namespace

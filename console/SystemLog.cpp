@@ -1,0 +1,79 @@
+#include "console/SystemLog.h"
+
+#include "engine/AppGlobals.h"
+#include "platform/core/Clock.h"
+#include "platform/core/CriticalSection.h"
+#include "platform/core/ProgramFolder.h"
+#include "platform/core/Utf16TextFile.h"
+#include "engine/MapLangString.h"
+
+namespace {
+
+// The failed page's suffix: the first of the four words that the page
+// name contains decides; "ATS_" pages have their own texts.
+QString pageSuffix(const QString &page)
+{
+    struct Suffix { const char *word; uint16_t adapter; uint16_t ats; };
+    static constexpr Suffix suffixes[] = {
+        {"LogData", 60522, 61075},
+        {"ExtData", 60523, 61076},
+        {"LogEvent", 60524, 61077},
+        {"LogAgent", 60525, 61078},
+    };
+    const bool ats = page.startsWith(QLatin1String("ATS_"));
+    for (const Suffix &s : suffixes)
+        if (page.contains(QLatin1String(s.word)))
+            return MapLangString(ats ? s.ats : s.adapter);
+    return {};
+}
+
+QString switchText(int value, uint16_t disabled, uint16_t enabled)
+{
+    if (value == 0)
+        return MapLangString(disabled);
+    if (value == 1)
+        return MapLangString(enabled);
+    return {};
+}
+
+QString minutesText(int value, uint16_t prefix)
+{
+    return MapLangString(prefix) + QString::number(value) + u' ' + MapLangString(60520);
+}
+
+} // namespace
+
+QString SystemLogPath()
+{
+    return platform::programFolder() + QStringLiteral("system.log");
+}
+
+BOOL WriteSystemLog(QString source, QString page, int kind, int value)
+{
+    if ((kind == kSysLogAdapterLogMinutes || kind == kSysLogAtsLogMinutes) && value == -1)
+        return FALSE;
+
+    QString event = source;
+    switch (kind) {
+    case kSysLogDownloadFailed: event += MapLangString(60515) + pageSuffix(page); break;
+    case kSysLogWriteFailed: event += MapLangString(60516) + pageSuffix(page); break;
+    case kSysLogAdapterLogSwitched: event += switchText(value, 60517, 60518) + pageSuffix(page); break;
+    case kSysLogAdapterLogMinutes: event += minutesText(value, 60519); break;
+    case kSysLogTestMailSent: event += MapLangString(60554) + pageSuffix(page); break;
+    case kSysLogPageText: event += page; break;
+    case kSysLogAtsLogSwitched: event += switchText(value, 61072, 61073) + pageSuffix(page); break;
+    case kSysLogAtsLogMinutes: event += minutesText(value, 61074); break;
+    case kSysLogSourceOnly: event += pageSuffix(page); break;
+    default: event += MapLangString(60521) + pageSuffix(page); break;
+    }
+
+    const QString path = SystemLogPath();
+    platform::CAutoCriticalSection lock(&g_csSystemLog);
+    const QDateTime now = platform::clock().localNow();
+    const QString line = now.toString(QStringLiteral("dd/MM/yyyy")) + u','
+                         + now.toString(QStringLiteral("HH:mm:ss")) + u',' + event;
+    platform::Utf16TextFile file;
+    if (!file.open(path, platform::Utf16TextFile::Mode::Append))
+        return FALSE;
+    return file.write(line + u'\n') ? TRUE : FALSE;
+}

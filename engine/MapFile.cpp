@@ -1,0 +1,209 @@
+// The map file ".mapv4"/".mapv6": the document's fields and one record per
+// node, in the framework's archive encoding.
+#include "engine/AppGlobals.h"
+#include "engine/MapLangString.h"
+#include "engine/OrbaDocument.h"
+#include "engine/TrapLog.h"
+#include "platform/core/CriticalSection.h"
+#include "platform/core/MessageBoxService.h"
+#include "platform/framework/Archive.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr UINT IDS_MAP_FORMAT_ERROR = 60879; // "The Map File Format Error !"
+
+bool writeAll(int fd, const QByteArray &bytes)
+{
+    const char *p = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, size_t(left));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n == 0)
+            errno = ENOSPC;
+        if (n <= 0)
+            return false;
+        p += n;
+        left -= n;
+    }
+    return true;
+}
+
+// Replaces `path` with `bytes` in one step: a full disk or a crash keeps
+// the old file. The new file is the owner's only. Returns 0 or the errno.
+int replaceFile(const QString &path, const QByteArray &bytes)
+{
+    const QFileInfo info(path);
+    QByteArray temp = QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    int error = 0;
+    if (::fchmod(fd, S_IRUSR | S_IWUSR) != 0 || !writeAll(fd, bytes) || ::fsync(fd) != 0)
+        error = errno ? errno : EIO;
+    if (::close(fd) != 0 && !error)
+        error = errno;
+    if (!error && ::rename(temp.constData(), QFile::encodeName(info.absoluteFilePath()).constData()) != 0)
+        error = errno;
+    if (error) {
+        ::unlink(temp.constData());
+        return error;
+    }
+    // The new name itself must reach the disk too.
+    const int dir = ::open(QFile::encodeName(info.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return 0;
+}
+
+} // namespace
+
+void Node::Serialize(framework::CArchive &ar)
+{
+    if (ar.IsStoring()) {
+        ar << m_cStatus << uint32_t(m_nPosX) << uint32_t(m_nPosY) << m_strImage << m_dwColor
+           << m_strReadCommunity << m_strWriteCommunity << m_cKind << m_cLevel << m_strName
+           << m_strModel << m_strFirmware << m_strMac << m_strIP << m_nId << m_nParentId
+           << m_nV3SecurityLevel << m_nV3AuthProtocol << m_strV3AuthPassword << m_strV3PrivPassword
+           << m_strV3User << m_nSnmpVersion << m_dwStorageAddress << m_nStorageState
+           << m_nInterfaceIndex << m_nFailCount;
+        return;
+    }
+    uint32_t x = 0;
+    uint32_t y = 0;
+    ar >> m_cStatus >> x >> y >> m_strImage >> m_dwColor >> m_strReadCommunity >> m_strWriteCommunity
+        >> m_cKind >> m_cLevel >> m_strName >> m_strModel >> m_strFirmware >> m_strMac >> m_strIP
+        >> m_nStoredId >> m_nStoredParentId >> m_nV3SecurityLevel >> m_nV3AuthProtocol
+        >> m_strV3AuthPassword >> m_strV3PrivPassword >> m_strV3User >> m_nSnmpVersion
+        >> m_dwStorageAddress >> m_nStorageState >> m_nInterfaceIndex >> m_nFailCount;
+    m_nPosX = int32_t(x);
+    m_nPosY = int32_t(y);
+}
+
+void OrbaDocument::Serialize(framework::CArchive &ar)
+{
+    bool known = true;
+    {
+        // No worker sees a half-loaded list, and no SNMP exchange runs meanwhile.
+        platform::CAutoCriticalSection document(&g_csDocument);
+        platform::CAutoCriticalSection snmp(&g_csSnmp);
+        if (ar.IsStoring())
+            store(ar);
+        else
+            known = load(ar);
+    }
+    // Shown with the locks released, so the workers go on while it waits.
+    if (!known)
+        platform::MessageBox(0, MapLangString(IDS_MAP_FORMAT_ERROR), QString(), MB_OK | MB_ICONSTOP);
+}
+
+void OrbaDocument::store(framework::CArchive &ar)
+{
+    m_dwMagic = kMapMagic;
+    ar << m_dwMagic << m_dwBackColor << m_strBackImage << uint32_t(m_nSortColumn) << uint32_t(m_nSortOrder)
+       << m_dwListStyle << uint32_t(m_nodeList.size()) << uint32_t(g_nIpMode);
+    for (uint8_t b : m_reserved)
+        ar << b;
+    for (Node &node : m_nodeList)
+        node.Serialize(ar);
+}
+
+bool OrbaDocument::load(framework::CArchive &ar)
+{
+    // Everything is read before the document changes, so a file that ends
+    // early leaves no half map behind.
+    uint32_t magic = 0;
+    ar >> magic;
+    m_dwMagic = magic;
+    if (magic != kMapMagic) {
+        // Nothing more of a foreign file is taken: its bytes mean nothing here.
+        m_dwBackColor = 0xFFFFFF;
+        m_strBackImage.clear();
+        return false;
+    }
+    uint32_t color = 0, sortColumn = 0, sortOrder = 0, style = 0;
+    QString image;
+    ar >> color >> image >> sortColumn >> sortOrder >> style;
+    uint32_t count = 0, ipMode = 0;
+    ar >> count >> ipMode;
+    std::array<uint8_t, 64> reserved{};
+    for (uint8_t &b : reserved)
+        ar >> b;
+    // The count comes from the file: the list grows only as records are
+    // actually read, so a false count ends at the end of the file.
+    QList<Node> nodes;
+    Node node;
+    for (uint32_t i = 0; i < count; ++i) {
+        node.Serialize(ar);
+        if (node.m_cStatus != kStatusIgnore)
+            node.m_cStatus = kStatusNormal;
+        nodes.append(node);
+    }
+    m_dwBackColor = color;
+    m_strBackImage = image;
+    m_nSortColumn = int32_t(sortColumn);
+    m_nSortOrder = int32_t(sortOrder);
+    m_dwListStyle = style;
+    m_reserved = reserved;
+    m_nodeList = std::move(nodes);
+    g_nIpMode = int32_t(ipMode);
+    BeginTrapLogPeriod();
+    return true;
+}
+
+BOOL OrbaDocument::ReadMapFile(const QString &path, QString *error)
+{
+    g_strMapFilePath = path;
+    DeleteContents();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = file.errorString();
+        return FALSE;
+    }
+    // Read at once: the archive asks for the bytes left before every value,
+    // which a file answers with a system call each time.
+    QByteArray bytes = file.readAll();
+    file.close();
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    try {
+        framework::CArchive ar(&buffer, framework::CArchive::load);
+        Serialize(ar);
+    } catch (const framework::CArchiveException &e) {
+        if (error)
+            *error = QString::fromLatin1(e.what());
+        return FALSE;
+    }
+    SetModifiedFlag(FALSE);
+    return TRUE;
+}
+
+BOOL OrbaDocument::WriteMapFile(const QString &path, QString *error)
+{
+    g_strMapFilePath = path;
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    framework::CArchive ar(&buffer, framework::CArchive::store);
+    Serialize(ar);
+    if (const int failure = replaceFile(path, buffer.data())) {
+        if (error)
+            *error = QString::fromLocal8Bit(strerror(failure));
+        return FALSE;
+    }
+    SetModifiedFlag(FALSE);
+    return TRUE;
+}

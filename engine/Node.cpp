@@ -1,0 +1,4 @@
+#include "engine/Node.h"
+
+QList<Node> g_addDeviceList;
+QList<Node> g_nodeClipboard;

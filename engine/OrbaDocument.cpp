@@ -1,0 +1,114 @@
+#include "engine/OrbaDocument.h"
+
+#include "engine/AppGlobals.h"
+#include "engine/MapLangString.h"
+#include "platform/core/CriticalSection.h"
+#include "platform/core/MessageBoxService.h"
+#include "platform/framework/FrameWnd.h"
+#include "platform/framework/WinApp.h"
+
+namespace {
+
+// What the main window is told about the map.
+constexpr UINT WM_DEVICE_INFO_CHANGED = WM_USER + 5;
+constexpr UINT WM_SET_MAP_TITLE = WM_USER + 12;
+constexpr UINT WM_NEW_DEFAULT_MAP = WM_USER + 13;
+constexpr UINT WM_SET_ICON_STYLE = WM_USER + 21;
+constexpr UINT WM_SET_REPORT_STYLE = WM_USER + 22;
+
+constexpr UINT IDS_NOT_SAVED_CLOSE = 60587; // "Document not saved!\nWill you close it?"
+
+void postToMainWindow(UINT message, WPARAM wParam = 0)
+{
+    if (framework::CWnd *main = framework::AfxGetMainWnd())
+        main->PostMessage(message, wParam, 0);
+}
+
+// The name's characters, NUL-terminated, as the title message carries them.
+WPARAM textParameter(const QString &text)
+{
+    return reinterpret_cast<WPARAM>(text.utf16());
+}
+
+} // namespace
+
+OrbaDocument::OrbaDocument()
+{
+    platform::CAutoCriticalSection lock(&g_csDocument);
+    m_nodeList.clear();
+}
+
+void OrbaDocument::DeleteContents()
+{
+    {
+        platform::CAutoCriticalSection lock(&g_csDocument);
+        m_nodeList.clear();
+    }
+    m_nCurrentGroup = m_nRootId;
+    m_nPreviousGroup = 0;
+    m_bCutMode = 0;
+    m_dwBackColor = 0xFFFFFF;
+    m_strBackImage.clear();
+    m_nSortOrder = 0;
+    m_nSortColumn = 0;
+    m_bRebuildTree = 1;
+    UpdateAllViews(nullptr);
+}
+
+BOOL OrbaDocument::OnNewDocument()
+{
+    const BOOL result = CDocument::OnNewDocument();
+    postToMainWindow(WM_NEW_DEFAULT_MAP);
+    return result;
+}
+
+BOOL OrbaDocument::OnOpenDocument(const QString &path)
+{
+    QString error;
+    const BOOL result = ReadMapFile(path, &error);
+    if (!result)
+        framework::AfxMessageBox(QStringLiteral("Failed to open document.\n%1: %2").arg(path, error), MB_ICONEXCLAMATION);
+    m_strOpenedMapName = MapNameOf(path);
+    m_bRebuildTree = 1;
+    m_nPreviousGroup = 0;
+    postToMainWindow((m_dwListStyle & 1) ? WM_SET_REPORT_STYLE : WM_SET_ICON_STYLE);
+    postToMainWindow(WM_DEVICE_INFO_CHANGED);
+    postToMainWindow(WM_SET_MAP_TITLE, textParameter(m_strOpenedMapName));
+    return result;
+}
+
+BOOL OrbaDocument::OnSaveDocument(const QString &path)
+{
+    QString error;
+    const BOOL result = WriteMapFile(path, &error);
+    if (!result)
+        framework::AfxMessageBox(QStringLiteral("Failed to save document.\n%1: %2").arg(path, error), MB_ICONEXCLAMATION);
+    m_strSavedMapName = MapNameOf(path);
+    postToMainWindow(WM_SET_MAP_TITLE, textParameter(m_strSavedMapName));
+    return result;
+}
+
+BOOL OrbaDocument::CanCloseFrame(framework::CFrameWnd *frame)
+{
+    if (!IsModified())
+        return TRUE;
+    const int answer = platform::MessageBox(frame ? frame->GetSafeHwnd() : 0, MapLangString(IDS_NOT_SAVED_CLOSE),
+                                            frame ? frame->GetWindowText() : QString(), MB_YESNO);
+    return answer == IDNO ? FALSE : TRUE;
+}
+
+void GetFileTitleWithoutExtension(QString &path)
+{
+    const QStringList parts = path.split(u'/', Qt::SkipEmptyParts);
+    const QString last = parts.isEmpty() ? QString() : parts.last();
+    const QStringList pieces = last.split(u'.', Qt::SkipEmptyParts);
+    path = pieces.isEmpty() ? QString() : pieces.first();
+}
+
+QString MapNameOf(const QString &path)
+{
+    QString name = path;
+    if (name.contains(u'/'))
+        GetFileTitleWithoutExtension(name);
+    return name;
+}

@@ -1,0 +1,500 @@
+#include "engine/SnmpRequests.h"
+
+#include "engine/AppGlobals.h"
+#include "engine/SnmpCodec.h"
+#include "engine/UdpSocket.h"
+#include "platform/core/MessageBoxService.h"
+
+#include <QDebug>
+#include <QStringList>
+
+#include <arpa/inet.h>
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+
+namespace {
+
+constexpr uint16_t kSnmpPort = 161;
+constexpr size_t kReceiveSize = 1599;
+constexpr int kGetWaitMs = 1000;
+constexpr int kTableWaitMs = 600;
+constexpr int kSetWaitMs = 1000;
+
+// ------------------------------------------------------------ OID tables
+
+struct Oid
+{
+    explicit Oid(const char *dotted) : table(OidTableFromText(dotted)) {}
+    std::vector<uint8_t> table;
+    OidTable view() const { return table; }
+};
+
+const Oid kSysName("1.3.6.1.2.1.1.5");
+const Oid kIo2400Name("1.3.6.1.4.1.2468.1.3.4.1.1.4.0");
+const Oid kStorageFirmware("1.3.6.1.4.1.343.2.19.1.2.10.201.2.1.16.1");
+const Oid kStorageMac("1.3.6.1.4.1.343.2.19.1.2.10.201.2.1.11.1");
+const Oid kStorageStatus("1.3.6.1.4.1.343.2.19.1.3.1.0");
+
+// The three trap receiver columns of one device class; no severity column
+// for Tervalon Pro.
+struct ReceiverColumns
+{
+    const Oid *address;
+    const Oid *type;
+    const Oid *severity;
+};
+
+const Oid kDefaultAddress("1.3.6.1.4.1.37662.1.2.1.1.10.25.1.2");
+const Oid kDefaultType("1.3.6.1.4.1.37662.1.2.1.1.10.25.1.4");
+const Oid kDefaultSeverity("1.3.6.1.4.1.37662.1.2.1.1.10.25.1.5");
+const Oid kTervalonAddress("1.3.6.1.4.1.2468.1.3.1.1.2.14.1.2");
+const Oid kTervalonSeverity("1.3.6.1.4.1.2468.1.3.1.1.2.14.1.4");
+const Oid kTervalon2Address("1.3.6.1.4.1.2468.1.3.5.1.2.14.1.2");
+const Oid kTervalon2Severity("1.3.6.1.4.1.2468.1.3.5.1.2.14.1.4");
+const Oid kIo2400Address("1.3.6.1.4.1.2468.1.3.4.1.2.12.1.2");
+const Oid kIo2400Type("1.3.6.1.4.1.2468.1.3.4.1.2.12.1.4");
+const Oid kIo2400Severity("1.3.6.1.4.1.2468.1.3.4.1.2.12.1.5");
+const Oid kProAddress("1.3.6.1.4.1.2468.1.3.2.1.2.14.1.2");
+const Oid kProType("1.3.6.1.4.1.2468.1.3.2.1.2.14.1.4");
+const Oid kSorvik8000Address("1.3.6.1.4.1.2468.1.4.1.1.2.1.7.1.2");
+const Oid kSorvik8000Type("1.3.6.1.4.1.2468.1.4.1.1.2.1.7.1.4");
+const Oid kSorvik8000Severity("1.3.6.1.4.1.2468.1.4.1.1.2.1.7.1.5");
+const Oid kSorvik1200Address("1.3.6.1.4.1.2468.1.4.2.1.2.1.7.1.2");
+const Oid kSorvik1200Type("1.3.6.1.4.1.2468.1.4.2.1.2.1.7.1.4");
+const Oid kSorvik1200Severity("1.3.6.1.4.1.2468.1.4.2.1.2.1.7.1.5");
+const Oid kAtsAddress("1.3.6.1.4.1.37662.1.2.2.1.1.7.23.1.2");
+const Oid kAtsType("1.3.6.1.4.1.37662.1.2.2.1.1.7.23.1.4");
+const Oid kAtsSeverity("1.3.6.1.4.1.37662.1.2.2.1.1.7.23.1.5");
+
+bool isOneOf(const QString &code, std::initializer_list<const char *> codes)
+{
+    for (const char *one : codes)
+        if (code == QLatin1String(one))
+            return true;
+    return false;
+}
+
+bool isIo2400(const QString &code) { return isOneOf(code, {"20020401", "21020401"}); }
+bool isAts(const QString &code) { return code == QLatin1String("21080117"); }
+// The Tervalon classes count a row as registered by its address alone.
+bool registersByAddressOnly(const QString &code)
+{
+    return isOneOf(code, {"10020003", "20020101", "20020201", "20020301"});
+}
+
+ReceiverColumns classColumns(const QString &code)
+{
+    if (isOneOf(code, {"10020003", "20020101"}))
+        return {&kTervalonAddress, &kDefaultType, &kTervalonSeverity};
+    if (code == QLatin1String("20020201"))
+        return {&kTervalon2Address, &kDefaultType, &kTervalon2Severity};
+    if (isIo2400(code))
+        return {&kIo2400Address, &kIo2400Type, &kIo2400Severity};
+    if (code == QLatin1String("20020301"))
+        return {&kProAddress, &kProType, nullptr};
+    if (code == QLatin1String("20040001"))
+        return {&kSorvik8000Address, &kSorvik8000Type, &kSorvik8000Severity};
+    if (code == QLatin1String("20040101"))
+        return {&kSorvik1200Address, &kSorvik1200Type, &kSorvik1200Severity};
+    if (isAts(code))
+        return {&kAtsAddress, &kAtsType, &kAtsSeverity};
+    return {&kDefaultAddress, &kDefaultType, &kDefaultSeverity};
+}
+
+// ------------------------------------------------------------ failures
+
+// Built-in texts of the numbered messages; a language library may replace them.
+QString langString(UINT id)
+{
+    switch (id) {
+    case 60575: return QStringLiteral("Open Socket Fault @SnmpUniCmdGetName !");
+    case 60576: return QStringLiteral("Option Fault @SnmpUniCmdGetName !");
+    case 60577: return QStringLiteral("Open Socket Fault @SnmpUniCmdSetTab !");
+    case 60578: return QStringLiteral("Option Fault @SnmpUniCmdSetTab !");
+    case 60579: return QStringLiteral("SnmpUniCmdGetName IPv6 StringToAddress Fault @ Discover !");
+    }
+    return {};
+}
+
+enum class Fault { None, OpenSocket, Option, BadAddress };
+
+// What one request shows for each fault: a message box text, else a trace.
+struct FaultTexts
+{
+    QString openSocket, option, badAddress;
+    const char *openSocketTrace = nullptr, *optionTrace = nullptr, *badAddressTrace = nullptr;
+};
+
+// Shown after the request has left the SNMP lock: the box may wait for the
+// GUI thread, which may itself be waiting for that lock.
+void report(Fault fault, const FaultTexts &texts)
+{
+    const auto show = [](const QString &box, const char *trace) {
+        if (!box.isEmpty())
+            platform::MessageBox(0, box, QStringLiteral("Velmora"), MB_OK | MB_ICONERROR);
+        else if (trace)
+            qDebug().noquote() << trace;
+    };
+    switch (fault) {
+    case Fault::None: break;
+    case Fault::OpenSocket: show(texts.openSocket, texts.openSocketTrace); break;
+    case Fault::Option: show(texts.option, texts.optionTrace); break;
+    case Fault::BadAddress: show(texts.badAddress, texts.badAddressTrace); break;
+    }
+}
+
+void traceSendFailure(int error)
+{
+    std::printf("sendto failed with error: %d\n", error);
+    std::fflush(stdout);
+}
+
+// ------------------------------------------------------------ exchange
+
+// One request's socket aimed at a device's port 161.
+struct Exchange
+{
+    UdpSocket socket;
+    sockaddr_storage device{};
+    socklen_t deviceLength = 0;
+    std::array<uint8_t, kReceiveSize + 1> received{};
+
+    // Opens the socket. A text that is no address of the family gives
+    // BadAddress, checked after the socket options as the requests do.
+    Fault Open(const QString &address, int family)
+    {
+        if (!socket.Open(family))
+            return Fault::OpenSocket;
+        if (!socket.SetReuseAddress())
+            return Fault::Option;
+        if (!UdpSocket::ParseAddress(address, family, kSnmpPort, device, deviceLength))
+            return Fault::BadAddress;
+        return Fault::None;
+    }
+
+    int Send(const uint8_t *data, int length) { return socket.SendTo(data, size_t(length), device, deviceLength); }
+
+    // The next reply of the device within `ms`, or nothing.
+    std::optional<SnmpMessage> Receive(int ms, int minimumSize = 0)
+    {
+        const int n = socket.ReceiveFrom(received.data(), kReceiveSize, ms, device, true);
+        if (n < 0 || n < minimumSize)
+            return std::nullopt;
+        received[size_t(n)] = 0;
+        const auto reply = ParseSnmpMessage(received.data(), size_t(n));
+        if (!reply)
+            return SnmpMessage{};   // an answer, but not one that can be read
+        return reply;
+    }
+};
+
+int mapFamily() { return g_nIpMode ? AF_INET : AF_INET6; }
+
+// One GET of `oid`.0 and its text value. A reply under 30 bytes is none.
+QString getText(const QString &address, const QString &community, const Oid &oid, int versionKind, int family,
+                Fault &fault)
+{
+    Exchange exchange;
+    fault = exchange.Open(address, family);
+    if (fault != Fault::None)
+        return {};
+    std::array<uint8_t, 90> request{};
+    const int length = BuildSnmpGetPdu(request, community, oid.view(), 0, versionKind);
+    if (length == 0)
+        return {};
+    exchange.Send(request.data(), length);
+    const auto reply = exchange.Receive(kGetWaitMs, 30);
+    return reply ? SnmpReplyText(*reply) : QString();
+}
+
+QString storageRead(const QString &address, const QString &community, const Oid &oid, int versionKind)
+{
+    Fault fault = Fault::None;
+    QString text;
+    {
+        platform::CAutoCriticalSection lock(&g_csSnmp);
+        text = getText(address, community, oid, versionKind, AF_INET, fault);
+    }
+    report(fault == Fault::BadAddress ? Fault::None : fault, {langString(60575), langString(60576), {}});
+    return text;
+}
+
+// ------------------------------------------------------------ table check
+
+enum class RowState { Waiting, Answered, Matched, LeftOut };
+
+struct Row
+{
+    RowState state = RowState::Waiting;
+    int unanswered = 0;
+};
+
+using Rows = std::array<Row, 9>;   // rows 1 to 8; [0] unused
+
+bool asking(const Row &row) { return row.state == RowState::Waiting && row.unanswered < 2; }
+
+// Records one answer of a row; true when the row is a hit.
+using RecordAnswer = std::function<bool(int row, const SnmpMessage &reply, const SnmpVarbind &value)>;
+
+// Asks `column` of the waiting rows, each at most twice, until every row has
+// answered or no answer comes and a hit is known. True when a hit was found.
+bool askRows(Exchange &exchange, Rows &rows, const Oid &column, const QString &community, int versionKind,
+             const RecordAnswer &record)
+{
+    const int64_t expectedVersion = versionKind - 1;
+    bool hit = false;
+    const auto everyRowDone = [&] {
+        for (int r = 1; r <= 8; ++r)
+            if (rows[r].state == RowState::Waiting)
+                return false;
+        return true;
+    };
+    for (;;) {
+        bool any = false;
+        for (int r = 1; r <= 8; ++r) {
+            if (!asking(rows[r]))
+                continue;
+            any = true;
+            std::array<uint8_t, 128> request{};
+            const int length = BuildSnmpGetPdu(request, community, column.view(), uint8_t(r), versionKind);
+            if (length > 0)
+                exchange.Send(request.data(), length);
+        }
+        if (!any)
+            return false;
+        for (;;) {
+            const auto reply = exchange.Receive(kTableWaitMs);
+            if (!reply) {
+                if (hit)
+                    return true;
+                for (Row &row : rows)
+                    if (row.state == RowState::Waiting && row.unanswered < 10)
+                        ++row.unanswered;
+                break;
+            }
+            // The answer must be a reply of the asked version naming the
+            // asked column of a row 1 to 8.
+            if (reply->pduTag != SNMP_PDU_RESPONSE || reply->version != expectedVersion || reply->varbinds.empty())
+                continue;
+            const QByteArray &name = reply->varbinds[0].name;
+            const QByteArray asked = QByteArray(1, char(0x2B))
+                                     + QByteArray(reinterpret_cast<const char *>(column.table.data()),
+                                                  qsizetype(column.table.size()));
+            if (name.size() != asked.size() + 1 || !name.startsWith(asked))
+                continue;
+            const int r = uint8_t(name.back());
+            if (r < 1 || r > 8)
+                continue;
+            if (rows[r].state != RowState::LeftOut) {
+                rows[r].state = RowState::Answered;
+                // An error reply or a missing row is an answer that holds nothing.
+                if (reply->errorStatus == 0 && !IsSnmpNoValue(reply->varbinds[0].valueTag)
+                    && record(r, *reply, reply->varbinds[0])) {
+                    rows[r].state = RowState::Matched;
+                    hit = true;
+                }
+            }
+            if (everyRowDone())
+                return hit;
+        }
+    }
+}
+
+int checkTable(const QString &address, const QString &community, const QString &modelCode, int versionKind,
+               int32_t &outRow, Fault &fault)
+{
+    Exchange exchange;
+    fault = exchange.Open(address, mapFamily());
+    if (fault != Fault::None)
+        return 0;
+    const ReceiverColumns columns = classColumns(modelCode);
+    const QString local = g_strLocalAddress;
+    in_addr localV4{};
+    const bool localIsV4 = inet_pton(AF_INET, local.toLatin1().constData(), &localV4) == 1;
+
+    Rows rows;
+    const auto takeRow = [&](int r) {
+        if (outRow == 0)
+            outRow = r;
+    };
+    const bool matched = askRows(exchange, rows, *columns.address, community, versionKind,
+        [&](int r, const SnmpMessage &, const SnmpVarbind &value) {
+            if (value.valueTag == BER_IPADDRESS && value.value.size() == 4) {
+                if (localIsV4 && std::memcmp(value.value.constData(), &localV4, 4) == 0) {
+                    takeRow(r);
+                    return true;
+                }
+                if (value.value == QByteArray(4, '\0'))
+                    takeRow(r);
+                return false;
+            }
+            const QString text = SnmpValueText(value).left(99);
+            if (text == local) {
+                takeRow(r);
+                return true;
+            }
+            if (text.isEmpty())
+                takeRow(r);
+            return false;
+        });
+    if (!matched) {
+        bool anyAnswered = false;
+        for (int r = 1; r <= 8; ++r)
+            anyAnswered = anyAnswered || rows[r].state != RowState::Waiting;
+        if (outRow == 0 && anyAnswered)
+            outRow = -1;
+        return 0;
+    }
+    if (registersByAddressOnly(modelCode))
+        return 1;
+
+    for (int r = 1; r <= 8; ++r)
+        rows[r] = rows[r].state == RowState::Matched ? Row{} : Row{RowState::LeftOut, 0};
+    return askRows(exchange, rows, *columns.type, community, versionKind,
+                   [](int, const SnmpMessage &, const SnmpVarbind &value) {
+                       return value.valueTag == BER_INTEGER && value.value == QByteArray(1, '\x02');
+                   })
+               ? 1
+               : 0;
+}
+
+// ------------------------------------------------------------ registration
+
+int registerReceiver(const QString &firmware, const QString &address, const QString &community,
+                     const QString &modelCode, int row, int versionKind, Fault &fault)
+{
+    const bool ipv4 = g_nIpMode != 0;
+    Exchange exchange;
+    fault = exchange.Open(address, mapFamily());
+    if (fault != Fault::None)
+        return 0;
+    if (row < 1 || row > 8)
+        return 0;
+    const uint8_t index = uint8_t(row);
+    const QString local = g_strLocalAddress;
+
+    // Working columns: the default class's, with Tervalon's and Tervalon II's
+    // own address and severity columns.
+    ReceiverColumns working{&kDefaultAddress, &kDefaultType, &kDefaultSeverity};
+    if (isOneOf(modelCode, {"10020003", "20020101", "20020201"})) {
+        const ReceiverColumns own = classColumns(modelCode);
+        working.address = own.address;
+        working.severity = own.severity;
+    }
+    // The first SET: all columns at once for the classes with their own
+    // columns, the working columns on an IPv4 map, the address alone on an
+    // IPv6 map (its other columns follow one by one).
+    ReceiverColumns first = working;
+    bool threeVarbinds = ipv4;
+    if (isIo2400(modelCode) || isOneOf(modelCode, {"20040001", "20040101", "20020301"})) {
+        first = classColumns(modelCode);
+        threeVarbinds = true;
+    } else if (isAts(modelCode)) {
+        first = classColumns(modelCode);
+    }
+    std::array<uint8_t, 256> request{};
+    int length = threeVarbinds
+                     ? BuildTrapReceiverSetPdu(request, modelCode, firmware, community, first.address->view(),
+                                               first.type->view(),
+                                               first.severity ? first.severity->view() : OidTable(), index,
+                                               versionKind, local)
+                     : BuildReceiverAddressSetPdu(request, modelCode, firmware, community, first.address->view(),
+                                                  index, versionKind, local);
+    if (length == 0)
+        return 0;
+
+    // Every step must be accepted: an answer that carries an SNMP error
+    // leaves the device unregistered.
+    const auto sendAndAccept = [&](int bytes) {
+        if (const int error = exchange.Send(request.data(), bytes)) {
+            traceSendFailure(error);
+            return false;
+        }
+        const auto reply = exchange.Receive(kSetWaitMs, 10);
+        return reply && IsSnmpSuccessReply(*reply);
+    };
+    if (!sendAndAccept(length))
+        return 0;
+    if (ipv4)
+        return 1;
+    const ReceiverColumns followUp = isAts(modelCode) ? classColumns(modelCode) : working;
+    length = BuildReceiverTypeSetPdu(request, modelCode, firmware, community, followUp.type->view(), index,
+                                     versionKind);
+    if (length == 0 || !sendAndAccept(length))
+        return 0;
+    length = BuildReceiverSeveritySetPdu(request, modelCode, firmware, community, followUp.severity->view(), index,
+                                         versionKind);
+    return length != 0 && sendAndAccept(length) ? 1 : 0;
+}
+
+} // namespace
+
+QString SnmpUniCmdGetName(const QString &address, const QString &community, const QString &modelCode,
+                          int versionKind)
+{
+    const int family = mapFamily();
+    Fault fault = Fault::None;
+    QString name;
+    {
+        platform::CAutoCriticalSection lock(&g_csSnmp);
+        name = getText(address, community, isIo2400(modelCode) ? kIo2400Name : kSysName, versionKind, family, fault);
+    }
+    if (family == AF_INET)
+        report(fault == Fault::BadAddress ? Fault::None : fault, {langString(60575), langString(60576), {}});
+    else
+        report(fault, {{}, {}, {}, "Open Socket Fault SnmpUniCmdGetName !\n", "Option Fault SnmpUniCmdGetName !\n",
+                       "SnmpUniCmdGetName IPv6 StringToAddress Fault !\n"});
+    return name;
+}
+
+QString SnmpGetStorageFirmware(const QString &address, const QString &community, int versionKind)
+{
+    return storageRead(address, community, kStorageFirmware, versionKind);
+}
+
+QString SnmpGetStorageMac(const QString &address, const QString &community, int versionKind)
+{
+    return storageRead(address, community, kStorageMac, versionKind);
+}
+
+QString SnmpGetStorageStatus(const QString &address, const QString &community, int versionKind)
+{
+    return storageRead(address, community, kStorageStatus, versionKind);
+}
+
+int IsOnTrapRecvTable(const QString &address, const QString &readCommunity, const QString &modelCode,
+                      int versionKind, int32_t *outRow)
+{
+    int32_t row = 0;
+    Fault fault = Fault::None;
+    int result = 0;
+    {
+        platform::CAutoCriticalSection lock(&g_csSnmp);
+        result = checkTable(address, readCommunity, modelCode, versionKind, row, fault);
+    }
+    if (outRow)
+        *outRow = row;
+    report(fault, {QStringLiteral("Open Socket Fault IsOnTrapRecvTable !"),
+                   QStringLiteral("Option Fault @IsOnTrapRecvTable !"), {}, nullptr, nullptr,
+                   mapFamily() == AF_INET6 ? "IsOnTrapRecvTable IPv6 StringToAddress Fault sockaddr6\n" : nullptr});
+    return result;
+}
+
+int SnmpSetTrapReceiver(const QString &firmware, const QString &address, const QString &writeCommunity,
+                        const QString &modelCode, int row, int versionKind)
+{
+    const bool ipv4 = g_nIpMode != 0;
+    Fault fault = Fault::None;
+    int result = 0;
+    {
+        platform::CAutoCriticalSection lock(&g_csSnmp);
+        result = registerReceiver(firmware, address, writeCommunity, modelCode, row, versionKind, fault);
+    }
+    if (ipv4)
+        report(fault == Fault::BadAddress ? Fault::None : fault, {langString(60577), langString(60578), {}});
+    else
+        report(fault, {langString(60575), langString(60576), langString(60579)});
+    return result;
+}

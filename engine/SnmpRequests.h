@@ -1,0 +1,29 @@
+#pragma once
+// The console's own SNMPv1/v2c requests to a device's port 161. Each call
+// blocks its caller, holds the SNMP request lock for its whole run and opens
+// and closes its own socket. The family is the open map's (g_nIpMode); the
+// storage reads always talk IPv4.
+#include <QString>
+#include <cstdint>
+
+// The device's name (sysName, or the IO 2400's own name object); empty when
+// there is no usable answer within 1 s.
+QString SnmpUniCmdGetName(const QString &address, const QString &community, const QString &modelCode,
+                          int versionKind);
+
+// A storage server's firmware text, MAC address text and status (decimal
+// text); empty when there is none.
+QString SnmpGetStorageFirmware(const QString &address, const QString &community, int versionKind);
+QString SnmpGetStorageMac(const QString &address, const QString &community, int versionKind);
+QString SnmpGetStorageStatus(const QString &address, const QString &community, int versionKind);
+
+// 1 when this computer (g_strLocalAddress) is registered in the device's trap
+// receiver table. `outRow`, when given: 0 = no row answered, -1 = the table
+// is full, 1 to 8 = a free row or this computer's row without type 2.
+int IsOnTrapRecvTable(const QString &address, const QString &readCommunity, const QString &modelCode,
+                      int versionKind, int32_t *outRow = nullptr);
+
+// Writes this computer into row `row` (1 to 8) of the device's table; 1 when
+// the device accepted every SET of the registration.
+int SnmpSetTrapReceiver(const QString &firmware, const QString &address, const QString &writeCommunity,
+                        const QString &modelCode, int row, int versionKind);

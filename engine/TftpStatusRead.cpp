@@ -1,0 +1,206 @@
+#include "engine/TftpStatusRead.h"
+
+#include "engine/AppGlobals.h"
+#include "engine/Node.h"
+#include "engine/UdpSocket.h"
+#include "platform/core/AnsiCodePage.h"
+#include "platform/core/MessageBoxService.h"
+
+#include <QByteArray>
+#include <QDebug>
+
+#include <array>
+#include <cstring>
+
+namespace {
+
+constexpr uint16_t kTftpPort = 69;
+constexpr int kWaitMs = 1200;
+constexpr size_t kReceiveSize = 1599;
+constexpr qsizetype kValueLimit = 39;   // values pass through 40-byte fields
+
+const uint8_t kReadRequest[16] = {0x00, 0x01, 's', 'y', 's', 'i', 'n', 'f', 'o', 0x00, 'o', 'c', 't', 'e', 't', 0x00};
+const uint8_t kAcknowledge[4] = {0x00, 0x04, 0x00, 0x01};
+
+class Text
+{
+public:
+    Text(const uint8_t *data, size_t size) : m_bytes(reinterpret_cast<const char *>(data), qsizetype(size)) {}
+
+    qsizetype find(const char *key, qsizetype from = 0) const { return m_bytes.indexOf(key, from); }
+
+    // The first '+' with M, C and A one, three and five bytes after it.
+    qsizetype findMacKey() const
+    {
+        for (qsizetype p = 0; p + 5 < m_bytes.size(); ++p)
+            if (m_bytes[p] == '+' && m_bytes[p + 1] == 'M' && m_bytes[p + 3] == 'C' && m_bytes[p + 5] == 'A')
+                return p;
+        return -1;
+    }
+
+    // From `start` up to the next CR LF; nothing when there is none.
+    std::optional<QString> valueUpToLineEnd(qsizetype start) const
+    {
+        if (start < 0 || start > m_bytes.size())
+            return std::nullopt;
+        const qsizetype end = m_bytes.indexOf("\r\n", start);
+        if (end < 0)
+            return std::nullopt;
+        return platform::fromAnsi(cutAtNul(m_bytes.mid(start, end - start))).left(kValueLimit);
+    }
+
+    // The value after the first colon at or after the key's '+', one more
+    // character skipped.
+    std::optional<QString> valueAfterColon(qsizetype key) const
+    {
+        const qsizetype colon = m_bytes.indexOf(':', key);
+        return colon < 0 ? std::nullopt : valueUpToLineEnd(colon + 2);
+    }
+
+    std::optional<QString> firmwareAt(qsizetype key) const
+    {
+        for (qsizetype p = key; p < m_bytes.size(); ++p)
+            if (m_bytes[p] == 'v' || m_bytes[p] == 'V')
+                return valueUpToLineEnd(p);
+        return std::nullopt;
+    }
+
+    static QByteArray cutAtNul(const QByteArray &bytes)
+    {
+        const qsizetype nul = bytes.indexOf('\0');
+        return nul < 0 ? bytes : bytes.left(nul);
+    }
+
+private:
+    QByteArray m_bytes;
+};
+
+enum class Fault { None, OpenSocket, Option, BadAddress };
+
+int readStatus(const QString &address, SysinfoText *text, int tries, bool ipv4, Fault &fault)
+{
+    const int family = ipv4 ? AF_INET : AF_INET6;
+    UdpSocket socket;
+    if (!socket.Open(family)) {
+        fault = Fault::OpenSocket;
+        return 0;
+    }
+    if (ipv4 && !socket.SetReuseAddress()) {
+        fault = Fault::Option;
+        return 0;
+    }
+    sockaddr_storage device{};
+    socklen_t deviceLength = 0;
+    if (!UdpSocket::ParseAddress(address, family, kTftpPort, device, deviceLength)) {
+        fault = ipv4 ? Fault::None : Fault::BadAddress;
+        return 0;
+    }
+    std::array<uint8_t, kReceiveSize + 1> received{};
+    sockaddr_storage sender{};
+    socklen_t senderLength = 0;
+    int n = -1;
+    for (int attempt = 0; attempt < tries && n < 0; ++attempt) {
+        socket.SendTo(kReadRequest, sizeof kReadRequest, device, deviceLength);
+        // The data comes from the device's transfer port, not from port 69.
+        n = socket.ReceiveFrom(received.data(), kReceiveSize, kWaitMs, device, false, &sender, &senderLength);
+    }
+    if (n < 10)
+        return 0;
+    if (text) {
+        *text = ParseSysinfo(received.data(), size_t(n), ipv4);
+        if (!text->hasAllKeys())
+            return 0;
+    }
+    socket.SendTo(kAcknowledge, sizeof kAcknowledge, sender, senderLength);
+    return 1;
+}
+
+} // namespace
+
+QString ParseSysinfoModelCode(const uint8_t *data, size_t size)
+{
+    for (size_t i = 0; i + 3 < size; ++i) {
+        if (data[i] != 'I' || data[i + 1] != 'D' || data[i + 3] != ':')
+            continue;
+        const size_t start = i + 5;
+        if (start >= size)
+            return {};
+        const size_t length = std::min<size_t>(8, size - start);
+        return platform::fromAnsi(
+            Text::cutAtNul(QByteArray(reinterpret_cast<const char *>(data + start), qsizetype(length))));
+    }
+    return {};
+}
+
+SysinfoText ParseSysinfo(const uint8_t *data, size_t size, bool ipv4Map)
+{
+    const Text text(data, size);
+    SysinfoText out;
+    out.modelCode = ParseSysinfoModelCode(data, size);
+    if (const qsizetype key = text.find("+FW"); key >= 0) {
+        out.hasFirmwareKey = true;
+        out.firmware = text.firmwareAt(key);
+    }
+    if (const qsizetype key = text.findMacKey(); key >= 0) {
+        out.hasMacKey = true;
+        out.mac = text.valueAfterColon(key);
+    }
+    if (const qsizetype key = text.find(ipv4Map ? "+IP" : "+IPv6 A"); key >= 0) {
+        out.hasAddressKey = true;
+        out.address = text.valueAfterColon(key);
+    }
+    return out;
+}
+
+int TftpReadSysinfo(const QString &address, SysinfoText *text, int tries)
+{
+    const bool ipv4 = g_nIpMode != 0;
+    Fault fault = Fault::None;
+    int result = 0;
+    {
+        platform::CAutoCriticalSection lock(&g_csSnmp);
+        result = readStatus(address, text, tries, ipv4, fault);
+    }
+    // Shown once the lock is left: the box may wait for the GUI thread.
+    const auto box = [](const char *message) {
+        platform::MessageBox(0, QString::fromLatin1(message), QStringLiteral("Velmora"), MB_OK | MB_ICONERROR);
+    };
+    switch (fault) {
+    case Fault::None: break;
+    case Fault::OpenSocket:
+        if (ipv4)
+            box("Open Socket Fault @TftpUniReadReq !");
+        else
+            qDebug().noquote() << "Open Socket Fault TftpthreadReq !";
+        break;
+    case Fault::Option: box("Option Fault @TftpUniReadReq !"); break;
+    case Fault::BadAddress: qDebug().noquote() << "IPv6 StringToAddress sockaddr6a Fault TftpthreadReq !\n"; break;
+    }
+    return result;
+}
+
+int TftpUniReadReq(const QString &address, Node *node, int tries)
+{
+    if (!node)
+        return TftpReadSysinfo(address, nullptr, tries);
+    SysinfoText text;
+    const int result = TftpReadSysinfo(address, &text, tries);
+    // The values are taken in the text's key order and stop at the first
+    // missing key.
+    if (!text.hasFirmwareKey)
+        return 0;
+    if (text.firmware)
+        node->m_strFirmware = *text.firmware;
+    if (!text.hasMacKey)
+        return 0;
+    if (text.mac)
+        node->m_strMac = *text.mac;
+    if (result != 1)
+        return 0;
+    if (text.address)
+        node->m_strIP = *text.address;
+    node->m_cKind = NodeKind::Device;
+    node->m_strName = node->m_strIP;
+    node->m_strModel = text.modelCode;
+    return 1;
+}

@@ -1,0 +1,219 @@
+#include "engine/TrapLog.h"
+
+#include "engine/AppGlobals.h"
+#include "engine/MapLangString.h"
+#include "platform/core/Clock.h"
+#include "platform/core/CriticalSection.h"
+#include "platform/core/ProgramFolder.h"
+#include "platform/core/Utf16TextFile.h"
+
+namespace {
+
+const QString kProductName = QStringLiteral("Velmora");
+constexpr uint16_t IDS_STARTUP_MESSAGE = 60594; // "Velmora Start Up !!"
+
+// Field positions of a line.
+enum Field { Date, Time, Name, Address, Message, Severity, Source, TrapType, EventKind, EventCode, Acknowledged };
+
+QString formatLine(const TrapSet &r)
+{
+    // Joined, not formatted, so a '%' in a device's text stays as it is.
+    const QChar sep = u'^';
+    return r.m_strDate + sep + r.m_strTime + sep + r.m_strName + sep + r.m_strIP + sep
+           + r.m_strMessage + sep + QChar(char16_t(u'0' + r.m_cSeverity)) + sep
+           + QString::number(r.m_nSource) + sep + QString::number(r.m_cTrapType) + sep
+           + QString::number(r.m_cEventKind) + sep + QString::number(r.m_nEventCode) + sep
+           + QString::number(r.m_nAcknowledged);
+}
+
+// First character less '0', as every reader reads the one-digit fields.
+int digitOf(const QString &field)
+{
+    return field.isEmpty() ? -1 : field.at(0).unicode() - u'0';
+}
+
+bool isEventCode(const QString &field)
+{
+    if (field.isEmpty() || field.size() > 3)
+        return false;
+    for (QChar c : field)
+        if (c < u'0' || c > u'9')
+            return false;
+    return true;
+}
+
+TrapLogLine splitLine(const QString &text)
+{
+    return {text, text.split(u'^', Qt::SkipEmptyParts)};
+}
+
+// Longer lines than this are broken ones, read around whole, so that a
+// damaged log never makes a reader hold more than one line.
+constexpr int kMaxLineLength = 4096;
+
+// The next line of `file` without its line end, and the byte offset where it
+// starts; false at the end of the file.
+bool nextLine(platform::Utf16TextFile &file, QString &line, int64_t &offset)
+{
+    bool broken = false;
+    for (;;) {
+        offset = file.position();
+        std::optional<QString> piece = file.readLine(kMaxLineLength + 2);
+        if (!piece)
+            return false;
+        const bool ended = piece->endsWith(u'\n');
+        if (!ended && piece->size() > kMaxLineLength) {
+            broken = true;
+            continue;
+        }
+        if (broken) {
+            broken = !ended;
+            continue;
+        }
+        line = *piece;
+        if (ended)
+            line.chop(1);
+        return true;
+    }
+}
+
+// Walks the open log; `visit` returns false to stop early.
+template<typename Visit>
+void walkLines(platform::Utf16TextFile &file, TrapLogScope scope, Visit visit)
+{
+    const QString periodDate = g_strPeriodDate;
+    const QString periodTime = g_strPeriodTime;
+    bool inPeriod = scope == TrapLogScope::WholeLog;
+    QString text;
+    int64_t offset = 0;
+    while (nextLine(file, text, offset)) {
+        const TrapLogLine line = splitLine(text);
+        if (!inPeriod) {
+            // An empty period date (no start-up record yet) matches no line.
+            inPeriod = !periodDate.isEmpty() && line.field(Date) == periodDate
+                       && line.field(Time) == periodTime && line.field(Name) == kProductName;
+            if (!inPeriod)
+                continue;
+        }
+        if (!visit(line, offset))
+            return;
+    }
+}
+
+int stateFromTrapLog(const QString &address, int eventCode)
+{
+    int result = 3;
+    ReadTrapLog(TrapLogScope::CurrentPeriod, [&](const TrapLogLine &line) {
+        if (line.field(Address) != address || !line.field(Source).startsWith(u'2')
+            || !line.field(TrapType).startsWith(u'6') || !isEventCode(line.field(EventCode)))
+            return;
+        if (line.field(EventCode).toInt() == eventCode)
+            result = digitOf(line.field(EventKind)) == 3 ? 1 : 2;
+    });
+    return result;
+}
+
+} // namespace
+
+QString TrapLogPath()
+{
+    return platform::programFolder() + QStringLiteral("kttrap.log");
+}
+
+void AppendTrapLog(const TrapSet *record)
+{
+    const QString path = TrapLogPath();
+    platform::CAutoCriticalSection lock(&g_csTrapLog);
+    platform::Utf16TextFile file;
+    if (file.open(path, platform::Utf16TextFile::Mode::Append))
+        file.write(formatLine(*record) + u'\n');
+}
+
+QString GetDateTimeText()
+{
+    return platform::clock().localNow().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+}
+
+TrapSet MakeStartUpRecord(const QString &date, const QString &time)
+{
+    TrapSet record;
+    record.m_strName = kProductName;
+    record.m_strIP = kProductName;
+    record.m_strDate = date;
+    record.m_strTime = time;
+    record.m_strMessage = MapLangString(IDS_STARTUP_MESSAGE);
+    record.m_cSeverity = 0;
+    record.m_nSource = 2;
+    record.m_cTrapType = 10;
+    record.m_cEventKind = 10;
+    record.m_nEventCode = 0;
+    return record;
+}
+
+void BeginTrapLogPeriod()
+{
+    const QString now = GetDateTimeText();
+    const QString date = now.section(u' ', 0, 0);
+    const QString time = now.section(u' ', 1, 1);
+    // The period texts change under the trap-log lock, so a reader on
+    // another thread sees both of one period.
+    platform::CAutoCriticalSection lock(&g_csTrapLog);
+    g_strPeriodDate = date;
+    g_strPeriodTime = time;
+    const TrapSet record = MakeStartUpRecord(date, time);
+    AppendTrapLog(&record);
+}
+
+bool ReadTrapLog(TrapLogScope scope, const std::function<void(const TrapLogLine &)> &visit)
+{
+    const QString path = TrapLogPath();
+    platform::CAutoCriticalSection lock(&g_csTrapLog);
+    platform::Utf16TextFile file;
+    if (!file.open(path, platform::Utf16TextFile::Mode::Read))
+        return false;
+    walkLines(file, scope, [&](const TrapLogLine &line, int64_t) {
+        visit(line);
+        return true;
+    });
+    return true;
+}
+
+int GetLinkStateFromTrapLog(QString address)
+{
+    return stateFromTrapLog(address, 98);
+}
+
+int GetTrapTableStateFromTrapLog(QString address)
+{
+    return stateFromTrapLog(address, 99);
+}
+
+TrapLogAck AcknowledgeTrapLog(const TrapSet &record)
+{
+    const QString path = TrapLogPath();
+    platform::CAutoCriticalSection lock(&g_csTrapLog);
+    platform::Utf16TextFile file;
+    if (!file.open(path, platform::Utf16TextFile::Mode::ReadWrite))
+        return TrapLogAck::NotOpened;
+    int64_t lineOffset = -1;
+    QString matched;
+    walkLines(file, TrapLogScope::CurrentPeriod, [&](const TrapLogLine &line, int64_t offset) {
+        if (line.field(Date) != record.m_strDate || line.field(Time) != record.m_strTime
+            || line.field(Name) != record.m_strName || line.field(Address) != record.m_strIP
+            || line.field(Message) != record.m_strMessage
+            || digitOf(line.field(Severity)) != record.m_cSeverity || digitOf(line.field(Acknowledged)) != 0)
+            return true;
+        lineOffset = offset;
+        matched = line.text;
+        return false;
+    });
+    if (lineOffset < 0)
+        return TrapLogAck::NoMatch;
+    // The acknowledged field is the one character after the line's last '^'.
+    const qsizetype caret = matched.lastIndexOf(u'^');
+    if (caret < 0 || caret + 2 != matched.size())
+        return TrapLogAck::PositionNotFound;
+    if (!file.seek(lineOffset + (caret + 1) * 2) || !file.write(QStringLiteral("1")))
+        return TrapLogAck::WriteFailed;
+    return TrapLogAck::Acknowledged;
+}

@@ -1,0 +1,60 @@
+#pragma once
+// The trap log "kttrap.log" beside the program: one line of eleven
+// "^"-separated fields per event, and a start-up record at the start of
+// every period. Every access holds the trap-log lock from opening to closing.
+#include "engine/TrapSet.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+// Path of the trap log.
+QString TrapLogPath();
+
+// Appends the record's line; a log that cannot be opened loses it silently.
+void AppendTrapLog(const TrapSet *record);
+
+// The local date and time as "DD/MM/YYYY HH:MM:SS".
+QString GetDateTimeText();
+
+// A start-up record with the given date and time.
+TrapSet MakeStartUpRecord(const QString &date, const QString &time);
+
+// Takes the moment as the start of a new period and appends its start-up record.
+void BeginTrapLogPeriod();
+
+// One line as the readers see it: its text without line end and its fields,
+// split at "^" with a run of separators counting as one (so the fields after
+// an empty one move a place forward).
+struct TrapLogLine
+{
+    QString text;
+    QStringList fields;
+    QString field(int index) const { return fields.value(index); }
+};
+
+enum class TrapLogScope { WholeLog, CurrentPeriod };
+
+// Calls `visit` for each line of `scope` under the trap-log lock. The
+// current period starts at the line whose date, time and device name equal
+// the period start date and time and "Velmora"; before any start-up record
+// of this run it has no lines. False when the log cannot be opened.
+bool ReadTrapLog(TrapLogScope scope, const std::function<void(const TrapLogLine &)> &visit);
+
+// 1 lost, 2 regained, 3 nothing known in this period.
+int GetLinkStateFromTrapLog(QString address);
+// 1 lost, 2 restored, 3 nothing known in this period.
+int GetTrapTableStateFromTrapLog(QString address);
+
+enum class TrapLogAck {
+    Acknowledged,     // the line's acknowledged field now reads 1
+    NoMatch,          // no unacknowledged line of this period matches
+    NotOpened,        // the log cannot be opened
+    PositionNotFound, // the matching line has no one-character last field
+    WriteFailed,
+};
+
+// Marks the first unacknowledged line of this period whose date, time,
+// device name, address, message and severity equal the record's; only that
+// one character of the file changes.
+TrapLogAck AcknowledgeTrapLog(const TrapSet &record);

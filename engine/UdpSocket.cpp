@@ -1,0 +1,108 @@
+#include "engine/UdpSocket.h"
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <netdb.h>
+#include <poll.h>
+#include <unistd.h>
+
+namespace {
+
+bool sameSender(const sockaddr_storage &a, const sockaddr_storage &b, bool samePort)
+{
+    if (a.ss_family != b.ss_family)
+        return false;
+    if (a.ss_family == AF_INET) {
+        const auto &x = reinterpret_cast<const sockaddr_in &>(a);
+        const auto &y = reinterpret_cast<const sockaddr_in &>(b);
+        return x.sin_addr.s_addr == y.sin_addr.s_addr && (!samePort || x.sin_port == y.sin_port);
+    }
+    const auto &x = reinterpret_cast<const sockaddr_in6 &>(a);
+    const auto &y = reinterpret_cast<const sockaddr_in6 &>(b);
+    return std::memcmp(&x.sin6_addr, &y.sin6_addr, sizeof x.sin6_addr) == 0
+           && (!samePort || x.sin6_port == y.sin6_port);
+}
+
+} // namespace
+
+bool UdpSocket::ParseAddress(const QString &text, int family, uint16_t port, sockaddr_storage &address,
+                             socklen_t &length)
+{
+    std::memset(&address, 0, sizeof address);
+    const QByteArray host = text.toLatin1();
+    if (family == AF_INET) {
+        auto &v4 = reinterpret_cast<sockaddr_in &>(address);
+        if (inet_pton(AF_INET, host.constData(), &v4.sin_addr) != 1)
+            return false;
+        v4.sin_family = AF_INET;
+        v4.sin_port = htons(port);
+        length = sizeof v4;
+        return true;
+    }
+    addrinfo hints{};
+    hints.ai_family = AF_INET6;
+    hints.ai_socktype = SOCK_DGRAM;
+    hints.ai_flags = AI_NUMERICHOST;
+    addrinfo *found = nullptr;
+    if (host.isEmpty() || getaddrinfo(host.constData(), nullptr, &hints, &found) != 0)
+        return false;
+    std::memcpy(&address, found->ai_addr, found->ai_addrlen);
+    length = found->ai_addrlen;
+    freeaddrinfo(found);
+    reinterpret_cast<sockaddr_in6 &>(address).sin6_port = htons(port);
+    return true;
+}
+
+UdpSocket::~UdpSocket()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+bool UdpSocket::Open(int family)
+{
+    m_fd = ::socket(family, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    return m_fd >= 0;
+}
+
+bool UdpSocket::SetReuseAddress()
+{
+    const int on = 1;
+    return ::setsockopt(m_fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) == 0;
+}
+
+int UdpSocket::SendTo(const void *data, size_t size, const sockaddr_storage &to, socklen_t length)
+{
+    if (::sendto(m_fd, data, size, 0, reinterpret_cast<const sockaddr *>(&to), length) < 0)
+        return errno;
+    return 0;
+}
+
+int UdpSocket::ReceiveFrom(uint8_t *buffer, size_t capacity, int milliseconds, const sockaddr_storage &peer,
+                           bool samePort, sockaddr_storage *from, socklen_t *fromLength)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(milliseconds);
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        pollfd ready{m_fd, POLLIN, 0};
+        if (left < 0 || ::poll(&ready, 1, int(left)) <= 0)
+            return -1;
+        sockaddr_storage sender{};
+        socklen_t senderLength = sizeof sender;
+        const ssize_t n = ::recvfrom(m_fd, buffer, capacity, 0, reinterpret_cast<sockaddr *>(&sender), &senderLength);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return -1;
+        if (!sameSender(sender, peer, samePort))
+            continue;
+        if (from)
+            *from = sender;
+        if (fromLength)
+            *fromLength = senderLength;
+        return int(n);
+    }
+}

@@ -1,0 +1,101 @@
+#!/usr/bin/env python3
+"""Captures real net-snmp datagrams as fuzz seeds: snmpd's replies to the
+console's requests and snmptrap's traps. Run as any user from the source
+tree; it uses unprivileged ports on the loopback."""
+import os, socket, subprocess, sys, tempfile, time
+
+here = os.path.dirname(os.path.abspath(__file__))
+corpus = os.path.join(here, "corpus")
+PORT, TRAP_PORT = 16161, 16162
+
+
+def get(community, version, oid_table, index, req_id=None):
+    """A GET in the console's layout (request id 02 02 00 index)."""
+    name = bytes([0x06, len(oid_table) + 2, 0x2B]) + bytes(oid_table) + bytes([index])
+    vb = bytes([0x30, len(name) + 2]) + name + b"\x05\x00"
+    lst = bytes([0x30, len(vb)]) + vb
+    pdu = bytes([0x02, 0x02, 0x00, index]) + b"\x02\x01\x00\x02\x01\x00" + lst
+    msg = b"\x02\x01" + bytes([version]) + bytes([0x04, len(community)]) + community + bytes([0xA0, len(pdu)]) + pdu
+    return bytes([0x30, len(msg)]) + msg
+
+
+def set_str(community, version, oid_table, index, value):
+    name = bytes([0x06, len(oid_table) + 2, 0x2B]) + bytes(oid_table) + bytes([index])
+    vb = bytes([0x30, len(name) + 2 + len(value)]) + name + bytes([0x04, len(value)]) + value
+    lst = bytes([0x30, len(vb)]) + vb
+    pdu = bytes([0x02, 0x02, 0x00, index]) + b"\x02\x01\x00\x02\x01\x00" + lst
+    msg = b"\x02\x01" + bytes([version]) + bytes([0x04, len(community)]) + community + bytes([0xA3, len(pdu)]) + pdu
+    return bytes([0x30, len(msg)]) + msg
+
+
+def save(folder, name, data):
+    with open(os.path.join(corpus, folder, name), "wb") as f:
+        f.write(data)
+
+
+def exchange(family, address, request):
+    s = socket.socket(family, socket.SOCK_DGRAM)
+    s.settimeout(2)
+    s.sendto(request, (address, PORT))
+    data = s.recv(2000)
+    s.close()
+    return data
+
+
+def main():
+    work = tempfile.mkdtemp()
+    conf = os.path.join(work, "snmpd.conf")
+    with open(conf, "w") as f:
+        f.write("rocommunity public 127.0.0.1\nrocommunity6 public ::1\n"
+                "sysName Device-7\nsysLocation rack 3\n")
+    snmpd = subprocess.Popen(["snmpd", "-f", "-Lf", "/dev/null", "-C", "-c", conf, "-m", "", "-M", "",
+                              "-p", os.path.join(work, "pid"), "--", f"udp:127.0.0.1:{PORT},udp6:[::1]:{PORT}"])
+    time.sleep(1)
+    sysname = [0x06, 0x01, 0x02, 0x01, 0x01, 0x05]
+    missing = [0x06, 0x01, 0x04, 0x01, 0x82, 0xA6, 0x1E, 0x01, 0x02, 0x01, 0x01, 0x0A, 0x19, 0x01, 0x02]
+    try:
+        for v, tag in ((0, "v1"), (1, "v2c")):
+            save("snmp_reply", f"snmpd_{tag}_sysname.bin", exchange(socket.AF_INET, "127.0.0.1", get(b"public", v, sysname, 0)))
+            save("snmp_reply", f"snmpd_{tag}_sysname_ipv6.bin", exchange(socket.AF_INET6, "::1", get(b"public", v, sysname, 0)))
+            save("snmp_reply", f"snmpd_{tag}_missing_row.bin", exchange(socket.AF_INET, "127.0.0.1", get(b"public", v, missing, 3)))
+            save("snmp_reply", f"snmpd_{tag}_set_readonly.bin",
+                 exchange(socket.AF_INET, "127.0.0.1", set_str(b"public", v, sysname, 0, b"x")))
+        # sysName.0.0 does not exist while sysName does: noSuchInstance in v2c.
+        save("snmp_reply", "snmpd_v2c_no_instance.bin",
+             exchange(socket.AF_INET, "127.0.0.1", get(b"public", 1, sysname + [0], 0)))
+    finally:
+        snmpd.terminate()
+        snmpd.wait()
+
+    listener = socket.socket(socket.AF_INET6, socket.SOCK_DGRAM)
+    listener.bind(("::1", TRAP_PORT))
+    listener.settimeout(3)
+    target = f"udp6:[::1]:{TRAP_PORT}"
+    ats = "1.3.6.1.4.1.37662.1.2.2.1.2"
+    ups_alarm = ["1.3.6.1.2.1.33.1.6.2.1.1.7", "i", "7", "1.3.6.1.2.1.33.1.6.2.1.2.7", "o", "1.3.6.1.2.1.33.1.6.3.2"]
+    long_a, long_b = "A" * 90, "B" * 150
+    traps = {
+        "v1_ups.bin": ["-v1", "-c", "public", target, "1.3.6.1.2.1.33.2", "10.0.0.5", "6", "3", "100"] + ups_alarm,
+        "v1_ats_text.bin": ["-v1", "-c", "public", target, ats, "10.0.0.5", "6", "12", "100", ats, "s", "Input fail"],
+        "v1_ats_36.bin": ["-v1", "-c", "public", target, ats, "10.0.0.5", "6", "36", "100",
+                          ats + ".1", "i", "258", ats + ".2", "s", "first", ats + ".3", "s", "second"],
+        "v1_ats_long.bin": ["-v1", "-c", "public", target, ats, "10.0.0.5", "6", "20", "100",
+                            ats + ".1", "i", "513", ats + ".2", "i", "258", ats + ".3", "s", long_a, ats + ".4", "s", long_b],
+        "v1_agent_0x43.bin": ["-v1", "-c", "public", target, "1.3.6.1.2.1.33.2", "10.0.0.67", "6", "3", "100"] + ups_alarm,
+        "v2c_ups.bin": ["-v2c", "-c", "public", target, "100", "1.3.6.1.2.1.33.2.0.3"] + ups_alarm,
+        "v2c_ats_text.bin": ["-v2c", "-c", "public", target, "100", ats + ".0.12", ats + ".9", "s", "Input fail"],
+        "v2c_ats_36.bin": ["-v2c", "-c", "public", target, "100", ats + ".0.36",
+                           ats + ".1", "i", "258", ats + ".2", "s", "first", ats + ".3", "s", "second"],
+        "v2c_ats_20.bin": ["-v2c", "-c", "public", target, "100", ats + ".0.20",
+                           ats + ".1", "i", "513", ats + ".2", "i", "258", ats + ".3", "s", "first", ats + ".4", "s", "second"],
+        "v2c_long_community.bin": ["-v2c", "-c", "community-of-twenty!", target, "100", ats + ".0.12", ats + ".9", "s", "Input fail"],
+        "v2c_cold_start.bin": ["-v2c", "-c", "public", target, "100", "1.3.6.1.6.3.1.1.5.1"],
+    }
+    for name, args in traps.items():
+        subprocess.run(["snmptrap", "-m", "", "-M", ""] + args, check=True)
+        save("trap", name, listener.recv(4000))
+    print("seeds written to", corpus)
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,174 @@
+#include "platform/core/CloseRequest.h"
+
+#include "platform/core/RuntimeFolder.h"
+
+#include <QFile>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <cerrno>
+#include <cstring>
+
+namespace platform {
+namespace {
+
+void flockRetrying(int fd, int operation)
+{
+    while (flock(fd, operation) != 0 && errno == EINTR) {
+    }
+}
+
+bool ownedByUser(int fd)
+{
+    struct stat info {};
+    return fstat(fd, &info) == 0 && info.st_uid == getuid();
+}
+
+int openLockFile(const std::string &path)
+{
+    if (path.empty())
+        return -1;
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd >= 0 && !ownedByUser(fd)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+void *mapView(int fd)
+{
+    void *view = mmap(nullptr, CloseRequestChannel::Size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    return view == MAP_FAILED ? nullptr : view;
+}
+
+} // namespace
+
+// The named mutex: an exclusive flock on the lock file, which the system
+// releases when its holder dies, so a crash never leaves it taken.
+class CloseRequestChannel::Lock
+{
+public:
+    explicit Lock(int fd) : m_fd(fd) { flockRetrying(m_fd, LOCK_EX); }
+    ~Lock() { flockRetrying(m_fd, LOCK_UN); }
+    Lock(const Lock &) = delete;
+    Lock &operator=(const Lock &) = delete;
+
+private:
+    int m_fd;
+};
+
+CloseRequestChannel::Names CloseRequestChannel::defaultNames()
+{
+    const std::string uid = std::to_string(getuid());
+    const QString folder = runtimeFolder();
+    return {"/KT_UNINSTALL_MEMORY-" + uid,
+            folder.isEmpty() ? std::string() : (QFile::encodeName(folder) + "KT_UNINSTALL_MUTEX-").toStdString() + uid};
+}
+
+CloseRequestChannel::CloseRequestChannel(const Names &names, bool console, int memoryFd, int lockFd, void *view)
+    : m_names(names), m_console(console), m_memoryFd(memoryFd), m_lockFd(lockFd), m_view(view)
+{
+}
+
+std::unique_ptr<CloseRequestChannel> CloseRequestChannel::create(Status *status, const Names &names)
+{
+    const int lockFd = openLockFile(names.lockFile);
+    if (lockFd < 0) {
+        *status = Status::CreateFailed;
+        return nullptr;
+    }
+    Lock lock(lockFd);
+    const int fd = shm_open(names.memory.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    // An object of another user's making could be read and written by them.
+    if (fd < 0 || !ownedByUser(fd) || fchmod(fd, 0600) != 0 || ftruncate(fd, Size) != 0) {
+        if (fd >= 0)
+            ::close(fd);
+        ::close(lockFd);
+        *status = Status::CreateFailed;
+        return nullptr;
+    }
+    // The shared flock says "a console runs" for as long as this fd lives.
+    flockRetrying(fd, LOCK_SH);
+    void *view = mapView(fd);
+    if (view)
+        std::memset(view, 0, Size); // what an earlier run left is no request
+    *status = view ? Status::Ok : Status::MapFailed;
+    return std::unique_ptr<CloseRequestChannel>(new CloseRequestChannel(names, true, fd, lockFd, view));
+}
+
+std::unique_ptr<CloseRequestChannel> CloseRequestChannel::open(Status *status, const Names &names)
+{
+    const int lockFd = openLockFile(names.lockFile);
+    if (lockFd < 0) {
+        *status = Status::CreateFailed;
+        return nullptr;
+    }
+    Lock lock(lockFd);
+    const int fd = shm_open(names.memory.c_str(), O_RDWR | O_CLOEXEC, 0);
+    if (fd < 0) {
+        ::close(lockFd);
+        *status = errno == ENOENT ? Status::NoConsole : Status::CreateFailed;
+        return nullptr;
+    }
+    struct stat info {};
+    if (!ownedByUser(fd) || fstat(fd, &info) != 0 || info.st_size < off_t(Size)) {
+        ::close(fd);
+        ::close(lockFd);
+        *status = Status::CreateFailed;
+        return nullptr;
+    }
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        // No console holds it: a left-over of a console that died.
+        shm_unlink(names.memory.c_str());
+        ::close(fd);
+        ::close(lockFd);
+        *status = Status::NoConsole;
+        return nullptr;
+    }
+    void *view = mapView(fd);
+    *status = view ? Status::Ok : Status::MapFailed;
+    return std::unique_ptr<CloseRequestChannel>(new CloseRequestChannel(names, false, fd, lockFd, view));
+}
+
+CloseRequestChannel::~CloseRequestChannel()
+{
+    {
+        Lock lock(m_lockFd);
+        if (m_view)
+            munmap(m_view, Size);
+        // The last console takes the object with it, as the section goes
+        // with its last handle.
+        if (m_console && flock(m_memoryFd, LOCK_EX | LOCK_NB) == 0)
+            shm_unlink(m_names.memory.c_str());
+        ::close(m_memoryFd);
+    }
+    ::close(m_lockFd);
+}
+
+QString CloseRequestChannel::readText(size_t maxChars)
+{
+    if (!m_view)
+        return {};
+    Lock lock(m_lockFd);
+    const char16_t *units = static_cast<const char16_t *>(m_view);
+    size_t length = 0;
+    while (length < maxChars && length < Size / 2 && units[length] != 0)
+        ++length;
+    return QString::fromUtf16(units, qsizetype(length));
+}
+
+bool CloseRequestChannel::writeText(std::u16string_view text)
+{
+    if (!m_view || (text.size() + 1) * 2 > Size)
+        return false;
+    Lock lock(m_lockFd);
+    char16_t *units = static_cast<char16_t *>(m_view);
+    std::memcpy(units, text.data(), text.size() * 2);
+    units[text.size()] = 0;
+    return true;
+}
+
+} // namespace platform

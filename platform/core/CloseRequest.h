@@ -1,0 +1,66 @@
+#pragma once
+// The close request: 1,024 bytes of shared memory "KT_UNINSTALL_MEMORY"
+// guarded by the lock "KT_UNINSTALL_MUTEX", both private to the user. The
+// console owns the memory for as long as it runs; UnInstall writes into it.
+//
+// The Windows section vanishes with its last handle, so a request written
+// while no console runs is lost. Here the console creates the object
+// cleared, holds a shared flock on it for its whole run and removes it when
+// it ends; a writer writes only while some process holds that flock. So
+// neither a request written without a console nor one left by a console
+// that died can close a later console.
+#include <QString>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+class CloseRequestChannel
+{
+public:
+    static constexpr size_t Size = 1024;
+
+    struct Names
+    {
+        std::string memory;   // shm_open name, "/KT_UNINSTALL_MEMORY-<uid>"
+        std::string lockFile; // path, "<runtime folder>KT_UNINSTALL_MUTEX-<uid>"
+    };
+    static Names defaultNames();
+
+    enum class Status {
+        Ok,
+        NoConsole,    // writer: no console runs; nothing written, nothing left
+        CreateFailed, // "Creation of file mapping failed"
+        MapFailed,    // "MapViewOfFile function failed"
+    };
+
+    // Console side: makes the memory, cleared, and keeps it while the
+    // channel lives.
+    static std::unique_ptr<CloseRequestChannel> create(Status *status, const Names &names = defaultNames());
+    // Writer side: the memory of a running console.
+    static std::unique_ptr<CloseRequestChannel> open(Status *status, const Names &names = defaultNames());
+
+    ~CloseRequestChannel();
+    CloseRequestChannel(const CloseRequestChannel &) = delete;
+    CloseRequestChannel &operator=(const CloseRequestChannel &) = delete;
+
+    // Under the lock: the UTF-16 text at offset 0 up to its NUL, at most
+    // `maxChars` characters.
+    QString readText(size_t maxChars = 499);
+    // Under the lock: `text` and a NUL at offset 0; the bytes after them are
+    // left as they are. False when it does not fit.
+    bool writeText(std::u16string_view text);
+
+private:
+    class Lock;
+    CloseRequestChannel(const Names &names, bool console, int memoryFd, int lockFd, void *view);
+
+    Names m_names;
+    bool m_console;
+    int m_memoryFd;
+    int m_lockFd;
+    void *m_view;
+};
+
+} // namespace platform

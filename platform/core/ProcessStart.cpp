@@ -1,0 +1,87 @@
+#include "platform/core/ProcessStart.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <cerrno>
+#include <csignal>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char **environ;
+
+namespace platform {
+namespace {
+
+// A child is reaped by a thread that waits for that one pid only. A SIGCHLD
+// handler or SIG_IGN would also reap the children of QProcess, which waits
+// for its own; a double fork would need work between fork and exec that a
+// threaded process may not do.
+void reapWhenDone(pid_t pid)
+{
+    std::thread([pid] {
+        while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
+}
+
+class SpawnSettings
+{
+public:
+    SpawnSettings()
+    {
+        posix_spawn_file_actions_init(&actions);
+        posix_spawnattr_init(&attributes);
+    }
+    ~SpawnSettings()
+    {
+        posix_spawn_file_actions_destroy(&actions);
+        posix_spawnattr_destroy(&attributes);
+    }
+    SpawnSettings(const SpawnSettings &) = delete;
+    SpawnSettings &operator=(const SpawnSettings &) = delete;
+
+    posix_spawn_file_actions_t actions;
+    posix_spawnattr_t attributes;
+};
+
+} // namespace
+
+bool startDetached(const QString &program, const QStringList &arguments, const QString &workingFolder)
+{
+    if (program.isEmpty())
+        return false;
+    std::vector<std::string> strings;
+    strings.push_back(program.toStdString());
+    for (const QString &argument : arguments)
+        strings.push_back(argument.toStdString());
+    std::vector<char *> argv;
+    for (std::string &s : strings)
+        argv.push_back(s.data());
+    argv.push_back(nullptr);
+
+    SpawnSettings settings;
+    posix_spawn_file_actions_addclosefrom_np(&settings.actions, 3);
+    const std::string folder = workingFolder.toStdString();
+    if (!folder.empty())
+        posix_spawn_file_actions_addchdir_np(&settings.actions, folder.c_str());
+
+    // The child starts with the signal state of a fresh program, whatever
+    // this process blocks or ignores.
+    sigset_t none;
+    sigemptyset(&none);
+    sigset_t defaults;
+    sigfillset(&defaults);
+    posix_spawnattr_setsigmask(&settings.attributes, &none);
+    posix_spawnattr_setsigdefault(&settings.attributes, &defaults);
+    posix_spawnattr_setflags(&settings.attributes,
+                             POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, argv[0], &settings.actions, &settings.attributes, argv.data(), environ) != 0)
+        return false;
+    reapWhenDone(pid);
+    return true;
+}
+
+} // namespace platform

@@ -1,0 +1,268 @@
+#include "platform/core/Registry.h"
+
+#include "platform/core/RegistryFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStringList>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <mutex>
+
+namespace platform {
+namespace {
+
+// One lock for the store and the handle table: every call reads the file,
+// and a write is read-modify-write, so two writers must not interleave.
+std::mutex storeLock;
+std::map<HKEY, QString> openKeys;
+HKEY nextHandle = 0x1000;
+QString lastReportedProblem;
+
+enum class StoreState { Missing, Good, Broken };
+
+struct Store
+{
+    StoreState state = StoreState::Missing;
+    RegistryData data;
+};
+
+void report(const QString &problem)
+{
+    if (problem == lastReportedProblem)
+        return;
+    lastReportedProblem = problem;
+    std::fprintf(stderr, "%s\n", qUtf8Printable(problem));
+}
+
+Store loadStore()
+{
+    const QString path = registryStorePath();
+    QFile file(path);
+    if (!file.exists())
+        return {};
+    if (!file.open(QIODevice::ReadOnly)) {
+        report(QStringLiteral("Registry store %1 cannot be read (%2); settings are not saved until it can.")
+                   .arg(path, file.errorString()));
+        return {StoreState::Broken, {}};
+    }
+    QString problem;
+    std::optional<RegistryData> data = parseRegistry(file.readAll(), &problem);
+    if (!data) {
+        report(QStringLiteral("Registry store %1 is damaged (%2); settings are not saved until it is repaired or removed.")
+                   .arg(path, problem));
+        return {StoreState::Broken, {}};
+    }
+    lastReportedProblem.clear();
+    return {StoreState::Good, std::move(*data)};
+}
+
+// Makes the missing folders of `folder` owner-only, as the settings inside
+// may hold secrets.
+bool makePrivateFolders(const QString &folder)
+{
+    QString walked;
+    for (const QString &part : folder.split(u'/', Qt::SkipEmptyParts)) {
+        walked += u'/' + part;
+        const QByteArray path = QFile::encodeName(walked);
+        if (mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
+            return false;
+    }
+    return true;
+}
+
+// Writes a temporary file beside the store and renames it over the store,
+// so a reader sees the old file or the new one, never a part.
+LSTATUS saveStore(const RegistryData &data)
+{
+    const QString path = registryStorePath();
+    const QString folder = path.left(path.lastIndexOf(u'/'));
+    if (!makePrivateFolders(folder))
+        return ERROR_ACCESS_DENIED;
+    QByteArray temporary = QFile::encodeName(path) + ".XXXXXX";
+    const int fd = mkstemp(temporary.data()); // mode 0600
+    if (fd < 0)
+        return ERROR_ACCESS_DENIED;
+    const QByteArray bytes = serializeRegistry(data);
+    qsizetype written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + written, size_t(bytes.size() - written));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        written += n;
+    }
+    const bool ok = written == bytes.size() && fsync(fd) == 0;
+    if (::close(fd) != 0 || !ok || std::rename(temporary.constData(), QFile::encodeName(path).constData()) != 0) {
+        std::remove(temporary.constData());
+        return ERROR_WRITE_FAULT;
+    }
+    return ERROR_SUCCESS;
+}
+
+QStringList components(const QString &subKey)
+{
+    return subKey.split(u'\\', Qt::SkipEmptyParts);
+}
+
+// The path of an open handle, "" for the root; false for a handle that is
+// not open.
+bool pathOf(HKEY key, QString *path)
+{
+    if (key == HKEY_LOCAL_MACHINE) {
+        path->clear();
+        return true;
+    }
+    const auto it = openKeys.find(key);
+    if (it == openKeys.end())
+        return false;
+    *path = it->second;
+    return true;
+}
+
+QString join(const QString &parent, const QString &subKey)
+{
+    QStringList parts = components(parent);
+    parts += components(subKey);
+    return parts.join(u'\\');
+}
+
+HKEY newHandle(const QString &path)
+{
+    const HKEY handle = nextHandle++;
+    openKeys[handle] = path;
+    return handle;
+}
+
+} // namespace
+
+QString registryStorePath()
+{
+    QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (!config.startsWith(u'/'))
+        config = QDir::homePath() + QStringLiteral("/.config");
+    return config + QStringLiteral("/Tollary_Velmora/registry.json");
+}
+
+LSTATUS RegCreateKeyEx(HKEY parent, const QString &subKey, HKEY *result, DWORD *disposition)
+{
+    std::lock_guard guard(storeLock);
+    QString parentPath;
+    if (!result)
+        return ERROR_INVALID_PARAMETER;
+    if (!pathOf(parent, &parentPath))
+        return ERROR_INVALID_HANDLE;
+    const QString path = join(parentPath, subKey);
+    if (path.isEmpty())
+        return ERROR_INVALID_PARAMETER;
+
+    Store store = loadStore();
+    if (store.state == StoreState::Broken)
+        return ERROR_REGISTRY_CORRUPT;
+    bool created = false;
+    QStringList walked;
+    for (const QString &part : components(path)) {
+        walked << part;
+        const QString prefix = walked.join(u'\\');
+        if (!store.data.findKey(prefix)) {
+            store.data.keys.push_back({prefix, {}});
+            created = true;
+        }
+    }
+    if (created) {
+        if (const LSTATUS status = saveStore(store.data); status != ERROR_SUCCESS)
+            return status;
+    }
+    if (disposition)
+        *disposition = created ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
+    *result = newHandle(path);
+    return ERROR_SUCCESS;
+}
+
+LSTATUS RegOpenKeyEx(HKEY parent, const QString &subKey, HKEY *result)
+{
+    std::lock_guard guard(storeLock);
+    QString parentPath;
+    if (!result)
+        return ERROR_INVALID_PARAMETER;
+    if (!pathOf(parent, &parentPath))
+        return ERROR_INVALID_HANDLE;
+    const QString path = join(parentPath, subKey);
+    if (!path.isEmpty()) {
+        Store store = loadStore();
+        if (!store.data.findKey(path))
+            return ERROR_FILE_NOT_FOUND;
+    }
+    *result = newHandle(path);
+    return ERROR_SUCCESS;
+}
+
+LSTATUS RegQueryValueEx(HKEY key, const QString &valueName, DWORD *type, BYTE *data, DWORD *dataSize)
+{
+    std::lock_guard guard(storeLock);
+    QString path;
+    if (!pathOf(key, &path))
+        return ERROR_INVALID_HANDLE;
+    if (data && !dataSize)
+        return ERROR_INVALID_PARAMETER;
+    Store store = loadStore();
+    RegistryKey *stored = store.data.findKey(path);
+    RegistryValue *value = stored ? stored->findValue(valueName) : nullptr;
+    if (!value)
+        return ERROR_FILE_NOT_FOUND;
+    if (type)
+        *type = value->type;
+    const DWORD size = DWORD(value->data.size());
+    LSTATUS status = ERROR_SUCCESS;
+    if (data) {
+        if (*dataSize < size)
+            status = ERROR_MORE_DATA;
+        else
+            std::memcpy(data, value->data.constData(), size);
+    }
+    if (dataSize)
+        *dataSize = size;
+    return status;
+}
+
+LSTATUS RegSetValueEx(HKEY key, const QString &valueName, DWORD type, const BYTE *data, DWORD dataSize)
+{
+    std::lock_guard guard(storeLock);
+    QString path;
+    if (!pathOf(key, &path))
+        return ERROR_INVALID_HANDLE;
+    if (path.isEmpty())
+        return ERROR_ACCESS_DENIED;
+    if (!data && dataSize > 0)
+        return ERROR_INVALID_PARAMETER;
+    Store store = loadStore();
+    if (store.state == StoreState::Broken)
+        return ERROR_REGISTRY_CORRUPT;
+    RegistryKey *stored = store.data.findKey(path);
+    if (!stored)
+        return ERROR_KEY_DELETED;
+    const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(dataSize));
+    if (RegistryValue *value = stored->findValue(valueName)) {
+        value->type = type;
+        value->data = bytes;
+    } else {
+        stored->values.push_back({valueName, type, bytes});
+    }
+    return saveStore(store.data);
+}
+
+LSTATUS RegCloseKey(HKEY key)
+{
+    std::lock_guard guard(storeLock);
+    if (key == HKEY_LOCAL_MACHINE)
+        return ERROR_SUCCESS;
+    return openKeys.erase(key) ? ERROR_SUCCESS : ERROR_INVALID_HANDLE;
+}
+
+} // namespace platform

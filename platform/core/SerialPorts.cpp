@@ -1,0 +1,60 @@
+#include "platform/core/SerialPorts.h"
+
+#include "platform/core/Registry.h"
+
+#include <QDir>
+#include <algorithm>
+#include <vector>
+
+namespace platform {
+namespace {
+
+QString mappedDevice(int number)
+{
+    HKEY key = 0;
+    if (RegOpenKeyEx(HKEY_LOCAL_MACHINE, QStringLiteral("SOFTWARE\\Tollary_Velmora\\Ports"), &key) != ERROR_SUCCESS)
+        return {};
+    DWORD type = 0;
+    char16_t text[260] = {};
+    DWORD size = sizeof text - sizeof(char16_t); // keeps a NUL at the end
+    const LSTATUS status = RegQueryValueEx(key, QStringLiteral("COM%1").arg(number), &type,
+                                           reinterpret_cast<BYTE *>(text), &size);
+    RegCloseKey(key);
+    if (status != ERROR_SUCCESS || type != REG_SZ)
+        return {};
+    return QString::fromUtf16(text);
+}
+
+QStringList machineDevices()
+{
+    QStringList devices;
+    const QDir dev(QStringLiteral("/dev"));
+    for (const QString &prefix : {QStringLiteral("ttyUSB"), QStringLiteral("ttyACM"), QStringLiteral("ttyS")}) {
+        std::vector<std::pair<int, QString>> numbered;
+        for (const QString &name : dev.entryList({prefix + u'*'}, QDir::System | QDir::Files)) {
+            bool ok = false;
+            const int n = name.mid(prefix.size()).toInt(&ok);
+            if (ok)
+                numbered.emplace_back(n, dev.filePath(name));
+        }
+        std::sort(numbered.begin(), numbered.end());
+        for (const auto &[n, path] : numbered)
+            devices << path;
+    }
+    return devices;
+}
+
+} // namespace
+
+QString serialPortDevice(int number)
+{
+    if (number < 1)
+        return {};
+    const QString mapped = mappedDevice(number);
+    if (!mapped.isEmpty())
+        return mapped;
+    const QStringList devices = machineDevices();
+    return number <= devices.size() ? devices.at(number - 1) : QString();
+}
+
+} // namespace platform

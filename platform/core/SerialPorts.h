@@ -1,0 +1,13 @@
+#pragma once
+// Which device a serial port name COM1..COM32 stands for.
+#include <QString>
+
+namespace platform {
+
+// The device path of COM`number`: the REG_SZ value "COM<number>" of the key
+// HKLM "SOFTWARE\Tollary_Velmora\Ports" when there is one; else the
+// number-th of the machine's serial devices, /dev/ttyUSB*, /dev/ttyACM*,
+// /dev/ttyS* in this order, each by its number. Empty when there is none.
+QString serialPortDevice(int number);
+
+} // namespace platform

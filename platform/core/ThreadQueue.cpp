@@ -1,0 +1,344 @@
+#include "platform/core/ThreadQueue.h"
+
+#include "platform/core/HandleTable.h"
+#include "platform/core/MessageTarget.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QEvent>
+#include <QEventLoop>
+#include <QThread>
+#include <QTimer>
+#include <QTimerEvent>
+#include <atomic>
+#include <memory>
+#include <unordered_map>
+
+namespace platform {
+
+namespace {
+
+const QEvent::Type kMessageEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
+const QEvent::Type kWakeEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
+
+class MessageEvent : public QEvent
+{
+public:
+    explicit MessageEvent(const MSG &msg) : QEvent(kMessageEvent), msg(msg) {}
+    MSG msg;
+};
+
+std::unordered_map<DWORD, ThreadQueue *> &queues()
+{
+    static std::unordered_map<DWORD, ThreadQueue *> map;
+    return map;
+}
+
+std::atomic<DWORD> nextThreadId{1};
+
+thread_local ThreadQueue *tlQueue = nullptr;
+thread_local std::unique_ptr<ThreadQueue> tlOwnedQueue;
+
+// Windows does not run timers faster than this.
+constexpr UINT kMinimumTimerMs = 10;
+
+} // namespace
+
+struct ThreadQueue::PendingSend
+{
+    MSG msg;
+    ThreadQueue *sender;
+    LRESULT result = 0;
+    bool done = false;
+};
+
+ThreadQueue::ThreadQueue() : m_id(nextThreadId++)
+{
+    std::lock_guard lock(handles::registryMutex());
+    queues()[m_id] = this;
+}
+
+ThreadQueue::~ThreadQueue()
+{
+    shutDown();
+    std::lock_guard lock(handles::registryMutex());
+    queues().erase(m_id);
+    if (tlQueue == this)
+        tlQueue = nullptr;
+}
+
+ThreadQueue *ThreadQueue::current()
+{
+    if (!tlQueue) {
+        tlOwnedQueue = std::make_unique<ThreadQueue>();
+        tlQueue = tlOwnedQueue.get();
+    }
+    return tlQueue;
+}
+
+void ThreadQueue::setCurrent(ThreadQueue *queue)
+{
+    tlQueue = queue;
+}
+
+void ThreadQueue::shutDown()
+{
+    {
+        std::lock_guard lock(handles::registryMutex());
+        m_dead = true;
+    }
+    for (;;) {
+        PendingSend *pending;
+        {
+            std::lock_guard lock(m_sendMutex);
+            if (m_incoming.empty())
+                break;
+            pending = m_incoming.front();
+            m_incoming.pop_front();
+        }
+        complete(pending, 0);
+    }
+}
+
+ThreadQueue *ThreadQueue::find(DWORD threadId)
+{
+    auto it = queues().find(threadId);
+    return it == queues().end() || it->second->m_dead ? nullptr : it->second;
+}
+
+BOOL ThreadQueue::post(DWORD threadId, const MSG &msg)
+{
+    std::lock_guard lock(handles::registryMutex());
+    auto it = queues().find(threadId);
+    if (it == queues().end() || it->second->m_dead)
+        return FALSE;
+    QCoreApplication::postEvent(it->second, new MessageEvent(msg));
+    return TRUE;
+}
+
+LRESULT ThreadQueue::sendFrom(const MSG &msg)
+{
+    PendingSend pending{msg, this};
+    {
+        std::lock_guard lock(handles::registryMutex());
+        auto it = queues().find(handles::thread(msg.hwnd));
+        if (it == queues().end() || it->second->m_dead)
+            return 0;
+        ThreadQueue *target = it->second;
+        {
+            std::lock_guard sendLock(target->m_sendMutex);
+            target->m_incoming.push_back(&pending);
+        }
+        // Wakes the target both in its event loop and in its own send wait.
+        target->m_sendWake.notify_all();
+        QCoreApplication::postEvent(target, new QEvent(kWakeEvent));
+    }
+    waitFor(pending);
+    return pending.result;
+}
+
+void ThreadQueue::waitFor(PendingSend &pending)
+{
+    std::unique_lock lock(m_sendMutex);
+    while (!pending.done) {
+        if (!m_incoming.empty()) {
+            // Windows lets a thread that waits in a send answer the sends
+            // made to it, so two threads sending to each other do not lock.
+            lock.unlock();
+            handleIncomingSends();
+            lock.lock();
+            continue;
+        }
+        m_sendWake.wait(lock);
+    }
+}
+
+void ThreadQueue::complete(PendingSend *pending, LRESULT result)
+{
+    ThreadQueue *sender = pending->sender;
+    {
+        std::lock_guard lock(sender->m_sendMutex);
+        pending->result = result;
+        pending->done = true;
+    }
+    sender->m_sendWake.notify_all();
+}
+
+void ThreadQueue::handleIncomingSends()
+{
+    for (;;) {
+        PendingSend *pending;
+        {
+            std::lock_guard lock(m_sendMutex);
+            if (m_incoming.empty())
+                return;
+            pending = m_incoming.front();
+            m_incoming.pop_front();
+        }
+        ++m_dispatched;
+        LRESULT result = 0;
+        const MSG &msg = pending->msg;
+        if (handles::thread(msg.hwnd) == m_id) {
+            if (MessageTarget *target = handles::target(msg.hwnd))
+                result = target->WindowProc(msg.message, msg.wParam, msg.lParam);
+        }
+        complete(pending, result);
+    }
+}
+
+bool ThreadQueue::event(QEvent *event)
+{
+    if (event->type() == kMessageEvent) {
+        MSG msg = static_cast<MessageEvent *>(event)->msg;
+        dispatch(msg);
+        return true;
+    }
+    if (event->type() == kWakeEvent) {
+        handleIncomingSends();
+        return true;
+    }
+    return QObject::event(event);
+}
+
+void ThreadQueue::dispatch(MSG &msg)
+{
+    ++m_dispatched;
+    if (msg.hwnd == 0 && msg.message == WM_QUIT) {
+        if (m_dropQuit > 0)
+            return;
+        m_quit = true;
+        m_quitCode = static_cast<int>(msg.wParam);
+        for (QEventLoop *loop : m_loops)
+            loop->exit(m_quitCode);
+        return;
+    }
+    const BOOL consumed = m_pump ? m_pump->PreTranslateMessage(&msg) : WalkPreTranslateTree(&msg);
+    if (consumed || msg.hwnd == 0)
+        return;
+    if (MessageTarget *target = handles::target(msg.hwnd))
+        target->WindowProc(msg.message, msg.wParam, msg.lParam);
+}
+
+int ThreadQueue::runLoop()
+{
+    QEventLoop loop;
+    return runLoop(loop);
+}
+
+int ThreadQueue::runLoop(QEventLoop &loop)
+{
+    if (m_quit)
+        return m_quitCode;
+    m_loops.push_back(&loop);
+    handleIncomingSends();
+    const int code = loop.exec();
+    m_loops.removeOne(&loop);
+    return code;
+}
+
+void ThreadQueue::exitLoop(int code)
+{
+    if (!m_loops.isEmpty())
+        m_loops.last()->exit(code);
+}
+
+void ThreadQueue::clearQuit()
+{
+    m_quit = false;
+    m_quitCode = 0;
+}
+
+void ThreadQueue::setTimer(HWND hwnd, UINT_PTR id, UINT ms)
+{
+    if (QThread::currentThread() != thread()) {
+        QMetaObject::invokeMethod(this, [this, hwnd, id, ms] { setTimer(hwnd, id, ms); }, Qt::QueuedConnection);
+        return;
+    }
+    killTimer(hwnd, id);
+    const int qtId = startTimer(static_cast<int>(qMax(ms, kMinimumTimerMs)));
+    if (qtId == 0)
+        return;
+    m_timers.insert(qMakePair(hwnd, id), qtId);
+    m_timerKeys.insert(qtId, qMakePair(hwnd, id));
+}
+
+bool ThreadQueue::killTimer(HWND hwnd, UINT_PTR id)
+{
+    if (QThread::currentThread() != thread()) {
+        QMetaObject::invokeMethod(this, [this, hwnd, id] { killTimer(hwnd, id); }, Qt::QueuedConnection);
+        return true;
+    }
+    const int qtId = m_timers.take(qMakePair(hwnd, id));
+    if (qtId == 0)
+        return false;
+    m_timerKeys.remove(qtId);
+    QObject::killTimer(qtId);
+    return true;
+}
+
+void ThreadQueue::killTimersOf(HWND hwnd)
+{
+    const auto keys = m_timers.keys();
+    for (const auto &key : keys) {
+        if (key.first == hwnd)
+            killTimer(key.first, key.second);
+    }
+}
+
+void ThreadQueue::timerEvent(QTimerEvent *event)
+{
+    const auto it = m_timerKeys.constFind(event->timerId());
+    if (it == m_timerKeys.constEnd())
+        return;
+    MSG msg;
+    msg.hwnd = it->first;
+    msg.message = WM_TIMER;
+    msg.wParam = it->second;
+    dispatch(msg);
+}
+
+DWORD GetCurrentThreadId()
+{
+    return ThreadQueue::current()->id();
+}
+
+BOOL PostThreadMessage(DWORD threadId, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    MSG msg;
+    msg.message = message;
+    msg.wParam = wParam;
+    msg.lParam = lParam;
+    return ThreadQueue::post(threadId, msg);
+}
+
+void PostQuitMessage(int exitCode)
+{
+    PostThreadMessage(GetCurrentThreadId(), WM_QUIT, static_cast<WPARAM>(exitCode), 0);
+}
+
+void WaitPumpingMessages(DWORD milliseconds)
+{
+    ThreadQueue *queue = ThreadQueue::current();
+    queue->setDropQuit(true);
+    QEventLoop loop;
+    QTimer wake;
+    wake.setSingleShot(true);
+    quint64 seen = queue->dispatchedCount();
+    QDeadlineTimer deadline(milliseconds);
+    for (;;) {
+        loop.processEvents(QEventLoop::AllEvents);
+        if (queue->dispatchedCount() != seen) {
+            seen = queue->dispatchedCount();
+            deadline.setRemainingTime(milliseconds);
+            continue;
+        }
+        if (deadline.hasExpired())
+            break;
+        // The timer only makes the blocking wait below end in time.
+        wake.start(static_cast<int>(deadline.remainingTime()));
+        loop.processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    queue->setDropQuit(false);
+}
+
+} // namespace platform

@@ -1,0 +1,123 @@
+#pragma once
+// The message queue of one thread: posted window and thread messages,
+// timers, messages sent from other threads, and the quit request. It rides
+// on the thread's Qt event loop.
+#include "platform/core/HandleTable.h"
+#include "platform/core/MessageIds.h"
+
+#include <QObject>
+#include <QHash>
+#include <QPair>
+#include <QVector>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+
+class QEventLoop;
+
+namespace platform {
+
+// Decides what happens to a dequeued message before window dispatch; the
+// thread classes implement it.
+class MessagePump
+{
+public:
+    virtual ~MessagePump() = default;
+    // TRUE when the message was consumed.
+    virtual BOOL PreTranslateMessage(MSG *msg) = 0;
+};
+
+class ThreadQueue : public QObject
+{
+    Q_OBJECT
+public:
+    // Creates a queue owned by the caller; it is bound to the thread that
+    // it is moved to or that makes it current.
+    ThreadQueue();
+    ~ThreadQueue() override;
+
+    // The calling thread's queue, created on first use.
+    static ThreadQueue *current();
+    // Makes `queue` the calling thread's queue (thread classes do this first).
+    static void setCurrent(ThreadQueue *queue);
+
+    DWORD id() const { return m_id; }
+    void setPump(MessagePump *pump) { m_pump = pump; }
+    MessagePump *pump() const { return m_pump; }
+
+    // Thread-safe; FALSE when no queue of that id lives.
+    static BOOL post(DWORD threadId, const MSG &msg);
+    // Calls `use` with the live queue of `threadId` under the registry lock.
+    template<typename Use>
+    static void forQueue(DWORD threadId, Use use)
+    {
+        std::lock_guard lock(handles::registryMutex());
+        if (ThreadQueue *queue = find(threadId))
+            use(queue);
+    }
+    LRESULT sendFrom(const MSG &msg);
+
+    // Runs a message loop until the quit message or exitLoop; returns the
+    // quit code (or exitLoop's code).
+    int runLoop();
+    // The same with the caller's loop, which the caller may end itself.
+    int runLoop(QEventLoop &loop);
+    // Ends the innermost running loop with `code` (not a quit).
+    void exitLoop(int code);
+    bool quitRequested() const { return m_quit; }
+    // Forgets a quit that has been acted on (a test that runs several loops).
+    void clearQuit();
+    int quitCode() const { return m_quitCode; }
+
+    // While > 0, quit messages are dropped undispatched.
+    void setDropQuit(bool drop) { m_dropQuit += drop ? 1 : -1; }
+    // Counts every dispatched message; waits use it to notice input.
+    quint64 dispatchedCount() const { return m_dispatched; }
+
+    void setTimer(HWND hwnd, UINT_PTR id, UINT ms);
+    bool killTimer(HWND hwnd, UINT_PTR id);
+    void killTimersOf(HWND hwnd);
+
+    // Marks the queue dead: later sends and posts fail, waiting senders are released.
+    void shutDown();
+
+protected:
+    bool event(QEvent *event) override;
+    void timerEvent(QTimerEvent *event) override;
+
+private:
+    struct PendingSend;
+    // Caller holds the registry lock.
+    static ThreadQueue *find(DWORD threadId);
+    void dispatch(MSG &msg);
+    void handleIncomingSends();
+    void waitFor(PendingSend &pending);
+    void complete(PendingSend *pending, LRESULT result);
+
+    DWORD m_id;
+    MessagePump *m_pump = nullptr;
+    bool m_dead = false;
+    bool m_quit = false;
+    int m_quitCode = 0;
+    int m_dropQuit = 0;
+    quint64 m_dispatched = 0;
+    QVector<QEventLoop *> m_loops;
+    QHash<QPair<HWND, UINT_PTR>, int> m_timers;
+    QHash<int, QPair<HWND, UINT_PTR>> m_timerKeys;
+
+    std::mutex m_sendMutex;
+    std::condition_variable m_sendWake;
+    std::deque<PendingSend *> m_incoming;
+};
+
+DWORD GetCurrentThreadId();
+// Posts a thread message; it waits in the queue until the thread handles it.
+BOOL PostThreadMessage(DWORD threadId, UINT message, WPARAM wParam, LPARAM lParam);
+// Asks the calling thread's message loops to end with `exitCode`.
+void PostQuitMessage(int exitCode);
+// Dispatches the calling thread's messages while waiting; each message that
+// arrives starts the full wait again, so it returns after a quiet period of
+// `milliseconds`. Quit messages that arrive meanwhile are dropped.
+void WaitPumpingMessages(DWORD milliseconds);
+
+} // namespace platform

@@ -1,0 +1,83 @@
+#pragma once
+// The framework archive: values written one after another, little-endian,
+// and texts as length-prefixed strings. Map files are exactly this encoding.
+#include "platform/core/WinTypes.h"
+
+#include <QString>
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+
+class QIODevice;
+
+namespace framework {
+
+class CArchiveException : public std::exception
+{
+public:
+    enum Cause { none = 0, genericException = 1, endOfFile = 3, badIndex = 5 };
+    explicit CArchiveException(int cause) : m_cause(cause) {}
+    const char *what() const noexcept override;
+    int m_cause;
+};
+
+class CArchive
+{
+public:
+    enum Mode { store = 0, load = 1 };
+
+    // `device` (not owned) is open for reading or writing as `mode` says.
+    CArchive(QIODevice *device, Mode mode);
+
+    BOOL IsLoading() const { return m_mode == load; }
+    BOOL IsStoring() const { return m_mode == store; }
+
+    void Write(const void *data, size_t size);
+    // Reads exactly `size` bytes; throws endOfFile when fewer are left.
+    void Read(void *data, size_t size);
+    void Flush();
+
+    CArchive &operator<<(bool value);
+    CArchive &operator<<(char value);
+    CArchive &operator<<(int8_t value);
+    CArchive &operator<<(uint8_t value);
+    CArchive &operator<<(int16_t value);
+    CArchive &operator<<(uint16_t value);
+    CArchive &operator<<(int32_t value);
+    CArchive &operator<<(uint32_t value);
+    CArchive &operator<<(int64_t value);
+    CArchive &operator<<(uint64_t value);
+    CArchive &operator<<(float value);
+    CArchive &operator<<(double value);
+    // FF FE FF, the length in characters, then UTF-16LE.
+    CArchive &operator<<(const QString &text);
+
+    CArchive &operator>>(bool &value);
+    CArchive &operator>>(char &value);
+    CArchive &operator>>(int8_t &value);
+    CArchive &operator>>(uint8_t &value);
+    CArchive &operator>>(int16_t &value);
+    CArchive &operator>>(uint16_t &value);
+    CArchive &operator>>(int32_t &value);
+    CArchive &operator>>(uint32_t &value);
+    CArchive &operator>>(int64_t &value);
+    CArchive &operator>>(uint64_t &value);
+    CArchive &operator>>(float &value);
+    CArchive &operator>>(double &value);
+    // UTF-16 texts after the FF FE FF marker, else 8-bit texts of the ANSI
+    // code page. A length longer than the rest of the input throws endOfFile.
+    CArchive &operator>>(QString &text);
+
+private:
+    template<typename T>
+    void writeLittleEndian(T value);
+    template<typename T>
+    T readLittleEndian();
+    uint64_t readStringLength(bool &wide);
+    uint64_t bytesLeft() const;
+
+    QIODevice *m_device;
+    Mode m_mode;
+};
+
+} // namespace framework

@@ -1,0 +1,123 @@
+#include "platform/framework/Document.h"
+
+#include "platform/framework/View.h"
+#include "platform/framework/WinApp.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace framework {
+
+CDocument::CDocument() = default;
+
+CDocument::~CDocument()
+{
+    for (CView *view : std::as_const(m_views))
+        view->m_pDocument = nullptr;
+}
+
+void CDocument::Serialize(CArchive &) {}
+
+void CDocument::DeleteContents() {}
+
+BOOL CDocument::OnNewDocument()
+{
+    DeleteContents();
+    m_strPathName.clear();
+    SetModifiedFlag(FALSE);
+    return TRUE;
+}
+
+BOOL CDocument::OnOpenDocument(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        AfxMessageBox(QStringLiteral("Failed to open document."), MB_ICONEXCLAMATION);
+        return FALSE;
+    }
+    DeleteContents();
+    SetModifiedFlag(TRUE);
+    try {
+        CArchive ar(&file, CArchive::load);
+        Serialize(ar);
+    } catch (const CArchiveException &) {
+        DeleteContents();
+        AfxMessageBox(QStringLiteral("Unexpected file format."), MB_ICONEXCLAMATION);
+        return FALSE;
+    }
+    SetModifiedFlag(FALSE);
+    return TRUE;
+}
+
+BOOL CDocument::OnSaveDocument(const QString &path)
+{
+    QSaveFile file(path);
+    bool ok = file.open(QIODevice::WriteOnly);
+    if (ok) {
+        try {
+            CArchive ar(&file, CArchive::store);
+            Serialize(ar);
+        } catch (const CArchiveException &) {
+            ok = false;
+        }
+    }
+    if (!ok || !file.commit()) {
+        file.cancelWriting();
+        AfxMessageBox(QStringLiteral("Failed to save document."), MB_ICONEXCLAMATION);
+        return FALSE;
+    }
+    SetModifiedFlag(FALSE);
+    return TRUE;
+}
+
+BOOL CDocument::CanCloseFrame(CFrameWnd *)
+{
+    return SaveModified();
+}
+
+BOOL CDocument::SaveModified()
+{
+    if (!IsModified())
+        return TRUE;
+    const QString name = m_strTitle.isEmpty() ? QStringLiteral("Untitled") : m_strTitle;
+    switch (AfxMessageBox(QStringLiteral("Save changes to %1?").arg(name), MB_YESNOCANCEL)) {
+    case IDCANCEL:
+        return FALSE;
+    case IDYES:
+        return !m_strPathName.isEmpty() && OnSaveDocument(m_strPathName);
+    default:
+        return TRUE;
+    }
+}
+
+void CDocument::UpdateAllViews(CView *sender, LPARAM hint, void *hintObject)
+{
+    const QList<CView *> views = m_views;
+    for (CView *view : views) {
+        if (view != sender)
+            view->OnUpdate(sender, hint, hintObject);
+    }
+}
+
+void CDocument::SetPathName(const QString &path)
+{
+    m_strPathName = path;
+    m_strTitle = QFileInfo(path).fileName();
+}
+
+void CDocument::AddView(CView *view)
+{
+    if (!m_views.contains(view))
+        m_views.append(view);
+    view->m_pDocument = this;
+}
+
+void CDocument::RemoveView(CView *view)
+{
+    m_views.removeAll(view);
+    if (view->m_pDocument == this)
+        view->m_pDocument = nullptr;
+}
+
+} // namespace framework

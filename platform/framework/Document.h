@@ -1,0 +1,59 @@
+#pragma once
+// The document of the document/view model: contents kept between New and
+// Open, loaded and stored through an archive, a modified flag, and the
+// views that show it.
+#include "platform/framework/Archive.h"
+#include "platform/framework/CmdTarget.h"
+
+#include <QList>
+#include <QString>
+
+namespace framework {
+
+class CView;
+class CFrameWnd;
+class CSingleDocTemplate;
+
+class CDocument : public CCmdTarget
+{
+public:
+    CDocument();
+    ~CDocument() override;
+
+    virtual void Serialize(CArchive &ar);
+    virtual void DeleteContents();
+    // Empties the document: DeleteContents, no path, not modified.
+    virtual BOOL OnNewDocument();
+    // Reads `path`: DeleteContents, Serialize from it, not modified. A file
+    // that cannot be opened or ends too early is reported and gives FALSE.
+    virtual BOOL OnOpenDocument(const QString &path);
+    // Writes `path` (replaced whole only once the new contents are complete).
+    virtual BOOL OnSaveDocument(const QString &path);
+    virtual BOOL CanCloseFrame(CFrameWnd *frame);
+    // Asks "Save changes to ...?" when modified; FALSE on Cancel.
+    virtual BOOL SaveModified();
+
+    void SetModifiedFlag(BOOL modified = TRUE) { m_bModified = modified; }
+    BOOL IsModified() const { return m_bModified; }
+    void UpdateAllViews(CView *sender, LPARAM hint = 0, void *hintObject = nullptr);
+
+    QString GetPathName() const { return m_strPathName; }
+    void SetPathName(const QString &path);
+    QString GetTitle() const { return m_strTitle; }
+    void SetTitle(const QString &title) { m_strTitle = title; }
+
+    void AddView(CView *view);
+    void RemoveView(CView *view);
+    const QList<CView *> &GetViews() const { return m_views; }
+    CSingleDocTemplate *GetDocTemplate() const { return m_pDocTemplate; }
+
+private:
+    friend class CSingleDocTemplate;
+    BOOL m_bModified = FALSE;
+    QString m_strPathName;
+    QString m_strTitle;
+    QList<CView *> m_views;
+    CSingleDocTemplate *m_pDocTemplate = nullptr;
+};
+
+} // namespace framework

@@ -1,0 +1,55 @@
+#pragma once
+// A top-level frame window: menu bar, control bars, a client area of views,
+// and command routing from the active view through the frame and the
+// document to the application. Its title is only what the program sets.
+#include "platform/framework/Menu.h"
+#include "platform/framework/View.h"
+
+class QMainWindow;
+
+namespace framework {
+
+constexpr UINT AFX_IDW_TOOLBAR = 0xE800;
+constexpr UINT AFX_IDW_STATUS_BAR = 0xE801;
+constexpr UINT AFX_IDW_PANE_FIRST = 0xE900;
+// The View menu's bar commands have the bars' own ids.
+constexpr UINT ID_VIEW_TOOLBAR = AFX_IDW_TOOLBAR;
+constexpr UINT ID_VIEW_STATUS_BAR = AFX_IDW_STATUS_BAR;
+
+class CFrameWnd : public CWnd
+{
+public:
+    CFrameWnd();
+    ~CFrameWnd() override;
+
+    // Makes the window with menu `resourceId` (when there is one), sends
+    // WM_CREATE (-1 fails the frame) and builds the client area.
+    BOOL LoadFrame(UINT resourceId, CWnd *parent = nullptr, CCreateContext *context = nullptr);
+    virtual BOOL OnCreateClient(CCreateContext *context);
+    // A view of the context's class as a child of `parent` (the client area when null).
+    CView *CreateView(CCreateContext *context, UINT id = AFX_IDW_PANE_FIRST, QWidget *parent = nullptr);
+    virtual void InitialUpdateFrame(CDocument *document, BOOL makeVisible);
+
+    QMainWindow *GetMainWindow() const;
+    // The widget that fills the client area (a splitter, a view).
+    void SetClientWidget(QWidget *widget);
+    CMenu *GetMenu() { return m_menu.get(); }
+    CView *GetActiveView() const { return m_pActiveView; }
+    void SetActiveView(CView *view) { m_pActiveView = view; }
+    CDocument *GetActiveDocument() const;
+
+    BOOL OnCmdMsg(UINT id, int code) override;
+
+protected:
+    LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // WM_CLOSE: the document decides; then the window goes.
+    virtual void OnClose();
+
+private:
+    void onBarCheck(UINT id);
+
+    std::unique_ptr<CMenu> m_menu;
+    CView *m_pActiveView = nullptr;
+};
+
+} // namespace framework

@@ -1,0 +1,56 @@
+#pragma once
+// The application: the user-interface thread's object. The program's entry
+// constructs the Qt application, runs InitInstance, the message loop when
+// InitInstance said TRUE, and ExitInstance.
+#include "platform/core/Thread.h"
+#include "platform/framework/CmdTarget.h"
+
+#include <QList>
+#include <QString>
+
+namespace framework {
+
+class CWnd;
+class CDocument;
+class CSingleDocTemplate;
+
+constexpr UINT ID_FILE_NEW = 57600;
+constexpr UINT ID_FILE_OPEN = 57601;
+
+class CWinApp : public CCmdTarget, public platform::CWinThread
+{
+public:
+    // One application object per program; an empty name means the program
+    // file's name.
+    explicit CWinApp(const QString &appName = QString());
+    ~CWinApp() override;
+
+    BOOL InitInstance() override;
+    int ExitInstance() override;
+    int Run() override;
+    BOOL PreTranslateMessage(MSG *msg) override;
+
+    void AddDocTemplate(CSingleDocTemplate *docTemplate);
+    // File > New and File > Open as the framework does them.
+    void OnFileNew();
+    void OnFileOpen();
+    CDocument *OpenDocumentFile(const QString &path);
+
+    CWnd *m_pMainWnd = nullptr;
+    QString m_pszAppName;
+
+private:
+    friend int AfxWinMain(int argc, char **argv);
+    QList<CSingleDocTemplate *> m_templates;
+};
+
+CWinApp *AfxGetApp();
+CWnd *AfxGetMainWnd();
+// The application's message box: the caption is the application's name.
+int AfxMessageBox(const QString &text, UINT type = MB_OK);
+
+// The program's entry: a Qt application (unless one exists), the Qt message
+// boxes and key handling, then the application object's life.
+int AfxWinMain(int argc, char **argv);
+
+} // namespace framework

@@ -1,0 +1,55 @@
+#include "platform/lang/LanguageStrings.h"
+
+#include "resources/Resources.h"
+
+#include <QFileInfo>
+#include <cstdio>
+
+namespace platform {
+namespace {
+
+StringTable builtInTable(const QString &program)
+{
+    resources::initialize();
+    QString problem;
+    std::optional<StringTable> table = StringTable::load(QStringLiteral(":/strings/%1.txt").arg(program), &problem);
+    if (!table) {
+        std::fprintf(stderr, "Built-in strings unusable: %s\n", qUtf8Printable(problem));
+        return {};
+    }
+    return *table;
+}
+
+} // namespace
+
+LanguageStrings::LanguageStrings(const QString &program) : m_builtIn(builtInTable(program))
+{
+}
+
+bool LanguageStrings::loadLanguageLibrary(const QString &folder)
+{
+    m_library.reset();
+    for (const char *name : {"0404.Dll", "0804.Dll"}) {
+        const QString path = folder + QLatin1String(name);
+        if (!QFileInfo::exists(path))
+            continue;
+        QString problem;
+        m_library = StringTable::load(path, &problem);
+        if (!m_library)
+            std::fprintf(stderr, "Language library not used: %s\n", qUtf8Printable(problem));
+        break;
+    }
+    return hasLanguageLibrary();
+}
+
+QString LanguageStrings::text(uint16_t id) const
+{
+    return m_library ? m_library->text(id) : m_builtIn.text(id);
+}
+
+QString LanguageStrings::text(uint16_t id, int bufferChars) const
+{
+    return text(id).left(qMax(bufferChars - 1, 0));
+}
+
+} // namespace platform

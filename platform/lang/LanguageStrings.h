@@ -1,0 +1,40 @@
+#pragma once
+// The texts of a program by string id: from its language library when one
+// lies beside the program, else from its built-in English table. There is no
+// fallback for single ids: an id the language library lacks has the empty
+// text.
+//
+// Loaded once at start-up, then read-only, so any thread may look texts up.
+#include "platform/lang/StringTable.h"
+
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+namespace platform {
+
+class LanguageStrings
+{
+public:
+    // `program` names the built-in table, resources/strings/<program>.txt.
+    explicit LanguageStrings(const QString &program);
+
+    // Loads "0404.Dll" from `folder` (ending in "/") when it exists, else
+    // "0804.Dll" when that exists. A library that exists but cannot be read
+    // is reported on standard error and leaves the built-in texts in use.
+    // True when a library is in use.
+    bool loadLanguageLibrary(const QString &folder);
+    bool hasLanguageLibrary() const { return m_library.has_value(); }
+
+    // The whole text, however long.
+    QString text(uint16_t id) const;
+    // The text as a string loader fills a buffer of `bufferChars`
+    // characters: cut to bufferChars - 1.
+    QString text(uint16_t id, int bufferChars) const;
+
+private:
+    StringTable m_builtIn;
+    std::optional<StringTable> m_library;
+};
+
+} // namespace platform

@@ -1,0 +1,162 @@
+#include "platform/core/CloseRequest.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+#include <gtest/gtest.h>
+
+using platform::CloseRequestChannel;
+using Status = CloseRequestChannel::Status;
+
+namespace {
+
+// Names of this test's own, so that parallel tests and a running console
+// never meet.
+struct CloseRequestTest : testing::Test
+{
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        names.memory = "/KT_UNINSTALL_MEMORY-test-" + std::to_string(getpid());
+        names.lockFile = QFile::encodeName(dir.filePath(QStringLiteral("KT_UNINSTALL_MUTEX"))).toStdString();
+    }
+    void TearDown() override
+    {
+        if (console.state() != QProcess::NotRunning) {
+            console.kill();
+            console.waitForFinished();
+        }
+        shm_unlink(names.memory.c_str());
+    }
+
+    int runWriter(const QString &text)
+    {
+        QProcess writer;
+        writer.start(QStringLiteral(CLOSE_REQUEST_PEER),
+                     {QStringLiteral("write"), QString::fromStdString(names.memory),
+                      QString::fromStdString(names.lockFile), text});
+        EXPECT_TRUE(writer.waitForFinished(10000));
+        return writer.exitCode();
+    }
+
+    void startConsolePeer()
+    {
+        const QString ready = dir.filePath(QStringLiteral("ready"));
+        console.start(QStringLiteral(CLOSE_REQUEST_PEER),
+                      {QStringLiteral("console"), QString::fromStdString(names.memory),
+                       QString::fromStdString(names.lockFile), ready});
+        for (int i = 0; i < 500 && !QFile::exists(ready); ++i)
+            QThread::msleep(10);
+        ASSERT_TRUE(QFile::exists(ready));
+    }
+
+    bool memoryExists() const
+    {
+        const int fd = shm_open(names.memory.c_str(), O_RDONLY, 0);
+        if (fd >= 0)
+            ::close(fd);
+        return fd >= 0;
+    }
+
+    QTemporaryDir dir;
+    CloseRequestChannel::Names names;
+    QProcess console;
+};
+
+} // namespace
+
+TEST_F(CloseRequestTest, AWriterReachesARunningConsole)
+{
+    Status status;
+    auto channel = CloseRequestChannel::create(&status, names);
+    ASSERT_EQ(status, Status::Ok);
+    EXPECT_EQ(channel->readText(), QString());
+
+    EXPECT_EQ(runWriter(QStringLiteral("Close Velmora")), int(Status::Ok));
+    EXPECT_EQ(channel->readText(), QStringLiteral("Close Velmora"));
+    EXPECT_EQ(runWriter(QStringLiteral("Close Velmora")), int(Status::Ok)) << "twice is the same";
+    EXPECT_EQ(channel->readText(), QStringLiteral("Close Velmora"));
+    EXPECT_EQ(channel->readText(5), QStringLiteral("Close"));
+}
+
+TEST_F(CloseRequestTest, WriterLeavesTheBytesAfterTheRequestAlone)
+{
+    Status status;
+    auto console = CloseRequestChannel::create(&status, names);
+    auto writer = CloseRequestChannel::open(&status, names);
+    ASSERT_EQ(status, Status::Ok);
+    ASSERT_TRUE(writer->writeText(u"Close Velmora and more text"));
+    ASSERT_TRUE(writer->writeText(u"Close Velmora"));
+    EXPECT_EQ(console->readText(), QStringLiteral("Close Velmora"));
+    EXPECT_FALSE(writer->writeText(std::u16string(512, u'x'))) << "512 characters and a NUL do not fit";
+    EXPECT_TRUE(writer->writeText(std::u16string(511, u'x')));
+    EXPECT_EQ(console->readText().size(), 499) << "read at most 499 characters";
+}
+
+TEST_F(CloseRequestTest, ARequestWithoutAConsoleIsLost)
+{
+    EXPECT_EQ(runWriter(QStringLiteral("Close Velmora")), int(Status::NoConsole));
+    EXPECT_FALSE(memoryExists()) << "nothing left behind";
+
+    Status status;
+    auto channel = CloseRequestChannel::create(&status, names);
+    ASSERT_EQ(status, Status::Ok);
+    EXPECT_EQ(channel->readText(), QString());
+}
+
+TEST_F(CloseRequestTest, ARequestLeftByADeadConsoleClosesNoLaterConsole)
+{
+    startConsolePeer();
+    EXPECT_EQ(runWriter(QStringLiteral("Close Velmora")), int(Status::Ok));
+    console.kill(); // dies without removing anything
+    console.waitForFinished();
+    ASSERT_TRUE(memoryExists());
+
+    Status status;
+    auto channel = CloseRequestChannel::create(&status, names);
+    ASSERT_EQ(status, Status::Ok);
+    EXPECT_EQ(channel->readText(), QString());
+}
+
+TEST_F(CloseRequestTest, WriterAfterADeadConsoleWritesNothing)
+{
+    startConsolePeer();
+    console.kill();
+    console.waitForFinished();
+    EXPECT_EQ(runWriter(QStringLiteral("Close Velmora")), int(Status::NoConsole));
+    EXPECT_FALSE(memoryExists()) << "the dead console's object is cleared away";
+}
+
+TEST_F(CloseRequestTest, TheConsoleTakesTheMemoryWithItWhenItEnds)
+{
+    Status status;
+    {
+        auto channel = CloseRequestChannel::create(&status, names);
+        ASSERT_EQ(status, Status::Ok);
+        EXPECT_TRUE(memoryExists());
+    }
+    EXPECT_FALSE(memoryExists());
+    EXPECT_EQ(runWriter(QStringLiteral("Close Velmora")), int(Status::NoConsole));
+}
+
+TEST_F(CloseRequestTest, AnUnusableLockFileFailsLikeAFailedSection)
+{
+    names.lockFile = QFile::encodeName(dir.filePath(QStringLiteral("missing/KT_UNINSTALL_MUTEX"))).toStdString();
+    Status status;
+    EXPECT_EQ(CloseRequestChannel::create(&status, names), nullptr);
+    EXPECT_EQ(status, Status::CreateFailed);
+    EXPECT_EQ(CloseRequestChannel::open(&status, names), nullptr);
+    EXPECT_EQ(status, Status::CreateFailed);
+}
+
+TEST(CloseRequestNames, ArePerUser)
+{
+    const CloseRequestChannel::Names names = CloseRequestChannel::defaultNames();
+    const std::string uid = std::to_string(getuid());
+    EXPECT_EQ(names.memory, "/KT_UNINSTALL_MEMORY-" + uid);
+    EXPECT_TRUE(names.lockFile.ends_with("/KT_UNINSTALL_MUTEX-" + uid)) << names.lockFile;
+}

@@ -1,0 +1,505 @@
+#include "platform/core/MessageBoxService.h"
+#include "platform/framework/ControlNotify.h"
+#include "platform/framework/DataExchange.h"
+#include "platform/framework/Dialog.h"
+#include "platform/framework/DialogResource.h"
+#include "platform/framework/DocTemplate.h"
+#include "platform/framework/Document.h"
+#include "platform/framework/FrameWnd.h"
+#include "platform/framework/KeyBridge.h"
+#include "platform/framework/Styles.h"
+#include "platform/framework/TrayIcon.h"
+#include "platform/framework/WinApp.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QElapsedTimer>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QMainWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+#include <thread>
+
+using namespace framework;
+
+namespace {
+
+class TestApp : public CWinApp
+{
+public:
+    TestApp() : CWinApp(QStringLiteral("Velmora")) {}
+};
+TestApp theApp;
+
+// Answers every box with a set answer and remembers the texts.
+class RecordingBoxes : public platform::MessageBoxService
+{
+public:
+    RecordingBoxes() { platform::setMessageBoxService(this); }
+    ~RecordingBoxes() override { platform::setMessageBoxService(nullptr); }
+    int show(HWND, const QString &text, const QString &, UINT) override
+    {
+        texts << text;
+        return answer;
+    }
+    QStringList texts;
+    int answer = IDOK;
+};
+
+bool pumpUntil(const std::function<bool()> &done, int timeoutMs = 5000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
+DialogTemplate sampleTemplate()
+{
+    const auto parsed = parseDialogTemplate(R"({
+      "id": 500, "caption": "Sample", "rect": [0, 0, 200, 120], "style": "WS_POPUP|WS_CAPTION",
+      "font": ["MS Shell Dlg", 8],
+      "controls": [
+        { "id": 1, "class": "Button", "text": "OK", "style": "BS_DEFPUSHBUTTON", "rect": [140, 6, 50, 14] },
+        { "id": 2, "class": "Button", "text": "Cancel", "rect": [140, 24, 50, 14] },
+        { "id": 1010, "class": "Edit", "style": "ES_AUTOHSCROLL|WS_TABSTOP", "rect": [7, 7, 100, 14] },
+        { "id": 1011, "class": "Static", "text": "Port:", "rect": [7, 25, 40, 8] },
+        { "id": 1012, "class": "Button", "text": "Enable", "style": "BS_AUTOCHECKBOX", "rect": [7, 40, 60, 10] },
+        { "id": 1020, "class": "Button", "text": "IPv4", "style": "BS_AUTORADIOBUTTON|WS_GROUP", "rect": [7, 55, 40, 10] },
+        { "id": 1021, "class": "Button", "text": "IPv6", "style": "BS_AUTORADIOBUTTON", "rect": [50, 55, 40, 10] },
+        { "id": 1030, "class": "Button", "text": "A", "style": "BS_AUTORADIOBUTTON|WS_GROUP", "rect": [7, 70, 40, 10] },
+        { "id": 1031, "class": "Button", "text": "B", "style": "BS_AUTORADIOBUTTON", "rect": [50, 70, 40, 10] },
+        { "id": 1040, "class": "Button", "text": "Frame", "style": "BS_GROUPBOX|WS_GROUP", "rect": [5, 85, 100, 30] },
+        { "id": 1050, "class": "Button", "text": "Secret", "hidden": true, "rect": [140, 60, 50, 14] }
+      ] })");
+    return *parsed;
+}
+
+class SampleDialog : public CDialog
+{
+public:
+    SampleDialog() : CDialog(500) { SetTemplate(sampleTemplate()); }
+    void DoDataExchange(CDataExchange *dx) override
+    {
+        DDX_Text(dx, 1011, label);
+        DDX_Check(dx, 1012, enabled);
+        DDX_Radio(dx, 1020, family);
+        DDX_Radio(dx, 1030, letter);
+    }
+    QString label = QStringLiteral("Port:");
+    int enabled = 1;
+    int family = 1;
+    int letter = -1;
+};
+
+} // namespace
+
+TEST(DialogUnits, ConvertWithBaseUnitsOfTheFont)
+{
+    EXPECT_EQ(dialogToPixels(QRect(27, 20, 134, 79), DialogBaseUnits{6, 13}), QRect(41, 33, 201, 128));
+    EXPECT_EQ(dialogToPixels(QRect(0, 0, 4, 8), DialogBaseUnits{7, 16}), QRect(0, 0, 7, 16));
+
+    const QFont font = dialogFont(QStringLiteral("MS Shell Dlg"), 8);
+    const DialogBaseUnits base = dialogBaseUnits(font);
+    const QFontMetrics metrics(font);
+    const double average = metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 52.0;
+    EXPECT_NEAR(base.x, average, 0.5 + 1e-9);
+    EXPECT_EQ(base.y, metrics.height());
+}
+
+TEST(DialogTemplates, StylesAndResources)
+{
+    EXPECT_EQ(parseStyle(QStringLiteral("WS_CHILD | BS_AUTOCHECKBOX|0x10")), WS_CHILD | BS_AUTOCHECKBOX | 0x10u);
+    const auto quorlane = loadDialogTemplate(102);
+    ASSERT_TRUE(quorlane.has_value());
+    EXPECT_EQ(quorlane->caption, QStringLiteral("Quorlane"));
+    ASSERT_EQ(quorlane->controls.size(), 9);
+    EXPECT_EQ(quorlane->controls.at(0).rect, QRect(27, 20, 134, 79));
+    EXPECT_FALSE(loadDialogTemplate(99999).has_value());
+}
+
+TEST(Dialogs, ControlsByIdClassAndPlace)
+{
+    SampleDialog dialog;
+    ASSERT_TRUE(dialog.Create(500));
+    QWidget *plusLike = dialog.GetDlgItem(1)->GetWidget();
+    EXPECT_TRUE(qobject_cast<QPushButton *>(plusLike));
+    EXPECT_TRUE(qobject_cast<QPushButton *>(plusLike)->isDefault());
+    EXPECT_TRUE(qobject_cast<QGroupBox *>(dialog.GetDlgItem(1040)->GetWidget()));
+    EXPECT_TRUE(qobject_cast<QRadioButton *>(dialog.GetDlgItem(1020)->GetWidget()));
+    EXPECT_EQ(dialog.GetDlgItem(1011)->GetWindowText(), QStringLiteral("Port:"));
+    // An unregistered class still gives a control with its id and place.
+    CWnd *edit = dialog.GetDlgItem(1010);
+    ASSERT_NE(edit, nullptr);
+    QRect expected(7, 7, 100, 14);
+    dialog.MapDialogRect(&expected);
+    EXPECT_EQ(edit->GetWidget()->geometry(), expected);
+    EXPECT_EQ(dialog.GetDlgItem(4242), nullptr);
+    // The same wrapper every time; it carries the control's handle.
+    EXPECT_EQ(dialog.GetDlgItem(1012), dialog.GetDlgItem(1012));
+    EXPECT_EQ(dialog.GetDlgItem(1012)->GetDlgCtrlID(), 1012);
+    EXPECT_FALSE(dialog.GetDlgItem(1050)->GetWidget()->isVisibleTo(dialog.GetWidget()));
+    dialog.DestroyWindow();
+}
+
+TEST(Dialogs, DataExchangeAndRadioGroups)
+{
+    SampleDialog dialog;
+    ASSERT_TRUE(dialog.Create(500));
+    // OnInitDialog put the members into the controls.
+    EXPECT_EQ(dialog.IsDlgButtonChecked(1012), 1u);
+    EXPECT_EQ(dialog.GetCheckedRadioButton(1020, 1021), 1021);
+    EXPECT_EQ(dialog.GetCheckedRadioButton(1030, 1031), 0);
+
+    // Two WS_GROUP runs are two independent choices.
+    qobject_cast<QRadioButton *>(dialog.GetDlgItem(1030)->GetWidget())->click();
+    qobject_cast<QRadioButton *>(dialog.GetDlgItem(1020)->GetWidget())->click();
+    dialog.CheckDlgButton(1012, 0);
+    dialog.SetDlgItemText(1011, QStringLiteral("Port 2:"));
+    ASSERT_TRUE(dialog.UpdateData(TRUE));
+    EXPECT_EQ(dialog.family, 0);
+    EXPECT_EQ(dialog.letter, 0);
+    EXPECT_EQ(dialog.enabled, 0);
+    EXPECT_EQ(dialog.label, QStringLiteral("Port 2:"));
+    dialog.DestroyWindow();
+}
+
+TEST(Dialogs, IntegerExchangeFailsOnText)
+{
+    struct IntDialog : SampleDialog
+    {
+        void DoDataExchange(CDataExchange *dx) override { DDX_Text(dx, 1011, number); }
+        int number = 5;
+    } dialog;
+    RecordingBoxes boxes;
+    ASSERT_TRUE(dialog.Create(500));
+    EXPECT_EQ(dialog.GetDlgItemText(1011), QStringLiteral("5"));
+    dialog.SetDlgItemText(1011, QStringLiteral(" 17 "));
+    EXPECT_TRUE(dialog.UpdateData(TRUE));
+    EXPECT_EQ(dialog.number, 17);
+    dialog.SetDlgItemText(1011, QStringLiteral("x"));
+    EXPECT_FALSE(dialog.UpdateData(TRUE));
+    EXPECT_EQ(dialog.number, 17);
+    EXPECT_EQ(boxes.texts.size(), 1);
+    dialog.DestroyWindow();
+}
+
+TEST(Dialogs, ModalRunsEndWithOkCancelAndKeys)
+{
+    struct AutoDialog : SampleDialog
+    {
+        BOOL OnInitDialog() override
+        {
+            SampleDialog::OnInitDialog();
+            if (pressEscape) {
+                QMetaObject::invokeMethod(GetWidget(), [this] {
+                    QKeyEvent key(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                    QCoreApplication::sendEvent(GetWidget(), &key);
+                }, Qt::QueuedConnection);
+            } else {
+                PostMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+            }
+            return TRUE;
+        }
+        bool pressEscape = false;
+    };
+    AutoDialog ok;
+    EXPECT_EQ(ok.DoModal(), IDOK);
+    EXPECT_EQ(ok.GetWidget(), nullptr);
+    AutoDialog cancel;
+    cancel.pressEscape = true;
+    EXPECT_EQ(cancel.DoModal(), IDCANCEL);
+
+    CDialog missing(99999);
+    EXPECT_EQ(missing.DoModal(), -1);
+}
+
+TEST(Dialogs, PreTranslateSwallowsEnterBeforeTheDialog)
+{
+    installKeyBridge();
+    struct NoEnter : SampleDialog
+    {
+        BOOL PreTranslateMessage(MSG *msg) override
+        {
+            return msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN;
+        }
+        BOOL OnInitDialog() override
+        {
+            SampleDialog::OnInitDialog();
+            QMetaObject::invokeMethod(GetWidget(), [this] {
+                QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+                QApplication::sendEvent(GetDlgItem(1010)->GetWidget(), &enter);
+                PostMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+            }, Qt::QueuedConnection);
+            return TRUE;
+        }
+    } dialog;
+    // Enter would have chosen OK (the default button); it never arrives.
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+}
+
+namespace {
+
+class TestDocument : public CDocument
+{
+public:
+    void Serialize(CArchive &ar) override
+    {
+        if (ar.IsStoring()) {
+            ar << number << text;
+        } else {
+            ar >> number >> text;
+        }
+    }
+    void DeleteContents() override
+    {
+        ++emptied;
+        number = 0;
+        text.clear();
+    }
+    uint32_t number = 0;
+    QString text;
+    int emptied = 0;
+};
+
+class TestView : public CView
+{
+public:
+    TestView()
+    {
+        MapCommand(57634, [this] { ++copies; });
+    }
+    void OnInitialUpdate() override { ++initialUpdates; CView::OnInitialUpdate(); }
+    void OnUpdate(CView *sender, LPARAM hint, void *) override
+    {
+        lastSender = sender;
+        lastHint = hint;
+        ++updates;
+    }
+    int initialUpdates = 0;
+    int updates = 0;
+    int copies = 0;
+    CView *lastSender = nullptr;
+    LPARAM lastHint = -1;
+};
+
+class TestFrame : public CFrameWnd
+{
+public:
+    TestFrame()
+    {
+        MapMessage(WM_CREATE, [this](WPARAM, LPARAM) -> LRESULT {
+            SetWindowText(QStringLiteral("Velmora"));
+            return 0;
+        });
+        MapMessage(WM_USER + 34, [this](WPARAM w, LPARAM l) -> LRESULT {
+            posted.push_back(static_cast<int>(w + l));
+            handlerThread = QThread::currentThread();
+            return 0;
+        });
+        MapCommand(40098, [this] { ++saves; });
+    }
+    std::vector<int> posted;
+    QThread *handlerThread = nullptr;
+    int saves = 0;
+};
+
+struct DocViewFixture : ::testing::Test
+{
+    void SetUp() override
+    {
+        static CSingleDocTemplate *shared = nullptr;
+        if (shared) {
+            docTemplate = shared;
+            document = static_cast<TestDocument *>(theApp.OpenDocumentFile(QString()));
+            frame = static_cast<TestFrame *>(theApp.m_pMainWnd);
+            ASSERT_NE(frame, nullptr);
+            view = static_cast<TestView *>(frame->GetActiveView());
+            return;
+        }
+        shared = docTemplate = new CSingleDocTemplate(103, QStringLiteral("Velmora\nNewMap.map\nNewMap.map\nVelmora Map(*.mapv4 *.mapv6)\n.mapv4;.mapv6\n"),
+                                             [] { return new TestDocument; }, [] { return new TestFrame; },
+                                             [] { return new TestView; });
+        theApp.AddDocTemplate(docTemplate);
+        document = static_cast<TestDocument *>(docTemplate->OpenDocumentFile(QString()));
+        ASSERT_NE(document, nullptr);
+        frame = static_cast<TestFrame *>(theApp.m_pMainWnd);
+        ASSERT_NE(frame, nullptr);
+        view = static_cast<TestView *>(frame->GetActiveView());
+    }
+    void TearDown() override
+    {
+        if (theApp.m_pMainWnd)
+            theApp.m_pMainWnd->DestroyWindow();
+        platform::ThreadQueue::current()->clearQuit();
+    }
+    CSingleDocTemplate *docTemplate = nullptr;
+    TestDocument *document = nullptr;
+    TestFrame *frame = nullptr;
+    TestView *view = nullptr;
+};
+
+} // namespace
+
+TEST_F(DocViewFixture, NewOpenSaveReuseTheDocument)
+{
+    EXPECT_EQ(frame->GetWindowText(), QStringLiteral("Velmora"));
+    EXPECT_EQ(view->initialUpdates, 1);
+    EXPECT_EQ(view->GetDocument(), document);
+    EXPECT_EQ(frame->GetActiveView(), view);
+    EXPECT_EQ(docTemplate->FileDialogFilter(), QStringLiteral("Velmora Map(*.mapv4 *.mapv6)|*.mapv4;*.mapv6||"));
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("site.mapv4"));
+    document->number = 0x12345695;
+    document->text = QStringLiteral("map");
+    document->SetModifiedFlag();
+    ASSERT_TRUE(document->OnSaveDocument(path));
+    EXPECT_FALSE(document->IsModified());
+
+    RecordingBoxes boxes;
+    boxes.answer = IDNO;
+    document->SetModifiedFlag();
+    ASSERT_EQ(docTemplate->OpenDocumentFile(QString()), document);
+    EXPECT_EQ(boxes.texts.size(), 1); // "Save changes to ...?", answered No
+    EXPECT_EQ(document->number, 0u);
+
+    const int emptiedBefore = document->emptied;
+    ASSERT_EQ(theApp.OpenDocumentFile(path), document);
+    EXPECT_EQ(document->emptied, emptiedBefore + 1);
+    EXPECT_EQ(document->number, 0x12345695u);
+    EXPECT_EQ(document->text, QStringLiteral("map"));
+    EXPECT_EQ(document->GetPathName(), path);
+    EXPECT_FALSE(document->IsModified());
+    // The title stays what the program set.
+    EXPECT_EQ(frame->GetWindowText(), QStringLiteral("Velmora"));
+}
+
+TEST_F(DocViewFixture, DamagedFileIsReportedAndFails)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("cut.mapv4"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray::fromHex("9556341205"));
+    file.close();
+    RecordingBoxes boxes;
+    EXPECT_EQ(theApp.OpenDocumentFile(path), nullptr);
+    EXPECT_EQ(theApp.OpenDocumentFile(dir.filePath(QStringLiteral("missing.mapv4"))), nullptr);
+    EXPECT_EQ(boxes.texts.size(), 2);
+}
+
+TEST_F(DocViewFixture, UpdateAllViewsSkipsTheSender)
+{
+    document->UpdateAllViews(nullptr, 7);
+    EXPECT_EQ(view->lastHint, 7);
+    const int updates = view->updates;
+    document->UpdateAllViews(view, 8);
+    EXPECT_EQ(view->updates, updates);
+}
+
+TEST_F(DocViewFixture, CommandsRouteViewFrameDocumentApp)
+{
+    // The view handles copy, the frame save; a menu choice is posted.
+    frame->SendMessage(WM_COMMAND, MAKEWPARAM(57634, 0), 0);
+    EXPECT_EQ(view->copies, 1);
+    CMenu *menu = frame->GetMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->GetMenuItemCount(), 5);
+    EXPECT_EQ(menu->GetSubMenu(0)->GetMenuItemID(4), 40098u);
+    EXPECT_EQ(menu->GetSubMenu(0)->GetMenuItemID(3), 0u);
+    menu->GetSubMenu(0)->GetQMenu()->actions().at(4)->trigger();
+    ASSERT_TRUE(pumpUntil([&] { return frame->saves == 1; }));
+
+    EXPECT_EQ(menu->CheckMenuItem(40036, MF_BYCOMMAND | MF_CHECKED), MF_UNCHECKED);
+    EXPECT_EQ(menu->GetMenuState(40036, MF_BYCOMMAND) & MF_CHECKED, MF_CHECKED);
+    EXPECT_TRUE(menu->ModifyMenu(0, MF_BYPOSITION | MF_STRING, 0, QStringLiteral("&File")));
+    EXPECT_EQ(menu->GetSubMenu(0)->GetQMenu()->title(), QStringLiteral("&File"));
+
+    // File > New reaches the application's handler through the frame.
+    RecordingBoxes boxes;
+    document->number = 3;
+    frame->SendMessage(WM_COMMAND, MAKEWPARAM(ID_FILE_NEW, 0), 0);
+    EXPECT_EQ(document->number, 0u);
+}
+
+TEST_F(DocViewFixture, WorkerPostsReachTheFrameOnTheGuiThread)
+{
+    const HWND hwnd = frame->GetSafeHwnd();
+    std::thread worker([hwnd] {
+        for (int i = 0; i < 5; ++i)
+            platform::PostMessage(hwnd, WM_USER + 34, i, 10);
+    });
+    worker.join();
+    ASSERT_TRUE(pumpUntil([&] { return frame->posted.size() == 5; }));
+    EXPECT_EQ(frame->posted, (std::vector<int>{10, 11, 12, 13, 14}));
+    EXPECT_EQ(frame->handlerThread, QThread::currentThread());
+}
+
+TEST_F(DocViewFixture, ClosingTheMainFrameQuitsAndEndsItsViews)
+{
+    QPointer<QWidget> viewWidget = view->GetWidget();
+    const HWND frameHandle = frame->GetSafeHwnd();
+    frame->SendMessage(WM_CLOSE);
+    EXPECT_FALSE(platform::IsWindow(frameHandle));
+    EXPECT_EQ(theApp.m_pMainWnd, nullptr);
+    // Outside a running loop deferred deletions wait for this call.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(viewWidget.isNull());
+    EXPECT_TRUE(pumpUntil([] { return platform::ThreadQueue::current()->quitRequested(); }));
+    EXPECT_TRUE(document->GetViews().isEmpty());
+}
+
+TEST(Controls, NotificationsReachTheParentMaps)
+{
+    struct Parent : CDialog
+    {
+        Parent() : CDialog(500)
+        {
+            SetTemplate(sampleTemplate());
+            MapControl(1012, BN_CLICKED, [this] { ++clicks; });
+            MapNotify(1010, NM_DBLCLK, [this](NMHDR *header, LRESULT *result) {
+                from = header->hwndFrom;
+                *result = 9;
+            });
+        }
+        int clicks = 0;
+        HWND from = 0;
+    } dialog;
+    ASSERT_TRUE(dialog.Create(500));
+    qobject_cast<QAbstractButton *>(dialog.GetDlgItem(1012)->GetWidget())->click();
+    EXPECT_EQ(dialog.clicks, 1);
+    NMHDR header;
+    header.code = NM_DBLCLK;
+    EXPECT_EQ(NotifyParent(dialog.GetDlgItem(1010)->GetWidget(), &header), 9);
+    EXPECT_EQ(dialog.from, dialog.GetDlgItem(1010)->GetSafeHwnd());
+    dialog.DestroyWindow();
+}
+
+TEST(Tray, IconsAreKeptWithoutASystemTray)
+{
+    NOTIFYICONDATA data;
+    data.hWnd = 77;
+    data.uID = 103;
+    data.uFlags = NIF_MESSAGE | NIF_TIP;
+    data.uCallbackMessage = WM_USER + 37;
+    data.szTip = QStringLiteral("<Velmora> Right Click on me !");
+    EXPECT_TRUE(Shell_NotifyIcon(NIM_ADD, &data));
+    EXPECT_FALSE(Shell_NotifyIcon(NIM_ADD, &data));
+    EXPECT_TRUE(trayIconExists(77, 103));
+    EXPECT_TRUE(Shell_NotifyIcon(NIM_MODIFY, &data));
+    EXPECT_TRUE(Shell_NotifyIcon(NIM_DELETE, &data));
+    EXPECT_FALSE(trayIconExists(77, 103));
+    EXPECT_FALSE(Shell_NotifyIcon(NIM_MODIFY, &data));
+}

@@ -1,0 +1,68 @@
+#include "platform/lang/LanguageStrings.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using platform::LanguageStrings;
+
+namespace {
+
+struct LanguageStringsTest : testing::Test
+{
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+
+    void library(const char *name, const QByteArray &content)
+    {
+        QFile file(folder + QLatin1String(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+
+    QTemporaryDir dir;
+    QString folder = dir.path() + u'/';
+    LanguageStrings strings{QStringLiteral("pelwick")};
+};
+
+} // namespace
+
+TEST_F(LanguageStringsTest, WithoutALibraryTheBuiltInTextsServe)
+{
+    EXPECT_FALSE(strings.loadLanguageLibrary(folder));
+    EXPECT_EQ(strings.text(60580), QStringLiteral("Close Velmora"));
+    EXPECT_EQ(strings.text(60561), QStringLiteral("Cannot get host name !"));
+    EXPECT_EQ(strings.text(1), QString());
+}
+
+TEST_F(LanguageStringsTest, TheFirstLibraryFoundIsUsedAndHasNoFallback)
+{
+    library("0804.Dll", "60580\t关闭 Velmora\n60561\tsimplified\n");
+    ASSERT_TRUE(strings.loadLanguageLibrary(folder));
+    EXPECT_EQ(strings.text(60580), QStringLiteral("关闭 Velmora"));
+
+    library("0404.Dll", "60580\t關閉 Velmora\n");
+    ASSERT_TRUE(strings.loadLanguageLibrary(folder));
+    EXPECT_EQ(strings.text(60580), QStringLiteral("關閉 Velmora")) << "0404 before 0804";
+    EXPECT_EQ(strings.text(60561), QString()) << "an id the library lacks is empty, not English";
+}
+
+TEST_F(LanguageStringsTest, AnUnreadableLibraryLeavesTheBuiltInTexts)
+{
+    library("0404.Dll", "\x7F" "ELF binary code");
+    library("0804.Dll", "60580\tsimplified\n");
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(strings.loadLanguageLibrary(folder));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("0404.Dll"), std::string::npos);
+    EXPECT_EQ(strings.text(60580), QStringLiteral("Close Velmora"));
+}
+
+TEST_F(LanguageStringsTest, TextsComeWholeOrCutToABuffer)
+{
+    const QString longText = QString(120, u'a') + u'\n' + QString(137, u'b');
+    library("0404.Dll", "60848\t" + QByteArray(120, 'a') + "\\n" + QByteArray(137, 'b') + "\n");
+    ASSERT_TRUE(strings.loadLanguageLibrary(folder));
+    EXPECT_EQ(strings.text(60848).size(), 258);
+    EXPECT_EQ(strings.text(60848), longText);
+    EXPECT_EQ(strings.text(60848, 100), longText.left(99));
+    EXPECT_EQ(strings.text(60848, 1), QString());
+}

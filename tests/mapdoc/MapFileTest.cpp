@@ -1,0 +1,393 @@
+#include "engine/AppGlobals.h"
+#include "engine/OrbaDocument.h"
+#include "engine/TrapLog.h"
+#include "platform/core/MessageBoxService.h"
+#include "platform/core/ProgramFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <csignal>
+#include <thread>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+namespace {
+
+// Little-endian bytes written by hand, independent of the archive code.
+struct Bytes
+{
+    QByteArray b;
+    Bytes &u8(uint8_t v) { b.append(char(v)); return *this; }
+    Bytes &u16(uint16_t v) { return u8(v & 0xFF).u8(v >> 8); }
+    Bytes &u32(uint32_t v) { return u16(v & 0xFFFF).u16(v >> 16); }
+    Bytes &raw(const QByteArray &bytes) { b.append(bytes); return *this; }
+    Bytes &text(const QString &s)
+    {
+        raw(QByteArray("\xFF\xFE\xFF", 3));
+        if (s.size() < 0xFF)
+            u8(uint8_t(s.size()));
+        else if (s.size() < 0xFFFE)
+            u8(0xFF).u16(uint16_t(s.size()));
+        else
+            u8(0xFF).u16(0xFFFF).u32(uint32_t(s.size()));
+        for (QChar c : s)
+            u16(c.unicode());
+        return *this;
+    }
+};
+
+class RecordingBoxes : public platform::MessageBoxService
+{
+public:
+    QStringList texts;
+    int answer = IDOK;
+    int show(HWND, const QString &text, const QString &, UINT) override
+    {
+        texts << text;
+        return answer;
+    }
+};
+
+class MapFileTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        platform::overrideProgramFolder(folder.path());
+        platform::setMessageBoxService(&boxes);
+        g_nIpMode = 1;
+        g_strPeriodDate.clear();
+    }
+    void TearDown() override
+    {
+        platform::setMessageBoxService(nullptr);
+        platform::overrideProgramFolder(QString());
+    }
+
+    QString path(const QString &name) const { return folder.filePath(name); }
+    QByteArray bytesOf(const QString &name) const
+    {
+        QFile file(path(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    void writeBytes(const QString &name, const QByteArray &bytes) const
+    {
+        QFile file(path(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    }
+
+    static Node device(uint32_t id, uint32_t parent, uint8_t status = 0)
+    {
+        Node n;
+        n.m_cKind = NodeKind::Device;
+        n.m_cLevel = 2;
+        n.m_cStatus = status;
+        n.m_nPosX = -3;
+        n.m_nPosY = 40;
+        n.m_strName = QStringLiteral("ups-%1").arg(id);
+        n.m_strModel = QStringLiteral("20020101");
+        n.m_strIP = QStringLiteral("10.0.0.%1").arg(id);
+        n.m_strReadCommunity = QStringLiteral("public");
+        n.m_strWriteCommunity = QStringLiteral("private");
+        n.m_nId = id;
+        n.m_nParentId = parent;
+        return n;
+    }
+
+    // The bytes of `device(7, 3)` as the map file holds them.
+    static QByteArray deviceRecord()
+    {
+        Bytes r;
+        r.u8(0).u32(uint32_t(-3)).u32(40).text("").u32(0xFFFFFF).text("public").text("private");
+        r.u8(2).u8(2).text("ups-7").text("20020101").text("?").text("?").text("10.0.0.7");
+        r.u32(7).u32(3).u32(0).u32(0).text("").text("").text("").u32(1).u32(0).u32(1).u32(0).u32(0);
+        return r.b;
+    }
+
+    static QByteArray header(uint32_t count, uint32_t ipMode)
+    {
+        Bytes h;
+        h.u32(0x12345695).u32(0x00FF00).text("").u32(2).u32(1).u32(521).u32(count).u32(ipMode);
+        h.raw(QByteArray(64, '\0'));
+        return h.b;
+    }
+
+    QTemporaryDir folder;
+    RecordingBoxes boxes;
+    OrbaDocument doc;
+};
+
+TEST_F(MapFileTest, SmallMapHasTheExactBytes)
+{
+    doc.m_dwBackColor = 0x00FF00;
+    doc.m_nSortColumn = 2;
+    doc.m_nSortOrder = 1;
+    doc.m_dwListStyle = kListStyleReport;
+    doc.m_nodeList << device(7, 3);
+    ASSERT_TRUE(doc.WriteMapFile(path("site.mapv4")));
+    EXPECT_EQ(bytesOf("site.mapv4"), header(1, 1) + deviceRecord());
+    EXPECT_EQ(g_strMapFilePath, path("site.mapv4"));
+}
+
+TEST_F(MapFileTest, TextLengthsTakeTheirThreePrefixForms)
+{
+    for (qsizetype length : {0, 254, 255, 0xFFFD, 0xFFFE, 70000}) {
+        Node n;
+        n.m_strName = QString(length, u'\u4e2d');
+        doc.m_nodeList = {n};
+        ASSERT_TRUE(doc.WriteMapFile(path("long.mapv4")));
+        const QByteArray bytes = bytesOf("long.mapv4");
+        const QByteArray expected = Bytes().text(n.m_strName).b;
+        EXPECT_TRUE(bytes.contains(expected)) << length;
+        ASSERT_TRUE(doc.ReadMapFile(path("long.mapv4")));
+        EXPECT_EQ(doc.m_nodeList.value(0).m_strName.size(), length);
+    }
+    EXPECT_EQ(Bytes().text("").b, QByteArray("\xFF\xFE\xFF\x00", 4));
+}
+
+TEST_F(MapFileTest, EightBitTextsAreReadInTheCodePage)
+{
+    QByteArray record = deviceRecord();
+    const QByteArray wideName = Bytes().text("ups-7").b;
+    record.replace(record.indexOf(wideName), wideName.size(), QByteArray("\x04" "Caf\xE9", 5));
+    writeBytes("old.mapv4", header(1, 1) + record);
+    ASSERT_TRUE(doc.ReadMapFile(path("old.mapv4")));
+    EXPECT_EQ(doc.m_nodeList.value(0).m_strName, QString::fromUtf8("Café"));
+}
+
+TEST_F(MapFileTest, SavedMapLoadsAndSavesAgainByteForByte)
+{
+    Node group;
+    group.m_cKind = NodeKind::Group;
+    group.m_dwColor = 0x123456;
+    group.m_strImage = QStringLiteral("/pics/hall.png");
+    group.m_strName = QString::fromUtf8("Halle Süd");
+    group.m_nId = 3;
+    doc.m_nodeList << group << device(7, 3, kStatusIgnore) << device(8, 3);
+    doc.m_nodeList[2].m_nSnmpVersion = 3;
+    doc.m_nodeList[2].m_strV3User = QStringLiteral("admin");
+    doc.m_nodeList[2].m_strV3AuthPassword = QStringLiteral("secret1");
+    doc.m_nodeList[2].m_dwStorageAddress = 0xC0A80001;
+    doc.m_reserved[10] = 0xAB;
+    doc.m_strBackImage = QStringLiteral("/pics/root.png");
+    ASSERT_TRUE(doc.WriteMapFile(path("a.mapv4")));
+
+    OrbaDocument loaded;
+    ASSERT_TRUE(loaded.ReadMapFile(path("a.mapv4")));
+    EXPECT_EQ(loaded.m_reserved[10], 0xAB);
+    // Loaded ids are the stored ones; the live ids wait for the tree.
+    for (Node &n : loaded.m_nodeList) {
+        EXPECT_EQ(n.m_nId, 0u);
+        n.m_nId = n.m_nStoredId;
+        n.m_nParentId = n.m_nStoredParentId;
+    }
+    ASSERT_TRUE(loaded.WriteMapFile(path("b.mapv4")));
+    EXPECT_EQ(bytesOf("b.mapv4"), bytesOf("a.mapv4"));
+}
+
+TEST_F(MapFileTest, LoadedNodeRecords)
+{
+    struct Case { const char *what; uint8_t savedStatus; uint8_t loadedStatus; };
+    const Case cases[] = {{"critical", 5, 0}, {"information", 3, 0}, {"disconnect", 2, 0}, {"ignore", 6, 6}};
+    for (const Case &c : cases) {
+        Node n = device(5, 3, c.savedStatus);
+        n.m_strMark = QStringLiteral("ADDUP");
+        doc.m_nodeList = {n};
+        ASSERT_TRUE(doc.WriteMapFile(path("n.mapv4")));
+        ASSERT_TRUE(doc.ReadMapFile(path("n.mapv4")));
+        const Node loaded = doc.m_nodeList.value(0);
+        EXPECT_EQ(loaded.m_cStatus, c.loadedStatus) << c.what;
+        EXPECT_EQ(loaded.m_nId, 0u);
+        EXPECT_EQ(loaded.m_nParentId, 0u);
+        EXPECT_EQ(loaded.m_nStoredId, 5u);
+        EXPECT_EQ(loaded.m_nStoredParentId, 3u);
+        EXPECT_EQ(loaded.m_strMark, "?"); // marks are not part of the file
+        EXPECT_EQ(loaded.m_nPosX, -3);
+    }
+}
+
+TEST_F(MapFileTest, TheMapCarriesItsIpMode)
+{
+    g_nIpMode = 0;
+    Node n = device(1, 0);
+    n.m_strIP = QStringLiteral("2001:db8::1");
+    doc.m_nodeList = {n};
+    ASSERT_TRUE(doc.WriteMapFile(path("v6.mapv6")));
+    g_nIpMode = 1;
+    ASSERT_TRUE(doc.ReadMapFile(path("v6.mapv6")));
+    EXPECT_EQ(g_nIpMode, 0);
+}
+
+TEST_F(MapFileTest, EveryLoadStartsATrapLogPeriod)
+{
+    ASSERT_TRUE(doc.WriteMapFile(path("a.mapv4")));
+    ASSERT_TRUE(doc.ReadMapFile(path("a.mapv4")));
+    ASSERT_TRUE(doc.ReadMapFile(path("a.mapv4")));
+    int startUps = 0;
+    ReadTrapLog(TrapLogScope::WholeLog, [&](const TrapLogLine &line) {
+        startUps += line.field(2) == "Velmora" && line.field(4) == "Velmora Start Up !!";
+    });
+    EXPECT_EQ(startUps, 2);
+    EXPECT_FALSE(g_strPeriodDate.isEmpty());
+}
+
+TEST_F(MapFileTest, ForeignFileGivesTheFormatMessageAndAnEmptyMap)
+{
+    doc.m_nodeList << device(1, 0);
+    doc.m_dwBackColor = 0x010203;
+    doc.m_dwListStyle = kListStyleReport;
+    writeBytes("x.mapv4", QByteArray("PK\x03\x04 not a map at all", 22));
+    EXPECT_TRUE(doc.ReadMapFile(path("x.mapv4")));
+    EXPECT_EQ(boxes.texts, QStringList{"The Map File Format Error !"});
+    EXPECT_TRUE(doc.m_nodeList.isEmpty());
+    EXPECT_EQ(doc.m_dwBackColor, 0xFFFFFFu);
+    EXPECT_EQ(doc.m_dwListStyle, kListStyleReport);
+    EXPECT_EQ(g_strMapFilePath, path("x.mapv4"));
+}
+
+TEST_F(MapFileTest, DamagedFilesFailCleanlyAndLeaveAnEmptyMap)
+{
+    const QByteArray good = header(2, 0) + deviceRecord() + deviceRecord();
+    QList<std::pair<QString, QByteArray>> damaged;
+    for (qsizetype cut = 4; cut < good.size(); cut += 3)
+        damaged.append({QStringLiteral("cut at %1").arg(cut), good.left(cut)});
+    damaged.append({"absurd node count", header(0xFFFFFFFF, 0) + deviceRecord()});
+    QByteArray runaway = header(1, 0) + deviceRecord();
+    const QByteArray name = Bytes().text("ups-7").b;
+    runaway.replace(runaway.indexOf(name), name.size(), Bytes().u8(0xFF).u16(0xFFFE).u8(0xFF).u16(0xFFFF).u32(0x7FFFFFFF).b);
+    damaged.append({"text longer than the file", runaway});
+
+    for (const auto &[what, bytes] : damaged) {
+        doc.m_nodeList = {device(9, 0)};
+        g_nIpMode = 1;
+        writeBytes("bad.mapv4", bytes);
+        QString error;
+        EXPECT_FALSE(doc.ReadMapFile(path("bad.mapv4"), &error)) << what.toStdString();
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_TRUE(doc.m_nodeList.isEmpty()) << what.toStdString();
+        EXPECT_EQ(g_nIpMode, 1) << what.toStdString();
+    }
+    EXPECT_TRUE(boxes.texts.isEmpty());
+}
+
+TEST_F(MapFileTest, MissingFileFails)
+{
+    QString error;
+    EXPECT_FALSE(doc.ReadMapFile(path("none.mapv4"), &error));
+    EXPECT_FALSE(error.isEmpty());
+}
+
+TEST_F(MapFileTest, SavedMapIsOwnerOnlyAndLeavesNoTemporaryFile)
+{
+    writeBytes("m.mapv4", "old");
+    ASSERT_EQ(::chmod(QFile::encodeName(path("m.mapv4")).constData(), 0644), 0);
+    doc.m_nodeList << device(1, 0);
+    ASSERT_TRUE(doc.WriteMapFile(path("m.mapv4")));
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(path("m.mapv4")).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"m.mapv4"});
+}
+
+TEST_F(MapFileTest, FailedSaveKeepsThePreviousMap)
+{
+    doc.m_nodeList << device(1, 0);
+    ASSERT_TRUE(doc.WriteMapFile(path("m.mapv4")));
+    const QByteArray before = bytesOf("m.mapv4");
+
+    // A disk that fills up: no file may grow past 200 bytes.
+    for (uint32_t id = 2; id < 50; ++id)
+        doc.m_nodeList << device(id, 0);
+    std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit old {};
+    ::getrlimit(RLIMIT_FSIZE, &old);
+    struct rlimit small = old;
+    small.rlim_cur = 200;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    QString error;
+    const BOOL saved = doc.WriteMapFile(path("m.mapv4"), &error);
+    ::setrlimit(RLIMIT_FSIZE, &old);
+
+    EXPECT_FALSE(saved);
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(bytesOf("m.mapv4"), before);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"m.mapv4"});
+}
+
+TEST_F(MapFileTest, WorkersNeverSeeAHalfLoadedMap)
+{
+    for (uint32_t id = 1; id <= 300; ++id)
+        doc.m_nodeList << device(id, 0);
+    ASSERT_TRUE(doc.WriteMapFile(path("m.mapv4")));
+    std::atomic<bool> done{false};
+    std::atomic<int> oddCounts{0};
+    std::thread worker([&] {
+        while (!done) {
+            const int count = doc.CountDevices();
+            oddCounts += count != 0 && count != 300;
+        }
+    });
+    for (int i = 0; i < 30; ++i)
+        ASSERT_TRUE(doc.ReadMapFile(path("m.mapv4")));
+    done = true;
+    worker.join();
+    EXPECT_EQ(oddCounts, 0);
+}
+
+TEST_F(MapFileTest, OpenAndCloseReportToTheOperator)
+{
+    EXPECT_FALSE(doc.OnOpenDocument(path("none.mapv4")));
+    ASSERT_EQ(boxes.texts.size(), 1);
+    EXPECT_TRUE(boxes.texts[0].startsWith("Failed to open document."));
+    EXPECT_EQ(doc.m_bRebuildTree, 1);
+
+    EXPECT_TRUE(doc.CanCloseFrame(nullptr));
+    doc.SetModifiedFlag();
+    boxes.answer = IDNO;
+    EXPECT_FALSE(doc.CanCloseFrame(nullptr));
+    EXPECT_EQ(boxes.texts.last(), "Document not saved!\nWill you close it?");
+    boxes.answer = IDYES;
+    EXPECT_TRUE(doc.CanCloseFrame(nullptr));
+}
+
+TEST_F(MapFileTest, NewMapKeepsTheListStyle)
+{
+    doc.m_nodeList << device(1, 0);
+    doc.m_dwListStyle = kListStyleReport;
+    doc.SetModifiedFlag();
+    EXPECT_TRUE(doc.OnNewDocument());
+    EXPECT_TRUE(doc.m_nodeList.isEmpty());
+    EXPECT_EQ(doc.m_dwBackColor, 0xFFFFFFu);
+    EXPECT_EQ(doc.m_dwListStyle, kListStyleReport);
+    EXPECT_FALSE(doc.IsModified());
+}
+
+TEST(MapNameTest, FileTitleOrTheWholePath)
+{
+    EXPECT_EQ(MapNameOf("/home/op/maps/site.a.mapv4"), "site");
+    EXPECT_EQ(MapNameOf("site.a.mapv4"), "site.a.mapv4");
+}
+
+TEST_F(MapFileTest, DeleteContentsKeepsStyleAndIpStatusList)
+{
+    doc.m_nodeList << device(1, 0);
+    doc.m_ipStatusList << IpStatus();
+    doc.m_dwListStyle = kListStyleReport;
+    doc.m_strBackImage = "x.png";
+    doc.m_nRootId = 77;
+    doc.DeleteContents();
+    EXPECT_TRUE(doc.m_nodeList.isEmpty());
+    EXPECT_EQ(doc.m_ipStatusList.size(), 1);
+    EXPECT_EQ(doc.m_dwListStyle, kListStyleReport);
+    EXPECT_TRUE(doc.m_strBackImage.isEmpty());
+    EXPECT_EQ(doc.m_nCurrentGroup, 77u);
+    EXPECT_EQ(doc.m_bRebuildTree, 1);
+}
+
+} // namespace

@@ -1,0 +1,112 @@
+// The "sysinfo" read against tftpd-hpa's in.tftpd.
+#include "PeerNetwork.h"
+#include "engine/AppGlobals.h"
+#include "engine/Node.h"
+#include "engine/TftpStatusRead.h"
+#include "engine/UdpSocket.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QThread>
+
+namespace {
+
+const QByteArray kSysinfo = "+ID : 21080117\r\n+FW : v2.13\r\n+MAC Address: 00:11:22:33:44:55\r\n"
+                            "+IP Address: 127.0.0.2\r\n+IPv6 Address: fd00::2\r\n";
+
+class TftpPeerTest : public PeerNetworkTest
+{
+protected:
+    void startServer(const QByteArray &sysinfo)
+    {
+        const QString root = m_dir.filePath(QStringLiteral("tftp"));
+        QDir().mkpath(root);
+        QFile::setPermissions(m_dir.path(), QFile::permissions(m_dir.path()) | QFile::ExeOther | QFile::ReadOther);
+        if (!sysinfo.isNull()) {
+            QFile file(root + QStringLiteral("/sysinfo"));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(sysinfo);
+            file.setPermissions(file.permissions() | QFile::ReadOther);
+        }
+        for (const char *address : {"127.0.0.2:69", "[fd00::2]:69"})
+            start(QStringLiteral("in.tftpd"), {"-L", "-u", "root", "-a", address, "-s", root});
+        // Ready once both ports are taken.
+        for (const char *address : {"127.0.0.2", "fd00::2"}) {
+            sockaddr_storage at{};
+            socklen_t length = 0;
+            const int family = QByteArray(address).contains(':') ? AF_INET6 : AF_INET;
+            ASSERT_TRUE(UdpSocket::ParseAddress(address, family, 69, at, length));
+            for (int attempt = 0; attempt < 100; ++attempt) {
+                const int fd = socket(family, SOCK_DGRAM, 0);
+                const bool taken = bind(fd, reinterpret_cast<sockaddr *>(&at), length) != 0;
+                close(fd);
+                if (taken)
+                    break;
+                QThread::msleep(50);
+            }
+        }
+    }
+};
+
+TEST_F(TftpPeerTest, SysinfoReadOverBothFamilies)
+{
+    startServer(kSysinfo);
+    for (int mode : {1, 0}) {
+        g_nIpMode = mode;
+        SysinfoText text;
+        ASSERT_EQ(TftpReadSysinfo(mode ? "127.0.0.2" : "fd00::2", &text, 2), 1) << mode;
+        EXPECT_EQ(text.modelCode, "21080117");
+        EXPECT_EQ(text.firmware, QString("v2.13"));
+        EXPECT_EQ(text.mac, QString("00:11:22:33:44:55"));
+        EXPECT_EQ(text.address, QString(mode ? "127.0.0.2" : "fd00::2"));
+        EXPECT_EQ(TftpUniReadReq(mode ? "127.0.0.2" : "fd00::2", nullptr, 1), 1);
+    }
+    g_nIpMode = 1;
+}
+
+TEST_F(TftpPeerTest, NodeFilledFromTheText)
+{
+    startServer(kSysinfo);
+    Node node;
+    node.m_strIP = QStringLiteral("127.0.0.2");
+    ASSERT_EQ(TftpUniReadReq(QStringLiteral("127.0.0.2"), &node, 1), 1);
+    EXPECT_EQ(node.m_cKind, NodeKind::Device);
+    EXPECT_EQ(node.m_strModel, "21080117");
+    EXPECT_EQ(node.m_strFirmware, "v2.13");
+    EXPECT_EQ(node.m_strMac, "00:11:22:33:44:55");
+    EXPECT_EQ(node.m_strName, "127.0.0.2");
+}
+
+TEST_F(TftpPeerTest, OnlyTheFirstBlockOfALongTextIsRead)
+{
+    // The address line lies beyond the first 512 bytes.
+    startServer("+ID : 21080117\r\n+FW : v2.13\r\n+MAC Address: 00:11\r\n" + QByteArray(600, '#') + "\r\n+IP A: 127.0.0.2\r\n");
+    SysinfoText text;
+    EXPECT_EQ(TftpReadSysinfo("127.0.0.2", &text, 1), 0);
+    EXPECT_TRUE(text.hasFirmwareKey && text.hasMacKey);
+    EXPECT_FALSE(text.hasAddressKey);
+    // Firmware and MAC are kept in the node although the read fails.
+    Node node;
+    EXPECT_EQ(TftpUniReadReq(QStringLiteral("127.0.0.2"), &node, 1), 0);
+    EXPECT_EQ(node.m_strFirmware, "v2.13");
+    EXPECT_EQ(node.m_strMac, "00:11");
+    EXPECT_EQ(node.m_cKind, 0);
+}
+
+TEST_F(TftpPeerTest, ErrorPacketAnswersThePresenceCheckOnly)
+{
+    startServer(QByteArray());   // no sysinfo: "File not found"
+    EXPECT_EQ(TftpUniReadReq("127.0.0.2", nullptr, 1), 1);
+    SysinfoText text;
+    EXPECT_EQ(TftpReadSysinfo("127.0.0.2", &text, 1), 0);
+}
+
+TEST_F(TftpPeerTest, SilentDeviceCostsEachTry)
+{
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_EQ(TftpUniReadReq("127.0.0.9", nullptr, 2), 0);
+    EXPECT_NEAR(timer.elapsed(), 2400, 250);
+}
+
+} // namespace

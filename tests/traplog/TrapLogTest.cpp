@@ -1,0 +1,165 @@
+#include "LogFixture.h"
+
+#include "engine/TrapLog.h"
+
+namespace {
+
+const QString kStartUp = QStringLiteral("05/03/2026^07:08:09^Velmora^Velmora^Velmora Start Up !!^0^2^10^10^0^0");
+
+TrapSet event(const QString &ip, int code, int kind, int severity = 2, const QString &time = "07:09:00")
+{
+    TrapSet r;
+    r.m_strName = QStringLiteral("ups-1");
+    r.m_strIP = ip;
+    r.m_strDate = QStringLiteral("05/03/2026");
+    r.m_strTime = time;
+    r.m_strMessage = QStringLiteral("Communication lost");
+    r.m_cSeverity = uint8_t(severity);
+    r.m_nSource = 2;
+    r.m_cTrapType = 6;
+    r.m_cEventKind = uint8_t(kind);
+    r.m_nEventCode = code;
+    return r;
+}
+
+QStringList periodLines()
+{
+    QStringList lines;
+    ReadTrapLog(TrapLogScope::CurrentPeriod, [&](const TrapLogLine &line) { lines << line.text; });
+    return lines;
+}
+
+using TrapLogTest = LogFixture;
+
+TEST_F(TrapLogTest, DateTimeTextHasTwoDigitFieldsAndTheFullYear)
+{
+    EXPECT_EQ(GetDateTimeText(), "05/03/2026 07:08:09");
+    clock.now = QDateTime(QDate(987, 12, 31), QTime(23, 59, 0));
+    EXPECT_EQ(GetDateTimeText(), "31/12/0987 23:59:00");
+}
+
+TEST_F(TrapLogTest, NewFileStartsWithTheMarkAndStartUpRecordOpensThePeriod)
+{
+    BeginTrapLogPeriod();
+    EXPECT_EQ(g_strPeriodDate, "05/03/2026");
+    EXPECT_EQ(g_strPeriodTime, "07:08:09");
+    TrapSet r = event("10.0.0.5", 98, 3);
+    r.m_strMessage = QStringLiteral("100% \u00e9vt %1");
+    AppendTrapLog(&r);
+    EXPECT_EQ(bytesOf("kttrap.log"),
+              utf16File({kStartUp, "05/03/2026^07:09:00^ups-1^10.0.0.5^100% \u00e9vt %1^2^2^6^3^98^0"}));
+}
+
+TEST_F(TrapLogTest, ReadersSeeOnlyTheCurrentPeriod)
+{
+    // Nothing belongs to a period before this run wrote its start-up record.
+    writeBytes("kttrap.log", utf16File({kStartUp, "05/03/2026^07:08:10^a^10.0.0.5^lost^2^2^6^3^98^0"}));
+    EXPECT_TRUE(periodLines().isEmpty());
+    EXPECT_EQ(GetLinkStateFromTrapLog("10.0.0.5"), 3);
+
+    BeginTrapLogPeriod(); // same second: the first matching start-up record opens the period
+    EXPECT_EQ(periodLines().size(), 3);
+    clock.now = clock.now.addSecs(60);
+    BeginTrapLogPeriod();
+    EXPECT_EQ(periodLines(), QStringList{"05/03/2026^07:09:09^Velmora^Velmora^Velmora Start Up !!^0^2^10^10^0^0"});
+    EXPECT_EQ(GetLinkStateFromTrapLog("10.0.0.5"), 3);
+
+    int all = 0;
+    ReadTrapLog(TrapLogScope::WholeLog, [&](const TrapLogLine &) { ++all; });
+    EXPECT_EQ(all, 4);
+}
+
+TEST_F(TrapLogTest, LinkAndTrapTableStatesFollowTheLastMatchingLine)
+{
+    struct Case { const char *what; QList<TrapSet> lines; const char *address; int link; int table; };
+    const QList<Case> cases = {
+        {"nothing", {}, "10.0.0.5", 3, 3},
+        {"lost", {event("10.0.0.5", 98, 3)}, "10.0.0.5", 1, 3},
+        {"lost then regained", {event("10.0.0.5", 98, 3), event("10.0.0.5", 98, 4)}, "10.0.0.5", 2, 3},
+        {"table lost", {event("10.0.0.5", 99, 3)}, "10.0.0.5", 3, 1},
+        {"other device", {event("10.0.0.6", 98, 3)}, "10.0.0.5", 3, 3},
+        {"IPv6 written otherwise", {event("FE80::1", 98, 3)}, "fe80:0:0:0:0:0:0:1", 3, 3},
+    };
+    for (const Case &c : cases) {
+        QFile::remove(path("kttrap.log"));
+        BeginTrapLogPeriod();
+        for (const TrapSet &line : c.lines)
+            AppendTrapLog(&line);
+        EXPECT_EQ(GetLinkStateFromTrapLog(c.address), c.link) << c.what;
+        EXPECT_EQ(GetTrapTableStateFromTrapLog(c.address), c.table) << c.what;
+    }
+}
+
+TEST_F(TrapLogTest, NoFileMeansNothingKnown)
+{
+    g_strPeriodDate = "05/03/2026";
+    g_strPeriodTime = "07:08:09";
+    EXPECT_FALSE(ReadTrapLog(TrapLogScope::WholeLog, [](const TrapLogLine &) {}));
+    EXPECT_EQ(GetLinkStateFromTrapLog("10.0.0.5"), 3);
+    EXPECT_EQ(AcknowledgeTrapLog(event("10.0.0.5", 1, 3)), TrapLogAck::NotOpened);
+}
+
+TEST_F(TrapLogTest, EmptyFieldShiftsTheFieldsAfterIt)
+{
+    BeginTrapLogPeriod();
+    TrapSet r = event("10.0.0.5", 98, 3);
+    r.m_strMessage.clear();
+    AppendTrapLog(&r);
+    QStringList fields;
+    ReadTrapLog(TrapLogScope::CurrentPeriod, [&](const TrapLogLine &line) { fields = line.fields; });
+    ASSERT_EQ(fields.size(), 10);
+    EXPECT_EQ(fields.at(4), "2"); // the severity moved into the message's place
+}
+
+TEST_F(TrapLogTest, BrokenLinesAreReadAround)
+{
+    BeginTrapLogPeriod();
+    QByteArray bytes = bytesOf("kttrap.log");
+    // An over-long line, lines of no format, and a torn last character.
+    bytes += utf16File({QString(5000, u'x'), "^^^", "garbage", ""}, false);
+    bytes += QByteArray("\x41", 1);
+    writeBytes("kttrap.log", bytes);
+    EXPECT_EQ(periodLines(), (QStringList{kStartUp, "^^^", "garbage", ""}));
+    EXPECT_EQ(GetLinkStateFromTrapLog("10.0.0.5"), 3);
+}
+
+TEST_F(TrapLogTest, AcknowledgementChangesOneCharacterOfTheFirstMatch)
+{
+    const TrapSet old = event("10.0.0.5", 1, 3, 5, "07:00:00");
+    AppendTrapLog(&old); // before the period
+    BeginTrapLogPeriod();
+    const TrapSet alarm = event("10.0.0.5", 1, 3, 5, "07:00:00");
+    AppendTrapLog(&alarm);
+    AppendTrapLog(&alarm);
+    const QByteArray before = bytesOf("kttrap.log");
+
+    EXPECT_EQ(AcknowledgeTrapLog(alarm), TrapLogAck::Acknowledged);
+    const QByteArray after = bytesOf("kttrap.log");
+    ASSERT_EQ(after.size(), before.size());
+    QList<qsizetype> changed;
+    for (qsizetype i = 0; i < after.size(); ++i)
+        if (after[i] != before[i])
+            changed << i;
+    ASSERT_EQ(changed.size(), 1);
+    QStringList acknowledged;
+    ReadTrapLog(TrapLogScope::WholeLog, [&](const TrapLogLine &line) { acknowledged << line.fields.last(); });
+    EXPECT_EQ(acknowledged, (QStringList{"0", "0", "1", "0"}));
+
+    EXPECT_EQ(AcknowledgeTrapLog(alarm), TrapLogAck::Acknowledged); // the second copy
+    EXPECT_EQ(AcknowledgeTrapLog(alarm), TrapLogAck::NoMatch);      // the old period's line stays
+    TrapSet other = alarm;
+    other.m_cSeverity = 4;
+    EXPECT_EQ(AcknowledgeTrapLog(other), TrapLogAck::NoMatch);
+}
+
+TEST_F(TrapLogTest, AcknowledgementNeedsAOneCharacterLastField)
+{
+    BeginTrapLogPeriod();
+    QByteArray bytes = bytesOf("kttrap.log");
+    bytes += utf16File({"05/03/2026^07:09:00^ups-1^10.0.0.5^Communication lost^5^2^6^3^1^00"}, false);
+    writeBytes("kttrap.log", bytes);
+    EXPECT_EQ(AcknowledgeTrapLog(event("10.0.0.5", 1, 3, 5)), TrapLogAck::PositionNotFound);
+    EXPECT_EQ(bytesOf("kttrap.log"), bytes);
+}
+
+} // namespace
