@@ -1,5 +1,6 @@
 #include "platform/snmplib/V3Session.h"
 
+#include "platform/snmplib/DeviceTransport.h"
 #include "platform/snmplib/EngineProbe.h"
 #include "platform/snmplib/NetSnmpLibrary.h"
 
@@ -36,20 +37,16 @@ int onAnswer(int operation, netsnmp_session *, int, netsnmp_pdu *pdu, void *magi
     return 1;
 }
 
-std::string peerName(const std::string &address)
-{
-    if (address.find(':') != std::string::npos)
-        return "udp6:[" + address + "]:161";
-    return "udp:" + address + ":161";
-}
-
 void *openSession(const V3Credentials &user, const std::string &address, int *error)
 {
-    const std::string peer = peerName(address);
+    netsnmp_transport *transport = deviceTransport(address);
+    if (!transport) {
+        *error = SNMPERR_BAD_ADDRESS;
+        return nullptr;
+    }
     netsnmp_session session;
     snmp_sess_init(&session);
     session.version = SNMP_VERSION_3;
-    session.peername = const_cast<char *>(peer.c_str());
     session.timeout = kTimeoutMicroseconds;
     session.retries = kRetries;
     session.securityName = const_cast<char *>(user.userName.c_str());
@@ -69,7 +66,8 @@ void *openSession(const V3Credentials &user, const std::string &address, int *er
     }
     // Opening also discovers the device's engine ID (one short exchange,
     // under engineLock(); engineAnswers() has shown the device is there).
-    void *handle = snmp_sess_open(&session);
+    // The session owns the transport from here, also when it fails.
+    void *handle = snmp_sess_add(&session, transport, nullptr, nullptr);
     *error = handle ? SNMPERR_SUCCESS : (session.s_snmp_errno ? session.s_snmp_errno : SNMPERR_TIMEOUT);
     return handle;
 }

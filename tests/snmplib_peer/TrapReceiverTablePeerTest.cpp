@@ -186,3 +186,23 @@ TEST_F(SnmpDllPeer, ChecksFromSeveralThreadsAtOnce)
     for (auto &answer : answers)
         EXPECT_EQ(answer.get(), 4);
 }
+
+TEST_F(SnmpDllPeer, DevicesOnIpv6)
+{
+    netns().addAddress("fd00::2/128");
+    harness::SimulatedDevice::Options options;
+    options.address = "fd00::2";
+    options.users = deviceUsers();
+    options.table = tableWith("");
+    harness::SimulatedDevice d(options);
+    const char *devices[] = {"fd00::2"};
+    BYTE result[kConfigResultSize] = {};
+    BYTE *results[] = {result};
+    StringObject deviceAddress("fd00::2"), local(harness::kHostIpv6);
+    const SnmpV3Block block = blockFor(kMd5Des);
+    EXPECT_EQ(DLL_IsOnTrapTecvTable(&block, deviceAddress.get(), local.get(), kDefaultClass), kTableNotRegistered);
+    EXPECT_EQ(DLL_ConfigTrapRecvTab(devices, 1, local.get(), results, &block, kDefaultClass), 1);
+    EXPECT_EQ(result[kConfigResultStatusOffset], kConfigConfigured);
+    EXPECT_EQ(valueOf(d, cell(2, 3))->value, harness::kHostIpv6);
+    EXPECT_EQ(DLL_IsOnTrapTecvTable(&block, deviceAddress.get(), local.get(), kDefaultClass), 1);
+}
