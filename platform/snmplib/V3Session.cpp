@@ -119,9 +119,11 @@ V3Reply v3Exchange(const V3Credentials &user, const std::string &address, netsnm
             NETSNMP_LARGE_FD_ZERO(&readable);
             NETSNMP_LARGE_FD_SET(socket, &readable);
             snmp_sess_read2(session, &readable);
-        } else if (ready == 0) {
-            snmp_sess_timeout(session);
         }
+        // Also after a read: a device that keeps sending what is no answer
+        // must not keep the request from timing out.
+        if (!outcome.done)
+            snmp_sess_timeout(session);
     }
     netsnmp_large_fd_set_cleanup(&readable);
     snmp_sess_close(session);
