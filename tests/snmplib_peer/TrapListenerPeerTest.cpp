@@ -164,7 +164,7 @@ TEST_F(TrapListenerPeer, ASilentDeviceDoesNotHoldTrapsUp)
         StringObject silent("127.0.0.9"), local("198.18.0.1");
         const SnmpV3Block block = blockFor(kShaAes);
         EXPECT_EQ(DLL_IsOnTrapTecvTable(&block, silent.get(), local.get(), 5), kTableNoAnswer);
-        checked = true;
+            checked = true;
     });
     std::this_thread::sleep_for(100ms);
     EXPECT_EQ(run(snmptrap(v3(kShaAes, "authPriv"))), 0);

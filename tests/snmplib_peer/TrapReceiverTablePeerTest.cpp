@@ -1,6 +1,14 @@
 #include "SnmpV3Fixture.h"
 
+#include <arpa/inet.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
 #include <future>
+#include <thread>
 #include <optional>
 #include <vector>
 
@@ -205,4 +213,34 @@ TEST_F(SnmpDllPeer, DevicesOnIpv6)
     EXPECT_EQ(result[kConfigResultStatusOffset], kConfigConfigured);
     EXPECT_EQ(valueOf(d, cell(2, 3))->value, harness::kHostIpv6);
     EXPECT_EQ(DLL_IsOnTrapTecvTable(&block, deviceAddress.get(), local.get(), kDefaultClass), 1);
+}
+
+TEST_F(SnmpDllPeer, ADeviceThatKeepsSendingJunkStillTimesOut)
+{
+    // Answers whatever comes with a stream of bytes that are no SNMP.
+    const int fake = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    at.sin_port = htons(161);
+    inet_pton(AF_INET, "127.0.0.8", &at.sin_addr);
+    ASSERT_EQ(bind(fake, reinterpret_cast<sockaddr *>(&at), sizeof at), 0);
+    std::atomic<bool> stop{false};
+    std::thread chatter([&] {
+        sockaddr_in peer{};
+        socklen_t size = sizeof peer;
+        char junk[64] = {0x30, 0x03, 0x02, 0x01};
+        pollfd p{fake, POLLIN, 0};
+        if (poll(&p, 1, 5000) <= 0 || recvfrom(fake, junk + 8, 8, 0, reinterpret_cast<sockaddr *>(&peer), &size) < 0)
+            return;
+        while (!stop) {
+            sendto(fake, junk, sizeof junk, 0, reinterpret_cast<sockaddr *>(&peer), size);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    });
+    StringObject chattering("127.0.0.8"), local(kLocal);
+    const SnmpV3Block block = blockFor(kShaAes);
+    EXPECT_EQ(DLL_IsOnTrapTecvTable(&block, chattering.get(), local.get(), kDefaultClass), kTableNoAnswer);
+    stop = true;
+    chatter.join();
+    close(fake);
 }
