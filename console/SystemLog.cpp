@@ -5,7 +5,7 @@
 #include "platform/core/CriticalSection.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/core/Utf16TextFile.h"
-#include "engine/MapLangString.h"
+#include "engine/LangString.h"
 
 namespace {
 
@@ -23,22 +23,22 @@ QString pageSuffix(const QString &page)
     const bool ats = page.startsWith(QLatin1String("ATS_"));
     for (const Suffix &s : suffixes)
         if (page.contains(QLatin1String(s.word)))
-            return MapLangString(ats ? s.ats : s.adapter);
+            return LoadLangString(ats ? s.ats : s.adapter);
     return {};
 }
 
 QString switchText(int value, uint16_t disabled, uint16_t enabled)
 {
     if (value == 0)
-        return MapLangString(disabled);
+        return LoadLangString(disabled);
     if (value == 1)
-        return MapLangString(enabled);
+        return LoadLangString(enabled);
     return {};
 }
 
 QString minutesText(int value, uint16_t prefix)
 {
-    return MapLangString(prefix) + QString::number(value) + u' ' + MapLangString(60520);
+    return LoadLangString(prefix) + QString::number(value) + u' ' + LoadLangString(60520);
 }
 
 } // namespace
@@ -55,16 +55,16 @@ BOOL WriteSystemLog(QString source, QString page, int kind, int value)
 
     QString event = source;
     switch (kind) {
-    case kSysLogDownloadFailed: event += MapLangString(60515) + pageSuffix(page); break;
-    case kSysLogWriteFailed: event += MapLangString(60516) + pageSuffix(page); break;
+    case kSysLogDownloadFailed: event += LoadLangString(60515) + pageSuffix(page); break;
+    case kSysLogWriteFailed: event += LoadLangString(60516) + pageSuffix(page); break;
     case kSysLogAdapterLogSwitched: event += switchText(value, 60517, 60518) + pageSuffix(page); break;
     case kSysLogAdapterLogMinutes: event += minutesText(value, 60519); break;
-    case kSysLogTestMailSent: event += MapLangString(60554) + pageSuffix(page); break;
+    case kSysLogTestMailSent: event += LoadLangString(60554) + pageSuffix(page); break;
     case kSysLogPageText: event += page; break;
     case kSysLogAtsLogSwitched: event += switchText(value, 61072, 61073) + pageSuffix(page); break;
     case kSysLogAtsLogMinutes: event += minutesText(value, 61074); break;
     case kSysLogSourceOnly: event += pageSuffix(page); break;
-    default: event += MapLangString(60521) + pageSuffix(page); break;
+    default: event += LoadLangString(60521) + pageSuffix(page); break;
     }
 
     const QString path = SystemLogPath();

@@ -1,6 +1,6 @@
 #include "engine/AtsTrapText.h"
 
-#include "engine/TrapTablesLang.h"
+#include "engine/LangString.h"
 
 #include <QStringView>
 
@@ -62,7 +62,7 @@ QString GetAtsTrapText(QString strText)
 {
     for (const AtsText &entry : kAtsEventTexts) {
         if (strText == entry.text)
-            return TrapLangString(entry.nStringId);
+            return LoadLangString(entry.nStringId);
     }
     for (const AtsText &phrase : kAtsSensorPhrases) {
         const qsizetype p = strText.indexOf(phrase.text);
@@ -70,7 +70,7 @@ QString GetAtsTrapText(QString strText)
             continue;
         // The sensor's name, without the character that parts it from the phrase.
         const QString strSensor = p > 0 ? strText.left(p - 1) : QString();
-        return strSensor + u' ' + TrapLangString(phrase.nStringId);
+        return strSensor + u' ' + LoadLangString(phrase.nStringId);
     }
     return QString();
 }

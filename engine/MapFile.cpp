@@ -1,7 +1,7 @@
 // The map file ".mapv4"/".mapv6": the document's fields and one record per
 // node, in the framework's archive encoding.
 #include "engine/AppGlobals.h"
-#include "engine/MapLangString.h"
+#include "engine/LangString.h"
 #include "engine/OrbaDocument.h"
 #include "engine/TrapLog.h"
 #include "platform/core/CriticalSection.h"
@@ -107,7 +107,7 @@ void OrbaDocument::Serialize(framework::CArchive &ar)
     }
     // Shown with the locks released, so the workers go on while it waits.
     if (!known)
-        platform::MessageBox(0, MapLangString(IDS_MAP_FORMAT_ERROR), QString(), MB_OK | MB_ICONSTOP);
+        platform::MessageBox(0, LoadLangString(IDS_MAP_FORMAT_ERROR), QString(), MB_OK | MB_ICONSTOP);
 }
 
 void OrbaDocument::store(framework::CArchive &ar)

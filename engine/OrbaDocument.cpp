@@ -1,7 +1,7 @@
 #include "engine/OrbaDocument.h"
 
 #include "engine/AppGlobals.h"
-#include "engine/MapLangString.h"
+#include "engine/LangString.h"
 #include "platform/core/CriticalSection.h"
 #include "platform/core/MessageBoxService.h"
 #include "platform/framework/FrameWnd.h"
@@ -92,7 +92,7 @@ BOOL OrbaDocument::CanCloseFrame(framework::CFrameWnd *frame)
 {
     if (!IsModified())
         return TRUE;
-    const int answer = platform::MessageBox(frame ? frame->GetSafeHwnd() : 0, MapLangString(IDS_NOT_SAVED_CLOSE),
+    const int answer = platform::MessageBox(frame ? frame->GetSafeHwnd() : 0, LoadLangString(IDS_NOT_SAVED_CLOSE),
                                             frame ? frame->GetWindowText() : QString(), MB_YESNO);
     return answer == IDNO ? FALSE : TRUE;
 }

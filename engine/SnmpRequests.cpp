@@ -1,6 +1,7 @@
 #include "engine/SnmpRequests.h"
 
 #include "engine/AppGlobals.h"
+#include "engine/LangString.h"
 #include "engine/SnmpCodec.h"
 #include "engine/UdpSocket.h"
 #include "platform/core/MessageBoxService.h"
@@ -105,19 +106,6 @@ ReceiverColumns classColumns(const QString &code)
 
 // ------------------------------------------------------------ failures
 
-// Built-in texts of the numbered messages; a language library may replace them.
-QString langString(UINT id)
-{
-    switch (id) {
-    case 60575: return QStringLiteral("Open Socket Fault @SnmpUniCmdGetName !");
-    case 60576: return QStringLiteral("Option Fault @SnmpUniCmdGetName !");
-    case 60577: return QStringLiteral("Open Socket Fault @SnmpUniCmdSetTab !");
-    case 60578: return QStringLiteral("Option Fault @SnmpUniCmdSetTab !");
-    case 60579: return QStringLiteral("SnmpUniCmdGetName IPv6 StringToAddress Fault @ Discover !");
-    }
-    return {};
-}
-
 enum class Fault { None, OpenSocket, Option, BadAddress };
 
 // What one request shows for each fault: a message box text, else a trace.
@@ -217,7 +205,7 @@ QString storageRead(const QString &address, const QString &community, const Oid 
         platform::CAutoCriticalSection lock(&g_csSnmp);
         text = getText(address, community, oid, versionKind, AF_INET, fault);
     }
-    report(fault == Fault::BadAddress ? Fault::None : fault, {langString(60575), langString(60576), {}});
+    report(fault == Fault::BadAddress ? Fault::None : fault, {LoadLangString(60575), LoadLangString(60576), {}});
     return text;
 }
 
@@ -442,7 +430,7 @@ QString SnmpUniCmdGetName(const QString &address, const QString &community, cons
         name = getText(address, community, isIo2400(modelCode) ? kIo2400Name : kSysName, versionKind, family, fault);
     }
     if (family == AF_INET)
-        report(fault == Fault::BadAddress ? Fault::None : fault, {langString(60575), langString(60576), {}});
+        report(fault == Fault::BadAddress ? Fault::None : fault, {LoadLangString(60575), LoadLangString(60576), {}});
     else
         report(fault, {{}, {}, {}, "Open Socket Fault SnmpUniCmdGetName !\n", "Option Fault SnmpUniCmdGetName !\n",
                        "SnmpUniCmdGetName IPv6 StringToAddress Fault !\n"});
@@ -493,8 +481,8 @@ int SnmpSetTrapReceiver(const QString &firmware, const QString &address, const Q
         result = registerReceiver(firmware, address, writeCommunity, modelCode, row, versionKind, fault);
     }
     if (ipv4)
-        report(fault == Fault::BadAddress ? Fault::None : fault, {langString(60577), langString(60578), {}});
+        report(fault == Fault::BadAddress ? Fault::None : fault, {LoadLangString(60577), LoadLangString(60578), {}});
     else
-        report(fault, {langString(60575), langString(60576), langString(60579)});
+        report(fault, {LoadLangString(60575), LoadLangString(60576), LoadLangString(60579)});
     return result;
 }

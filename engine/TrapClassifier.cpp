@@ -2,7 +2,7 @@
 
 #include "engine/AtsTrapText.h"
 #include "engine/TrapTables.h"
-#include "engine/TrapTablesLang.h"
+#include "engine/LangString.h"
 
 #include <QStringView>
 
@@ -63,12 +63,12 @@ std::optional<TrapClassification> classifyUpsMib(QStringView text, QStringView o
     switch (digit) {
     case u'1':
         result.cEventKind = 1;
-        result.strMessage = TrapLangString(IDS_UPS_ON_BATTERY);
+        result.strMessage = LoadLangString(IDS_UPS_ON_BATTERY);
         result.cSeverity = kUpsOnBatterySeverity;
         return result;
     case u'2':
         result.cEventKind = 2;
-        result.strMessage = TrapLangString(IDS_UPS_SELFTEST_DONE);
+        result.strMessage = LoadLangString(IDS_UPS_SELFTEST_DONE);
         result.cSeverity = kUpsSelftestSeverity;
         return result;
     case u'3':
@@ -82,12 +82,12 @@ std::optional<TrapClassification> classifyUpsMib(QStringView text, QStringView o
     if (alarmPos <= 0)
         return std::nullopt;
     const int nAlarm = numberAt(text, alarmPos + kUpsAlarmOffset);
-    const QString strPrefix = bRemoved ? TrapLangString(IDS_UPS_ALARM_REMOVED) : QString();
+    const QString strPrefix = bRemoved ? LoadLangString(IDS_UPS_ALARM_REMOVED) : QString();
     const UpsAlarm *alarm = FindUpsAlarm(nAlarm);
     result.cEventKind = bRemoved ? 4 : 3;
     result.nEventCode = nAlarm;
     if (alarm) {
-        result.strMessage = strPrefix + TrapLangString(alarm->nStringId);
+        result.strMessage = strPrefix + LoadLangString(alarm->nStringId);
         result.cSeverity = alarm->nSeverity;
     } else {
         result.strMessage = strPrefix + QStringView(kUnknownUpsAlarmText).toString();

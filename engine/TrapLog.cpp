@@ -1,7 +1,7 @@
 #include "engine/TrapLog.h"
 
 #include "engine/AppGlobals.h"
-#include "engine/MapLangString.h"
+#include "engine/LangString.h"
 #include "platform/core/Clock.h"
 #include "platform/core/CriticalSection.h"
 #include "platform/core/ProgramFolder.h"
@@ -141,7 +141,7 @@ TrapSet MakeStartUpRecord(const QString &date, const QString &time)
     record.m_strIP = kProductName;
     record.m_strDate = date;
     record.m_strTime = time;
-    record.m_strMessage = MapLangString(IDS_STARTUP_MESSAGE);
+    record.m_strMessage = LoadLangString(IDS_STARTUP_MESSAGE);
     record.m_cSeverity = 0;
     record.m_nSource = 2;
     record.m_cTrapType = 10;

@@ -1,0 +1,295 @@
+#include "engine/LangString.h"
+#include "engine/UninstallWatchThread.h"
+#include "platform/core/Clock.h"
+#include "platform/core/CloseRequest.h"
+#include "platform/core/MessageBoxService.h"
+#include "platform/core/MessageTarget.h"
+#include "platform/core/ProgramFolder.h"
+#include "platform/core/Thread.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <fcntl.h>
+#include <functional>
+#include <mutex>
+#include <sched.h>
+#include <sys/mman.h>
+#include <sys/mount.h>
+#include <thread>
+#include <unistd.h>
+#include <gtest/gtest.h>
+
+using platform::CloseRequestChannel;
+
+namespace {
+
+// Polls at once instead of every 300 ms and counts the polls, so that "no
+// request seen" means "seen over many polls" without waiting them out.
+class PollClock final : public platform::Clock
+{
+public:
+    QDateTime localNow() override { return QDateTime::currentDateTime(); }
+    uint64_t tickCount() override { return uint64_t(QDateTime::currentMSecsSinceEpoch()); }
+    void sleep(uint32_t milliseconds) override
+    {
+        period = milliseconds;
+        ++polls;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+
+    std::atomic<int> polls{0};
+    std::atomic<uint32_t> period{0};
+};
+
+class RecordingBoxes final : public platform::MessageBoxService
+{
+public:
+    int show(HWND, const QString &text, const QString &, UINT) override
+    {
+        std::lock_guard lock(mutex);
+        texts << text;
+        return IDOK;
+    }
+    QStringList taken()
+    {
+        std::lock_guard lock(mutex);
+        return std::exchange(texts, {});
+    }
+
+private:
+    std::mutex mutex;
+    QStringList texts;
+};
+
+// The main frame as the watcher sees it.
+class Frame final : public platform::MessageTarget
+{
+public:
+    Frame() { CreateHandle(); }
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_UNINSTALL_CLOSE && wParam == 0 && lParam == 0)
+            ++closes;
+        return 0;
+    }
+    int closes = 0;
+};
+
+bool pumpUntil(const std::function<bool()> &done, int timeoutMs = 10000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+// This process, the watchers it starts and the UnInstall it runs get a
+// /dev/shm and a runtime folder of their own, so that neither a console of
+// the user nor a parallel test sees their requests. Empty when done.
+std::string isolate()
+{
+    if (unshare(CLONE_NEWNS) != 0)
+        return std::string("a private /dev/shm needs a mount namespace (root): ") + std::strerror(errno);
+    if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+        || mount("tmpfs", "/dev/shm", "tmpfs", MS_NOSUID | MS_NODEV, "mode=1777") != 0)
+        return std::string("cannot mount a private /dev/shm: ") + std::strerror(errno);
+    static QTemporaryDir runtime;
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    return {};
+}
+
+PollClock &pollClock = *new PollClock; // watchers that never end keep using it
+RecordingBoxes &boxes = *new RecordingBoxes;
+
+class UninstallCloseTest : public testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        static const std::string reason = isolate();
+        skipReason = reason;
+        platform::setClock(&pollClock);
+        platform::setMessageBoxService(&boxes);
+    }
+
+    void SetUp() override
+    {
+        if (!skipReason.empty())
+            GTEST_SKIP() << skipReason;
+        ASSERT_TRUE(programFolder.isValid());
+        platform::overrideProgramFolder(programFolder.path());
+        boxes.taken();
+    }
+
+    void TearDown() override
+    {
+        // A watcher that saw no request runs on; its memory must not meet
+        // the next test's.
+        shm_unlink(CloseRequestChannel::defaultNames().memory.c_str());
+        platform::overrideProgramFolder(QString());
+    }
+
+    static bool memoryExists()
+    {
+        const int fd = shm_open(CloseRequestChannel::defaultNames().memory.c_str(), O_RDONLY, 0);
+        if (fd >= 0)
+            ::close(fd);
+        return fd >= 0;
+    }
+
+    // The console's watcher, once it has made its memory.
+    void startConsole()
+    {
+        watcher = StartUninstallWatchThread(frame.GetSafeHwnd());
+        ASSERT_TRUE(pumpUntil([] { return memoryExists(); }));
+    }
+
+    struct Run
+    {
+        int exitCode;
+        QByteArray errors;
+    };
+    static Run runUnInstall(const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
+    {
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        const QString folder = qEnvironmentVariable("VELMORA_BIN_DIR");
+        program.start(folder.isEmpty() ? QStringLiteral(UNINSTALL_PROGRAM) : folder + QStringLiteral("/UnInstall"), {});
+        EXPECT_TRUE(program.waitForFinished(10000)) << qPrintable(program.errorString());
+        return {program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1, program.readAllStandardError()};
+    }
+
+    bool closeSeen() { return pumpUntil([this] { return frame.closes > 0; }); }
+
+    // Many polls pass and no close is posted.
+    void expectNoClose()
+    {
+        const int from = pollClock.polls;
+        pumpUntil([from] { return pollClock.polls >= from + 20; });
+        QCoreApplication::processEvents();
+        EXPECT_EQ(frame.closes, 0);
+    }
+
+    static inline std::string skipReason;
+    QTemporaryDir programFolder;
+    Frame frame;
+    platform::CWinThread *watcher = nullptr;
+};
+
+} // namespace
+
+TEST_F(UninstallCloseTest, UnInstallClosesARunningConsole)
+{
+    startConsole();
+    const Run run = runUnInstall();
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.errors, QByteArray()) << "no message box";
+
+    ASSERT_TRUE(closeSeen());
+    ASSERT_TRUE(watcher->WaitForExit(10000));
+    EXPECT_EQ(watcher->m_nExitCode, 1);
+    EXPECT_EQ(pollClock.period, 300u);
+    delete watcher;
+
+    EXPECT_FALSE(memoryExists()) << "the watcher gave its memory up";
+    EXPECT_TRUE(boxes.taken().isEmpty());
+}
+
+TEST_F(UninstallCloseTest, ARequestDifferingInLetterCaseIsIgnored)
+{
+    startConsole();
+    CloseRequestChannel::Status status;
+    const auto writer = CloseRequestChannel::open(&status);
+    ASSERT_EQ(status, CloseRequestChannel::Status::Ok);
+    ASSERT_TRUE(writer->writeText(u"close velmora"));
+    expectNoClose();
+
+    EXPECT_EQ(runUnInstall().exitCode, 0);
+    EXPECT_TRUE(closeSeen()) << "the watcher still answers the right request";
+}
+
+TEST_F(UninstallCloseTest, ARequestWithoutAConsoleIsLost)
+{
+    const Run run = runUnInstall();
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.errors, QByteArray()) << "UnInstall ends silently";
+    EXPECT_FALSE(memoryExists()) << "nothing left behind";
+
+    startConsole();
+    expectNoClose();
+}
+
+TEST_F(UninstallCloseTest, UnusableMemoryIsReportedOnBothSides)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), programFolder.filePath(QStringLiteral("missing")));
+    const Run run = runUnInstall(environment);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(run.errors.contains("Creation of file mapping failed")) << run.errors.constData();
+
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(programFolder.filePath(QStringLiteral("missing"))));
+    platform::CWinThread *failed = StartUninstallWatchThread(frame.GetSafeHwnd());
+    const bool ended = failed->WaitForExit(10000);
+    qputenv("XDG_RUNTIME_DIR", runtime);
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(failed->m_nExitCode, 0);
+    delete failed;
+    EXPECT_EQ(boxes.taken(), QStringList{QStringLiteral("Creation of file mapping failed")});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(frame.closes, 0);
+}
+
+namespace {
+
+struct LanguageCase
+{
+    const char *name;
+    QByteArray library; // the console's 0404.Dll
+    bool closes;
+};
+
+void PrintTo(const LanguageCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class UninstallLanguageTest : public UninstallCloseTest, public testing::WithParamInterface<LanguageCase>
+{
+};
+
+} // namespace
+
+TEST_P(UninstallLanguageTest, TheConsolesTextDecides)
+{
+    QFile library(programFolder.filePath(QStringLiteral("0404.Dll")));
+    ASSERT_TRUE(library.open(QIODevice::WriteOnly));
+    library.write(GetParam().library);
+    library.close();
+    // Start-up loads the language library before the watcher runs.
+    LoadLanguageLibrary(platform::programFolder());
+
+    startConsole();
+    EXPECT_EQ(runUnInstall().exitCode, 0);
+    if (GetParam().closes)
+        EXPECT_TRUE(closeSeen());
+    else
+        expectNoClose();
+}
+
+INSTANTIATE_TEST_SUITE_P(Libraries, UninstallLanguageTest,
+                         testing::Values(LanguageCase{"SameText", "60580\tClose Velmora\n", true},
+                                         LanguageCase{"TranslatedText", "60580\t\xE9\x97\x9C\xE9\x96\x89 Velmora\n", false},
+                                         // Empty memory must not match the empty text either.
+                                         LanguageCase{"TextMissing", "60581\tother\n", false}),
+                         [](const testing::TestParamInfo<LanguageCase> &info) { return info.param.name; });
