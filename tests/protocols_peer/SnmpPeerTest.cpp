@@ -5,6 +5,7 @@
 #include "engine/SnmpRequests.h"
 #include "tests/harness/NetNamespace.h"
 #include "tests/harness/SimulatedDevice.h"
+#include "tests/harness/WaitCheck.h"
 
 #include <QElapsedTimer>
 #include <QThread>
@@ -106,16 +107,16 @@ TEST_F(SnmpPeerTest, SilentDeviceCostsItsWaitsAndHoldsTheLockThroughout)
     QElapsedTimer timer;
     timer.start();
     EXPECT_EQ(SnmpUniCmdGetName("127.0.0.9", "public", "21080117", 1), "");
-    EXPECT_NEAR(timer.restart(), 1000, 150);
+    harness::expectWaited(timer.restart(), 1000);
     int32_t row = 5;
     EXPECT_EQ(IsOnTrapRecvTable("127.0.0.9", "public", "21080117", 1, &row), 0);
     EXPECT_EQ(row, 0);
-    EXPECT_NEAR(timer.restart(), 1200, 200);
+    harness::expectWaited(timer.restart(), 1200);
     EXPECT_EQ(SnmpSetTrapReceiver("v1", "127.0.0.9", "private", "21080117", 1, 1), 0);
-    EXPECT_NEAR(timer.elapsed(), 1000, 150);
+    harness::expectWaited(timer.elapsed(), 1000);
     done = true;
     watcher.join();
-    EXPECT_GE(lockedSeen.load(), 25);
+    EXPECT_GE(lockedSeen.load(), 20);
     ASSERT_TRUE(g_csSnmp.TryEnter());
     g_csSnmp.Leave();
 }

@@ -1,6 +1,7 @@
 // The get-info exchange against a scripted box on TCP port 2000.
 #include "engine/StorageBoxInfo.h"
 #include "tests/harness/NetNamespace.h"
+#include "tests/harness/WaitCheck.h"
 
 #include <QElapsedTimer>
 
@@ -115,11 +116,11 @@ TEST_F(StorageBoxPeerTest, SilentRefusingOrWrongGivesMinusOne)
     QElapsedTimer timer;
     timer.start();
     EXPECT_EQ(info.NasApiGetRemoteInfo(candidates, record), -1);   // refused
-    EXPECT_NEAR(timer.restart(), 2000, 200);
+    harness::expectWaited(timer.restart(), 2000);
     {
         ScriptedBox silent("127.0.0.2", {});
         EXPECT_EQ(info.NasApiGetRemoteInfo(candidates, record), -1);
-        EXPECT_NEAR(timer.restart(), 2000, 300);   // connected at once, 2 s for the reply
+        harness::expectWaited(timer.restart(), 2000);   // connected at once, 2 s for the reply
     }
     std::vector<uint8_t> echoed = boxReply(0);
     echoed[20] = 36;

@@ -5,6 +5,7 @@
 #include "engine/TftpStatusRead.h"
 #include "tests/harness/NetNamespace.h"
 #include "tests/harness/TftpServer.h"
+#include "tests/harness/WaitCheck.h"
 
 #include <QElapsedTimer>
 
@@ -100,7 +101,7 @@ TEST_F(TftpPeerTest, SilentDeviceCostsEachTry)
     QElapsedTimer timer;
     timer.start();
     EXPECT_EQ(TftpUniReadReq("127.0.0.9", nullptr, 2), 0);
-    EXPECT_NEAR(timer.elapsed(), 2400, 250);
+    harness::expectWaited(timer.elapsed(), 2400);
 }
 
 } // namespace
