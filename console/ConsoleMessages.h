@@ -3,6 +3,7 @@
 // from it (the frame forwards some to the tree and the list); the thread
 // messages go to the notification thread. Texts and records carried in the
 // parameters belong to the poster, who keeps them until they are handled.
+#include "engine/PipeCommands.h" // the pipe link's WM_PIPE_* messages
 #include "platform/core/WinTypes.h"
 
 // To the frame, from the views (posted at their initial update): the view's window.
@@ -72,11 +73,5 @@ constexpr UINT WM_TREE_GROUP_STATUS = WM_USER + 45;
 constexpr UINT WM_MODEM_STATE = WM_USER + 47;
 // Sent by the IP version command.
 constexpr UINT WM_SAVE_AND_SWITCH_IP = WM_USER + 48;
-// From the pipe thread (sent), through the frame to the list.
-constexpr UINT WM_PIPE_GET_ALL_DEVICE_INFO = WM_USER + 101;
-// To the pipe link's owner when the client cannot open the pipe.
-constexpr UINT WM_PIPE_OPEN_FAILED = WM_USER + 105;
 // From the list after a delete, through the frame to the tree.
 constexpr UINT WM_NOTIFY_DEVICES_DELETED = WM_USER + 108;
-// From the pipe thread (sent): wParam a PipeAddressRecord slot; through the frame to the list.
-constexpr UINT WM_PIPE_GET_DEVICE_INFO = WM_USER + 110;

@@ -7,6 +7,7 @@
 #include "engine/MainAppShowRequest.h"
 #include "engine/Node.h"
 #include "engine/OrbaDocument.h"
+#include "engine/ThreadNamedPipeConsole.h"
 #include "platform/core/ProcessStart.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/framework/DocTemplate.h"
@@ -54,6 +55,13 @@ Bind bindTrapPort(int family)
 
 } // namespace
 
+UINT FirstMapMessage()
+{
+    if (!g_bAutoLoadMap)
+        return WM_NEW_DEFAULT_MAP;
+    return g_strMapFilePath.size() > 1 ? WM_AUTOLOAD_MAP : 0;
+}
+
 CMainApp::CMainApp(std::function<framework::CFrameWnd *()> newFrame, std::function<framework::CView *()> newView)
     : CWinApp(kAppName), m_newFrame(std::move(newFrame)), m_newView(std::move(newView))
 {
@@ -86,13 +94,14 @@ BOOL CMainApp::InitInstance()
     m_pMainWnd->ShowWindow(framework::SW_SHOW);
     m_hMainWnd = m_pMainWnd->GetSafeHwnd();
 
+    // Lives as long as the process, as the link to the device monitor does.
+    m_pPipeThread = new CThreadNamedPipe(m_hMainWnd, PIPE_ROLE_SERVER, TheConsolePipeProgram());
+    m_pPipeThread->CreateThread();
+    m_pPipeThread->SetThreadPriority(platform::THREAD_PRIORITY_NORMAL);
+
     // Posted, so the map opens from the message loop once start-up is done.
-    if (g_bAutoLoadMap) {
-        if (g_strMapFilePath.size() > 1)
-            m_pMainWnd->PostMessage(WM_AUTOLOAD_MAP, 0, 0);
-    } else {
-        m_pMainWnd->PostMessage(WM_NEW_DEFAULT_MAP, 0, 0);
-    }
+    if (const UINT message = FirstMapMessage())
+        m_pMainWnd->PostMessage(message, 0, 0);
 
     g_nodeClipboard.clear();
     CollectLocalAddresses(g_strLocalAddress);

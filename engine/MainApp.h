@@ -14,6 +14,7 @@ class CFrameWnd;
 class CView;
 }
 class ShowRequestListener;
+class CThreadNamedPipe;
 
 class CMainApp : public framework::CWinApp
 {
@@ -42,11 +43,19 @@ public:
     // address written two ways. An IPv4 text never equals an IPv6 one.
     static BOOL IsSameIpAddress(const QString &a, const QString &b);
 
-    // The main window, stored once it is shown.
+    // The main window, stored once it is shown; the pipe thread's owner.
     HWND m_hMainWnd = 0;
+    // The pipe link's server end; other parts send pipe commands through it.
+    CThreadNamedPipe *m_pPipeThread = nullptr;
 
 private:
     std::function<framework::CFrameWnd *()> m_newFrame;
     std::function<framework::CView *()> m_newView;
     std::unique_ptr<ShowRequestListener> m_showRequests;
 };
+
+// What start-up asks the main frame for first: WM_AUTOLOAD_MAP when the
+// stored map is to be opened and a path is stored, WM_NEW_DEFAULT_MAP when
+// auto-load is off, 0 (nothing) when it is on but the stored path is empty
+// or one character long.
+UINT FirstMapMessage();

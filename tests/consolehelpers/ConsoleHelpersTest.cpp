@@ -1,3 +1,4 @@
+#include "console/ConsoleMessages.h"
 #include "engine/AppGlobals.h"
 #include "engine/ConsoleHelpers.h"
 #include "engine/MainApp.h"
@@ -31,6 +32,30 @@ TEST(IsSameIpAddress, NamesOneDeviceOnlyForEqualTextsOrOneIPv6Address)
         EXPECT_EQ(CMainApp::IsSameIpAddress(QString::fromLatin1(c.a), QString::fromLatin1(c.b)), c.same) << c.a << " vs " << c.b;
         EXPECT_EQ(CMainApp::IsSameIpAddress(QString::fromLatin1(c.b), QString::fromLatin1(c.a)), c.same) << c.b << " vs " << c.a;
     }
+}
+
+TEST(FirstMapMessage, StoredMapOnlyWithAPathOfTwoCharactersOrMore)
+{
+    const struct
+    {
+        int32_t autoLoad;
+        const char *path;
+        UINT message;
+    } cases[] = {
+        {0, "", WM_NEW_DEFAULT_MAP},
+        {0, "/maps/plant.mapv4", WM_NEW_DEFAULT_MAP},
+        {1, "/maps/plant.mapv4", WM_AUTOLOAD_MAP},
+        {1, "ab", WM_AUTOLOAD_MAP},
+        {1, "a", 0},
+        {1, "", 0},
+    };
+    for (const auto &c : cases) {
+        g_bAutoLoadMap = c.autoLoad;
+        g_strMapFilePath = QString::fromLatin1(c.path);
+        EXPECT_EQ(FirstMapMessage(), c.message) << c.autoLoad << " \"" << c.path << '"';
+    }
+    g_bAutoLoadMap = 0;
+    g_strMapFilePath.clear();
 }
 
 TEST(CompareIPv6Address, NeedsTwoIPv6Texts)
