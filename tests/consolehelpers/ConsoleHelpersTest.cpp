@@ -4,8 +4,11 @@
 #include "engine/MainApp.h"
 #include "tests/harness/NetNamespace.h"
 
+#include "platform/core/MessageBoxService.h"
+
 #include <QString>
 #include <gtest/gtest.h>
+#include <thread>
 
 TEST(IsSameIpAddress, NamesOneDeviceOnlyForEqualTextsOrOneIPv6Address)
 {
@@ -151,4 +154,43 @@ TEST_F(CollectLocalAddressesTest, IPv6MapCollectsNothingWithoutIPv6)
     EXPECT_EQ(g_nLocalAddressCount, 0);
     EXPECT_EQ(address, QStringLiteral("before"));
     EXPECT_TRUE(g_strLocalAddresses[0].isEmpty());
+}
+
+namespace {
+
+// Records each box and whether another thread could take the SNMP request
+// lock while it was up.
+class RecordingBoxes final : public platform::MessageBoxService
+{
+public:
+    int show(HWND, const QString &text, const QString &, UINT) override
+    {
+        texts.append(text);
+        std::thread other([this] {
+            snmpLockFree = g_csSnmp.TryEnter();
+            if (snmpLockFree)
+                g_csSnmp.Leave();
+        });
+        other.join();
+        return IDOK;
+    }
+    QStringList texts;
+    bool snmpLockFree = false;
+};
+
+} // namespace
+
+TEST_F(CollectLocalAddressesTest, NoIPv4AddressAtAllIsReportedWithTheLockLeft)
+{
+    netns().ip({"addr", "flush", "dev", "lo"});
+    g_strLocalAddresses[0] = QStringLiteral("198.51.100.7");
+    RecordingBoxes boxes;
+    platform::setMessageBoxService(&boxes);
+    QString address = QStringLiteral("198.51.100.7");
+    EXPECT_FALSE(CollectLocalAddresses(address));
+    platform::setMessageBoxService(nullptr);
+    EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Cannot get host information !")});
+    EXPECT_TRUE(boxes.snmpLockFree);
+    EXPECT_EQ(address, QStringLiteral("198.51.100.7"));
+    EXPECT_EQ(g_strLocalAddresses[0], QStringLiteral("198.51.100.7"));
 }
