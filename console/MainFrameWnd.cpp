@@ -6,6 +6,7 @@
 #include "platform/core/MessageIds.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/core/Registry.h"
+#include "platform/snmplib/SnmpDll.h"
 
 #include <QMainWindow>
 #include <QSplitter>
@@ -117,6 +118,7 @@ void CMainFrameWnd::OnExit()
 {
     if (g_pMapDocument && !g_pMapDocument->CanCloseFrame(this))
         return;
+    DLL_StopTrapThread();
     // No log file may be half written when the program goes.
     platform::CAutoCriticalSection settings(&g_csLogSettings);
     platform::CAutoCriticalSection history(&g_csCsvMerge[0]);

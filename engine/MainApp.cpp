@@ -10,6 +10,7 @@
 #include "engine/ThreadNamedPipeConsole.h"
 #include "platform/core/ProcessStart.h"
 #include "platform/core/ProgramFolder.h"
+#include "platform/snmplib/SnmpDll.h"
 #include "platform/framework/DocTemplate.h"
 #include "platform/framework/FrameWnd.h"
 
@@ -73,6 +74,7 @@ BOOL CMainApp::InitInstance()
 {
     // Texts come from "0404.Dll" or "0804.Dll" beside the program when one is there.
     LoadLanguageLibrary(platform::programFolder());
+    initv3MP_1();
 
     // Only one copy may own the trap port; a second one shows the running
     // copy's window instead.
@@ -80,6 +82,8 @@ BOOL CMainApp::InitInstance()
         AskWindowToShow(kAppName);
         return FALSE;
     }
+    // The IPv4 traps are received from now on, so a second copy finds the port taken.
+    DLL_StartTrapThread();
 
     // The thirteen locks are ready before anything runs: they are made with
     // the program-wide objects, in their order, before the entry function.
@@ -124,13 +128,12 @@ BOOL CMainApp::InitInstance()
 
 int CMainApp::ProbeTrapPort()
 {
-    const Bind v6 = bindTrapPort(AF_INET6);
-    if (v6 == Bind::Bound)
-        return 0;
-    if (v6 == Bind::NoSocket) {
+    if (bindTrapPort(AF_INET6) == Bind::NoSocket) {
         g_bIPv6Usable = 0;
         framework::AfxMessageBox(QStringLiteral("Can't use IPv6 Protocol !"), MB_OK | MB_ICONSTOP);
     }
+    // The IPv4 port decides: a running copy always holds it (its IPv4 trap
+    // listener), while the IPv6 one it holds only with an IPv6 map open.
     const Bind v4 = bindTrapPort(AF_INET);
     if (v4 == Bind::NoSocket)
         framework::AfxMessageBox(LoadLangString(60526), MB_OK | MB_ICONSTOP);

@@ -29,8 +29,9 @@ public:
 
     BOOL InitInstance() override;
 
-    // 0 when UDP port 162 can be bound ([::] first, else 0.0.0.0), 1 when
-    // another program owns it. Leaves no socket open.
+    // 0 when UDP port 162 of IPv4 can be bound, 1 when another program (a
+    // running copy) owns it; an IPv6 socket that cannot be made marks IPv6
+    // unusable. Leaves no socket open.
     static int ProbeTrapPort();
     // "Quorlane" beside the program.
     static QString GetDeviceMonitorPath();

@@ -143,6 +143,16 @@ TEST_F(StartupTest, AnotherTrapReceiverOnBothFamiliesKeepsTheConsoleFromStarting
     EXPECT_FALSE(std::filesystem::exists(mark)) << "the device monitor was started";
 }
 
+TEST_F(StartupTest, TheIPv4PortHeldAloneIsEnoughToKeepASecondCopyOut)
+{
+    // What a running copy with an IPv4 map holds.
+    PortHolder v4(AF_INET);
+    const harness::CommandResult result = runPelwick(true);
+    ASSERT_FALSE(result.timedOut);
+    EXPECT_NE(result.err.find(kPortMessage), std::string::npos) << result.err;
+    EXPECT_FALSE(std::filesystem::exists(grabFile()));
+}
+
 TEST_F(StartupTest, StartsSilentlyWhenOnlyTheIPv4PortCanBeBound)
 {
     PortHolder v6(AF_INET6);
@@ -186,9 +196,8 @@ TEST_F(StartupTest, SecondConsoleEndsWhileTheFirstRunsOn)
     harness::Process first({"first Pelwick", {m_program}, {}, 0});
     const QString socket = ShowRequestSocketPath(QStringLiteral("Velmora"));
     first.waitUntil([&] { return QFile::exists(socket); }, "finish its start-up", 20s);
-    if (!harness::portIsBound(harness::Protocol::Udp, "0.0.0.0", 162, 0, first.pid())
-        && !harness::portIsBound(harness::Protocol::Udp, "::", 162, 0, first.pid()))
-        GTEST_SKIP() << "the running console holds no trap port: its trap listeners are not built in yet";
+    first.waitUntil([&] { return harness::portIsBound(harness::Protocol::Udp, "0.0.0.0", 162, 0, first.pid()); },
+                    "receive IPv4 traps", 10s);
 
     const harness::CommandResult second = runPelwick(false);
     ASSERT_FALSE(second.timedOut);
