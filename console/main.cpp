@@ -1,51 +1,47 @@
-#include "platform/framework/FrameWnd.h"
-#include "platform/framework/WinApp.h"
+#include "console/MainFrameWnd.h"
+#include "engine/MainApp.h"
+#include "platform/core/MessageBoxService.h"
 
-#include <QMainWindow>
-#include <QSplitter>
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 
-// The console's main frame until its own classes take over: the menu, and
-// the splitter with the tree pane on the left and the list pane on the right.
-class ShellFrame : public framework::CFrameWnd
+// For runs without anyone at the screen (the end-to-end tests):
+// VELMORA_MESSAGE_BOXES=stderr keeps the boxes on standard error, answered
+// with their first button, instead of modal windows no one can close.
+class StandardErrorBoxes final : public platform::MessageBoxService
 {
 public:
-    BOOL OnCreateClient(framework::CCreateContext *) override
+    explicit StandardErrorBoxes(platform::MessageBoxService &plain) : m_plain(plain) {}
+    int show(HWND owner, const QString &text, const QString &caption, UINT style) override
     {
-        auto *splitter = new QSplitter(GetMainWindow());
-        for (UINT pane = 0; pane < 2; ++pane) {
-            auto *view = new framework::CView;
-            view->Create(splitter, nullptr, framework::AFX_IDW_PANE_FIRST + pane);
-        }
-        splitter->setSizes({250, 550});
-        SetClientWidget(splitter);
-        return TRUE;
+        return m_plain.show(owner, text, caption, style);
     }
+
+private:
+    platform::MessageBoxService &m_plain;
 };
 
-class ShellApp : public framework::CWinApp
+void routeBoxesToStandardErrorWhenAsked()
 {
-public:
-    ShellApp() : CWinApp(QStringLiteral("Velmora")) {}
-    BOOL InitInstance() override
-    {
-        auto *frame = new ShellFrame;
-        if (!frame->LoadFrame(103))
-            return FALSE;
-        m_pMainWnd = frame;
-        frame->SetWindowText(QStringLiteral("Velmora"));
-        frame->GetWidget()->resize(800, 600);
-        frame->ShowWindow(framework::SW_SHOW);
-        return TRUE;
-    }
-};
-
-ShellApp theApp;
+    if (qEnvironmentVariable("VELMORA_MESSAGE_BOXES") != QStringLiteral("stderr"))
+        return;
+    static StandardErrorBoxes boxes(platform::messageBoxes());
+    platform::setMessageBoxService(&boxes);
+}
 
 } // namespace
 
+CMainApp theApp([] { return new CMainFrameWnd; }, [] { return new framework::CView; });
+
 int main(int argc, char *argv[])
 {
-    return framework::AfxWinMain(argc, argv);
+    routeBoxesToStandardErrorWhenAsked();
+    const int code = framework::AfxWinMain(argc, argv);
+    // The worker threads run until the process ends and use the
+    // program-wide objects to the last: the process ends here, without
+    // destroying those objects under them.
+    std::fflush(nullptr);
+    std::_Exit(code);
 }

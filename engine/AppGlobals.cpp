@@ -9,8 +9,15 @@ platform::CriticalSection g_csSnmp;
 platform::CriticalSection g_csSystemLog;
 
 int32_t g_nIpMode = 1;
+int32_t g_bIPv6Usable = 1;
 QString g_strLocalAddress;
-HWND g_hMainFrame = 0;
+std::array<QString, 30> g_strLocalAddresses;
+int32_t g_nLocalAddressCount = 0;
+int32_t g_bAutoLoadMap = 0;
+QString g_strNewMapTitle;
+std::atomic<HWND> g_hMainFrame{0};
+OrbaDocument *g_pMapDocument = nullptr;
+platform::CWinThread *g_pSendEventThread = nullptr;
 QString g_strMapFilePath;
 QString g_strPeriodDate;
 QString g_strPeriodTime;

@@ -4,7 +4,14 @@
 #include "platform/core/WinTypes.h"
 
 #include <QString>
+#include <array>
+#include <atomic>
 #include <cstdint>
+
+class OrbaDocument;
+namespace platform {
+class CWinThread;
+}
 
 // The thirteen locks. Where a thread holds two it takes them in this order:
 // document, then SNMP request; document, then trap log; log settings, then
@@ -19,11 +26,26 @@ extern platform::CriticalSection g_csSystemLog;
 
 // Nonzero for an IPv4 map, 0 for an IPv6 map; read without a lock.
 extern int32_t g_nIpMode;
-// This computer's address as the devices see it; changed only under g_csSnmp.
+// Cleared when no IPv6 socket can be made; then no IPv6 addresses are collected.
+extern int32_t g_bIPv6Usable;
+// This computer's address as the devices see it, its adapter addresses and
+// how many were found (may exceed the 30 kept); changed only under g_csSnmp.
 extern QString g_strLocalAddress;
+extern std::array<QString, 30> g_strLocalAddresses;
+extern int32_t g_nLocalAddressCount;
 
-// The main frame's window, to which the worker threads post; 0 until it exists.
-extern HWND g_hMainFrame;
+// Whether the stored map is opened at start-up; kept in the registry by the main frame.
+extern int32_t g_bAutoLoadMap;
+// The map name the new-map step gives the tree's root.
+extern QString g_strNewMapTitle;
+
+// The main frame's window, for threads that post to it; 0 until the frame
+// is created.
+extern std::atomic<HWND> g_hMainFrame;
+// The open map, set by the device list at its first update.
+extern OrbaDocument *g_pMapDocument;
+// The notification thread, set by the main frame when it makes it.
+extern platform::CWinThread *g_pSendEventThread;
 
 // Path of the current map file.
 extern QString g_strMapFilePath;

@@ -1,5 +1,6 @@
 #include "engine/OrbaDocument.h"
 
+#include "console/ConsoleMessages.h"
 #include "engine/AppGlobals.h"
 #include "engine/LangString.h"
 #include "engine/PollingThread.h"
@@ -10,13 +11,6 @@
 #include "platform/framework/WinApp.h"
 
 namespace {
-
-// What the main window is told about the map.
-constexpr UINT WM_DEVICE_INFO_CHANGED = WM_USER + 5;
-constexpr UINT WM_SET_MAP_TITLE = WM_USER + 12;
-constexpr UINT WM_NEW_DEFAULT_MAP = WM_USER + 13;
-constexpr UINT WM_SET_ICON_STYLE = WM_USER + 21;
-constexpr UINT WM_SET_REPORT_STYLE = WM_USER + 22;
 
 constexpr UINT IDS_NOT_SAVED_CLOSE = 60587; // "Document not saved!\nWill you close it?"
 

@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr UINT WM_DEVICE_INFO_CHANGED = WM_USER + 5;
-
 constexpr UINT IDS_LINK_LOST = 60582;        // "Communication to the device has been lost."
 constexpr UINT IDS_LINK_REGAINED = 60583;    // "Communication to the device has been established."
 constexpr UINT IDS_TABLE_LOSE = 60584;       // "Lose "

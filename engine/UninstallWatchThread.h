@@ -1,15 +1,12 @@
 #pragma once
 // The console's close-request watcher: waits for UnInstall's request and
 // then asks the main frame to end the program.
+#include "console/ConsoleMessages.h"
 #include "platform/core/WinTypes.h"
 
 namespace platform {
 class CWinThread;
 }
-
-// Posted to the main frame (both parameters 0): end the program without
-// questions.
-constexpr UINT WM_UNINSTALL_CLOSE = WM_USER + 40;
 
 // Worker-thread procedure; `param` is the main frame's HWND. Polls every
 // 300 ms for as long as no request has come. Returns 1 after posting

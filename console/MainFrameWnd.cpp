@@ -1,0 +1,130 @@
+#include "console/MainFrameWnd.h"
+
+#include "console/ConsoleMessages.h"
+#include "engine/AppGlobals.h"
+#include "engine/OrbaDocument.h"
+#include "platform/core/MessageIds.h"
+#include "platform/core/ProgramFolder.h"
+#include "platform/core/Registry.h"
+#include "platform/snmplib/SnmpDll.h"
+
+#include <QMainWindow>
+#include <QSplitter>
+
+namespace {
+
+constexpr UINT ID_APP_EXIT = 40007;
+constexpr UINT ID_TRAY_EXIT = 40089;
+
+// A REG_SZ value of `key` into a buffer of 260 bytes, cut after the stored
+// characters; false when it cannot be read.
+bool readText(platform::HKEY key, const QString &name, QString *text)
+{
+    BYTE buffer[260];
+    DWORD size = sizeof buffer;
+    DWORD type = 0;
+    if (platform::RegQueryValueEx(key, name, &type, buffer, &size) != platform::ERROR_SUCCESS || type != platform::REG_SZ)
+        return false;
+    const QString stored = QString::fromUtf16(reinterpret_cast<const char16_t *>(buffer), size / 2);
+    *text = stored.left(stored.indexOf(QChar(u'\0')));
+    return true;
+}
+
+} // namespace
+
+CMainFrameWnd::CMainFrameWnd()
+{
+    MapMessage(WM_CREATE, &CMainFrameWnd::OnCreate);
+    MapMessage(WM_AUTOLOAD_MAP, &CMainFrameWnd::OnAutoLoadMap);
+    MapMessage(WM_NEW_DEFAULT_MAP, &CMainFrameWnd::NewMap);
+    MapMessage(WM_REGISTER_LIST_VIEW, &CMainFrameWnd::OnRegisterListView);
+    MapMessage(WM_REGISTER_TREE_VIEW, &CMainFrameWnd::OnRegisterTreeView);
+    MapCommand(ID_APP_EXIT, &CMainFrameWnd::OnExit);
+    MapCommand(ID_TRAY_EXIT, &CMainFrameWnd::OnExit);
+}
+
+LRESULT CMainFrameWnd::OnCreate(WPARAM, LPARAM)
+{
+    // Worker threads post to the frame from now on.
+    g_hMainFrame = GetSafeHwnd();
+    ReadLoadMapSettings();
+    GetWidget()->resize(800, 600);
+    return 0;
+}
+
+BOOL CMainFrameWnd::OnCreateClient(framework::CCreateContext *context)
+{
+    auto *splitter = new QSplitter(GetMainWindow());
+    // Column 0 the group tree, column 1 the device list, sharing the document.
+    framework::CView *tree = CreateView(context, framework::AFX_IDW_PANE_FIRST, splitter);
+    auto *list = new framework::CView;
+    if (!tree || !list->Create(splitter, context, framework::AFX_IDW_PANE_FIRST + 1))
+        return FALSE;
+    splitter->setSizes({250, 550});
+    SetClientWidget(splitter);
+    return TRUE;
+}
+
+void CMainFrameWnd::ReadLoadMapSettings()
+{
+    platform::HKEY root = 0;
+    if (platform::RegOpenKeyEx(platform::HKEY_LOCAL_MACHINE, QStringLiteral("SOFTWARE\\Tollary_Velmora"), &root) != platform::ERROR_SUCCESS)
+        return;
+    platform::HKEY loadMap = 0;
+    g_bAutoLoadMap = 0;
+    g_strMapFilePath.clear();
+    if (platform::RegOpenKeyEx(root, QStringLiteral("LoadMap"), &loadMap) == platform::ERROR_SUCCESS) {
+        QString text;
+        g_bAutoLoadMap = readText(loadMap, QStringLiteral("EnableAutoLoad"), &text) && text == QStringLiteral("enable");
+        if (!readText(loadMap, QStringLiteral("MapFilePath"), &g_strMapFilePath))
+            g_strMapFilePath.clear();
+        platform::RegCloseKey(loadMap);
+    }
+    platform::RegCloseKey(root);
+}
+
+LRESULT CMainFrameWnd::NewMap(WPARAM, LPARAM)
+{
+    g_strNewMapTitle = QStringLiteral("NewMap");
+    g_strMapFilePath = platform::programFolder() + (g_nIpMode ? QStringLiteral("NewMap.mapv4") : QStringLiteral("NewMap.mapv6"));
+    platform::PostMessage(m_hTreeWnd, WM_SET_MAP_TITLE, reinterpret_cast<WPARAM>(g_strNewMapTitle.utf16()), 0);
+    return 0;
+}
+
+LRESULT CMainFrameWnd::OnAutoLoadMap(WPARAM wParam, LPARAM lParam)
+{
+    platform::PostMessage(m_hListWnd, WM_AUTOLOAD_MAP, wParam, lParam);
+    return 0;
+}
+
+LRESULT CMainFrameWnd::OnRegisterListView(WPARAM list, LPARAM)
+{
+    m_hListWnd = static_cast<HWND>(list);
+    return 0;
+}
+
+LRESULT CMainFrameWnd::OnRegisterTreeView(WPARAM tree, LPARAM)
+{
+    m_hTreeWnd = static_cast<HWND>(tree);
+    return 0;
+}
+
+void CMainFrameWnd::OnClose()
+{
+    ShowWindow(framework::SW_HIDE);
+}
+
+void CMainFrameWnd::OnExit()
+{
+    if (g_pMapDocument && !g_pMapDocument->CanCloseFrame(this))
+        return;
+    DLL_StopTrapThread();
+    // No log file may be half written when the program goes.
+    platform::CAutoCriticalSection settings(&g_csLogSettings);
+    platform::CAutoCriticalSection history(&g_csCsvMerge[0]);
+    platform::CAutoCriticalSection extended(&g_csCsvMerge[1]);
+    platform::CAutoCriticalSection events(&g_csCsvMerge[2]);
+    platform::CAutoCriticalSection agent(&g_csCsvMerge[3]);
+    platform::CAutoCriticalSection systemLog(&g_csSystemLog);
+    DestroyWindow();
+}

@@ -1,0 +1,33 @@
+#pragma once
+// Pelwick's main window: the frame of the map document with the group tree
+// on the left and the device list on the right. Its title stays "Velmora",
+// which a second copy of the program looks for.
+#include "platform/framework/FrameWnd.h"
+
+class CMainFrameWnd : public framework::CFrameWnd
+{
+public:
+    CMainFrameWnd();
+
+    BOOL OnCreateClient(framework::CCreateContext *context) override;
+
+protected:
+    // Hides the window; the program keeps running.
+    void OnClose() override;
+
+private:
+    LRESULT OnCreate(WPARAM, LPARAM);
+    // The auto-load flag and the stored map path from the registry.
+    void ReadLoadMapSettings();
+    // The default map: "NewMap" beside the program in the open map's IP mode.
+    LRESULT NewMap(WPARAM, LPARAM);
+    LRESULT OnRegisterTreeView(WPARAM tree, LPARAM);
+    LRESULT OnRegisterListView(WPARAM list, LPARAM);
+    // The list opens the stored map.
+    LRESULT OnAutoLoadMap(WPARAM wParam, LPARAM lParam);
+    // Ends the program, once no log file is being written.
+    void OnExit();
+
+    HWND m_hListWnd = 0;
+    HWND m_hTreeWnd = 0;
+};

@@ -1,0 +1,21 @@
+#pragma once
+// Small helpers every part of the console uses.
+#include "platform/core/WinTypes.h"
+
+#include <QString>
+
+// A NUL-terminated copy of the first 63 characters of `text` in one buffer
+// shared by all callers, valid until the next call. User-interface thread only.
+const char16_t *CStringToStatic(const QString &text);
+
+// 1 to 4 for the Windows versions 5.0, 5.1, 5.2 and 6.0; 0 for anything
+// else, which is every system this program runs on now.
+int GetWindowsVersionClass();
+
+// Refreshes g_strLocalAddresses and g_nLocalAddressCount with this computer's
+// addresses of the open map's family and sets `address` to the one devices
+// reach it at: the first IPv4 address outside 127.0.0.0/8 on an IPv4 map,
+// the last usable adapter's on an IPv6 map. Takes the SNMP request lock;
+// its message box comes after the lock is left. FALSE, with the earlier
+// table kept, when the machine has no IPv4 address at all.
+BOOL CollectLocalAddresses(QString &address);

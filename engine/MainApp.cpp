@@ -1,0 +1,155 @@
+#include "engine/MainApp.h"
+
+#include "console/ConsoleMessages.h"
+#include "engine/AppGlobals.h"
+#include "engine/ConsoleHelpers.h"
+#include "engine/LangString.h"
+#include "engine/MainAppShowRequest.h"
+#include "engine/Node.h"
+#include "engine/OrbaDocument.h"
+#include "engine/ThreadNamedPipeConsole.h"
+#include "platform/core/ProcessStart.h"
+#include "platform/core/ProgramFolder.h"
+#include "platform/snmplib/SnmpDll.h"
+#include "platform/framework/DocTemplate.h"
+#include "platform/framework/FrameWnd.h"
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+// The document template's string: window title, document name, new-file
+// name, filter name and extensions.
+const QString kDocTemplateString = QStringLiteral("Velmora\nNewMap.map\nNewMap.map\nVelmora Map(*.mapv4 *.mapv6)\n.mapv4;.mapv6\n");
+
+// The result of one bind attempt on the trap port.
+enum class Bind { Bound, Taken, NoSocket };
+
+Bind bindTrapPort(int family)
+{
+    const int fd = socket(family, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return Bind::NoSocket;
+    int bound;
+    if (family == AF_INET6) {
+        // Only the IPv6 port: the IPv4 one is a port of its own, as it is for
+        // the trap receivers that bind it later.
+        const int on = 1;
+        setsockopt(fd, IPPROTO_IPV6, IPV6_V6ONLY, &on, sizeof on);
+        sockaddr_in6 address{};
+        address.sin6_family = AF_INET6;
+        address.sin6_addr = in6addr_any;
+        address.sin6_port = htons(162);
+        bound = bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address);
+    } else {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_ANY);
+        address.sin_port = htons(162);
+        bound = bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address);
+    }
+    close(fd);
+    return bound == 0 ? Bind::Bound : Bind::Taken;
+}
+
+} // namespace
+
+UINT FirstMapMessage()
+{
+    if (!g_bAutoLoadMap)
+        return WM_NEW_DEFAULT_MAP;
+    return g_strMapFilePath.size() > 1 ? WM_AUTOLOAD_MAP : 0;
+}
+
+CMainApp::CMainApp(std::function<framework::CFrameWnd *()> newFrame, std::function<framework::CView *()> newView)
+    : CWinApp(kAppName), m_newFrame(std::move(newFrame)), m_newView(std::move(newView))
+{
+}
+
+CMainApp::~CMainApp() = default;
+
+BOOL CMainApp::InitInstance()
+{
+    // Texts come from "0404.Dll" or "0804.Dll" beside the program when one is there.
+    LoadLanguageLibrary(platform::programFolder());
+    initv3MP_1();
+
+    // Only one copy may own the trap port; a second one shows the running
+    // copy's window instead.
+    if (ProbeTrapPort() != 0) {
+        AskWindowToShow(kAppName);
+        return FALSE;
+    }
+    // The IPv4 traps are received from now on, so a second copy finds the port taken.
+    DLL_StartTrapThread();
+
+    // The thirteen locks are ready before anything runs: they are made with
+    // the program-wide objects, in their order, before the entry function.
+
+    auto *docTemplate = new framework::CSingleDocTemplate(
+        103, kDocTemplateString, [] { return new OrbaDocument; }, m_newFrame, m_newView);
+    AddDocTemplate(docTemplate);
+    // The document, its frame (which reads the auto-load settings) and the views.
+    if (!docTemplate->OpenDocumentFile(QString(), TRUE) || !m_pMainWnd)
+        return FALSE;
+
+    m_pMainWnd->ShowWindow(framework::SW_SHOW);
+    m_hMainWnd = m_pMainWnd->GetSafeHwnd();
+
+    // Lives as long as the process, as the link to the device monitor does.
+    m_pPipeThread = new CThreadNamedPipe(m_hMainWnd, PIPE_ROLE_SERVER, TheConsolePipeProgram());
+    m_pPipeThread->CreateThread();
+    m_pPipeThread->SetThreadPriority(platform::THREAD_PRIORITY_NORMAL);
+
+    // Posted, so the map opens from the message loop once start-up is done.
+    if (const UINT message = FirstMapMessage())
+        m_pMainWnd->PostMessage(message, 0, 0);
+
+    g_nodeClipboard.clear();
+    CollectLocalAddresses(g_strLocalAddress);
+
+    // The title is how a second copy finds this one.
+    m_pMainWnd->SetWindowText(kAppName);
+    m_showRequests = std::make_unique<ShowRequestListener>(kAppName, [this] {
+        if (m_pMainWnd) {
+            m_pMainWnd->ShowWindow(framework::SW_SHOWNORMAL);
+            m_pMainWnd->SetForegroundWindow();
+        }
+    });
+
+    StartDeviceMonitor();
+    m_pMainWnd->SetForegroundWindow();
+    // The log folders on drive C belong to one Windows version only
+    // (GetWindowsVersionClass() 4); here the logs stay beside the program.
+    return TRUE;
+}
+
+int CMainApp::ProbeTrapPort()
+{
+    if (bindTrapPort(AF_INET6) == Bind::NoSocket) {
+        g_bIPv6Usable = 0;
+        framework::AfxMessageBox(QStringLiteral("Can't use IPv6 Protocol !"), MB_OK | MB_ICONSTOP);
+    }
+    // The IPv4 port decides: a running copy always holds it (its IPv4 trap
+    // listener), while the IPv6 one it holds only with an IPv6 map open.
+    const Bind v4 = bindTrapPort(AF_INET);
+    if (v4 == Bind::NoSocket)
+        framework::AfxMessageBox(LoadLangString(60526), MB_OK | MB_ICONSTOP);
+    if (v4 == Bind::Bound)
+        return 0;
+    framework::AfxMessageBox(QStringLiteral("SNMP trap port is using,please close SNMP trap port then restart Velmora again !"),
+                             MB_OK | MB_ICONSTOP);
+    return 1;
+}
+
+QString CMainApp::GetDeviceMonitorPath()
+{
+    return platform::programFolder() + QStringLiteral("Quorlane");
+}
+
+BOOL CMainApp::StartDeviceMonitor()
+{
+    return platform::startDetached(GetDeviceMonitorPath());
+}

@@ -1,0 +1,62 @@
+#pragma once
+// Pelwick's application object: the start-up that decides whether this copy
+// may run (only one copy may own the SNMP trap port), prepares what the
+// console shares, makes the map document with its frame and views, and
+// starts the device monitor.
+#include "platform/framework/WinApp.h"
+
+#include <QString>
+#include <functional>
+#include <memory>
+
+namespace framework {
+class CFrameWnd;
+class CView;
+}
+class ShowRequestListener;
+class CThreadNamedPipe;
+
+class CMainApp : public framework::CWinApp
+{
+public:
+    // The application name and the main window's title.
+    static inline const QString kAppName = QStringLiteral("Velmora");
+
+    // `newFrame` and `newView` make the main frame and the group tree view
+    // for the document template.
+    CMainApp(std::function<framework::CFrameWnd *()> newFrame, std::function<framework::CView *()> newView);
+    ~CMainApp() override;
+
+    BOOL InitInstance() override;
+
+    // 0 when UDP port 162 of IPv4 can be bound, 1 when another program (a
+    // running copy) owns it; an IPv6 socket that cannot be made marks IPv6
+    // unusable. Leaves no socket open.
+    static int ProbeTrapPort();
+    // "Quorlane" beside the program.
+    static QString GetDeviceMonitorPath();
+    // Starts Quorlane, not waited for; a failure is silent.
+    static BOOL StartDeviceMonitor();
+
+    // Whether both texts parse as IPv6 addresses with the same 16 bytes.
+    static BOOL CompareIPv6Address(const QString &a, const QString &b);
+    // Whether two address texts name one device: equal texts, or one IPv6
+    // address written two ways. An IPv4 text never equals an IPv6 one.
+    static BOOL IsSameIpAddress(const QString &a, const QString &b);
+
+    // The main window, stored once it is shown; the pipe thread's owner.
+    HWND m_hMainWnd = 0;
+    // The pipe link's server end; other parts send pipe commands through it.
+    CThreadNamedPipe *m_pPipeThread = nullptr;
+
+private:
+    std::function<framework::CFrameWnd *()> m_newFrame;
+    std::function<framework::CView *()> m_newView;
+    std::unique_ptr<ShowRequestListener> m_showRequests;
+};
+
+// What start-up asks the main frame for first: WM_AUTOLOAD_MAP when the
+// stored map is to be opened and a path is stored, WM_NEW_DEFAULT_MAP when
+// auto-load is off, 0 (nothing) when it is on but the stored path is empty
+// or one character long.
+UINT FirstMapMessage();

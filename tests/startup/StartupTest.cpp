@@ -1,0 +1,206 @@
+// Start-up of the real console in a private network, where port 162 is free.
+#include "engine/MainAppShowRequest.h"
+#include "tests/harness/NetNamespace.h"
+#include "tests/harness/PortWait.h"
+#include "tests/harness/TempDir.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const std::string kPortMessage = "SNMP trap port is using,please close SNMP trap port then restart Velmora again !";
+
+// A UDP socket on port 162 of one family, as another trap receiver holds it.
+class PortHolder
+{
+public:
+    explicit PortHolder(int family)
+    {
+        m_fd = socket(family, SOCK_DGRAM, 0);
+        int bound = -1;
+        if (family == AF_INET6) {
+            const int on = 1;
+            setsockopt(m_fd, IPPROTO_IPV6, IPV6_V6ONLY, &on, sizeof on);
+            sockaddr_in6 address{};
+            address.sin6_family = AF_INET6;
+            address.sin6_addr = in6addr_any;
+            address.sin6_port = htons(162);
+            bound = bind(m_fd, reinterpret_cast<sockaddr *>(&address), sizeof address);
+        } else {
+            sockaddr_in address{};
+            address.sin_family = AF_INET;
+            address.sin_port = htons(162);
+            bound = bind(m_fd, reinterpret_cast<sockaddr *>(&address), sizeof address);
+        }
+        EXPECT_EQ(bound, 0) << "port 162 of family " << family;
+    }
+    ~PortHolder() { close(m_fd); }
+
+private:
+    int m_fd;
+};
+
+class StartupTest : public harness::NetNamespaceTest
+{
+protected:
+    void SetUp() override
+    {
+        harness::NetNamespaceTest::SetUp();
+        if (IsSkipped())
+            return;
+        // Pelwick is copied, so what lies beside it is the test's choice.
+        m_program = m_folder.file("Pelwick");
+        std::filesystem::copy_file(PELWICK_PROGRAM, m_program);
+        const std::string runtime = m_folder.file("run");
+        mkdir(runtime.c_str(), 0700);
+        // Set in this process, so the programs it starts and its own
+        // listener meet in the same places.
+        qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(runtime));
+        qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(m_folder.file("config")));
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        qputenv("VELMORA_MESSAGE_BOXES", "stderr");
+    }
+
+    // Runs Pelwick to its end; with `grab`, it quits on its own half a
+    // second after start-up has finished.
+    harness::CommandResult runPelwick(bool grab)
+    {
+        harness::RunOptions options;
+        options.timeout = 30s;
+        if (grab)
+            options.env.push_back("VELMORA_GRAB_PNG=" + grabFile());
+        return harness::runCommand({m_program}, options);
+    }
+
+    std::string grabFile() const { return m_folder.file("grab.png"); }
+
+    // A tiny Quorlane beside the copied Pelwick that marks its start.
+    std::string installMonitorScript()
+    {
+        const std::string mark = m_folder.file("quorlane-started");
+        const std::string script = m_folder.file("Quorlane");
+        QFile file(QString::fromStdString(script));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray::fromStdString("#!/bin/sh\ntouch '" + mark + "'\n"));
+        file.close();
+        chmod(script.c_str(), 0755);
+        return mark;
+    }
+
+    harness::TempDir m_folder;
+    std::string m_program;
+};
+
+bool waitFor(const std::function<bool()> &done, std::chrono::milliseconds timeout)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > timeout.count())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    return true;
+}
+
+} // namespace
+
+TEST_F(StartupTest, SecondCopyShowsThePortMessageAsksTheRunningCopyToShowAndEnds)
+{
+    // The running copy's trap port and its window's listener.
+    PortHolder v6(AF_INET6);
+    PortHolder v4(AF_INET);
+    int showRequests = 0;
+    ShowRequestListener running(QStringLiteral("Velmora"), [&showRequests] { ++showRequests; });
+    ASSERT_TRUE(running.isListening());
+
+    const harness::CommandResult result = runPelwick(false);
+    ASSERT_FALSE(result.timedOut);
+    EXPECT_NE(result.err.find(kPortMessage), std::string::npos) << result.err;
+    EXPECT_TRUE(waitFor([&] { return showRequests == 1; }, 5s));
+    EXPECT_FALSE(std::filesystem::exists(m_folder.file("quorlane-started")));
+}
+
+TEST_F(StartupTest, AnotherTrapReceiverOnBothFamiliesKeepsTheConsoleFromStarting)
+{
+    const std::string mark = installMonitorScript();
+    PortHolder v6(AF_INET6);
+    PortHolder v4(AF_INET);
+    const harness::CommandResult result = runPelwick(true);
+    ASSERT_FALSE(result.timedOut);
+    EXPECT_NE(result.err.find(kPortMessage), std::string::npos) << result.err;
+    EXPECT_FALSE(std::filesystem::exists(grabFile())) << "a main window was shown";
+    EXPECT_FALSE(std::filesystem::exists(mark)) << "the device monitor was started";
+}
+
+TEST_F(StartupTest, TheIPv4PortHeldAloneIsEnoughToKeepASecondCopyOut)
+{
+    // What a running copy with an IPv4 map holds.
+    PortHolder v4(AF_INET);
+    const harness::CommandResult result = runPelwick(true);
+    ASSERT_FALSE(result.timedOut);
+    EXPECT_NE(result.err.find(kPortMessage), std::string::npos) << result.err;
+    EXPECT_FALSE(std::filesystem::exists(grabFile()));
+}
+
+TEST_F(StartupTest, StartsSilentlyWhenOnlyTheIPv4PortCanBeBound)
+{
+    PortHolder v6(AF_INET6);
+    const harness::CommandResult result = runPelwick(true);
+    ASSERT_FALSE(result.timedOut);
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_TRUE(std::filesystem::exists(grabFile()));
+    EXPECT_EQ(result.err.find("[Velmora]"), std::string::npos) << result.err;
+}
+
+TEST_F(StartupTest, StartsOnAHostWithIPv6Disabled)
+{
+    ASSERT_EQ(harness::runCommand({"sysctl", "-w", "net.ipv6.conf.all.disable_ipv6=1"}).exitCode, 0);
+    const harness::CommandResult result = runPelwick(true);
+    ASSERT_FALSE(result.timedOut);
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_TRUE(std::filesystem::exists(grabFile()));
+    EXPECT_EQ(result.err.find(kPortMessage), std::string::npos) << result.err;
+}
+
+TEST_F(StartupTest, StartsTheDeviceMonitorFromItsOwnFolder)
+{
+    const std::string mark = installMonitorScript();
+    const harness::CommandResult result = runPelwick(true);
+    ASSERT_FALSE(result.timedOut);
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_TRUE(waitFor([&] { return std::filesystem::exists(mark); }, 5s));
+}
+
+TEST_F(StartupTest, RunsOnWithoutTheDeviceMonitor)
+{
+    const harness::CommandResult result = runPelwick(true);
+    ASSERT_FALSE(result.timedOut);
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_TRUE(std::filesystem::exists(grabFile()));
+    EXPECT_EQ(result.err.find("[Velmora]"), std::string::npos) << result.err;
+}
+
+TEST_F(StartupTest, SecondConsoleEndsWhileTheFirstRunsOn)
+{
+    harness::Process first({"first Pelwick", {m_program}, {}, 0});
+    const QString socket = ShowRequestSocketPath(QStringLiteral("Velmora"));
+    first.waitUntil([&] { return QFile::exists(socket); }, "finish its start-up", 20s);
+    first.waitUntil([&] { return harness::portIsBound(harness::Protocol::Udp, "0.0.0.0", 162, 0, first.pid()); },
+                    "receive IPv4 traps", 10s);
+
+    const harness::CommandResult second = runPelwick(false);
+    ASSERT_FALSE(second.timedOut);
+    EXPECT_NE(second.err.find(kPortMessage), std::string::npos) << second.err;
+    EXPECT_TRUE(first.running());
+}

@@ -1,0 +1,72 @@
+// The console's start-up in this process, in a private network where port
+// 162 is free and 198.18.0.1 is this computer's address.
+#include "console/MainFrameWnd.h"
+#include "engine/AppGlobals.h"
+#include "engine/MainApp.h"
+#include "engine/MainAppShowRequest.h"
+#include "platform/core/MessageIds.h"
+#include "platform/core/ProgramFolder.h"
+#include "resources/Resources.h"
+#include "tests/harness/NetNamespace.h"
+#include "tests/harness/TempDir.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace {
+
+bool waitFor(const std::function<bool()> &done)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+class StartupGuiTest : public harness::NetNamespaceTest
+{
+protected:
+    void SetUp() override
+    {
+        harness::NetNamespaceTest::SetUp();
+        if (IsSkipped())
+            return;
+        const std::string runtime = m_folder.file("run");
+        mkdir(runtime.c_str(), 0700);
+        qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(runtime));
+        qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(m_folder.file("config")));
+        platform::overrideProgramFolder(QString::fromStdString(m_folder.path()));
+        resources::initialize();
+    }
+
+    harness::TempDir m_folder;
+};
+
+} // namespace
+
+TEST_F(StartupGuiTest, ShowsTheFrameAsksForTheDefaultMapAndComesBackOnRequest)
+{
+    CMainApp app([] { return new CMainFrameWnd; }, [] { return new framework::CView; });
+    ASSERT_TRUE(app.InitInstance());
+    framework::CWnd *frame = app.m_pMainWnd;
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->GetWindowText(), QStringLiteral("Velmora"));
+    EXPECT_TRUE(frame->IsWindowVisible());
+    EXPECT_EQ(app.m_hMainWnd, frame->GetSafeHwnd());
+    EXPECT_EQ(g_hMainFrame.load(), frame->GetSafeHwnd());
+    EXPECT_EQ(g_strLocalAddress, QStringLiteral("198.18.0.1"));
+
+    // Auto-load is off in a fresh registry: the new map beside the program.
+    const QString newMap = QString::fromStdString(m_folder.file("NewMap.mapv4"));
+    EXPECT_TRUE(waitFor([&] { return g_strMapFilePath == newMap; })) << qPrintable(g_strMapFilePath);
+    EXPECT_EQ(g_strNewMapTitle, QStringLiteral("NewMap"));
+
+    // The close box only hides it; a second copy's request brings it back.
+    frame->SendMessage(WM_CLOSE);
+    EXPECT_FALSE(frame->IsWindowVisible());
+    EXPECT_TRUE(AskWindowToShow(QStringLiteral("Velmora")));
+    EXPECT_TRUE(waitFor([&] { return frame->IsWindowVisible() == TRUE; }));
+}
