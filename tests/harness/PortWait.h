@@ -1,0 +1,29 @@
+#pragma once
+// Is a peer listening yet? Read from the kernel's socket tables of a network
+// namespace, so probing sends nothing to the peer.
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <sys/types.h>
+
+namespace harness {
+
+enum class Protocol { Udp, Tcp };
+
+// True when a socket of the namespace is bound to `address` (IPv4 or IPv6
+// text; the wildcard address of the same family counts) and `port`; for TCP
+// it must be listening. `netnsPid` 0 is the calling thread's namespace.
+// With `owner`, only a socket that process holds counts, so a peer is not
+// taken for ready when another program has the port.
+bool portIsBound(Protocol protocol, const std::string &address, uint16_t port, pid_t netnsPid = 0,
+                 pid_t owner = 0);
+
+// Polls portIsBound until it holds or the time is up (then false): for a
+// test to wait until the program under test listens, e.g. on UDP 162.
+bool waitForPort(Protocol protocol, const std::string &address, uint16_t port,
+                 std::chrono::milliseconds timeout, pid_t netnsPid = 0);
+
+// "udp 127.0.0.2:161", "tcp [fd00::2]:25": for messages.
+std::string endpointText(Protocol protocol, const std::string &address, uint16_t port);
+
+} // namespace harness
