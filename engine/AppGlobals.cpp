@@ -13,3 +13,5 @@ QString g_strLocalAddress;
 QString g_strMapFilePath;
 QString g_strPeriodDate;
 QString g_strPeriodTime;
+HWND g_hMainFrame = 0;
+bool g_bStartWorkerThreads = true;

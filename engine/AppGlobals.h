@@ -1,6 +1,7 @@
 #pragma once
 // Pelwick's program-wide locks and values.
 #include "platform/core/CriticalSection.h"
+#include "platform/core/WinTypes.h"
 
 #include <QString>
 #include <cstdint>
@@ -27,3 +28,9 @@ extern QString g_strMapFilePath;
 // changed and read under the trap-log lock.
 extern QString g_strPeriodDate;
 extern QString g_strPeriodTime;
+
+// The main frame's window, 0 until it exists; worker threads post to it.
+extern HWND g_hMainFrame;
+// The document starts the program's worker threads only while this is set;
+// tests that build documents clear it.
+extern bool g_bStartWorkerThreads;

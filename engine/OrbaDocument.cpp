@@ -2,8 +2,10 @@
 
 #include "engine/AppGlobals.h"
 #include "engine/LangString.h"
+#include "engine/TrapReceiverThread.h"
 #include "platform/core/CriticalSection.h"
 #include "platform/core/MessageBoxService.h"
+#include "platform/core/Thread.h"
 #include "platform/framework/FrameWnd.h"
 #include "platform/framework/WinApp.h"
 
@@ -36,6 +38,8 @@ OrbaDocument::OrbaDocument()
 {
     platform::CAutoCriticalSection lock(&g_csDocument);
     m_nodeList.clear();
+    if (g_bStartWorkerThreads)
+        platform::AfxBeginThread(TrapReceiverThread, this, platform::THREAD_PRIORITY_ABOVE_NORMAL);
 }
 
 void OrbaDocument::DeleteContents()
