@@ -4,7 +4,9 @@
 #include "platform/core/AddressText.h"
 #include "platform/core/CriticalSection.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -47,6 +49,15 @@ uint8_t TrapEventIndex::latestSeverity(const QString &address)
     return found == m_tallies.constEnd() ? 0 : found->result();
 }
 
+void TrapEventIndex::reopen(int fd)
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = fd;
+    m_open = false;
+    restart(0);
+}
+
 void TrapEventIndex::restart(int64_t offset)
 {
     m_readOffset = offset;
@@ -72,14 +83,18 @@ void TrapEventIndex::consume(const TrapLogLine &line, int64_t offset)
 
 void TrapEventIndex::sync()
 {
+    const QByteArray path = TrapLogPath().toLocal8Bit();
     struct stat info {};
-    if (::stat(TrapLogPath().toLocal8Bit().constData(), &info) != 0) {
-        m_open = false;
-        restart(0);
+    struct stat held {};
+    if (::stat(path.constData(), &info) != 0) {
+        reopen(-1);
         return;
     }
+    bool sameFile = m_open && m_fd >= 0 && ::fstat(m_fd, &held) == 0 && held.st_dev == info.st_dev
+                    && held.st_ino == info.st_ino && info.st_size >= m_readOffset;
+    if (!sameFile)
+        reopen(::open(path.constData(), O_RDONLY | O_CLOEXEC));
     const uint64_t rewrites = TrapLogRewriteCount();
-    const bool sameFile = m_open && info.st_dev == m_device && info.st_ino == m_inode && info.st_size >= m_readOffset;
     const bool samePeriod = m_periodDate == g_strPeriodDate && m_periodTime == g_strPeriodTime;
     bool tailOnly = false;
     if (!sameFile) {
@@ -92,8 +107,6 @@ void TrapEventIndex::sync()
     } else if (rewrites != m_rewrites) {
         restart(m_inPeriod ? m_periodOffset : 0);
     }
-    m_device = info.st_dev;
-    m_inode = info.st_ino;
     m_rewrites = rewrites;
     m_periodDate = g_strPeriodDate;
     m_periodTime = g_strPeriodTime;

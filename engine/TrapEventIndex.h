@@ -26,12 +26,14 @@ public:
 
 private:
     void sync();
+    void reopen(int fd);
     void restart(int64_t offset);
     void consume(const TrapLogLine &line, int64_t offset);
 
     bool m_open = false;
-    dev_t m_device = 0;
-    ino_t m_inode = 0;
+    // Held open so that a log deleted and made anew can never pass for the
+    // one read so far by getting its inode number.
+    int m_fd = -1;
     int64_t m_readOffset = 0;
     uint64_t m_rewrites = 0;
     QString m_periodDate;
