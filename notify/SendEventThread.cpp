@@ -10,6 +10,11 @@ SendEventThread::SendEventThread(HWND mainFrame) : m_hMainFrame(mainFrame)
     SetNotificationThread(m_nThreadID);
 }
 
+BOOL SendEventThread::InitInstance()
+{
+    return TRUE;
+}
+
 void SendEventThread::HandleEvent(const TrapSet &) {}
 
 void SendEventThread::OnNewEvent(WPARAM wParam, LPARAM)

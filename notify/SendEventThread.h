@@ -11,6 +11,9 @@ public:
     // receiver's events queue up for this thread.
     explicit SendEventThread(HWND mainFrame);
 
+    // Runs the thread's message loop.
+    BOOL InitInstance() override;
+
 protected:
     // One event; the record is valid during the call only.
     virtual void HandleEvent(const TrapSet &event);
