@@ -199,12 +199,13 @@ UINT TrapReceiverThread(void *document)
 
     uint8_t buffer[kTrapReceiveSize + 1];
     for (;;) {
-        const bool ipv4Map = g_nIpMode != 0;
         pollfd fds[2] = {{loopback, POLLIN, 0}, {ipv6, POLLIN, 0}};
         if (::poll(fds, 2, -1) <= 0) {
             platform::WaitPumpingMessages(kIdlePauseMs);
             continue;
         }
+        // The map's family when the datagram is there, not when the wait began.
+        const bool ipv4Map = g_nIpMode != 0;
         std::memset(buffer, 0, sizeof buffer);
         if (fds[0].revents & POLLIN) {
             const ssize_t n = ::recv(loopback, buffer, kTrapReceiveSize, 0);
