@@ -18,6 +18,7 @@
 
 #include <arpa/inet.h>
 #include <atomic>
+#include <deque>
 #include <cstring>
 #include <net/if.h>
 #include <poll.h>
@@ -53,14 +54,19 @@ void postToFrame(UINT message, WPARAM wParam)
     platform::PostMessage(g_hMainFrame, message, wParam, 0);
 }
 
-// The notification thread takes each event as its own copy and frees it, so
-// an event waiting behind slow e-mail and SMS work can never be overwritten
-// by the 500 traps that follow it.
+// The receiver of the message owns the copy; a post that fails frees it.
 void postNewEvent(const TrapSet &event)
 {
     const DWORD thread = g_notificationThread.load();
     auto *copy = new TrapSet(event);
     if (!thread || !platform::PostThreadMessage(thread, WM_NEW_EVENT, reinterpret_cast<WPARAM>(copy), 0))
+        delete copy;
+}
+
+void postLastTrap(const TrapSet &event)
+{
+    auto *copy = new TrapSet(event);
+    if (!platform::PostMessage(g_hMainFrame, WM_SHOW_LAST_TRAP, reinterpret_cast<WPARAM>(copy), 0))
         delete copy;
 }
 
@@ -114,6 +120,38 @@ int openIpv6Socket()
         platform::Sleep(kBindFailurePauseMs);
     }
     return s;
+}
+
+// One datagram as received, in the receiver's zeroed buffer.
+struct ReceivedTrap {
+    bool forwarded;
+    size_t size;
+    sockaddr_in6 from;
+    uint8_t bytes[kTrapReceiveSize + 1];
+};
+
+// Beyond this many traps waiting, the sockets' buffers take the rest.
+constexpr size_t kMaxWaitingTraps = 65536;
+constexpr int kSocketBufferBytes = 4 << 20;
+
+void drain(int socket, bool forwarded, std::deque<ReceivedTrap> &pending)
+{
+    while (socket >= 0 && pending.size() < kMaxWaitingTraps) {
+        ReceivedTrap &trap = pending.emplace_back();
+        std::memset(&trap, 0, sizeof trap);
+        trap.forwarded = forwarded;
+        socklen_t fromSize = sizeof trap.from;
+        const ssize_t n = ::recvfrom(socket, trap.bytes, kTrapReceiveSize, MSG_DONTWAIT,
+                                     reinterpret_cast<sockaddr *>(&trap.from), &fromSize);
+        // On an IPv4 map a raw trap is taken off its socket and dropped, so
+        // that it cannot keep every wait returning at once.
+        if (n < 0 || (!forwarded && (n == 0 || g_nIpMode != 0)))
+            pending.pop_back();
+        else
+            trap.size = size_t(n);
+        if (n < 0)
+            return;
+    }
 }
 
 } // namespace
@@ -175,17 +213,17 @@ bool TrapReceiver::dispatch()
         // Logged before the frame hears of it: the frame derives the
         // device's status from the log.
         AppendTrapLog(&m_record);
-        TrapSet &slot = m_ring[m_next];
-        slot = m_record;
-        postNewEvent(slot);
-        m_address[m_next] = m_record.m_strIP;
-        m_ansiAddress[m_next] = platform::toAnsi(m_record.m_strIP);
-        postToFrame(WM_DEVICE_STATUS, reinterpret_cast<WPARAM>(m_ansiAddress[m_next].constData()));
-        postToFrame(WM_SHOW_LAST_TRAP, reinterpret_cast<WPARAM>(&slot));
-        m_next = (m_next + 1) % kTrapRingSize;
+        postNewEvent(m_record);
+        postToFrame(WM_DEVICE_STATUS, reinterpret_cast<WPARAM>(ansiAddress(m_record.m_strIP)));
+        postLastTrap(m_record);
         return true;
     }
     return false;
+}
+
+const char *TrapReceiver::ansiAddress(const QString &address)
+{
+    return m_addresses.insert(platform::toAnsi(address).toStdString()).first->c_str();
 }
 
 UINT TrapReceiverThread(void *document)
@@ -196,30 +234,34 @@ UINT TrapReceiverThread(void *document)
     const int on = 1;
     if (loopback >= 0 && ::setsockopt(loopback, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) != 0)
         stopBox(LoadLangString(IDS_OPTION_FAULT));
+    // Room for a burst while this thread is not scheduled; the system caps it.
+    for (const int socket : {loopback, ipv6})
+        if (socket >= 0)
+            ::setsockopt(socket, SOL_SOCKET, SO_RCVBUF, &kSocketBufferBytes, sizeof kSocketBufferBytes);
 
-    uint8_t buffer[kTrapReceiveSize + 1];
+    auto *pending = new std::deque<ReceivedTrap>;
     for (;;) {
-        pollfd fds[2] = {{loopback, POLLIN, 0}, {ipv6, POLLIN, 0}};
-        if (::poll(fds, 2, -1) <= 0) {
+        if (pending->empty()) {
+            pollfd fds[2] = {{loopback, POLLIN, 0}, {ipv6, POLLIN, 0}};
+            if (::poll(fds, 2, -1) <= 0) {
+                platform::WaitPumpingMessages(kIdlePauseMs);
+                continue;
+            }
+        }
+        // Everything waiting is taken off the sockets before each trap is
+        // handled: a storm then waits in memory instead of overflowing the
+        // sockets' buffers while one trap is logged.
+        drain(loopback, true, *pending);
+        drain(ipv6, false, *pending);
+        if (pending->empty()) {
             platform::WaitPumpingMessages(kIdlePauseMs);
             continue;
         }
-        // The map's family when the datagram is there, not when the wait began.
-        const bool ipv4Map = g_nIpMode != 0;
-        std::memset(buffer, 0, sizeof buffer);
-        if (fds[0].revents & POLLIN) {
-            const ssize_t n = ::recv(loopback, buffer, kTrapReceiveSize, 0);
-            receiver->HandleForwarded(buffer, n > 0 ? size_t(n) : 0);
-        } else if (fds[1].revents & POLLIN) {
-            sockaddr_in6 from{};
-            socklen_t fromSize = sizeof from;
-            const ssize_t n = ::recvfrom(ipv6, buffer, kTrapReceiveSize, 0, reinterpret_cast<sockaddr *>(&from), &fromSize);
-            // On an IPv4 map a raw trap is taken off the socket and dropped,
-            // so that it cannot keep every wait returning at once.
-            if (!ipv4Map && n > 0)
-                receiver->HandleIpv6(buffer, size_t(n), from);
-        } else {
-            platform::WaitPumpingMessages(kIdlePauseMs);
-        }
+        const ReceivedTrap &trap = pending->front();
+        if (trap.forwarded)
+            receiver->HandleForwarded(trap.bytes, trap.size);
+        else
+            receiver->HandleIpv6(trap.bytes, trap.size, trap.from);
+        pending->pop_front();
     }
 }

@@ -7,9 +7,9 @@
 #include "engine/TrapSet.h"
 #include "platform/core/WinTypes.h"
 
-#include <QByteArray>
 #include <QString>
-#include <array>
+#include <string>
+#include <unordered_set>
 #include <cstddef>
 #include <cstdint>
 
@@ -17,16 +17,21 @@
 
 class OrbaDocument;
 
-// Messages of the road of one trap.
-constexpr UINT WM_NEW_EVENT = WM_USER + 6;        // to SendEventThread: an owned TrapSet*, 0
-constexpr UINT WM_DEVICE_STATUS = WM_USER + 34;   // to the frame: 8-bit address text, event kind
-constexpr UINT WM_SHOW_LAST_TRAP = WM_USER + 35;  // to the frame: event-ring slot, 0
+// Messages of the road of one trap. Each event travels as a copy of its
+// own: in a storm the notification thread and the frame fall far behind
+// the receiver, and must neither read an event that a later one overwrote
+// nor read one while it is being written.
+// To SendEventThread: a new TrapSet* that the handler deletes, 0.
+constexpr UINT WM_NEW_EVENT = WM_USER + 6;
+// To the frame: the 8-bit address text, valid for the life of the process; event kind 0.
+constexpr UINT WM_DEVICE_STATUS = WM_USER + 34;
+// To the frame: a new TrapSet* that the handler deletes, 0.
+constexpr UINT WM_SHOW_LAST_TRAP = WM_USER + 35;
 constexpr UINT WM_UNINSTALL_CLOSE = WM_USER + 40;
 constexpr UINT WM_TRAY_ICON_REMOVE = WM_USER + 41;
 
 constexpr uint16_t kTrapForwardPort = 23130;
 constexpr uint16_t kTrapIpv6Port = 162;
-constexpr int kTrapRingSize = 500;
 // Bytes taken of one datagram; the buffer is one longer and zeroed, so a
 // forwarded text always ends with a NUL.
 constexpr size_t kTrapReceiveSize = 319;
@@ -50,18 +55,15 @@ public:
     // One trap text from the address; true when it became an event.
     bool HandleTrapText(const QString &address, const QString &text);
 
-    const TrapSet &Slot(int index) const { return m_ring[index]; }
-    int NextSlot() const { return m_next; }
-
 private:
     bool dispatch();
+    // The 8-bit text of a sender's address, kept for the life of the
+    // process: one per device address, so it never grows past the map.
+    const char *ansiAddress(const QString &address);
 
     OrbaDocument *m_document;
     TrapSet m_record; // reused: what a trap does not set keeps the previous trap's value
-    std::array<TrapSet, kTrapRingSize> m_ring;
-    std::array<QString, kTrapRingSize> m_address;
-    std::array<QByteArray, kTrapRingSize> m_ansiAddress;
-    int m_next = 0;
+    std::unordered_set<std::string> m_addresses;
 };
 
 // The address text of an IPv6 sender, upper-cased ("FD00::2", "FE80::1%2").

@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <arpa/inet.h>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -36,8 +37,10 @@ public:
     {
         if (message == WM_DEVICE_STATUS)
             seen << QStringLiteral("34 ") + QString::fromLatin1(reinterpret_cast<const char *>(w));
-        else if (message == WM_SHOW_LAST_TRAP)
-            seen << QStringLiteral("35 ") + reinterpret_cast<const TrapSet *>(w)->m_strName;
+        else if (message == WM_SHOW_LAST_TRAP) {
+            const std::unique_ptr<TrapSet> trap(reinterpret_cast<TrapSet *>(w));
+            seen << QStringLiteral("35 ") + trap->m_strName + u' ' + trap->m_strTime;
+        }
         return 0;
     }
     QStringList seen;
@@ -93,7 +96,8 @@ protected:
         TrapLogWorld::SetUp();
         g_hMainFrame = frame.GetSafeHwnd();
         doc.m_nodeList = {device(21, "UPS-A", kUps, kStatusIgnore), device(22, "UPS-B", kUps),
-                          device(23, "UPS-C", kUps), device(24, "UPS-6", "FD00::2")};
+                          device(23, "UPS-C", kUps), device(24, "UPS-6", "FD00::2"),
+                          device(25, "UPS-3", "127.0.0.3")};
         newPeriod();
     }
     void TearDown() override
@@ -130,14 +134,13 @@ TEST_F(TrapReceiverTest, ForwardedTrapIsLoggedNotifiedAndReportedInOrder)
                              .arg(FindUpsAlarm(2)->nSeverity);
     EXPECT_EQ(logLines(), QStringList{line}) << "one line, named after the first node that is not ignored";
     ASSERT_TRUE(pumpUntil([&] { return frame.seen.size() == 2; }));
-    EXPECT_EQ(frame.seen, QStringList({"34 127.0.0.2", "35 UPS-B"}));
+    EXPECT_EQ(frame.seen, QStringList({"34 127.0.0.2", "35 UPS-B 09:00:01"}));
     ASSERT_TRUE(pumpUntil([&] { return notifier.events().size() == 1; }));
     const TrapSet event = notifier.events().front();
     EXPECT_EQ(event.m_strName, "UPS-B");
     EXPECT_EQ(event.m_strIP, kUps);
     EXPECT_EQ(event.m_strMessage, LoadLangString(60775));
     EXPECT_EQ(event.m_nEventCode, 2);
-    EXPECT_EQ(receiver.Slot(0).m_strName, "UPS-B");
     notifier.PostThreadMessage(WM_QUIT, 0, 0);
     notifier.WaitForExit(5000);
 }
@@ -166,25 +169,28 @@ TEST_F(TrapReceiverTest, TrapsThatCannotBeEventsLeaveNoTrace)
     EXPECT_TRUE(send("127.0.0.2", "1.3.6.1.4.1.2468.1.3.1.2.0.abc^" + QByteArray(400, 'v')));
     EXPECT_EQ(logLines().size(), 1);
     ASSERT_TRUE(pumpUntil([&] { return frame.seen.size() == 2; }));
-    EXPECT_EQ(receiver.NextSlot(), 1);
 }
 
-TEST_F(TrapReceiverTest, EveryEventReachesTheNotificationThreadIntactAfterTheRingWraps)
+TEST_F(TrapReceiverTest, EveryEventReachesTheNotificationThreadAndTheFrameIntactInAStorm)
 {
-    // 600 events wait for a notification thread that has not started yet:
-    // the ring's slots are rewritten meanwhile, the events must not be.
+    // 600 events wait for a notification thread that has not started yet
+    // and for a frame that is not pumping: each must arrive as it was sent.
     RecordingNotifier notifier;
     for (int i = 0; i < 600; ++i) {
         m_clock.now = m_clock.now.addSecs(1);
-        ASSERT_TRUE(send("127.0.0.2", kAlarmAdded));
+        ASSERT_TRUE(send(i % 2 ? "127.0.0.2" : "127.0.0.3", kAlarmAdded));
     }
-    EXPECT_EQ(receiver.NextSlot(), 100);
-    EXPECT_EQ(receiver.Slot(0).m_strTime, QTime(9, 0, 1).addSecs(501).toString("HH:mm:ss")) << "the 501st event is in the first slot";
     ASSERT_TRUE(notifier.CreateThread());
-    ASSERT_TRUE(pumpUntil([&] { return notifier.events().size() == 600; }));
+    ASSERT_TRUE(pumpUntil([&] { return notifier.events().size() == 600 && frame.seen.size() == 1200; }));
     const std::vector<TrapSet> events = notifier.events();
-    for (int i = 0; i < 600; ++i)
-        ASSERT_EQ(events[i].m_strTime, QTime(9, 0, 1).addSecs(i + 1).toString("HH:mm:ss")) << i;
+    for (int i = 0; i < 600; ++i) {
+        const QString time = QTime(9, 0, 1).addSecs(i + 1).toString("HH:mm:ss");
+        const QString address = i % 2 ? "127.0.0.2" : "127.0.0.3";
+        ASSERT_EQ(events[i].m_strTime, time) << i;
+        ASSERT_EQ(events[i].m_strIP, address) << i;
+        ASSERT_EQ(frame.seen[2 * i], "34 " + address) << i;
+        ASSERT_EQ(frame.seen[2 * i + 1], QStringLiteral("35 %1 %2").arg(i % 2 ? "UPS-B" : "UPS-3", time)) << i;
+    }
     notifier.PostThreadMessage(WM_QUIT, 0, 0);
     notifier.WaitForExit(5000);
 }

@@ -19,6 +19,7 @@
 #include <QElapsedTimer>
 #include <QThread>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <sys/resource.h>
 
@@ -44,7 +45,8 @@ public:
             seen << QStringLiteral("34 ") + address;
             OnDeviceStatusChanged(m_doc, address, int(l), *this);
         } else if (message == WM_SHOW_LAST_TRAP) {
-            seen << QStringLiteral("35 ") + reinterpret_cast<const TrapSet *>(w)->m_strMessage;
+            const std::unique_ptr<TrapSet> trap(reinterpret_cast<TrapSet *>(w));
+            seen << QStringLiteral("35 ") + trap->m_strMessage;
         }
         return 0;
     }
