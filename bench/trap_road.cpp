@@ -147,8 +147,9 @@ void BM_TrapStorm(benchmark::State &state)
     BeginTrapLogPeriod();
     writeLines(kCurrentLines, g_strPeriodDate, g_strPeriodTime);
 
-    auto *doc = new OrbaDocument; // starts the receiver, which keeps it
+    auto *doc = new OrbaDocument; // the receiver keeps it
     fillMap(*doc);
+    platform::AfxBeginThread(TrapReceiverThread, doc, platform::THREAD_PRIORITY_ABOVE_NORMAL);
     Frame frame(*doc);
     g_hMainFrame = frame.GetSafeHwnd();
     SendEventThread notifier(0);
@@ -158,6 +159,10 @@ void BM_TrapStorm(benchmark::State &state)
     clock.start();
     GetLatestTrapSeverity(deviceAddress(0));
     const double indexSeconds = clock.elapsed() / 1000.0;
+    // What one derivation would cost if it read the log from its start.
+    clock.restart();
+    ReadTrapLog(TrapLogScope::CurrentPeriod, [](const TrapLogLine &) {});
+    const double fullReadSeconds = clock.elapsed() / 1000.0;
     QThread::msleep(200); // the receiver's sockets are bound
 
     for (auto _ : state) {
@@ -183,6 +188,7 @@ void BM_TrapStorm(benchmark::State &state)
         state.counters["logged"] = logged;
     }
     state.counters["index_build_s"] = indexSeconds;
+    state.counters["full_read_s"] = fullReadSeconds;
     state.counters["isolated"] = isolated;
     g_hMainFrame = 0;
     notifier.PostThreadMessage(WM_QUIT, 0, 0);

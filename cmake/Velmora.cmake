@@ -38,5 +38,6 @@ function(velmora_test target)
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-    PROPERTIES LABELS "${ARG_LABELS}" TIMEOUT 300)
+    PROPERTIES LABELS "${ARG_LABELS}" TIMEOUT 300
+      SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
 endfunction()

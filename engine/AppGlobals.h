@@ -22,15 +22,12 @@ extern int32_t g_nIpMode;
 // This computer's address as the devices see it; changed only under g_csSnmp.
 extern QString g_strLocalAddress;
 
+// The main frame's window, to which the worker threads post; 0 until it exists.
+extern HWND g_hMainFrame;
+
 // Path of the current map file.
 extern QString g_strMapFilePath;
 // Date and time of the start-up record of the current trap-log period;
 // changed and read under the trap-log lock.
 extern QString g_strPeriodDate;
 extern QString g_strPeriodTime;
-
-// The main frame's window, 0 until it exists; worker threads post to it.
-extern HWND g_hMainFrame;
-// The document starts the program's worker threads only while this is set;
-// tests that build documents clear it.
-extern bool g_bStartWorkerThreads;

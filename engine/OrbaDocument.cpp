@@ -2,6 +2,7 @@
 
 #include "engine/AppGlobals.h"
 #include "engine/LangString.h"
+#include "engine/PollingThread.h"
 #include "engine/TrapReceiverThread.h"
 #include "platform/core/CriticalSection.h"
 #include "platform/core/MessageBoxService.h"
@@ -38,8 +39,11 @@ OrbaDocument::OrbaDocument()
 {
     platform::CAutoCriticalSection lock(&g_csDocument);
     m_nodeList.clear();
-    if (g_bStartWorkerThreads)
+    // The program's workers; a map built without the program (tests) has none.
+    if (framework::AfxGetApp()) {
+        platform::AfxBeginThread(PollingThread, this, platform::THREAD_PRIORITY_NORMAL);
         platform::AfxBeginThread(TrapReceiverThread, this, platform::THREAD_PRIORITY_ABOVE_NORMAL);
+    }
 }
 
 void OrbaDocument::DeleteContents()

@@ -4,7 +4,9 @@
 // [::]:162; gives each the meaning of its family, finds the sending device
 // in the map, logs the event and tells the notification thread and the
 // main frame.
+#include "engine/PollingThread.h"       // WM_DEVICE_STATUS
 #include "engine/TrapSet.h"
+#include "engine/UninstallWatchThread.h" // WM_UNINSTALL_CLOSE
 #include "platform/core/WinTypes.h"
 
 #include <QString>
@@ -23,11 +25,10 @@ class OrbaDocument;
 // nor read one while it is being written.
 // To SendEventThread: a new TrapSet* that the handler deletes, 0.
 constexpr UINT WM_NEW_EVENT = WM_USER + 6;
-// To the frame: the 8-bit address text, valid for the life of the process; event kind 0.
-constexpr UINT WM_DEVICE_STATUS = WM_USER + 34;
+// To the frame: WM_DEVICE_STATUS with the 8-bit address text, valid for the
+// life of the process, and event kind 0.
 // To the frame: a new TrapSet* that the handler deletes, 0.
 constexpr UINT WM_SHOW_LAST_TRAP = WM_USER + 35;
-constexpr UINT WM_UNINSTALL_CLOSE = WM_USER + 40;
 constexpr UINT WM_TRAY_ICON_REMOVE = WM_USER + 41;
 
 constexpr uint16_t kTrapForwardPort = 23130;

@@ -1,12 +1,12 @@
 #include "engine/UninstallWatchThread.h"
 
+#include "engine/LangString.h"
+
 #include "platform/core/Clock.h"
 #include "platform/core/CloseRequest.h"
 #include "platform/core/MessageBoxService.h"
 #include "platform/core/MessageTarget.h"
-#include "platform/core/ProgramFolder.h"
 #include "platform/core/Thread.h"
-#include "platform/lang/LanguageStrings.h"
 
 using platform::CloseRequestChannel;
 
@@ -16,15 +16,6 @@ constexpr uint16_t IDS_CLOSE_REQUEST = 60580;
 constexpr uint16_t IDS_FILE_MAPPING_FAILED = 60581;
 constexpr uint32_t PollMilliseconds = 300;
 constexpr size_t MaxRequestChars = 499;
-
-// Until the console's LoadLangString exists: the same texts it gives, the
-// language library beside the program or else the built-in table.
-QString WatchLangString(uint16_t id)
-{
-    platform::LanguageStrings strings(QStringLiteral("pelwick"));
-    strings.loadLanguageLibrary(platform::programFolder());
-    return strings.text(id);
-}
 
 } // namespace
 
@@ -36,7 +27,7 @@ UINT UninstallWatchThread(void *param)
     // unless a request comes: while it lives UnInstall finds a console.
     const std::unique_ptr<CloseRequestChannel> channel = CloseRequestChannel::create(&status);
     if (status == CloseRequestChannel::Status::CreateFailed || !channel) {
-        platform::MessageBox(0, WatchLangString(IDS_FILE_MAPPING_FAILED), QString(), MB_OK);
+        platform::MessageBox(0, LoadLangString(IDS_FILE_MAPPING_FAILED), QString(), MB_OK);
         return 0;
     }
     if (status == CloseRequestChannel::Status::MapFailed) {
@@ -45,7 +36,7 @@ UINT UninstallWatchThread(void *param)
     }
 
     // The language library is fixed for the run, so the text is read once.
-    const QString request = WatchLangString(IDS_CLOSE_REQUEST);
+    const QString request = LoadLangString(IDS_CLOSE_REQUEST);
     for (;;) {
         platform::Sleep(PollMilliseconds);
         const QString text = channel->readText(MaxRequestChars);

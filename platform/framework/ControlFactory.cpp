@@ -1,6 +1,7 @@
 #include "platform/framework/ControlFactory.h"
 
 #include "platform/framework/BasicControls.h"
+#include "platform/framework/CommonControls.h"
 
 #include <QHash>
 #include <QMutex>
@@ -22,9 +23,11 @@ QMutex &makersMutex()
     return mutex;
 }
 
+// Static libraries drop self-registering objects nobody references, so the
+// control kinds are registered here, on first use.
 void ensureBasicControls()
 {
-    static const bool registered = (registerBasicControls(), true);
+    static const bool registered = (registerBasicControls(), registerCommonControls(), true);
     Q_UNUSED(registered);
 }
 

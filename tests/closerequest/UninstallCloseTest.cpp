@@ -1,3 +1,4 @@
+#include "engine/LangString.h"
 #include "engine/UninstallWatchThread.h"
 #include "platform/core/Clock.h"
 #include "platform/core/CloseRequest.h"
@@ -275,6 +276,8 @@ TEST_P(UninstallLanguageTest, TheConsolesTextDecides)
     ASSERT_TRUE(library.open(QIODevice::WriteOnly));
     library.write(GetParam().library);
     library.close();
+    // Start-up loads the language library before the watcher runs.
+    LoadLanguageLibrary(platform::programFolder());
 
     startConsole();
     EXPECT_EQ(runUnInstall().exitCode, 0);

@@ -40,6 +40,17 @@ std::string unquoted(std::string text)
 PtyModem::PtyModem(Options options)
     : options_(std::move(options)), echo_(options_.echo), simReady_(options_.pin.empty())
 {
+    try {
+        open();
+    } catch (...) {
+        closeAll();
+        throw;
+    }
+    thread_ = std::thread([this] { run(); });
+}
+
+void PtyModem::open()
+{
     master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0)
         throw PeerError(std::string("cannot create a pseudo-terminal: ") + std::strerror(errno));
@@ -47,7 +58,7 @@ PtyModem::PtyModem(Options options)
     // Kept open so the modem side never sees a hang-up while the program
     // closes and reopens its port; raw, because a program that changes only
     // the speed and the data bits must not get line editing or echo.
-    slave_ = open(path_.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    slave_ = ::open(path_.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
     termios settings{};
     if (slave_ < 0 || tcgetattr(slave_, &settings) != 0)
         throw PeerError("cannot open " + path_ + ": " + std::strerror(errno));
@@ -57,7 +68,15 @@ PtyModem::PtyModem(Options options)
     fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
     if (pipe2(wake_, O_CLOEXEC) != 0)
         throw PeerError(std::string("pipe failed: ") + std::strerror(errno));
-    thread_ = std::thread([this] { run(); });
+}
+
+void PtyModem::closeAll()
+{
+    for (int *fd : {&master_, &slave_, &wake_[0], &wake_[1]}) {
+        if (*fd >= 0)
+            close(*fd);
+        *fd = -1;
+    }
 }
 
 PtyModem::~PtyModem()
@@ -65,9 +84,7 @@ PtyModem::~PtyModem()
     const ssize_t woken = write(wake_[1], "x", 1);
     (void)woken;
     thread_.join();
-    for (int fd : {master_, slave_, wake_[0], wake_[1]})
-        if (fd >= 0)
-            close(fd);
+    closeAll();
 }
 
 void PtyModem::run()

@@ -59,6 +59,8 @@ public:
     bool waitForMessages(size_t count, std::chrono::milliseconds timeout = 10s) const;
 
 private:
+    void open();
+    void closeAll();
     void run();
     void receive(char byte, std::string &out);
     std::string answer(const std::string &line);

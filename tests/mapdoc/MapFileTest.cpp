@@ -12,9 +12,6 @@
 #include <atomic>
 #include <csignal>
 #include <thread>
-
-// Documents here are maps only: no trap receiver or poller behind them.
-static const bool g_noWorkerThreads = (g_bStartWorkerThreads = false, true);
 #include <sys/resource.h>
 #include <sys/stat.h>
 

@@ -4,9 +4,6 @@
 
 #include <gtest/gtest.h>
 
-// Documents here are maps only: no trap receiver or poller behind them.
-static const bool g_noWorkerThreads = (g_bStartWorkerThreads = false, true);
-
 namespace {
 
 constexpr uint32_t kRoot = 1000;

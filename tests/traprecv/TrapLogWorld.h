@@ -24,7 +24,6 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_folder.isValid());
-        g_bStartWorkerThreads = false;
         platform::overrideProgramFolder(m_folder.path());
         platform::setClock(&m_clock);
         g_strPeriodDate.clear();

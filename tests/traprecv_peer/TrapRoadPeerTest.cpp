@@ -10,6 +10,7 @@
 #include "notify/SendEventThread.h"
 #include "platform/core/MessageTarget.h"
 #include "platform/core/ProgramFolder.h"
+#include "platform/core/Thread.h"
 #include "platform/snmplib/SnmpDll.h"
 #include "tests/harness/NetNamespace.h"
 #include "tests/harness/PortWait.h"
@@ -119,8 +120,6 @@ protected:
         platform::overrideProgramFolder(QString::fromStdString(m_folder.path()));
         g_strPeriodDate.clear();
         BeginTrapLogPeriod();
-        // Built here, inside the namespace, so the receiver thread it starts is there too.
-        g_bStartWorkerThreads = true;
         m_doc = new OrbaDocument; // the receiver keeps it for the rest of the process
         {
             platform::CAutoCriticalSection lock(&g_csDocument);
@@ -128,6 +127,9 @@ protected:
                                  node(NodeKind::Device, 11, 10, 2, "UPS-4", "127.0.0.2"),
                                  node(NodeKind::Device, 12, 10, 2, "UPS-6", "fd00::2")};
         }
+        // Started as the program's document starts it, from this thread, so
+        // that it is inside the namespace.
+        platform::AfxBeginThread(TrapReceiverThread, m_doc, platform::THREAD_PRIORITY_ABOVE_NORMAL);
         m_frame = std::make_unique<Frame>(*m_doc);
         g_hMainFrame = m_frame->GetSafeHwnd();
         ASSERT_TRUE(m_notifier.CreateThread());

@@ -1,0 +1,112 @@
+#include "engine/ThreadNamedPipe.h"
+
+#include "platform/core/MessageBoxService.h"
+#include "platform/core/MessageTarget.h"
+
+namespace {
+
+const QString kPipeName = QStringLiteral("Velmora");
+
+// String ids of the failure texts: the console's (server) and the device
+// monitor's (client).
+constexpr UINT IDS_CREATE_PIPE_FAIL = 60660;
+constexpr UINT IDS_CONNECT_PIPE_CLIENT_FAIL = 60662;
+constexpr UINT IDS_FAILED_TO_CONNECT = 60834;
+
+} // namespace
+
+CThreadNamedPipe::CThreadNamedPipe(HWND hOwner, int nRole, PipeProgram &program)
+    : m_hOwner(hOwner), m_nRole(nRole), m_program(program), m_readBuffer(new char[PIPE_READ_BUFFER])
+{
+}
+
+CThreadNamedPipe::~CThreadNamedPipe()
+{
+    // The pipe thread first, since it is the one that starts the reader.
+    PostThreadMessage(WM_QUIT, 0, 0);
+    WaitForExit(~DWORD(0));
+    m_pipe.disconnect();
+    if (m_pReader) {
+        m_pReader->WaitForExit(~DWORD(0));
+        delete m_pReader;
+    }
+}
+
+BOOL CThreadNamedPipe::InitInstance()
+{
+    if (m_nRole == PIPE_ROLE_SERVER) {
+        CreatePipeServer();
+        ConnectClient();
+    } else {
+        OpenPipeClient();
+    }
+    m_pReader = platform::AfxBeginThread(&CThreadNamedPipe::ReadPipeMessageThread, this);
+    return TRUE;
+}
+
+void CThreadNamedPipe::CreatePipeServer()
+{
+    if (m_nRole != PIPE_ROLE_SERVER)
+        return;
+    m_bListening = m_pipe.create(kPipeName);
+    if (!m_bListening)
+        platform::MessageBox(0, m_program.LangString(IDS_CREATE_PIPE_FAIL), QString(), MB_OK | MB_ICONSTOP);
+}
+
+void CThreadNamedPipe::ConnectClient()
+{
+    if (m_nRole != PIPE_ROLE_SERVER)
+        return;
+    // The wait itself is the reader's: it takes the client when one comes.
+    m_bConnecting = m_bListening;
+    if (!m_bConnecting)
+        platform::MessageBox(0, m_program.LangString(IDS_CONNECT_PIPE_CLIENT_FAIL), QString(), MB_OK | MB_ICONSTOP);
+}
+
+void CThreadNamedPipe::OpenPipeClient()
+{
+    if (m_nRole != PIPE_ROLE_CLIENT)
+        return;
+    if (m_pipe.open(kPipeName))
+        return;
+    platform::MessageBox(0, m_program.LangString(IDS_FAILED_TO_CONNECT), QString(), MB_OK | MB_ICONSTOP);
+    platform::MessageBox(0, QStringLiteral("Quorlane will be closed !"), QString(), MB_OK | MB_ICONSTOP);
+    platform::PostMessage(m_hOwner, WM_PIPE_OPEN_FAILED, 0, 0);
+}
+
+void CThreadNamedPipe::WriteCommand(const char *szCommand, const void *pRecord)
+{
+    char buffer[PIPE_MAX_MESSAGE];
+    if (const size_t size = BuildPipeMessage(buffer, szCommand, pRecord))
+        m_pipe.write(buffer, size);
+}
+
+UINT CThreadNamedPipe::ReadPipeMessageThread(void *pParam)
+{
+    static_cast<CThreadNamedPipe *>(pParam)->ReadMessages();
+    return 0;
+}
+
+void CThreadNamedPipe::ReadMessages()
+{
+    if (m_nRole == PIPE_ROLE_SERVER && (!m_bConnecting || !m_pipe.connect()))
+        return;
+    // Each read holds one message; a failed read ends the link for good.
+    for (;;) {
+        const long n = m_pipe.read(m_readBuffer.get(), PIPE_READ_BUFFER);
+        if (n <= 0)
+            return;
+        WalkPipeMessages(m_readBuffer.get(), size_t(n), m_program.Words(),
+                         [this](size_t index, const char *record, size_t recordLen) {
+                             const MSG msg = m_program.OnWord(index, record, recordLen);
+                             PostThreadMessage(msg.message, msg.wParam, 0);
+                         });
+    }
+}
+
+BOOL CThreadNamedPipe::PreTranslateMessage(MSG *pMsg)
+{
+    if (pMsg->hwnd == 0)
+        m_program.Relay(*pMsg, m_hOwner);
+    return CWinThread::PreTranslateMessage(pMsg);
+}

@@ -1,0 +1,402 @@
+#pragma once
+// The list control's insides: its item model, header and the two views it
+// switches between. Only ListCtrl.cpp uses them.
+#include "platform/framework/ImageList.h"
+#include "platform/framework/ListCtrl.h"
+
+#include <QAbstractTableModel>
+#include <QApplication>
+#include <QHeaderView>
+#include <QListView>
+#include <QPainter>
+#include <QStyle>
+#include <QTableView>
+
+inline Qt::Alignment alignmentOf(int format)
+{
+    switch (format & 3) {
+    case LVCFMT_RIGHT:
+        return Qt::AlignRight | Qt::AlignVCenter;
+    case LVCFMT_CENTER:
+        return Qt::AlignHCenter | Qt::AlignVCenter;
+    default:
+        return Qt::AlignLeft | Qt::AlignVCenter;
+    }
+}
+
+// ---------------------------------------------------------------------------
+
+class ListModel : public QAbstractTableModel
+{
+public:
+    struct Item
+    {
+        QVector<QString> texts;
+        int image = -1;
+        LPARAM data = 0;
+        UINT state = 0; // bits other than selected and focused
+    };
+    struct Column
+    {
+        QString text;
+        int format = LVCFMT_LEFT;
+        int image = -1;
+        QPixmap bitmap;
+        bool bitmapRight = false;
+    };
+
+    explicit ListModel(CListCtrl *owner) : QAbstractTableModel(owner), m_owner(owner) {}
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : int(items.size());
+    }
+    // The icon view shows column 0, which must exist even without columns.
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : qMax(1, int(columns.size()));
+    }
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (!index.isValid() || index.row() >= items.size())
+            return QVariant();
+        const Item &item = items[index.row()];
+        const int col = index.column();
+        switch (role) {
+        case Qt::DisplayRole:
+            return col < item.texts.size() ? item.texts[col] : QString();
+        case Qt::DecorationRole: {
+            if (col != 0)
+                return QVariant();
+            const CImageList *list = m_owner->isReport() ? m_owner->m_smallImages : m_owner->m_normalImages;
+            if (!list)
+                return QVariant();
+            const QPixmap pixmap = list->pixmap(item.image);
+            return pixmap.isNull() ? QVariant() : QVariant(pixmap);
+        }
+        case Qt::TextAlignmentRole:
+            if (!m_owner->isReport())
+                return QVariant();
+            return col > 0 && col < columns.size() ? QVariant(alignmentOf(columns[col].format))
+                                                   : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
+        case Qt::BackgroundRole:
+            if (item.state & LVIS_DROPHILITED)
+                return QApplication::palette().highlight();
+            return QVariant();
+        case Qt::ForegroundRole:
+            if (item.state & LVIS_DROPHILITED)
+                return QApplication::palette().highlightedText();
+            return QVariant();
+        default:
+            return QVariant();
+        }
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation != Qt::Horizontal || section < 0 || section >= columns.size())
+            return QVariant();
+        const Column &column = columns[section];
+        switch (role) {
+        case Qt::DisplayRole:
+            return column.text;
+        case Qt::TextAlignmentRole:
+            return QVariant(alignmentOf(column.format));
+        case Qt::DecorationRole:
+            if (!column.bitmap.isNull() && !column.bitmapRight)
+                return column.bitmap;
+            if (column.image >= 0 && m_owner->m_smallImages) {
+                const QPixmap pixmap = m_owner->m_smallImages->pixmap(column.image);
+                if (!pixmap.isNull())
+                    return pixmap;
+            }
+            return QVariant();
+        default:
+            return QVariant();
+        }
+    }
+
+    Qt::ItemFlags flags(const QModelIndex &index) const override
+    {
+        return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+    }
+
+    void changedRow(int row) { emit dataChanged(index(row, 0), index(row, columnCount() - 1)); }
+    void changedAll()
+    {
+        if (!items.isEmpty())
+            emit dataChanged(index(0, 0), index(int(items.size()) - 1, columnCount() - 1));
+        emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+    }
+    void changedHeader(int section) { emit headerDataChanged(Qt::Horizontal, section, section); }
+
+    void insertItem(int row, Item item)
+    {
+        beginInsertRows(QModelIndex(), row, row);
+        items.insert(row, std::move(item));
+        endInsertRows();
+    }
+    void removeItem(int row)
+    {
+        beginRemoveRows(QModelIndex(), row, row);
+        items.remove(row);
+        endRemoveRows();
+    }
+    void removeAll()
+    {
+        beginResetModel();
+        items.clear();
+        endResetModel();
+    }
+    int insertColumn(int col, Column column)
+    {
+        col = qBound(0, col, int(columns.size()));
+        const bool structural = !columns.isEmpty();
+        if (structural)
+            beginInsertColumns(QModelIndex(), col, col);
+        columns.insert(col, std::move(column));
+        // Column data moves with its column, as on Windows.
+        for (Item &item : items)
+            if (col > 0 && col < item.texts.size())
+                item.texts.insert(col, QString());
+        if (structural)
+            endInsertColumns();
+        else
+            changedAll();
+        return col;
+    }
+    void removeColumn(int col)
+    {
+        const bool structural = columns.size() > 1;
+        if (structural)
+            beginRemoveColumns(QModelIndex(), col, col);
+        columns.remove(col);
+        for (Item &item : items)
+            if (col > 0 && col < item.texts.size())
+                item.texts.remove(col);
+        if (structural)
+            endRemoveColumns();
+        else
+            changedAll();
+    }
+    // Puts the items in `order` (old row of each new row).
+    void reorder(const QVector<int> &order)
+    {
+        emit layoutAboutToBeChanged();
+        QVector<Item> sorted;
+        sorted.reserve(items.size());
+        QVector<int> newRowOf(items.size());
+        for (int i = 0; i < order.size(); ++i) {
+            sorted.append(items[order[i]]);
+            newRowOf[order[i]] = i;
+        }
+        items.swap(sorted);
+        const QModelIndexList old = persistentIndexList();
+        QModelIndexList moved;
+        for (const QModelIndex &index : old)
+            moved.append(this->index(newRowOf[index.row()], index.column()));
+        changePersistentIndexList(old, moved);
+        emit layoutChanged();
+    }
+
+    QVector<Item> items;
+    QVector<Column> columns;
+
+private:
+    CListCtrl *m_owner;
+};
+
+// ---------------------------------------------------------------------------
+
+// Reports the end of a user's column resize or move, and draws bitmaps that
+// stand right of the header text.
+class ListHeader : public QHeaderView
+{
+public:
+    ListHeader(CListCtrl *owner, QWidget *parent) : QHeaderView(Qt::Horizontal, parent), m_owner(owner)
+    {
+        setSectionsClickable(true);
+        setHighlightSections(false);
+        setStretchLastSection(false);
+        connect(this, &QHeaderView::sectionResized, this, [this](int section) {
+            if (m_pressed)
+                m_resized = section;
+        });
+        connect(this, &QHeaderView::sectionMoved, this, [this] {
+            if (m_pressed)
+                m_moved = true;
+        });
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent *e) override
+    {
+        m_pressed = true;
+        m_resized = -1;
+        m_moved = false;
+        QHeaderView::mousePressEvent(e);
+    }
+    void mouseReleaseEvent(QMouseEvent *e) override
+    {
+        QHeaderView::mouseReleaseEvent(e);
+        m_pressed = false;
+        if (m_resized >= 0)
+            emit m_owner->headerEndTrack(m_resized);
+        if (m_moved)
+            emit m_owner->headerEndDrag();
+        m_resized = -1;
+        m_moved = false;
+    }
+    void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override
+    {
+        QHeaderView::paintSection(painter, rect, logicalIndex);
+        const auto &columns = m_owner->m_model->columns;
+        if (logicalIndex < 0 || logicalIndex >= columns.size())
+            return;
+        const ListModel::Column &column = columns[logicalIndex];
+        if (column.bitmap.isNull() || !column.bitmapRight)
+            return;
+        const int textWidth = fontMetrics().horizontalAdvance(column.text);
+        const Qt::Alignment align = alignmentOf(column.format);
+        int x = rect.left() + 6 + textWidth + 4;
+        if (align & Qt::AlignHCenter)
+            x = rect.center().x() + textWidth / 2 + 4;
+        else if (align & Qt::AlignRight)
+            x = rect.right() - 4 - column.bitmap.width();
+        const int y = rect.top() + (rect.height() - column.bitmap.height()) / 2;
+        painter->drawPixmap(qMin(x, rect.right() - column.bitmap.width()), y, column.bitmap);
+    }
+
+private:
+    CListCtrl *m_owner;
+    bool m_pressed = false;
+    int m_resized = -1;
+    bool m_moved = false;
+};
+
+class ListReportView : public RoutedView<QTableView>
+{
+public:
+    explicit ListReportView(CListCtrl *owner) : RoutedView<QTableView>(owner, owner, owner), m_owner(owner)
+    {
+        setSelectionBehavior(SelectRows);
+        setEditTriggers(NoEditTriggers);
+        setWordWrap(false);
+        setTabKeyNavigation(false);
+        verticalHeader()->hide();
+        verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+    }
+
+    int columnHint(int column) const { return sizeHintForColumn(column); }
+    int xOffset() const { return horizontalOffset(); }
+
+    QRect textRect(const QModelIndex &index) const
+    {
+        QStyleOptionViewItem option;
+        initViewItemOption(&option);
+        option.rect = visualRect(index);
+        option.features |= QStyleOptionViewItem::HasDisplay;
+        option.text = index.data().toString();
+        if (index.data(Qt::DecorationRole).isValid())
+            option.features |= QStyleOptionViewItem::HasDecoration;
+        return style()->subElementRect(QStyle::SE_ItemViewItemText, &option, this);
+    }
+    QRect decorationRect(const QModelIndex &index) const
+    {
+        if (!index.data(Qt::DecorationRole).isValid())
+            return QRect();
+        QStyleOptionViewItem option;
+        initViewItemOption(&option);
+        option.rect = visualRect(index);
+        option.features |= QStyleOptionViewItem::HasDecoration | QStyleOptionViewItem::HasDisplay;
+        return style()->subElementRect(QStyle::SE_ItemViewItemDecoration, &option, this);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *e) override
+    {
+        {
+            QPainter painter(viewport());
+            m_owner->paintBackground(painter, viewport()->rect());
+        }
+        if (!(m_owner->m_style & LVS_OWNERDRAWFIXED)) {
+            QTableView::paintEvent(e);
+            return;
+        }
+        QPainter painter(viewport());
+        const int first = qMax(0, rowAt(0));
+        int last = rowAt(viewport()->height() - 1);
+        if (last < 0)
+            last = model()->rowCount() - 1;
+        const QModelIndex current = currentIndex();
+        for (int row = first; row <= last; ++row) {
+            ListDrawItem item;
+            item.painter = &painter;
+            item.itemID = row;
+            item.rcItem = QRect(-horizontalOffset(), rowViewportPosition(row), horizontalHeader()->length(),
+                                rowHeight(row));
+            if (selectionModel()->isSelected(model()->index(row, 0)))
+                item.itemState |= ODS_SELECTED;
+            if (current.isValid() && current.row() == row && hasFocus())
+                item.itemState |= ODS_FOCUS;
+            painter.save();
+            m_owner->DrawItem(item);
+            painter.restore();
+        }
+    }
+
+private:
+    CListCtrl *m_owner;
+};
+
+class ListIconView : public RoutedView<QListView>
+{
+public:
+    explicit ListIconView(CListCtrl *owner) : RoutedView<QListView>(owner, owner, owner), m_owner(owner)
+    {
+        setViewMode(IconMode);
+        setMovement(Free);
+        setDragEnabled(false);
+        setEditTriggers(NoEditTriggers);
+        setSelectionBehavior(SelectRows);
+        setResizeMode(Fixed);
+        setWordWrap(true);
+        setSpacing(8);
+    }
+
+    QRect itemBounds(const QModelIndex &index) const { return rectForIndex(index); }
+    void placeItem(const QModelIndex &index, QPoint position) { setPositionForIndex(position, index); }
+    QRect decorationRect(const QModelIndex &index) const
+    {
+        QStyleOptionViewItem option;
+        initViewItemOption(&option);
+        option.rect = visualRect(index);
+        option.features |= QStyleOptionViewItem::HasDecoration | QStyleOptionViewItem::HasDisplay;
+        option.text = index.data().toString();
+        return style()->subElementRect(QStyle::SE_ItemViewItemDecoration, &option, this);
+    }
+    QRect textRect(const QModelIndex &index) const
+    {
+        QStyleOptionViewItem option;
+        initViewItemOption(&option);
+        option.rect = visualRect(index);
+        option.features |= QStyleOptionViewItem::HasDecoration | QStyleOptionViewItem::HasDisplay;
+        option.text = index.data().toString();
+        return style()->subElementRect(QStyle::SE_ItemViewItemText, &option, this);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *e) override
+    {
+        {
+            QPainter painter(viewport());
+            m_owner->paintBackground(painter, viewport()->rect());
+        }
+        QListView::paintEvent(e);
+    }
+
+private:
+    CListCtrl *m_owner;
+};

@@ -1,0 +1,216 @@
+#pragma once
+// Tree-view control. Every item has a handle that fits in 32 bits, stays the
+// same for the item's whole life and is never given to another item while
+// the program runs, so handles can serve as ids. Stale handles are refused
+// quietly. Notifications come as signals (connect them directly: the
+// label-edit ones answer through their argument), raw mouse and key
+// messages through the On... handlers that a subclass may override.
+#include "platform/framework/CommonControlsInput.h"
+#include "platform/framework/WindowStyles.h"
+
+#include <QHash>
+#include <QPointer>
+#include <QRect>
+#include <QString>
+#include <QTimer>
+#include <QWidget>
+
+class CEdit;
+class CImageList;
+class QTreeWidgetItem;
+class TreeView;
+class TreeItem;
+
+using HTREEITEM = uint32_t;
+
+// Values no item handle takes.
+constexpr HTREEITEM TVI_ROOT = 0xFFFF0000u;
+constexpr HTREEITEM TVI_FIRST = 0xFFFF0001u;
+constexpr HTREEITEM TVI_LAST = 0xFFFF0002u;
+constexpr HTREEITEM TVI_SORT = 0xFFFF0003u;
+
+constexpr UINT TVIS_SELECTED = 0x0002;
+constexpr UINT TVIS_CUT = 0x0004;
+constexpr UINT TVIS_DROPHILITED = 0x0008;
+constexpr UINT TVIS_BOLD = 0x0010;
+constexpr UINT TVIS_EXPANDED = 0x0020;
+constexpr UINT TVIS_STATEIMAGEMASK = 0xF000;
+
+constexpr UINT TVE_COLLAPSE = 0x0001;
+constexpr UINT TVE_EXPAND = 0x0002;
+constexpr UINT TVE_TOGGLE = 0x0003;
+
+constexpr UINT TVGN_ROOT = 0x0000;
+constexpr UINT TVGN_NEXT = 0x0001;
+constexpr UINT TVGN_PREVIOUS = 0x0002;
+constexpr UINT TVGN_PARENT = 0x0003;
+constexpr UINT TVGN_CHILD = 0x0004;
+constexpr UINT TVGN_FIRSTVISIBLE = 0x0005;
+constexpr UINT TVGN_NEXTVISIBLE = 0x0006;
+constexpr UINT TVGN_PREVIOUSVISIBLE = 0x0007;
+constexpr UINT TVGN_DROPHILITE = 0x0008;
+constexpr UINT TVGN_CARET = 0x0009;
+
+constexpr UINT TVHT_NOWHERE = 0x0001;
+constexpr UINT TVHT_ONITEMICON = 0x0002;
+constexpr UINT TVHT_ONITEMLABEL = 0x0004;
+constexpr UINT TVHT_ONITEMINDENT = 0x0008;
+constexpr UINT TVHT_ONITEMBUTTON = 0x0010;
+constexpr UINT TVHT_ONITEMRIGHT = 0x0020;
+constexpr UINT TVHT_ONITEMSTATEICON = 0x0040;
+constexpr UINT TVHT_ONITEM = TVHT_ONITEMICON | TVHT_ONITEMLABEL | TVHT_ONITEMSTATEICON;
+
+constexpr int TVSIL_NORMAL = 0;
+constexpr int TVSIL_STATE = 2;
+
+constexpr UINT TVC_UNKNOWN = 0x0000;
+constexpr UINT TVC_BYMOUSE = 0x0001;
+constexpr UINT TVC_BYKEYBOARD = 0x0002;
+
+// Selection changed, click, double click, right click and begin drag.
+struct TreeViewNotify
+{
+    HTREEITEM itemOld = 0;
+    HTREEITEM itemNew = 0;
+    UINT action = TVC_UNKNOWN;
+    QPoint ptDrag; // control coordinates
+};
+
+// As ListLabelEdit: result TRUE refuses a beginning edit, or takes the
+// text of an ending one (dropped by default).
+struct TreeLabelEdit
+{
+    HTREEITEM hItem = 0;
+    QString text;
+    bool hasText = false;
+    BOOL result = FALSE;
+};
+
+class CTreeCtrl : public QWidget, public ControlInputRouter
+{
+    Q_OBJECT
+public:
+    explicit CTreeCtrl(QWidget *parent = nullptr, DWORD style = TVS_HASLINES | TVS_HASBUTTONS);
+    ~CTreeCtrl() override;
+
+    BOOL Create(DWORD style, const QRect &rect, QWidget *parent, UINT id);
+    DWORD GetStyle() const { return m_style; }
+    void SetStyle(DWORD style);
+    BOOL ModifyStyle(DWORD remove, DWORD add);
+
+    // `after` is TVI_FIRST, TVI_LAST, TVI_SORT (text order, ignoring case)
+    // or a child of `parent`. Returns 0 on failure.
+    HTREEITEM InsertItem(const QString &text, int image, int selectedImage, HTREEITEM parent = TVI_ROOT,
+                         HTREEITEM after = TVI_LAST);
+    HTREEITEM InsertItem(const QString &text, HTREEITEM parent = TVI_ROOT, HTREEITEM after = TVI_LAST);
+    // Deletes the item and everything below it; TVI_ROOT deletes all.
+    BOOL DeleteItem(HTREEITEM item);
+    BOOL DeleteAllItems();
+    UINT GetCount() const { return UINT(m_items.size()); }
+    bool isValid(HTREEITEM item) const { return m_items.contains(item); }
+
+    HTREEITEM GetRootItem() const;
+    HTREEITEM GetParentItem(HTREEITEM item) const; // 0 for a top-level item
+    HTREEITEM GetChildItem(HTREEITEM item) const;  // TVI_ROOT or 0: the first top-level item
+    HTREEITEM GetNextSiblingItem(HTREEITEM item) const;
+    HTREEITEM GetPrevSiblingItem(HTREEITEM item) const;
+    HTREEITEM GetFirstVisibleItem() const;
+    HTREEITEM GetNextVisibleItem(HTREEITEM item) const;
+    HTREEITEM GetPrevVisibleItem(HTREEITEM item) const;
+    HTREEITEM GetSelectedItem() const;
+    HTREEITEM GetDropHilightItem() const { return m_dropTarget; }
+    HTREEITEM GetNextItem(HTREEITEM item, UINT code) const;
+    BOOL ItemHasChildren(HTREEITEM item) const;
+
+    QString GetItemText(HTREEITEM item) const;
+    BOOL SetItemText(HTREEITEM item, const QString &text);
+    DWORD_PTR GetItemData(HTREEITEM item) const;
+    BOOL SetItemData(HTREEITEM item, DWORD_PTR data);
+    BOOL GetItemImage(HTREEITEM item, int &image, int &selectedImage) const;
+    BOOL SetItemImage(HTREEITEM item, int image, int selectedImage);
+    UINT GetItemState(HTREEITEM item, UINT mask) const;
+    BOOL SetItemState(HTREEITEM item, UINT state, UINT mask);
+
+    BOOL Expand(HTREEITEM item, UINT code);
+    // 0 removes the selection.
+    BOOL SelectItem(HTREEITEM item);
+    BOOL Select(HTREEITEM item, UINT code); // TVGN_CARET, TVGN_DROPHILITE, TVGN_FIRSTVISIBLE
+    BOOL SelectDropTarget(HTREEITEM item);
+    BOOL EnsureVisible(HTREEITEM item);
+
+    // Point in this control's coordinates; flags get TVHT_*.
+    HTREEITEM HitTest(QPoint point, UINT *flags = nullptr) const;
+    BOOL GetItemRect(HTREEITEM item, QRect *rect, BOOL textOnly) const;
+    // A picture of the item for dragging; the caller owns it. Null for an
+    // unknown item.
+    CImageList *CreateDragImage(HTREEITEM item);
+
+    // The image list is not owned and must outlive its use here.
+    CImageList *SetImageList(CImageList *list, int type);
+    CImageList *GetImageList(int type) const;
+    int GetItemHeight() const;
+    int SetItemHeight(int height); // returns the previous height
+
+    CEdit *EditLabel(HTREEITEM item);
+    CEdit *GetEditControl() const;
+    BOOL EndEditLabelNow(BOOL cancel);
+
+    UINT GetDlgCtrlID() const { return m_id; }
+    void SetDlgCtrlID(UINT id) { m_id = id; }
+
+    void OnLButtonDown(UINT nFlags, QPoint point) override;
+    void OnLButtonUp(UINT nFlags, QPoint point) override;
+    void OnLButtonDblClk(UINT nFlags, QPoint point) override;
+    void OnRButtonDown(UINT nFlags, QPoint point) override;
+    void OnMouseMove(UINT nFlags, QPoint point) override;
+    void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+
+signals:
+    void selChanged(const TreeViewNotify &notify); // TVN_SELCHANGED
+    void click(const TreeViewNotify &notify);      // NM_CLICK
+    void dblClick(const TreeViewNotify &notify);   // NM_DBLCLK
+    void rightClick(const TreeViewNotify &notify); // NM_RCLICK
+    void beginDrag(const TreeViewNotify &notify);  // TVN_BEGINDRAG
+    void itemExpanded(HTREEITEM item, UINT action); // TVN_ITEMEXPANDED
+    void beginLabelEdit(TreeLabelEdit &edit);      // TVN_BEGINLABELEDIT
+    void endLabelEdit(TreeLabelEdit &edit);        // TVN_ENDLABELEDIT
+    void keyDown(UINT vk, UINT flags);             // TVN_KEYDOWN
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    friend class TreeItem;
+    friend class TreeView;
+
+    TreeItem *itemOf(HTREEITEM handle) const { return m_items.value(handle, nullptr); }
+    HTREEITEM handleOf(const QTreeWidgetItem *item) const;
+    void forget(QTreeWidgetItem *item);
+    void applyStyle();
+    void finishLabelEdit(bool accept);
+    QRect labelRect(TreeItem *item) const; // viewport coordinates
+    QRect iconRect(TreeItem *item) const;  // viewport coordinates
+
+    DWORD m_style = 0;
+    UINT m_id = 0;
+    TreeView *m_view;
+    QHash<HTREEITEM, TreeItem *> m_items;
+    CImageList *m_images = nullptr;
+    CImageList *m_stateImages = nullptr;
+    HTREEITEM m_dropTarget = 0;
+    HTREEITEM m_lastSelected = 0;
+    UINT m_selectAction = TVC_UNKNOWN;
+    int m_itemHeight = -1; // -1: the view's own height
+    bool m_quiet = false;
+
+    HTREEITEM m_pressItem = 0;
+    QPoint m_pressPoint;
+    bool m_pressOnSelectedLabel = false;
+    bool m_dragging = false;
+    QTimer m_editTimer;
+    HTREEITEM m_editTimerItem = 0;
+
+    QPointer<CEdit> m_editor;
+    HTREEITEM m_editItem = 0;
+    bool m_finishingEdit = false;
+};
