@@ -19,7 +19,6 @@ protected:
     virtual void HandleEvent(const TrapSet &event);
 
     HWND m_hMainFrame;
-    int m_nModemCom = 0; // 0: no modem
 
 private:
     void OnNewEvent(WPARAM wParam, LPARAM lParam);
