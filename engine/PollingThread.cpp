@@ -1,6 +1,6 @@
 #include "engine/PollingThread.h"
 
-#include "console/SystemLog.h"
+#include "engine/SystemLog.h"
 #include "engine/AppGlobals.h"
 #include "engine/LangString.h"
 #include "engine/ModelCode.h"

@@ -1,14 +1,28 @@
 #pragma once
-// Asks a device's SNMP engine to make itself known (RFC 3414's discovery
-// message) on a socket of our own, without net-snmp's lock, so that a
-// device that does not answer never holds the other threads' SNMP work
-// (the trap listener above all) for the length of its time-outs.
+// RFC 3414's engine discovery, on a socket of our own: a GET of an empty
+// user draws a report that names the device's engine and its boots and
+// time. It runs without net-snmp and its lock, so a device that does not
+// answer holds no other thread's SNMP work (the trap listener above all).
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace snmplib {
 
-// True when the device at address:161 answered the discovery message
-// within `waitMs` (asked twice).
-bool engineAnswers(const std::string &address, int waitMs);
+struct EngineInfo
+{
+    std::vector<uint8_t> engineId;
+    uint32_t boots = 0;
+    uint32_t time = 0;
+};
+
+// The device's engine (address:161), asked twice with `waitMs` for each
+// answer; null when none came that names one.
+std::optional<EngineInfo> discoverEngine(const std::string &address, int waitMs);
+
+// The engine that a report (or any SNMPv3 message) names; null for bytes
+// that are no such message.
+std::optional<EngineInfo> engineOfMessage(const uint8_t *message, size_t length);
 
 } // namespace snmplib

@@ -1,5 +1,6 @@
 #include "platform/snmplib/MonitorGets.h"
 
+#include "platform/snmplib/NetSnmpLibrary.h"
 #include "platform/snmplib/V3Session.h"
 
 #include <algorithm>
@@ -17,6 +18,8 @@ const oid kSysUpTime[] = {1, 3, 6, 1, 2, 1, 1, 3, 0};
 
 MonitorGets &MonitorGets::instance()
 {
+    // Made first, so it outlives the worker that the destructor waits for.
+    engineLock();
     static MonitorGets gets;
     return gets;
 }

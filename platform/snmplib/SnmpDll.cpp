@@ -61,12 +61,8 @@ WORD configureDevice(const V3Credentials &user, const std::string &device,
     if (isRegistered(table, local, modelClass))
         return kConfigConfigured;
     const int row = rowToWrite(table, local);
-    if (row == 0) {
-        bool anyRow = false;
-        for (const TableRow &r : table.rows)
-            anyRow = anyRow || r.kind != TableRow::Kind::Missing;
-        return anyRow ? kConfigTableFull : kConfigRefused;
-    }
+    if (row == 0)
+        return answeredRows(table) > 0 ? kConfigTableFull : kConfigRefused;
     return writeRow(user, device, table, row, local) ? kConfigConfigured : kConfigRefused;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/snmplib/ForwardDatagram.h"
 #include "platform/snmplib/NetSnmpLibrary.h"
 #include "platform/snmplib/TrapDecoder.h"
+#include "platform/snmplib/UsmUsers.h"
 
 #include <arpa/inet.h>
 #include <poll.h>
@@ -64,6 +65,10 @@ struct Batch
 
 TrapListener &TrapListener::instance()
 {
+    // What the thread uses is made first, so it outlives the listener, whose
+    // destructor at exit still waits for the thread.
+    engineLock();
+    UsmUsers::instance();
     static TrapListener listener;
     return listener;
 }

@@ -48,14 +48,6 @@ void addNull(netsnmp_pdu *pdu, const Oid &name)
     snmp_add_null_var(pdu, name.data(), name.size());
 }
 
-int answeredRows(const TableRead &table)
-{
-    int count = 0;
-    for (const TableRow &row : table.rows)
-        count += row.kind != TableRow::Kind::Missing;
-    return count;
-}
-
 // Reads one variant's address (and type) column of all rows at once.
 TableRead readVariant(const V3Credentials &user, const std::string &device,
                       const TableColumns &columns)
@@ -134,6 +126,14 @@ TableRead readTable(const V3Credentials &user, const std::string &device, int mo
         best = std::move(table);
     }
     return best;
+}
+
+int answeredRows(const TableRead &table)
+{
+    int count = 0;
+    for (const TableRow &row : table.rows)
+        count += row.kind != TableRow::Kind::Missing;
+    return count;
 }
 
 bool holdsAddress(const TableRow &row, const std::string &localAddress)

@@ -44,6 +44,8 @@ struct TableRead
 
 TableRead readTable(const V3Credentials &user, const std::string &device, int modelClass);
 
+// How many rows the device has (answered with an address).
+int answeredRows(const TableRead &table);
 bool holdsAddress(const TableRow &row, const std::string &localAddress);
 bool isFree(const TableRow &row);
 bool isRegistered(const TableRead &table, const std::string &localAddress, int modelClass);

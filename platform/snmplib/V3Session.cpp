@@ -1,5 +1,6 @@
 #include "platform/snmplib/V3Session.h"
 
+#include "platform/snmplib/DeviceTransport.h"
 #include "platform/snmplib/EngineProbe.h"
 #include "platform/snmplib/NetSnmpLibrary.h"
 
@@ -8,6 +9,7 @@
 #include <poll.h>
 
 #include <cstring>
+#include <mutex>
 
 namespace snmplib {
 
@@ -27,31 +29,32 @@ int onAnswer(int operation, netsnmp_session *, int, netsnmp_pdu *pdu, void *magi
 {
     auto *outcome = static_cast<Outcome *>(magic);
     outcome->done = true;
-    if (operation != NETSNMP_CALLBACK_OP_RECEIVED_MESSAGE)
+    if (operation != NETSNMP_CALLBACK_OP_RECEIVED_MESSAGE) {
         outcome->error = SNMPERR_TIMEOUT;
-    else if (pdu->command == SNMP_MSG_REPORT)
+    } else if (pdu->command == SNMP_MSG_REPORT) {
         outcome->error = snmpv3_get_report_type(pdu);
-    else
+    } else {
         outcome->response = snmp_clone_pdu(pdu);
+    }
     return 1;
 }
 
-std::string peerName(const std::string &address)
-{
-    if (address.find(':') != std::string::npos)
-        return "udp6:[" + address + "]:161";
-    return "udp:" + address + ":161";
-}
-
+// A session without network work: the engine is found by discoverEngine(),
+// whose waits, unlike net-snmp's own probe, do not hold engineLock().
 void *openSession(const V3Credentials &user, const std::string &address, int *error)
 {
-    const std::string peer = peerName(address);
+    netsnmp_transport *transport = deviceTransport(address);
+    if (!transport) {
+        *error = SNMPERR_BAD_ADDRESS;
+        return nullptr;
+    }
     netsnmp_session session;
     snmp_sess_init(&session);
     session.version = SNMP_VERSION_3;
-    session.peername = const_cast<char *>(peer.c_str());
+    session.flags |= SNMP_FLAGS_DONT_PROBE;
     session.timeout = kTimeoutMicroseconds;
     session.retries = kRetries;
+    session.securityModel = SNMP_SEC_MODEL_USM;
     session.securityName = const_cast<char *>(user.userName.c_str());
     session.securityNameLen = user.userName.size();
     session.securityLevel = user.securityLevel;
@@ -67,10 +70,9 @@ void *openSession(const V3Credentials &user, const std::string &address, int *er
         std::memcpy(session.securityPrivKey, user.privKu.data(), user.privKu.size());
         session.securityPrivKeyLen = user.privKu.size();
     }
-    // Opening also discovers the device's engine ID (one short exchange,
-    // under engineLock(); engineAnswers() has shown the device is there).
-    void *handle = snmp_sess_open(&session);
-    *error = handle ? SNMPERR_SUCCESS : (session.s_snmp_errno ? session.s_snmp_errno : SNMPERR_TIMEOUT);
+    // The session owns the transport from here, also when it fails.
+    void *handle = snmp_sess_add(&session, transport, nullptr, nullptr);
+    *error = handle ? SNMPERR_SUCCESS : SNMPERR_GENERR;
     return handle;
 }
 
@@ -81,35 +83,22 @@ int waitMilliseconds(const timeval &t, int block)
     return static_cast<int>(t.tv_sec * 1000 + (t.tv_usec + 999) / 1000);
 }
 
-} // namespace
-
-V3Reply v3Exchange(const V3Credentials &user, const std::string &address, netsnmp_pdu *request)
+// Sends the request (owned) and runs the session until it is answered or
+// timed out; `lock` (engineLock) is held except while waiting.
+Outcome exchange(void *session, netsnmp_pdu *request, std::unique_lock<std::mutex> &lock)
 {
-    PduPtr owned(request);
-    V3Reply reply;
-    ensureNetSnmp();
-    if (!engineAnswers(address, static_cast<int>(kTimeoutMicroseconds / 1000))) {
-        reply.error = SNMPERR_TIMEOUT;
-        return reply;
-    }
-    std::unique_lock lock(engineLock());
-    void *session = openSession(user, address, &reply.error);
-    if (!session)
-        return reply;
-
     Outcome outcome;
-    if (snmp_sess_async_send(session, owned.get(), onAnswer, &outcome) == 0) {
-        reply.error = snmp_sess_session(session)->s_snmp_errno;
-        snmp_sess_close(session);
-        return reply;
+    if (snmp_sess_async_send(session, request, onAnswer, &outcome) == 0) {
+        snmp_free_pdu(request);
+        outcome.error = snmp_sess_session(session)->s_snmp_errno;
+        return outcome;
     }
-    owned.release(); // net-snmp frees it now
     const int socket = snmp_sess_transport(session)->sock;
     netsnmp_large_fd_set readable;
     netsnmp_large_fd_set_init(&readable, socket + 1);
     while (!outcome.done) {
         int count = 0;
-        int block = 0;
+        int block = 1; // in: no cap of our own; out: 0 when `wait` holds the time to wait
         timeval wait{};
         NETSNMP_LARGE_FD_ZERO(&readable);
         snmp_sess_select_info2(session, &count, &readable, &wait, &block);
@@ -121,15 +110,57 @@ V3Reply v3Exchange(const V3Credentials &user, const std::string &address, netsnm
             NETSNMP_LARGE_FD_ZERO(&readable);
             NETSNMP_LARGE_FD_SET(socket, &readable);
             snmp_sess_read2(session, &readable);
-        } else if (ready == 0) {
-            snmp_sess_timeout(session);
         }
+        // Also after a read: a device that keeps sending what is no answer
+        // must not keep the request from timing out.
+        if (!outcome.done)
+            snmp_sess_timeout(session);
     }
     netsnmp_large_fd_set_cleanup(&readable);
+    return outcome;
+}
+
+// Gives the session the device's engine: its ID, its boots and time, and
+// the user's keys localised to it.
+int adoptEngine(void *session, const EngineInfo &engine)
+{
+    netsnmp_session *s = snmp_sess_session(session);
+    const size_t length = engine.engineId.size();
+    SNMP_FREE(s->securityEngineID);
+    SNMP_FREE(s->contextEngineID);
+    s->securityEngineID = static_cast<u_char *>(netsnmp_memdup(engine.engineId.data(), length));
+    s->contextEngineID = static_cast<u_char *>(netsnmp_memdup(engine.engineId.data(), length));
+    if (!s->securityEngineID || !s->contextEngineID)
+        return SNMPERR_MALLOC;
+    s->securityEngineIDLen = s->contextEngineIDLen = length;
+    set_enginetime(s->securityEngineID, static_cast<u_int>(length), engine.boots, engine.time, FALSE);
+    return usm_create_user_from_session(s) == SNMPERR_SUCCESS ? SNMPERR_SUCCESS : SNMPERR_GENERR;
+}
+
+} // namespace
+
+V3Reply v3Exchange(const V3Credentials &user, const std::string &address, netsnmp_pdu *request)
+{
+    PduPtr owned(request);
+    V3Reply reply;
+    ensureNetSnmp();
+    const auto engine = discoverEngine(address, static_cast<int>(kTimeoutMicroseconds / 1000));
+    if (!engine) {
+        reply.error = SNMPERR_TIMEOUT;
+        return reply;
+    }
+    std::unique_lock lock(engineLock());
+    void *session = openSession(user, address, &reply.error);
+    if (!session)
+        return reply;
+    reply.error = adoptEngine(session, *engine);
+    if (reply.error == SNMPERR_SUCCESS) {
+        const Outcome outcome = exchange(session, owned.release(), lock);
+        reply.response.reset(outcome.response);
+        if (!reply.response)
+            reply.error = outcome.error != SNMPERR_SUCCESS ? outcome.error : SNMPERR_TIMEOUT;
+    }
     snmp_sess_close(session);
-    reply.response.reset(outcome.response);
-    if (!reply.response && reply.error == SNMPERR_SUCCESS)
-        reply.error = outcome.error ? outcome.error : SNMPERR_TIMEOUT;
     return reply;
 }
 

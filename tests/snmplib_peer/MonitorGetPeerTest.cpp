@@ -11,19 +11,13 @@ const std::string kDevice = "127.0.0.2";
 const std::string kInGetRequests = ".1.3.6.1.2.1.11.15.0";
 const std::string kWrongDigests = ".1.3.6.1.6.3.15.1.1.5.0";
 
-long counter(const SimulatedDevice &device, const std::string &oid)
-{
-    const std::string value = device.get(oid);
-    return value.empty() ? -1 : std::stol(value);
-}
-
 // Waits until the device has taken more GETs than our own `reads` of the
 // counter; how many more.
-long extraGets(const SimulatedDevice &device, long before, int limitMs)
+long extraGets(const CountingAgent &device, long before, int limitMs)
 {
     long extra = 0;
     for (int reads = 1; reads * 50 < limitMs; ++reads) {
-        extra = counter(device, kInGetRequests) - before - reads;
+        extra = device.counter(kInGetRequests) - before - reads;
         if (extra > 0)
             break;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -33,12 +27,11 @@ long extraGets(const SimulatedDevice &device, long before, int limitMs)
 
 } // namespace
 
-TEST_F(SnmpPeer, MonitorGetReachesTheDeviceWithoutWaitingForIt)
+TEST_F(SnmpDllPeer, MonitorGetReachesTheDeviceWithoutWaitingForIt)
 {
-    SimulatedDevice device(kDevice, {});
-    ASSERT_TRUE(device.ready());
+    CountingAgent device(kDevice);
     ASSERT_EQ(initv3MP_2(), 1);
-    const long before = counter(device, kInGetRequests);
+    const long before = device.counter(kInGetRequests);
     ASSERT_GE(before, 0);
 
     StringObject address(kDevice), silent("127.0.0.9");
@@ -54,18 +47,17 @@ TEST_F(SnmpPeer, MonitorGetReachesTheDeviceWithoutWaitingForIt)
     EXPECT_GT(extraGets(device, before, 8000), 0);
 }
 
-TEST_F(SnmpPeer, MonitorGetWithAWrongKeyIsRefusedByTheDevice)
+TEST_F(SnmpDllPeer, MonitorGetWithAWrongKeyIsRefusedByTheDevice)
 {
-    SimulatedDevice device(kDevice, {});
-    ASSERT_TRUE(device.ready());
-    const long digests = counter(device, kWrongDigests);
+    CountingAgent device(kDevice);
+    const long digests = device.counter(kWrongDigests);
     StringObject address(kDevice);
     const SnmpV3Block wrong = blockFor(kMd5Des, "notthekey1");
     EXPECT_EQ(DLL_QuorlaneGetData(&wrong, address.get()), 1);
     long now = digests;
     for (int i = 0; i < 60 && now == digests; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        now = counter(device, kWrongDigests);
+        now = device.counter(kWrongDigests);
     }
     EXPECT_GT(now, digests);
 

@@ -3,47 +3,30 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <poll.h>
-#include <sched.h>
 #include <spawn.h>
 #include <sys/socket.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <csignal>
-#include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <sstream>
-#include <stdexcept>
 
 extern char **environ;
 
 namespace peer {
 
-const DeviceUser kMd5Des = {"mdes", "MD5", "mdesauth1", "DES", "mdespriv1"};
-const DeviceUser kShaAes = {"saes", "SHA", "saesauth1", "AES", "saespriv1"};
-const DeviceUser kShaAuth = {"sauth", "SHA", "sauthpass1", "", ""};
+const harness::UsmUser kMd5Des = {"mdes", "MD5", "mdesauth1", "DES", "mdespriv1"};
+const harness::UsmUser kShaAes = {"saes", "SHA", "saesauth1", "AES", "saespriv1"};
+const harness::UsmUser kShaAuth = {"sauth", "SHA", "sauthpass1", "", ""};
 
-
-bool enterNetNamespace(std::string &why)
+std::vector<harness::UsmUser> deviceUsers()
 {
-    if (geteuid() != 0) {
-        why = "needs root for a private network namespace";
-        return false;
-    }
-    if (unshare(CLONE_NEWNET) != 0) {
-        why = std::string("unshare(CLONE_NEWNET) failed: ") + std::strerror(errno);
-        return false;
-    }
-    if (run({"ip", "link", "set", "lo", "up"}) != 0) {
-        why = "cannot bring lo up";
-        return false;
-    }
-    return true;
+    return {kMd5Des, kShaAes, kShaAuth};
 }
 
-pid_t spawn(const std::vector<std::string> &argv, const std::string &output)
+pid_t spawn(const std::vector<std::string> &argv)
 {
     std::vector<char *> args;
     for (const std::string &a : argv)
@@ -51,7 +34,7 @@ pid_t spawn(const std::vector<std::string> &argv, const std::string &output)
     args.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     pid_t pid = -1;
     const int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
@@ -76,73 +59,40 @@ int run(const std::vector<std::string> &argv)
     return waitFor(spawn(argv));
 }
 
-std::string makeTempDir()
+CountingAgent::CountingAgent(const std::string &address) : m_address(address)
 {
-    char pattern[] = "/tmp/velmora-snmplib-XXXXXX";
-    const char *dir = mkdtemp(pattern);
-    // Never fall back to a shared folder: the tests remove what this gives.
-    if (!dir)
-        throw std::runtime_error("no temporary folder");
-    return dir;
+    std::ostringstream conf;
+    conf << "rocommunity public default\n";
+    for (const harness::UsmUser &user : deviceUsers()) {
+        conf << "createUser " << user.name << " " << user.authProtocol << " " << user.authPassword;
+        if (!user.privProtocol.empty())
+            conf << " " << user.privProtocol << " " << user.privPassword;
+        conf << "\nrouser " << user.name << (user.privProtocol.empty() ? " auth\n" : " priv\n");
+    }
+    m_dir.write("snmpd.conf", conf.str());
+    harness::Process::Options options;
+    options.name = "snmpd " + address;
+    options.argv = {"snmpd", "-f", "-Lo", "-C", "-c", m_dir.file("snmpd.conf"), "-m", "", "-M", "",
+                    "udp:" + address + ":161"};
+    options.env = {"SNMP_PERSISTENT_DIR=" + m_dir.file("persist")};
+    m_snmpd = std::make_unique<harness::Process>(options);
+    m_snmpd->waitUntil([&] { return counter(".1.3.6.1.2.1.1.3.0") >= 0; }, "answer a GET");
 }
 
-SimulatedDevice::SimulatedDevice(std::string address, const std::vector<std::string> &rows)
-    : m_address(std::move(address)), m_dir(makeTempDir())
+long CountingAgent::counter(const std::string &oid) const
 {
-    const std::string entry = ".1.3.6.1.4.1.37662.1.2.1.1.10.25.1";
-    {
-        std::ofstream file(m_dir + "/rows");
-        for (const std::string &row : rows)
-            file << row << "\n";
+    harness::RunOptions options;
+    options.env = {"SNMP_PERSISTENT_DIR=" + m_dir.file("manager")};
+    const harness::CommandResult r = harness::runCommand(
+        {"snmpget", "-v", "2c", "-c", "public", "-m", "", "-M", "", "-Oqvt", "-t", "1", "-r", "2", m_address, oid},
+        options);
+    if (r.exitCode != 0 || r.out.empty())
+        return -1;
+    try {
+        return std::stol(r.out);
+    } catch (const std::exception &) {
+        return -1;
     }
-    {
-        std::ofstream conf(m_dir + "/snmpd.conf");
-        conf << "agentAddress udp:" << m_address << ":161\n"
-             << "rocommunity public 127.0.0.0/8\n"
-             << "createUser " << kMd5Des.name << " MD5 " << kMd5Des.authPassword << " DES "
-             << kMd5Des.privPassword << "\n"
-             << "createUser " << kShaAes.name << " SHA " << kShaAes.authPassword << " AES "
-             << kShaAes.privPassword << "\n"
-             << "createUser " << kShaAuth.name << " SHA " << kShaAuth.authPassword << "\n"
-             << "rwuser " << kMd5Des.name << " priv\n"
-             << "rwuser " << kShaAes.name << " priv\n"
-             << "rwuser " << kShaAuth.name << " auth\n"
-             << "pass_persist " << entry << " /usr/bin/python3 " << SNMPLIB_PEER_DIR "/trap_table.py " << entry << " " << m_dir << "/rows\n";
-    }
-    setenv("SNMP_PERSISTENT_DIR", (m_dir + "/persist").c_str(), 1);
-    m_pid = spawn({"snmpd", "-f", "-Lf", m_dir + "/snmpd.log", "-C", "-c", m_dir + "/snmpd.conf",
-                   "-m", "", "-M", "", "-p", m_dir + "/snmpd.pid"});
-    for (int i = 0; i < 100 && m_pid > 0; ++i) {
-        // The table's helper starts with the first question to it.
-        if (!get(entry + ".4.1").empty()) {
-            m_ready = true;
-            break;
-        }
-        usleep(50000);
-    }
-}
-
-SimulatedDevice::~SimulatedDevice()
-{
-    if (m_pid > 0) {
-        kill(m_pid, SIGTERM);
-        waitFor(m_pid);
-    }
-    run({"rm", "-rf", m_dir});
-}
-
-std::string SimulatedDevice::get(const std::string &oid) const
-{
-    const std::string out = m_dir + "/get.out";
-    const pid_t pid = spawn({"snmpget", "-v", "2c", "-c", "public", "-m", "", "-M", "", "-Oqv",
-                             "-t", "1", "-r", "2", m_address, oid},
-                            out);
-    if (waitFor(pid) != 0)
-        return {};
-    std::ifstream file(out);
-    std::string value;
-    std::getline(file, value);
-    return value;
 }
 
 TrapSink::TrapSink()
@@ -216,13 +166,11 @@ uint64_t udpDrops(uint16_t port)
     uint64_t drops = 0;
     while (std::getline(table, line)) {
         std::istringstream fields(line);
-        std::string slot, local, field;
+        std::string slot, local, field, last;
         fields >> slot >> local;
         if (local.size() < 5 || local.substr(local.size() - 5) != wanted)
             continue;
-        // The drop counter is the last field.
-        std::string last;
-        while (fields >> field)
+        while (fields >> field) // the drop counter is the last field
             last = field;
         drops += std::stoull(last);
     }

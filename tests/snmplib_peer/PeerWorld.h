@@ -1,13 +1,17 @@
 #pragma once
-// What the SNMP support library's peer tests stand on: a private network
-// namespace, a simulated device (net-snmp's snmpd with SNMPv3 users and a
-// trap receiver table served by pass_persist) and a sink on 127.0.0.1:23130
-// in the console's place.
+// What the SNMP support library's peer tests add to the shared harness: the
+// device users, an snmpd that keeps its own request counters, a sink on
+// 127.0.0.1:23130 in the console's place, and the kernel's drop counters.
+#include "tests/harness/Process.h"
+#include "tests/harness/SimulatedDevice.h"
+#include "tests/harness/TempDir.h"
+
 #include <sys/types.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -15,43 +19,32 @@
 
 namespace peer {
 
-// Enters a new network namespace with lo up; on failure says why.
-bool enterNetNamespace(std::string &why);
+// The users every device of these tests knows.
+extern const harness::UsmUser kMd5Des;  // authPriv, HMAC-MD5 + DES
+extern const harness::UsmUser kShaAes;  // authPriv, HMAC-SHA + AES-128
+extern const harness::UsmUser kShaAuth; // authNoPriv, HMAC-SHA
+std::vector<harness::UsmUser> deviceUsers();
 
-// Runs a program and waits for it; its exit code, -1 when it did not run.
-int run(const std::vector<std::string> &argv);
-// Starts a program without waiting, its output into a file; its pid.
-pid_t spawn(const std::vector<std::string> &argv, const std::string &output = "/dev/null");
+// Starts a program without waiting for it (output dropped); its pid.
+pid_t spawn(const std::vector<std::string> &argv);
+// Its exit code, -1 when it did not end normally.
 int waitFor(pid_t pid);
+// spawn and waitFor.
+int run(const std::vector<std::string> &argv);
 
-// A new private folder under /tmp; throws when none can be made.
-std::string makeTempDir();
-
-// The users every simulated device knows.
-struct DeviceUser
-{
-    const char *name, *auth, *authPassword, *priv, *privPassword;
-};
-extern const DeviceUser kMd5Des;  // authPriv, HMAC-MD5 + DES
-extern const DeviceUser kShaAes;  // authPriv, HMAC-SHA + AES-128
-extern const DeviceUser kShaAuth; // authNoPriv, HMAC-SHA
-
-// snmpd on address:161 with the default-class trap receiver table; rows are
-// "row addrtype address type severity" lines of trap_table.py.
-class SimulatedDevice
+// snmpd with its own MIB modules (no table), so that its request and USM
+// counters show what reached it.
+class CountingAgent
 {
 public:
-    SimulatedDevice(std::string address, const std::vector<std::string> &rows);
-    ~SimulatedDevice();
-    bool ready() const { return m_ready; }
-    // One value read with snmpget over SNMPv2c ("public"), -Oqv form.
-    std::string get(const std::string &oid) const;
+    explicit CountingAgent(const std::string &address);
+    // A counter read over SNMPv2c; -1 when it cannot be read.
+    long counter(const std::string &oid) const;
 
 private:
     std::string m_address;
-    std::string m_dir;
-    pid_t m_pid = -1;
-    bool m_ready = false;
+    harness::TempDir m_dir;
+    std::unique_ptr<harness::Process> m_snmpd;
 };
 
 // Receives on 127.0.0.1:23130 with a large buffer until destroyed.

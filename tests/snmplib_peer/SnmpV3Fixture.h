@@ -4,34 +4,26 @@
 #include "PeerWorld.h"
 
 #include "platform/snmplib/SnmpDll.h"
+#include "tests/harness/NetNamespace.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
-class SnmpPeer : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        std::string why;
-        if (!peer::enterNetNamespace(why))
-            GTEST_SKIP() << why;
-    }
-};
+using SnmpDllPeer = harness::NetNamespaceTest;
 
-inline SnmpV3Block blockFor(const peer::DeviceUser &user, const char *authPassword = nullptr)
+inline SnmpV3Block blockFor(const harness::UsmUser &user, const char *authPassword = nullptr)
 {
     SnmpV3Block b{};
-    std::strncpy(b.userName, user.name, sizeof b.userName - 1);
-    std::strncpy(b.authPassword, authPassword ? authPassword : user.authPassword,
+    std::strncpy(b.userName, user.name.c_str(), sizeof b.userName - 1);
+    std::strncpy(b.authPassword, authPassword ? authPassword : user.authPassword.c_str(),
                  sizeof b.authPassword - 1);
-    std::strncpy(b.privPassword, user.privPassword, sizeof b.privPassword - 1);
-    const bool priv = *user.priv != 0;
+    std::strncpy(b.privPassword, user.privPassword.c_str(), sizeof b.privPassword - 1);
+    const bool priv = !user.privProtocol.empty();
     b.securityLevel = priv ? 3 : 2;
-    b.authProtocol = std::strcmp(user.auth, "MD5") == 0 ? 1 : 2;
-    b.privProtocol = priv ? (std::strcmp(user.priv, "DES") == 0 ? 1 : 2) : 1;
+    b.authProtocol = user.authProtocol == "MD5" ? 1 : 2;
+    b.privProtocol = priv && user.privProtocol == "AES" ? 2 : 1;
     return b;
 }
 

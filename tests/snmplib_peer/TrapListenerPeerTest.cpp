@@ -21,29 +21,27 @@ const std::string kAlarmId = "1.3.6.1.2.1.33.1.6.2.1.1.7";
 const std::string kAlarmDescr = "1.3.6.1.2.1.33.1.6.2.1.2.7";
 const std::string kUpsText = "1.3.6.1.2.1.33.2.0.3^7^1.3.6.1.2.1.33.1.6.3.2";
 
-class TrapListenerPeer : public SnmpPeer
+class TrapListenerPeer : public SnmpDllPeer
 {
 protected:
     void SetUp() override
     {
-        SnmpPeer::SetUp();
+        SnmpDllPeer::SetUp();
         if (IsSkipped())
             return;
-        m_persist = makeTempDir();
-        setenv("SNMP_PERSISTENT_DIR", m_persist.c_str(), 1);
+        // snmptrap keeps its engine state there.
+        setenv("SNMP_PERSISTENT_DIR", m_persist.path().c_str(), 1);
         m_sink = std::make_unique<TrapSink>();
         ASSERT_TRUE(m_sink->ok());
         ASSERT_EQ(DLL_StartTrapThread(), 1);
-        for (const DeviceUser *user : {&kMd5Des, &kShaAes, &kShaAuth}) {
-            const SnmpV3Block block = blockFor(*user);
+        for (const harness::UsmUser &user : deviceUsers()) {
+            const SnmpV3Block block = blockFor(user);
             ASSERT_NE(DLL_AddUsmUser(&block), 0);
         }
     }
     void TearDown() override
     {
         DLL_StopTrapThread();
-        if (!m_persist.empty())
-            run({"rm", "-rf", m_persist});
     }
 
     // snmptrap to the listener from 127.0.0.3 with the UPS alarm trap.
@@ -55,13 +53,13 @@ protected:
                                  "1.3.6.1.2.1.33.1.6.3.2"});
         return argv;
     }
-    static std::vector<std::string> v3(const DeviceUser &user, const std::string &level,
+    static std::vector<std::string> v3(const harness::UsmUser &user, const std::string &level,
                                        const char *authPassword = nullptr)
     {
-        std::vector<std::string> args = {"-v", "3", "-u", user.name, "-l", level, "-a", user.auth,
-                                         "-A", authPassword ? authPassword : user.authPassword};
+        std::vector<std::string> args = {"-v", "3", "-u", user.name, "-l", level, "-a", user.authProtocol,
+                                         "-A", authPassword ? std::string(authPassword) : user.authPassword};
         if (level == "authPriv")
-            args.insert(args.end(), {"-x", user.priv, "-X", user.privPassword});
+            args.insert(args.end(), {"-x", user.privProtocol, "-X", user.privPassword});
         return args;
     }
 
@@ -76,7 +74,7 @@ protected:
         close(s);
     }
 
-    std::string m_persist;
+    harness::TempDir m_persist;
     std::unique_ptr<TrapSink> m_sink; // made inside the namespace
 };
 
@@ -166,7 +164,7 @@ TEST_F(TrapListenerPeer, ASilentDeviceDoesNotHoldTrapsUp)
         StringObject silent("127.0.0.9"), local("198.18.0.1");
         const SnmpV3Block block = blockFor(kShaAes);
         EXPECT_EQ(DLL_IsOnTrapTecvTable(&block, silent.get(), local.get(), 5), kTableNoAnswer);
-        checked = true;
+            checked = true;
     });
     std::this_thread::sleep_for(100ms);
     EXPECT_EQ(run(snmptrap(v3(kShaAes, "authPriv"))), 0);

@@ -24,16 +24,16 @@ const std::string kCounterOid = "1.3.6.1.4.1.37662.1.2.2.1.2.1";
 // A storm loses nothing the kernel handed over: every trap is forwarded
 // once, except those the kernel itself dropped, on the listener's socket
 // or on the sink's, which its drop counters show.
-class TrapStormPeer : public SnmpPeer
+class TrapStormPeer : public SnmpDllPeer
 {
 protected:
     void SetUp() override
     {
-        SnmpPeer::SetUp();
+        SnmpDllPeer::SetUp();
         if (IsSkipped())
             return;
-        m_persist = makeTempDir();
-        setenv("SNMP_PERSISTENT_DIR", m_persist.c_str(), 1);
+        // snmptrap keeps its engine state there.
+        setenv("SNMP_PERSISTENT_DIR", m_persist.path().c_str(), 1);
         m_sink = std::make_unique<TrapSink>();
         ASSERT_TRUE(m_sink->ok());
         ASSERT_EQ(DLL_StartTrapThread(), 1);
@@ -41,8 +41,6 @@ protected:
     void TearDown() override
     {
         DLL_StopTrapThread();
-        if (!m_persist.empty())
-            run({"rm", "-rf", m_persist});
     }
 
     void expectNoneLost(int sent)
@@ -68,7 +66,7 @@ protected:
         EXPECT_EQ(texts.size(), received) << "a trap was forwarded twice";
     }
 
-    std::string m_persist;
+    harness::TempDir m_persist;
     std::unique_ptr<TrapSink> m_sink;
 };
 
