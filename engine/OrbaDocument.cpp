@@ -4,6 +4,7 @@
 #include "engine/AppGlobals.h"
 #include "engine/LangString.h"
 #include "engine/PollingThread.h"
+#include "engine/TrapReceiverThread.h"
 #include "platform/core/CriticalSection.h"
 #include "platform/core/MessageBoxService.h"
 #include "platform/core/Thread.h"
@@ -33,8 +34,10 @@ OrbaDocument::OrbaDocument()
     platform::CAutoCriticalSection lock(&g_csDocument);
     m_nodeList.clear();
     // The program's workers; a map built without the program (tests) has none.
-    if (framework::AfxGetApp())
+    if (framework::AfxGetApp()) {
         platform::AfxBeginThread(PollingThread, this, platform::THREAD_PRIORITY_NORMAL);
+        platform::AfxBeginThread(TrapReceiverThread, this, platform::THREAD_PRIORITY_ABOVE_NORMAL);
+    }
 }
 
 void OrbaDocument::DeleteContents()

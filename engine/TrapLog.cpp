@@ -10,6 +10,9 @@
 namespace {
 
 const QString kProductName = QStringLiteral("Velmora");
+
+// Changes to written lines; guarded by the trap-log lock.
+uint64_t g_nRewrites = 0;
 constexpr uint16_t IDS_STARTUP_MESSAGE = 60594; // "Velmora Start Up !!"
 
 // Field positions of a line.
@@ -188,6 +191,26 @@ int GetTrapTableStateFromTrapLog(QString address)
     return stateFromTrapLog(address, 99);
 }
 
+int64_t ReadTrapLogFrom(int64_t offset, const std::function<void(const TrapLogLine &, int64_t)> &visit)
+{
+    const QString path = TrapLogPath();
+    platform::CAutoCriticalSection lock(&g_csTrapLog);
+    platform::Utf16TextFile file;
+    if (!file.open(path, platform::Utf16TextFile::Mode::Read) || (offset > 0 && !file.seek(offset)))
+        return -1;
+    QString text;
+    int64_t lineOffset = 0;
+    while (nextLine(file, text, lineOffset))
+        visit(splitLine(text), lineOffset);
+    return file.position();
+}
+
+uint64_t TrapLogRewriteCount()
+{
+    platform::CAutoCriticalSection lock(&g_csTrapLog);
+    return g_nRewrites;
+}
+
 TrapLogAck AcknowledgeTrapLog(const TrapSet &record)
 {
     const QString path = TrapLogPath();
@@ -213,6 +236,7 @@ TrapLogAck AcknowledgeTrapLog(const TrapSet &record)
     const qsizetype caret = matched.lastIndexOf(u'^');
     if (caret < 0 || caret + 2 != matched.size())
         return TrapLogAck::PositionNotFound;
+    ++g_nRewrites;
     if (!file.seek(lineOffset + (caret + 1) * 2) || !file.write(QStringLiteral("1")))
         return TrapLogAck::WriteFailed;
     return TrapLogAck::Acknowledged;

@@ -41,6 +41,16 @@ enum class TrapLogScope { WholeLog, CurrentPeriod };
 // of this run it has no lines. False when the log cannot be opened.
 bool ReadTrapLog(TrapLogScope scope, const std::function<void(const TrapLogLine &)> &visit);
 
+// For readers that keep up with the log as it grows: calls `visit` for each
+// line from byte `offset` (a line start; 0 for the whole log) with the byte
+// offset where the line starts, under the trap-log lock. Returns the offset
+// after the last line, or -1 when the log cannot be opened.
+int64_t ReadTrapLogFrom(int64_t offset, const std::function<void(const TrapLogLine &, int64_t)> &visit);
+
+// Counts the changes made to lines already written (acknowledgements), so
+// that a reader that keeps what it read knows when to read again.
+uint64_t TrapLogRewriteCount();
+
 // 1 lost, 2 regained, 3 nothing known in this period.
 int GetLinkStateFromTrapLog(QString address);
 // 1 lost, 2 restored, 3 nothing known in this period.

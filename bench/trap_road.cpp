@@ -1,0 +1,200 @@
+// A trap storm on the road of one trap: 10,000 forwarded traps sent to
+// 127.0.0.1:23130 by a raw sender as fast as it can, against a trap log of
+// 1,000,000 lines of earlier periods and 100,000 of the current one. Counts
+// the traps handled end to end (log line written and status derived by the
+// frame's derivation and roll-up) per second, and the traps lost. Runs in a
+// network namespace of its own when it may (root), else on the machine's
+// loopback.
+#include "engine/AppGlobals.h"
+#include "engine/OrbaDocument.h"
+#include "engine/StatusDerivation.h"
+#include "engine/TrapLog.h"
+#include "engine/TrapReceiverThread.h"
+#include "notify/SendEventThread.h"
+#include "platform/core/MessageTarget.h"
+#include "platform/core/ProgramFolder.h"
+#include "platform/core/Thread.h"
+#include "platform/core/Utf16TextFile.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QThread>
+#include <arpa/inet.h>
+#include <benchmark/benchmark.h>
+#include <sched.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kTraps = 10000;
+constexpr int kEarlierLines = 1000000;
+constexpr int kCurrentLines = 100000;
+constexpr int kGroups = 50;
+constexpr int kDevices = 1000;
+
+QString deviceAddress(int i)
+{
+    return QStringLiteral("10.0.%1.%2").arg(i / 250).arg(i % 250 + 1);
+}
+
+// Lines as the log holds them, written in bulk: the storm is what is timed.
+void writeLines(int count, const QString &date, const QString &time)
+{
+    platform::Utf16TextFile file;
+    file.open(TrapLogPath(), platform::Utf16TextFile::Mode::Append);
+    QString chunk;
+    for (int i = 0; i < count; ++i) {
+        const int code = 1 + i % 24;
+        chunk += QStringLiteral("%1^%2^ups %3^%4^alarm %5^4^2^6^%6^%5^0\n")
+                     .arg(date, time).arg(i % kDevices).arg(deviceAddress(i % kDevices)).arg(code).arg(3 + i % 2);
+        if (chunk.size() > 1 << 20) {
+            file.write(chunk);
+            chunk.clear();
+        }
+    }
+    file.write(chunk);
+}
+
+void fillMap(OrbaDocument &doc)
+{
+    platform::CAutoCriticalSection lock(&g_csDocument);
+    for (int g = 0; g < kGroups; ++g) {
+        Node group;
+        group.m_cKind = NodeKind::Group;
+        group.m_nId = uint32_t(1 + g);
+        group.m_nParentId = g < 10 ? 0 : uint32_t(1 + g % 10);
+        group.m_cLevel = g < 10 ? 1 : 2;
+        doc.m_nodeList << group;
+    }
+    for (int i = 0; i < kDevices; ++i) {
+        Node n;
+        n.m_cKind = NodeKind::Device;
+        n.m_nId = uint32_t(1000 + i);
+        n.m_nParentId = uint32_t(11 + i % (kGroups - 10));
+        n.m_cLevel = 3;
+        n.m_strName = QStringLiteral("ups %1").arg(i);
+        n.m_strIP = deviceAddress(i);
+        doc.m_nodeList << n;
+    }
+}
+
+class Frame : public platform::MessageTarget, public StatusChangeListener
+{
+public:
+    explicit Frame(OrbaDocument &doc) : m_doc(doc) { CreateHandle(); }
+    LRESULT WindowProc(UINT message, WPARAM w, LPARAM l) override
+    {
+        if (message == WM_DEVICE_STATUS) {
+            const QString address = QString::fromLatin1(reinterpret_cast<const char *>(w));
+            // Traps arrive in the order sent; another address means the
+            // ring slot was rewritten before the frame got to it.
+            if (address != deviceAddress(derived % kDevices))
+                ++misread;
+            OnDeviceStatusChanged(m_doc, address, int(l), *this);
+            ++derived;
+        } else if (message == WM_SHOW_LAST_TRAP) {
+            delete reinterpret_cast<TrapSet *>(w);
+        }
+        return 0;
+    }
+    void DeviceStatusChanged(const QString &, const Node &, uint8_t) override {}
+    void GroupStatusChanged(const Node &, uint8_t) override {}
+    int derived = 0;
+    int misread = 0;
+
+private:
+    OrbaDocument &m_doc;
+};
+
+void sendStorm()
+{
+    const int s = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(kTrapForwardPort);
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    for (int i = 0; i < kTraps; ++i) {
+        // Alarm 2 added and removed in turn, so every trap changes a status.
+        const QByteArray text = (i / kDevices % 2 ? QByteArray("1.3.6.1.2.1.33.2.0.4") : QByteArray("1.3.6.1.2.1.33.2.0.3"))
+                                + "^2^1.3.6.1.2.1.33.1.6.3.2";
+        QByteArray datagram(20, '\0');
+        inet_pton(AF_INET, deviceAddress(i % kDevices).toLatin1().constData(), datagram.data() + 12);
+        datagram += text + '\0';
+        sendto(s, datagram.constData(), size_t(datagram.size()), 0, reinterpret_cast<sockaddr *>(&to), sizeof to);
+    }
+    close(s);
+}
+
+bool privateNetwork()
+{
+    return unshare(CLONE_NEWNET) == 0 && system("ip link set lo up") == 0;
+}
+
+void BM_TrapStorm(benchmark::State &state)
+{
+    int argc = 1;
+    char name[] = "trap_road";
+    char *argv[] = {name, nullptr};
+    QCoreApplication app(argc, argv);
+    const bool isolated = privateNetwork();
+    QTemporaryDir folder;
+    platform::overrideProgramFolder(folder.path());
+    for (int p = 0; p < 10; ++p)
+        writeLines(kEarlierLines / 10, QStringLiteral("01/01/2026"), QStringLiteral("00:00:%1").arg(p, 2, 10, QChar(u'0')));
+    BeginTrapLogPeriod();
+    writeLines(kCurrentLines, g_strPeriodDate, g_strPeriodTime);
+
+    auto *doc = new OrbaDocument; // the receiver keeps it
+    fillMap(*doc);
+    platform::AfxBeginThread(TrapReceiverThread, doc, platform::THREAD_PRIORITY_ABOVE_NORMAL);
+    Frame frame(*doc);
+    g_hMainFrame = frame.GetSafeHwnd();
+    SendEventThread notifier(0);
+    notifier.CreateThread();
+
+    QElapsedTimer clock;
+    clock.start();
+    GetLatestTrapSeverity(deviceAddress(0));
+    const double indexSeconds = clock.elapsed() / 1000.0;
+    // What one derivation would cost if it read the log from its start.
+    clock.restart();
+    ReadTrapLog(TrapLogScope::CurrentPeriod, [](const TrapLogLine &) {});
+    const double fullReadSeconds = clock.elapsed() / 1000.0;
+    QThread::msleep(200); // the receiver's sockets are bound
+
+    for (auto _ : state) {
+        clock.restart();
+        std::thread sender(sendStorm);
+        qint64 lastProgress = 0;
+        int lastCount = 0;
+        while (frame.derived < kTraps && clock.elapsed() - lastProgress < 2000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            if (frame.derived != lastCount) {
+                lastCount = frame.derived;
+                lastProgress = clock.elapsed();
+            }
+        }
+        sender.join();
+        const double seconds = (frame.derived < kTraps ? lastProgress : clock.elapsed()) / 1000.0;
+        state.counters["traps_per_s"] = frame.derived / seconds;
+        state.counters["lost"] = kTraps - frame.derived;
+        state.counters["misread"] = frame.misread;
+        state.counters["handled"] = frame.derived;
+        int logged = -kCurrentLines - 1;
+        ReadTrapLog(TrapLogScope::CurrentPeriod, [&](const TrapLogLine &) { ++logged; });
+        state.counters["logged"] = logged;
+    }
+    state.counters["index_build_s"] = indexSeconds;
+    state.counters["full_read_s"] = fullReadSeconds;
+    state.counters["isolated"] = isolated;
+    g_hMainFrame = 0;
+    notifier.PostThreadMessage(WM_QUIT, 0, 0);
+    notifier.WaitForExit(5000);
+}
+BENCHMARK(BM_TrapStorm)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+

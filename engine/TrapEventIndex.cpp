@@ -1,0 +1,124 @@
+#include "engine/TrapEventIndex.h"
+
+#include "engine/AppGlobals.h"
+#include "platform/core/AddressText.h"
+#include "platform/core/CriticalSection.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const QString kProductName = QStringLiteral("Velmora");
+enum Field { Date = 0, Time = 1, Name = 2, Address = 3 };
+
+} // namespace
+
+bool IsSameIpAddress(const QString &a, const QString &b)
+{
+    if (a == b)
+        return true;
+    if (!a.contains(u':') && !b.contains(u':'))
+        return false;
+    platform::Ipv6Bytes x, y;
+    return platform::parseIPv6Address(a, &x) && platform::parseIPv6Address(b, &y) && x == y;
+}
+
+QString AddressKey(const QString &address)
+{
+    platform::Ipv6Bytes bytes;
+    if (address.contains(u':') && platform::parseIPv6Address(address, &bytes))
+        return QStringLiteral("6:") + QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(bytes.data()), 16).toHex());
+    return QStringLiteral("t:") + address;
+}
+
+TrapEventIndex &TrapEventIndex::instance()
+{
+    static TrapEventIndex index;
+    return index;
+}
+
+uint8_t TrapEventIndex::latestSeverity(const QString &address)
+{
+    platform::CAutoCriticalSection lock(&g_csTrapLog);
+    sync();
+    if (!m_open)
+        return 0;
+    const auto found = m_tallies.constFind(AddressKey(address));
+    return found == m_tallies.constEnd() ? 0 : found->result();
+}
+
+void TrapEventIndex::reopen(int fd)
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = fd;
+    m_open = false;
+    restart(0);
+}
+
+void TrapEventIndex::restart(int64_t offset)
+{
+    m_readOffset = offset;
+    m_inPeriod = false;
+    m_tallies.clear();
+}
+
+void TrapEventIndex::consume(const TrapLogLine &line, int64_t offset)
+{
+    if (!m_inPeriod) {
+        // The current period starts at its start-up record; an empty period
+        // date (none written in this run) matches no line.
+        if (m_periodDate.isEmpty() || line.field(Date) != m_periodDate || line.field(Time) != m_periodTime
+            || line.field(Name) != kProductName)
+            return;
+        m_inPeriod = true;
+        m_periodOffset = offset;
+        m_tallies.clear();
+        return; // the start-up record itself names no device
+    }
+    m_tallies[AddressKey(line.field(Address))].apply(line);
+}
+
+void TrapEventIndex::sync()
+{
+    const QByteArray path = TrapLogPath().toLocal8Bit();
+    struct stat info {};
+    struct stat held {};
+    if (::stat(path.constData(), &info) != 0) {
+        reopen(-1);
+        return;
+    }
+    bool sameFile = m_open && m_fd >= 0 && ::fstat(m_fd, &held) == 0 && held.st_dev == info.st_dev
+                    && held.st_ino == info.st_ino && info.st_size >= m_readOffset;
+    if (!sameFile)
+        reopen(::open(path.constData(), O_RDONLY | O_CLOEXEC));
+    const uint64_t rewrites = TrapLogRewriteCount();
+    const bool samePeriod = m_periodDate == g_strPeriodDate && m_periodTime == g_strPeriodTime;
+    bool tailOnly = false;
+    if (!sameFile) {
+        restart(0);
+    } else if (!samePeriod) {
+        // A new period's start-up record is appended after everything read
+        // so far; should it not be there, the whole log is searched.
+        restart(m_readOffset);
+        tailOnly = true;
+    } else if (rewrites != m_rewrites) {
+        restart(m_inPeriod ? m_periodOffset : 0);
+    }
+    m_rewrites = rewrites;
+    m_periodDate = g_strPeriodDate;
+    m_periodTime = g_strPeriodTime;
+    if (!samePeriod || !sameFile)
+        m_periodOffset = -1;
+
+    const auto visit = [this](const TrapLogLine &line, int64_t offset) { consume(line, offset); };
+    int64_t end = ReadTrapLogFrom(m_readOffset, visit);
+    if (end >= 0 && tailOnly && !m_inPeriod) {
+        restart(0);
+        end = ReadTrapLogFrom(0, visit);
+    }
+    m_open = end >= 0;
+    m_readOffset = m_open ? end : 0;
+}

@@ -1,0 +1,48 @@
+#pragma once
+// What the trap log's current period says of each address, kept in step
+// with the log: every query reads only the lines appended since the last
+// one, a new period starts the tallies afresh, and a rewritten line (an
+// acknowledgement) or a replaced log makes it read the period again.
+#include "engine/StatusDerivationRules.h"
+
+#include <QHash>
+#include <QString>
+#include <cstdint>
+#include <sys/types.h>
+
+// Whether two address texts name one device: equal texts, or two texts of
+// one IPv6 address (the rule of CMainApp::IsSameIpAddress).
+bool IsSameIpAddress(const QString &a, const QString &b);
+
+class TrapEventIndex
+{
+public:
+    // The one index of the program.
+    static TrapEventIndex &instance();
+
+    // The status the unacknowledged lines of the current period give the
+    // address; 0 (Normal) when the log cannot be opened.
+    uint8_t latestSeverity(const QString &address);
+
+private:
+    void sync();
+    void reopen(int fd);
+    void restart(int64_t offset);
+    void consume(const TrapLogLine &line, int64_t offset);
+
+    bool m_open = false;
+    // Held open so that a log deleted and made anew can never pass for the
+    // one read so far by getting its inode number.
+    int m_fd = -1;
+    int64_t m_readOffset = 0;
+    uint64_t m_rewrites = 0;
+    QString m_periodDate;
+    QString m_periodTime;
+    bool m_inPeriod = false;
+    int64_t m_periodOffset = -1;
+    // Addresses by a key under which IsSameIpAddress-equal texts meet.
+    QHash<QString, TrapStatusTally> m_tallies;
+};
+
+// The key under which IsSameIpAddress-equal address texts meet.
+QString AddressKey(const QString &address);

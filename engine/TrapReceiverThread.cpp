@@ -1,0 +1,267 @@
+#include "engine/TrapReceiverThread.h"
+
+#include "engine/AppGlobals.h"
+#include "engine/LangString.h"
+#include "engine/OrbaDocument.h"
+#include "engine/SnmpCodec.h"
+#include "engine/TrapClassifier.h"
+#include "engine/TrapEventIndex.h"
+#include "engine/TrapLog.h"
+#include "platform/core/AnsiCodePage.h"
+#include "platform/core/Clock.h"
+#include "platform/core/CriticalSection.h"
+#include "platform/core/MessageBoxService.h"
+#include "platform/core/MessageTarget.h"
+#include "platform/core/ThreadQueue.h"
+
+#include <QDebug>
+
+#include <arpa/inet.h>
+#include <atomic>
+#include <deque>
+#include <cstring>
+#include <net/if.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr UINT IDS_OPEN_SOCKET_FAIL = 60565; // "Open Socket Fail @trap thread !"
+constexpr UINT IDS_OPTION_FAULT = 60567;     // "Option Fault @trap thread !"
+
+const QString kBindErrorV4 = QStringLiteral(
+    "Bind Error: The Port 162 already be used by another application,\t\t\t\n"
+    "Please remove the application which used port 162,\t\t\t\nThen restart computer if need.");
+const QString kBindErrorV6 = QStringLiteral(
+    "Bind Error: The IPv6 Port 162 already be used by another application,or isn't install IPv6 protocol"
+    "\t\t\t\t\t   \nPlease remove the application which used port 162,or install IPv6 protocol\t\t\t\t\t   \n"
+    "Then restart computer if need.");
+
+constexpr uint32_t kBindRetryPauseMs = 2000;
+constexpr uint32_t kBindFailurePauseMs = 60000;
+constexpr DWORD kIdlePauseMs = 10;
+
+std::atomic<DWORD> g_notificationThread{0};
+
+void stopBox(const QString &text)
+{
+    platform::MessageBox(0, text, QStringLiteral("Velmora"), MB_OK | MB_ICONSTOP);
+}
+
+void postToFrame(UINT message, WPARAM wParam)
+{
+    platform::PostMessage(g_hMainFrame, message, wParam, 0);
+}
+
+// The receiver of the message owns the copy; a post that fails frees it.
+void postNewEvent(const TrapSet &event)
+{
+    const DWORD thread = g_notificationThread.load();
+    auto *copy = new TrapSet(event);
+    if (!thread || !platform::PostThreadMessage(thread, WM_NEW_EVENT, reinterpret_cast<WPARAM>(copy), 0))
+        delete copy;
+}
+
+void postLastTrap(const TrapSet &event)
+{
+    auto *copy = new TrapSet(event);
+    if (!platform::PostMessage(g_hMainFrame, WM_SHOW_LAST_TRAP, reinterpret_cast<WPARAM>(copy), 0))
+        delete copy;
+}
+
+// The family-independent part of one received trap: where it came from and when.
+void stampRecord(TrapSet &record, const QString &address)
+{
+    const QString now = GetDateTimeText();
+    record.m_strIP = address;
+    record.m_strDate = now.section(u' ', 0, 0);
+    record.m_strTime = now.section(u' ', 1, 1);
+}
+
+int openLoopbackSocket()
+{
+    const int s = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (s < 0) {
+        stopBox(LoadLangString(IDS_OPEN_SOCKET_FAIL));
+        return -1;
+    }
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(kTrapForwardPort);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::bind(s, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0) {
+        platform::Sleep(kBindRetryPauseMs);
+        postToFrame(WM_TRAY_ICON_REMOVE, 0);
+        stopBox(kBindErrorV4);
+        postToFrame(WM_UNINSTALL_CLOSE, 0);
+        platform::Sleep(kBindFailurePauseMs);
+    }
+    return s;
+}
+
+int openIpv6Socket()
+{
+    const int s = ::socket(AF_INET6, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (s < 0) {
+        qDebug("Open Socket Fail @trap thread !");
+        return -1;
+    }
+    // The IPv4 port 162 belongs to the support library's listener.
+    const int on = 1;
+    ::setsockopt(s, IPPROTO_IPV6, IPV6_V6ONLY, &on, sizeof on);
+    sockaddr_in6 address{};
+    address.sin6_family = AF_INET6;
+    address.sin6_port = htons(kTrapIpv6Port);
+    address.sin6_addr = in6addr_any;
+    if (::bind(s, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0) {
+        platform::Sleep(kBindRetryPauseMs);
+        stopBox(kBindErrorV6);
+        platform::Sleep(kBindFailurePauseMs);
+    }
+    return s;
+}
+
+// One datagram as received, in the receiver's zeroed buffer.
+struct ReceivedTrap {
+    bool forwarded;
+    size_t size;
+    sockaddr_in6 from;
+    uint8_t bytes[kTrapReceiveSize + 1];
+};
+
+// Beyond this many traps waiting, the sockets' buffers take the rest.
+constexpr size_t kMaxWaitingTraps = 65536;
+constexpr int kSocketBufferBytes = 4 << 20;
+
+void drain(int socket, bool forwarded, std::deque<ReceivedTrap> &pending)
+{
+    while (socket >= 0 && pending.size() < kMaxWaitingTraps) {
+        ReceivedTrap &trap = pending.emplace_back();
+        std::memset(&trap, 0, sizeof trap);
+        trap.forwarded = forwarded;
+        socklen_t fromSize = sizeof trap.from;
+        const ssize_t n = ::recvfrom(socket, trap.bytes, kTrapReceiveSize, MSG_DONTWAIT,
+                                     reinterpret_cast<sockaddr *>(&trap.from), &fromSize);
+        // On an IPv4 map a raw trap is taken off its socket and dropped, so
+        // that it cannot keep every wait returning at once.
+        if (n < 0 || (!forwarded && (n == 0 || g_nIpMode != 0)))
+            pending.pop_back();
+        else
+            trap.size = size_t(n);
+        if (n < 0)
+            return;
+    }
+}
+
+} // namespace
+
+void SetNotificationThread(DWORD threadId)
+{
+    g_notificationThread.store(threadId);
+}
+
+QString Ipv6SenderText(const sockaddr_in6 &from)
+{
+    char text[INET6_ADDRSTRLEN] = {};
+    if (!::inet_ntop(AF_INET6, &from.sin6_addr, text, sizeof text))
+        return {};
+    QString address = QString::fromLatin1(text);
+    if (from.sin6_scope_id != 0)
+        address += u'%' + QString::number(from.sin6_scope_id);
+    return address.toUpper();
+}
+
+TrapReceiver::TrapReceiver(OrbaDocument *document) : m_document(document) {}
+
+bool TrapReceiver::HandleForwarded(const uint8_t *data, size_t size)
+{
+    // Read as the receiver's zeroed buffer holds it: bytes not received are 0.
+    uint8_t buffer[kTrapReceiveSize + 1] = {};
+    std::memcpy(buffer, data, std::min(size, kTrapReceiveSize));
+    char address[INET_ADDRSTRLEN] = {};
+    ::inet_ntop(AF_INET, buffer + kForwardedAddressOffset, address, sizeof address);
+    const char *text = reinterpret_cast<const char *>(buffer + kForwardedTextOffset);
+    return HandleTrapText(QString::fromLatin1(address), platform::fromAnsi(QByteArray(text)));
+}
+
+bool TrapReceiver::HandleIpv6(const uint8_t *data, size_t size, const sockaddr_in6 &from)
+{
+    const QString text = DecodeTrapPdu(data, std::min(size, kTrapReceiveSize));
+    if (text.isEmpty())
+        return false;
+    return HandleTrapText(Ipv6SenderText(from), text);
+}
+
+bool TrapReceiver::HandleTrapText(const QString &address, const QString &text)
+{
+    const std::optional<TrapClassification> meaning = ClassifyTrapText(text);
+    if (!meaning)
+        return false;
+    stampRecord(m_record, address);
+    ApplyTrapClassification(*meaning, m_record);
+    return dispatch();
+}
+
+bool TrapReceiver::dispatch()
+{
+    platform::CAutoCriticalSection lock(&g_csDocument);
+    for (const Node &node : std::as_const(m_document->m_nodeList)) {
+        if (node.m_cStatus == kStatusIgnore || !IsSameIpAddress(node.m_strIP, m_record.m_strIP))
+            continue;
+        m_record.m_strName = node.m_strName;
+        // Logged before the frame hears of it: the frame derives the
+        // device's status from the log.
+        AppendTrapLog(&m_record);
+        postNewEvent(m_record);
+        postToFrame(WM_DEVICE_STATUS, reinterpret_cast<WPARAM>(ansiAddress(m_record.m_strIP)));
+        postLastTrap(m_record);
+        return true;
+    }
+    return false;
+}
+
+const char *TrapReceiver::ansiAddress(const QString &address)
+{
+    return m_addresses.insert(platform::toAnsi(address).toStdString()).first->c_str();
+}
+
+UINT TrapReceiverThread(void *document)
+{
+    auto *receiver = new TrapReceiver(static_cast<OrbaDocument *>(document));
+    const int loopback = openLoopbackSocket();
+    const int ipv6 = openIpv6Socket();
+    const int on = 1;
+    if (loopback >= 0 && ::setsockopt(loopback, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) != 0)
+        stopBox(LoadLangString(IDS_OPTION_FAULT));
+    // Room for a burst while this thread is not scheduled; the system caps it.
+    for (const int socket : {loopback, ipv6})
+        if (socket >= 0)
+            ::setsockopt(socket, SOL_SOCKET, SO_RCVBUF, &kSocketBufferBytes, sizeof kSocketBufferBytes);
+
+    auto *pending = new std::deque<ReceivedTrap>;
+    for (;;) {
+        if (pending->empty()) {
+            pollfd fds[2] = {{loopback, POLLIN, 0}, {ipv6, POLLIN, 0}};
+            if (::poll(fds, 2, -1) <= 0) {
+                platform::WaitPumpingMessages(kIdlePauseMs);
+                continue;
+            }
+        }
+        // Everything waiting is taken off the sockets before each trap is
+        // handled: a storm then waits in memory instead of overflowing the
+        // sockets' buffers while one trap is logged.
+        drain(loopback, true, *pending);
+        drain(ipv6, false, *pending);
+        if (pending->empty()) {
+            platform::WaitPumpingMessages(kIdlePauseMs);
+            continue;
+        }
+        const ReceivedTrap &trap = pending->front();
+        if (trap.forwarded)
+            receiver->HandleForwarded(trap.bytes, trap.size);
+        else
+            receiver->HandleIpv6(trap.bytes, trap.size, trap.from);
+        pending->pop_front();
+    }
+}

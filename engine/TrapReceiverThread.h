@@ -1,0 +1,74 @@
+#pragma once
+// The trap receiver: takes the IPv4 traps that the SNMP support library
+// forwards to 127.0.0.1:23130 and, on an IPv6 map, the raw traps on
+// [::]:162; gives each the meaning of its family, finds the sending device
+// in the map, logs the event and tells the notification thread and the
+// main frame.
+#include "engine/PollingThread.h"       // WM_DEVICE_STATUS
+#include "engine/TrapSet.h"
+#include "engine/UninstallWatchThread.h" // WM_UNINSTALL_CLOSE
+#include "platform/core/WinTypes.h"
+
+#include <QString>
+#include <string>
+#include <unordered_set>
+#include <cstddef>
+#include <cstdint>
+
+#include <netinet/in.h>
+
+class OrbaDocument;
+
+// Messages of the road of one trap. Each event travels as a copy of its
+// own: in a storm the notification thread and the frame fall far behind
+// the receiver, and must neither read an event that a later one overwrote
+// nor read one while it is being written.
+// To SendEventThread: a new TrapSet* that the handler deletes, 0.
+constexpr UINT WM_NEW_EVENT = WM_USER + 6;
+// To the frame: WM_DEVICE_STATUS with the 8-bit address text, valid for the
+// life of the process, and event kind 0.
+// To the frame: a new TrapSet* that the handler deletes, 0.
+constexpr UINT WM_SHOW_LAST_TRAP = WM_USER + 35;
+constexpr UINT WM_TRAY_ICON_REMOVE = WM_USER + 41;
+
+constexpr uint16_t kTrapForwardPort = 23130;
+constexpr uint16_t kTrapIpv6Port = 162;
+// Bytes taken of one datagram; the buffer is one longer and zeroed, so a
+// forwarded text always ends with a NUL.
+constexpr size_t kTrapReceiveSize = 319;
+constexpr size_t kForwardedAddressOffset = 12;
+constexpr size_t kForwardedTextOffset = 20;
+
+// The thread that takes WM_NEW_EVENT (SendEventThread's); 0 while none exists.
+void SetNotificationThread(DWORD threadId);
+
+// The receiver's state and its handling of one datagram, apart from the
+// sockets, so that it can be driven without its thread.
+class TrapReceiver
+{
+public:
+    explicit TrapReceiver(OrbaDocument *document);
+
+    // A datagram from the loopback port; true when it became an event.
+    bool HandleForwarded(const uint8_t *data, size_t size);
+    // A raw trap from [::]:162; true when it became an event.
+    bool HandleIpv6(const uint8_t *data, size_t size, const sockaddr_in6 &from);
+    // One trap text from the address; true when it became an event.
+    bool HandleTrapText(const QString &address, const QString &text);
+
+private:
+    bool dispatch();
+    // The 8-bit text of a sender's address, kept for the life of the
+    // process: one per device address, so it never grows past the map.
+    const char *ansiAddress(const QString &address);
+
+    OrbaDocument *m_document;
+    TrapSet m_record; // reused: what a trap does not set keeps the previous trap's value
+    std::unordered_set<std::string> m_addresses;
+};
+
+// The address text of an IPv6 sender, upper-cased ("FD00::2", "FE80::1%2").
+QString Ipv6SenderText(const sockaddr_in6 &from);
+
+// Thread procedure; the parameter is the OrbaDocument. Never returns.
+UINT TrapReceiverThread(void *document);

@@ -1,0 +1,26 @@
+#include "notify/SendEventThread.h"
+
+#include "engine/TrapReceiverThread.h"
+
+#include <memory>
+
+SendEventThread::SendEventThread(HWND mainFrame) : m_hMainFrame(mainFrame)
+{
+    OnThreadMessage(WM_NEW_EVENT, &SendEventThread::OnNewEvent);
+    SetNotificationThread(m_nThreadID);
+}
+
+BOOL SendEventThread::InitInstance()
+{
+    return TRUE;
+}
+
+void SendEventThread::HandleEvent(const TrapSet &) {}
+
+void SendEventThread::OnNewEvent(WPARAM wParam, LPARAM)
+{
+    // The receiver hands over its own copy of each event; it is ours to free.
+    const std::unique_ptr<TrapSet> event(reinterpret_cast<TrapSet *>(wParam));
+    if (event)
+        HandleEvent(*event);
+}

@@ -1,0 +1,256 @@
+// The road of one trap with real senders: snmptrap of every version to the
+// support library's listener on 127.0.0.1:162 (forwarded to the receiver)
+// and, on an IPv6 map, straight to the receiver on [fd00::1]:162.
+#include "engine/AppGlobals.h"
+#include "engine/LangString.h"
+#include "engine/OrbaDocument.h"
+#include "engine/StatusDerivation.h"
+#include "engine/TrapLog.h"
+#include "engine/TrapReceiverThread.h"
+#include "notify/SendEventThread.h"
+#include "platform/core/MessageTarget.h"
+#include "platform/core/ProgramFolder.h"
+#include "platform/core/Thread.h"
+#include "platform/snmplib/SnmpDll.h"
+#include "tests/harness/NetNamespace.h"
+#include "tests/harness/PortWait.h"
+#include "tests/harness/TempDir.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <sys/resource.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+const std::string kAlarmTrap = "1.3.6.1.2.1.33.2.0.3";
+const std::vector<std::string> kAlarmBindings = {"1.3.6.1.2.1.33.1.6.2.1.1.7", "i", "7",
+                                                 "1.3.6.1.2.1.33.1.6.2.1.2.7", "o", "1.3.6.1.2.1.33.1.6.3.2"};
+constexpr uint8_t kAlarmTwoStatus = 4; // "The UPS is drawing power from the batteries.", Warning
+
+// The frame's part of the road: each WM_DEVICE_STATUS runs the status
+// derivation and roll-up, each WM_SHOW_LAST_TRAP is noted.
+class Frame : public platform::MessageTarget, public StatusChangeListener
+{
+public:
+    explicit Frame(OrbaDocument &doc) : m_doc(doc) { CreateHandle(); }
+    LRESULT WindowProc(UINT message, WPARAM w, LPARAM l) override
+    {
+        if (message == WM_DEVICE_STATUS) {
+            const QString address = QString::fromLatin1(reinterpret_cast<const char *>(w));
+            seen << QStringLiteral("34 ") + address;
+            OnDeviceStatusChanged(m_doc, address, int(l), *this);
+        } else if (message == WM_SHOW_LAST_TRAP) {
+            const std::unique_ptr<TrapSet> trap(reinterpret_cast<TrapSet *>(w));
+            seen << QStringLiteral("35 ") + trap->m_strMessage;
+        }
+        return 0;
+    }
+    void DeviceStatusChanged(const QString &, const Node &node, uint8_t status) override
+    {
+        seen << QStringLiteral("device #%1 %2").arg(node.m_nId).arg(status);
+    }
+    void GroupStatusChanged(const Node &group, uint8_t status) override
+    {
+        seen << QStringLiteral("group #%1 %2").arg(group.m_nId).arg(status);
+    }
+    QStringList seen;
+
+private:
+    OrbaDocument &m_doc;
+};
+
+class Notifier : public SendEventThread
+{
+public:
+    Notifier() : SendEventThread(0) {}
+    QStringList events()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_events;
+    }
+
+protected:
+    void HandleEvent(const TrapSet &e) override
+    {
+        std::lock_guard lock(m_mutex);
+        m_events << e.m_strName + u' ' + e.m_strIP + u' ' + e.m_strMessage;
+    }
+
+private:
+    std::mutex m_mutex;
+    QStringList m_events;
+};
+
+bool pumpUntil(const std::function<bool()> &done, int ms = 10000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return done();
+}
+
+Node node(uint8_t kind, uint32_t id, uint32_t parent, uint8_t level, const QString &name, const QString &address)
+{
+    Node n;
+    n.m_cKind = kind;
+    n.m_nId = id;
+    n.m_nParentId = parent;
+    n.m_cLevel = level;
+    n.m_strName = name;
+    n.m_strIP = address;
+    return n;
+}
+
+class TrapRoadPeer : public harness::NetNamespaceTest
+{
+protected:
+    void SetUp() override
+    {
+        harness::NetNamespaceTest::SetUp();
+        if (IsSkipped())
+            return;
+        netns().addAddress("fd00::2/128");
+        platform::overrideProgramFolder(QString::fromStdString(m_folder.path()));
+        g_strPeriodDate.clear();
+        BeginTrapLogPeriod();
+        m_doc = new OrbaDocument; // the receiver keeps it for the rest of the process
+        {
+            platform::CAutoCriticalSection lock(&g_csDocument);
+            m_doc->m_nodeList = {node(NodeKind::Group, 10, 0, 1, "Room", "?"),
+                                 node(NodeKind::Device, 11, 10, 2, "UPS-4", "127.0.0.2"),
+                                 node(NodeKind::Device, 12, 10, 2, "UPS-6", "fd00::2")};
+        }
+        // Started as the program's document starts it, from this thread, so
+        // that it is inside the namespace.
+        platform::AfxBeginThread(TrapReceiverThread, m_doc, platform::THREAD_PRIORITY_ABOVE_NORMAL);
+        m_frame = std::make_unique<Frame>(*m_doc);
+        g_hMainFrame = m_frame->GetSafeHwnd();
+        ASSERT_TRUE(m_notifier.CreateThread());
+        ASSERT_TRUE(harness::waitForPort(harness::Protocol::Udp, "127.0.0.1", kTrapForwardPort, 5s));
+    }
+    void TearDown() override
+    {
+        g_hMainFrame = 0;
+        m_notifier.PostThreadMessage(WM_QUIT, 0, 0);
+        m_notifier.WaitForExit(5000);
+    }
+
+    harness::CommandResult snmptrap(std::vector<std::string> args)
+    {
+        harness::RunOptions options;
+        options.env = {"SNMP_PERSISTENT_DIR=" + m_folder.path()};
+        std::vector<std::string> argv = {"snmptrap", "-m", "", "-M", ""};
+        argv.insert(argv.end(), args.begin(), args.end());
+        return harness::runCommand(argv, options);
+    }
+    QStringList logLines()
+    {
+        QStringList lines;
+        ReadTrapLog(TrapLogScope::CurrentPeriod, [&](const TrapLogLine &l) { lines << l.text.section(u'^', 2); });
+        return lines.mid(1);
+    }
+    QString alarmLine(const QString &name, const QString &address)
+    {
+        return QStringLiteral("%1^%2^%3^4^2^6^3^2^0").arg(name, address, LoadLangString(60775));
+    }
+
+    harness::TempDir m_folder;
+    OrbaDocument *m_doc = nullptr;
+    std::unique_ptr<Frame> m_frame;
+    Notifier m_notifier;
+};
+
+TEST_F(TrapRoadPeer, TrapsOfEveryVersionFromAMapDeviceGoTheWholeRoad)
+{
+    g_nIpMode = 1;
+    ASSERT_EQ(DLL_StartTrapThread(), 1);
+    SnmpV3Block user{};
+    std::strcpy(user.userName, "trapuser");
+    std::strcpy(user.authPassword, "trapauth1");
+    std::strcpy(user.privPassword, "trappriv1");
+    user.securityLevel = 3;
+    user.authProtocol = 2;
+    user.privProtocol = 2;
+    ASSERT_NE(DLL_AddUsmUser(&user), 0);
+
+    const std::vector<std::vector<std::string>> senders = {
+        {"-v", "1", "-c", "public", "--clientaddr=127.0.0.2", "127.0.0.1", "1.3.6.1.2.1.33.2", "127.0.0.2", "6", "3", ""},
+        {"-v", "2c", "-c", "public", "--clientaddr=127.0.0.2", "127.0.0.1", "", kAlarmTrap},
+        {"-v", "3", "-u", "trapuser", "-l", "authPriv", "-a", "SHA", "-A", "trapauth1", "-x", "AES", "-X",
+         "trappriv1", "--clientaddr=127.0.0.2", "127.0.0.1", "", kAlarmTrap},
+    };
+    const QString alarm = LoadLangString(60775);
+    for (size_t i = 0; i < senders.size(); ++i) {
+        SCOPED_TRACE(senders[i][1]);
+        std::vector<std::string> args = senders[i];
+        args.insert(args.end(), kAlarmBindings.begin(), kAlarmBindings.end());
+        ASSERT_EQ(snmptrap(args).exitCode, 0);
+        ASSERT_TRUE(pumpUntil([&] { return size_t(m_notifier.events().size()) == i + 1; }));
+        ASSERT_TRUE(pumpUntil([&] { return m_frame->seen.contains("35 " + alarm) ; }));
+        EXPECT_EQ(logLines().size(), qsizetype(i + 1));
+        EXPECT_EQ(logLines().value(qsizetype(i)), alarmLine("UPS-4", "127.0.0.2"));
+        EXPECT_EQ(m_notifier.events().value(qsizetype(i)), "UPS-4 127.0.0.2 " + alarm);
+        const QStringList expected = i == 0 ? QStringList({"34 127.0.0.2", "device #11 4", "group #10 4", "35 " + alarm})
+                                            : QStringList({"34 127.0.0.2", "35 " + alarm});
+        EXPECT_EQ(m_frame->seen, expected) << "status derived and rolled up before the status bar";
+        m_frame->seen.clear();
+    }
+    EXPECT_EQ(m_doc->GetNodeStatus(11), kAlarmTwoStatus);
+    EXPECT_EQ(m_doc->GetNodeStatus(10), kAlarmTwoStatus);
+
+    // A sender that is not in the map, and a trap of no family: no trace.
+    std::vector<std::string> stranger = {"-v", "2c", "-c", "public", "--clientaddr=127.0.0.9", "127.0.0.1", "", kAlarmTrap};
+    stranger.insert(stranger.end(), kAlarmBindings.begin(), kAlarmBindings.end());
+    ASSERT_EQ(snmptrap(stranger).exitCode, 0);
+    ASSERT_EQ(snmptrap({"-v", "2c", "-c", "public", "--clientaddr=127.0.0.2", "127.0.0.1", "", "1.3.6.1.4.1.99999.0.1"}).exitCode, 0);
+    // An IPv6 trap on an IPv4 map is taken off its socket and dropped.
+    ASSERT_EQ(snmptrap({"-v", "2c", "-c", "public", "--clientaddr=fd00::2", "udp6:[fd00::1]:162", "", kAlarmTrap}).exitCode, 0);
+    rusage before{};
+    getrusage(RUSAGE_SELF, &before);
+    QThread::msleep(500);
+    rusage after{};
+    getrusage(RUSAGE_SELF, &after);
+    const long cpuMs = (after.ru_utime.tv_sec - before.ru_utime.tv_sec + after.ru_stime.tv_sec - before.ru_stime.tv_sec) * 1000
+                       + (after.ru_utime.tv_usec - before.ru_utime.tv_usec + after.ru_stime.tv_usec - before.ru_stime.tv_usec) / 1000;
+    EXPECT_LT(cpuMs, 100) << "the receiver must not spin on a waiting IPv6 datagram";
+    // A last good trap shows that everything before it was handled.
+    std::vector<std::string> last = senders[1];
+    last.insert(last.end(), kAlarmBindings.begin(), kAlarmBindings.end());
+    ASSERT_EQ(snmptrap(last).exitCode, 0);
+    ASSERT_TRUE(pumpUntil([&] { return m_notifier.events().size() == 4; }));
+    EXPECT_EQ(logLines().size(), 4);
+    DLL_StopTrapThread();
+}
+
+TEST_F(TrapRoadPeer, IpV6TrapsOnAnIpV6MapAreDecodedByTheReceiver)
+{
+    g_nIpMode = 0;
+    ASSERT_TRUE(harness::waitForPort(harness::Protocol::Udp, "::", kTrapIpv6Port, 5s));
+    const QString alarm = LoadLangString(60775);
+    const std::vector<std::vector<std::string>> senders = {
+        {"-v", "2c", "-c", "public", "--clientaddr=fd00::2", "udp6:[fd00::1]:162", "", kAlarmTrap},
+        {"-v", "1", "-c", "public", "--clientaddr=fd00::2", "udp6:[fd00::1]:162", "1.3.6.1.2.1.33.2", "0.0.0.0", "6", "3", ""},
+    };
+    for (size_t i = 0; i < senders.size(); ++i) {
+        SCOPED_TRACE(senders[i][1]);
+        std::vector<std::string> args = senders[i];
+        args.insert(args.end(), kAlarmBindings.begin(), kAlarmBindings.end());
+        ASSERT_EQ(snmptrap(args).exitCode, 0);
+        ASSERT_TRUE(pumpUntil([&] { return size_t(m_notifier.events().size()) == i + 1; }));
+        ASSERT_TRUE(pumpUntil([&] { return m_frame->seen.contains("35 " + alarm); }));
+        EXPECT_EQ(logLines().value(qsizetype(i)), alarmLine("UPS-6", "FD00::2"));
+        EXPECT_EQ(m_frame->seen.first(), "34 FD00::2");
+        m_frame->seen.clear();
+    }
+    EXPECT_EQ(m_doc->GetNodeStatus(12), kAlarmTwoStatus) << "node written fd00::2 matches FD00::2";
+    EXPECT_EQ(m_doc->GetNodeStatus(10), kAlarmTwoStatus);
+}
+
+} // namespace
