@@ -1,6 +1,6 @@
 #include "console/MainFrameWnd.h"
 
-#include "console/ConsoleMessages.h"
+#include "engine/ConsoleMessages.h"
 #include "engine/AppGlobals.h"
 #include "engine/OrbaDocument.h"
 #include "platform/core/MessageIds.h"

@@ -1,6 +1,6 @@
 #include "engine/MainApp.h"
 
-#include "console/ConsoleMessages.h"
+#include "engine/ConsoleMessages.h"
 #include "engine/AppGlobals.h"
 #include "engine/ConsoleHelpers.h"
 #include "engine/LangString.h"

@@ -1,6 +1,6 @@
 #include "engine/OrbaDocument.h"
 
-#include "console/ConsoleMessages.h"
+#include "engine/ConsoleMessages.h"
 #include "engine/AppGlobals.h"
 #include "engine/LangString.h"
 #include "engine/PollingThread.h"

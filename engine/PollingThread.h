@@ -4,7 +4,7 @@
 // device's status file and, every 30th cycle, checks that this computer is
 // in the device's trap receiver table. What it finds goes into the trap log
 // and to the main frame (WM_DEVICE_STATUS, WM_DEVICE_INFO_CHANGED).
-#include "console/ConsoleMessages.h"
+#include "engine/ConsoleMessages.h"
 #include "engine/AddressRing.h"
 #include "engine/IpStatus.h"
 #include "platform/core/WinTypes.h"

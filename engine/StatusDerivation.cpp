@@ -1,6 +1,7 @@
 #include "engine/StatusDerivation.h"
 
 #include "engine/AppGlobals.h"
+#include "engine/MainApp.h"
 #include "engine/OrbaDocument.h"
 #include "engine/TrapEventIndex.h"
 #include "platform/core/CriticalSection.h"
@@ -48,7 +49,7 @@ void OnDeviceStatusChanged(OrbaDocument &document, const QString &address, int e
     platform::CAutoCriticalSection lock(&g_csDocument);
     bool seen = false;
     for (Node &node : document.m_nodeList) {
-        if (!IsSameIpAddress(node.m_strIP, address))
+        if (!CMainApp::IsSameIpAddress(node.m_strIP, address))
             continue;
         if (node.m_cStatus == kStatusIgnore) {
             seen = true;

@@ -15,16 +15,6 @@ enum Field { Date = 0, Time = 1, Name = 2, Address = 3 };
 
 } // namespace
 
-bool IsSameIpAddress(const QString &a, const QString &b)
-{
-    if (a == b)
-        return true;
-    if (!a.contains(u':') && !b.contains(u':'))
-        return false;
-    platform::Ipv6Bytes x, y;
-    return platform::parseIPv6Address(a, &x) && platform::parseIPv6Address(b, &y) && x == y;
-}
-
 QString AddressKey(const QString &address)
 {
     platform::Ipv6Bytes bytes;

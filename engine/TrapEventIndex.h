@@ -10,10 +10,6 @@
 #include <cstdint>
 #include <sys/types.h>
 
-// Whether two address texts name one device: equal texts, or two texts of
-// one IPv6 address (the rule of CMainApp::IsSameIpAddress).
-bool IsSameIpAddress(const QString &a, const QString &b);
-
 class TrapEventIndex
 {
 public:

@@ -1,5 +1,6 @@
 #include "engine/TrapReceiverThread.h"
 
+#include "engine/MainApp.h"
 #include "engine/AppGlobals.h"
 #include "engine/LangString.h"
 #include "engine/OrbaDocument.h"
@@ -207,7 +208,7 @@ bool TrapReceiver::dispatch()
 {
     platform::CAutoCriticalSection lock(&g_csDocument);
     for (const Node &node : std::as_const(m_document->m_nodeList)) {
-        if (node.m_cStatus == kStatusIgnore || !IsSameIpAddress(node.m_strIP, m_record.m_strIP))
+        if (node.m_cStatus == kStatusIgnore || !CMainApp::IsSameIpAddress(node.m_strIP, m_record.m_strIP))
             continue;
         m_record.m_strName = node.m_strName;
         // Logged before the frame hears of it: the frame derives the

@@ -4,9 +4,8 @@
 // [::]:162; gives each the meaning of its family, finds the sending device
 // in the map, logs the event and tells the notification thread and the
 // main frame.
-#include "engine/PollingThread.h"       // WM_DEVICE_STATUS
+#include "engine/ConsoleMessages.h"
 #include "engine/TrapSet.h"
-#include "engine/UninstallWatchThread.h" // WM_UNINSTALL_CLOSE
 #include "platform/core/WinTypes.h"
 
 #include <QString>
@@ -19,17 +18,12 @@
 
 class OrbaDocument;
 
-// Messages of the road of one trap. Each event travels as a copy of its
-// own: in a storm the notification thread and the frame fall far behind
-// the receiver, and must neither read an event that a later one overwrote
-// nor read one while it is being written.
-// To SendEventThread: a new TrapSet* that the handler deletes, 0.
-constexpr UINT WM_NEW_EVENT = WM_USER + 6;
-// To the frame: WM_DEVICE_STATUS with the 8-bit address text, valid for the
-// life of the process, and event kind 0.
-// To the frame: a new TrapSet* that the handler deletes, 0.
-constexpr UINT WM_SHOW_LAST_TRAP = WM_USER + 35;
-constexpr UINT WM_TRAY_ICON_REMOVE = WM_USER + 41;
+// Each event of the road of one trap travels as a copy of its own: in a
+// storm the notification thread and the frame fall far behind the receiver,
+// and must neither read an event that a later one overwrote nor read one
+// while it is being written. WM_NEW_EVENT and WM_SHOW_LAST_TRAP carry a new
+// TrapSet* that their handler deletes; WM_DEVICE_STATUS carries the 8-bit
+// address text, valid for the life of the process, and event kind 0.
 
 constexpr uint16_t kTrapForwardPort = 23130;
 constexpr uint16_t kTrapIpv6Port = 162;

@@ -1,7 +1,7 @@
 #pragma once
 // The console's close-request watcher: waits for UnInstall's request and
 // then asks the main frame to end the program.
-#include "console/ConsoleMessages.h"
+#include "engine/ConsoleMessages.h"
 #include "platform/core/WinTypes.h"
 
 namespace platform {

@@ -1,4 +1,4 @@
-#include "console/ConsoleMessages.h"
+#include "engine/ConsoleMessages.h"
 #include "engine/AppGlobals.h"
 #include "engine/ConsoleHelpers.h"
 #include "engine/MainApp.h"
