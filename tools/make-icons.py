@@ -33,6 +33,9 @@ SETS = {
 }
 # Blink partners: group Critical, group Warning, device Critical, device Warning.
 BLINK = {204: ('group', 5), 202: ('group', 4), 205: ('device', 5), 203: ('device', 4)}
+# Images loaded beside the status sets but never chosen by status: a plain
+# device and a plain group.
+PLAIN = {184: 'device', 185: 'group'}
 # Tray icons by status: Critical, Warning, Information, Disconnect, CFail, Normal.
 TRAY = {219: 5, 220: 4, 216: 3, 217: 2, 218: 1, 215: 0}
 
@@ -138,6 +141,8 @@ def main():
             write('%d.png' % rid, 16, 16, shape(kind, STATUS[status]))
     for rid, (kind, status) in BLINK.items():
         write('%d.png' % rid, 16, 16, shape(kind, lighter(STATUS[status], 0.6)))
+    for rid, kind in PLAIN.items():
+        write('%d.png' % rid, 16, 16, shape(kind, (110, 130, 160)))
     for rid, status in TRAY.items():
         write('%d.png' % rid, 16, 16, shape('root', STATUS[status]))
     # The notification window's faces (English, traditional and simplified

@@ -38,6 +38,11 @@ BOOL ItemControl::ModifyStyle(DWORD remove, DWORD add)
     return old != m_style ? TRUE : FALSE;
 }
 
+CEdit *ItemControl::GetEditControl() const
+{
+    return m_editor;
+}
+
 void ItemControl::pressAt(QPoint point, bool onSelectedLabel)
 {
     m_pressPoint = point;

@@ -22,7 +22,7 @@ public:
     BOOL ModifyStyle(DWORD remove, DWORD add);
     UINT GetDlgCtrlID() const { return m_id; }
     void SetDlgCtrlID(UINT id) { m_id = id; }
-    CEdit *GetEditControl() const { return m_editor; }
+    CEdit *GetEditControl() const;
 
 protected:
     ItemControl(QWidget *parent, DWORD style);
