@@ -22,19 +22,6 @@ NMTREEVIEW treeRecord(const CTreeCtrl *tree, const TreeViewNotify &n)
     return record;
 }
 
-NMLISTVIEW listRecord(const ListViewNotify &n)
-{
-    NMLISTVIEW record;
-    record.iItem = n.iItem;
-    record.iSubItem = n.iSubItem;
-    record.uNewState = n.uNewState;
-    record.uOldState = n.uOldState;
-    record.uChanged = n.uChanged;
-    record.ptAction = n.ptAction;
-    record.lParam = n.lParam;
-    return record;
-}
-
 // The editor's text; a cancelled edit has none (a null text).
 QString editText(bool hasText, const QString &text)
 {
@@ -48,6 +35,25 @@ LRESULT NotifySelf(CWnd *view, NMHDR *header, UINT code)
     header->idFrom = static_cast<UINT_PTR>(view->GetDlgCtrlID());
     header->code = code;
     return view->SendMessage(WM_NOTIFY, header->idFrom, reinterpret_cast<LPARAM>(header));
+}
+
+// Sends a label-edit record whose item the caller filled; the answer goes
+// back to the control.
+template <class Record, class Edit>
+void sendLabelEdit(CWnd *view, UINT code, Record &record, Edit &edit)
+{
+    record.item.pszText = editText(edit.hasText, edit.text);
+    edit.result = static_cast<BOOL>(NotifySelf(view, &record.hdr, code));
+}
+
+auto sendKeyDown(CWnd *view, UINT code)
+{
+    return [view, code](UINT vk, UINT flags) {
+        NMKEYDOWN record;
+        record.wVKey = static_cast<WORD>(vk);
+        record.flags = flags;
+        NotifySelf(view, &record.hdr, code);
+    };
 }
 
 } // namespace
@@ -81,18 +87,12 @@ QWidget *CTreeView::CreateViewWidget(QWidget *parent)
         return [this, tree, code](TreeLabelEdit &e) {
             NMTVDISPINFO record;
             record.item = treeItem(tree, e.hItem);
-            record.item.pszText = editText(e.hasText, e.text);
-            e.result = static_cast<BOOL>(NotifySelf(this, &record.hdr, code));
+            sendLabelEdit(this, code, record, e);
         };
     };
     QObject::connect(tree, &CTreeCtrl::beginLabelEdit, tree, edit(TVN_BEGINLABELEDIT));
     QObject::connect(tree, &CTreeCtrl::endLabelEdit, tree, edit(TVN_ENDLABELEDIT));
-    QObject::connect(tree, &CTreeCtrl::keyDown, tree, [this](UINT vk, UINT flags) {
-        NMTVKEYDOWN record;
-        record.wVKey = static_cast<WORD>(vk);
-        record.flags = flags;
-        NotifySelf(this, &record.hdr, TVN_KEYDOWN);
-    });
+    QObject::connect(tree, &CTreeCtrl::keyDown, tree, sendKeyDown(this, TVN_KEYDOWN));
     return tree;
 }
 
@@ -106,7 +106,7 @@ QWidget *CListView::CreateViewWidget(QWidget *parent)
     auto *list = new CListCtrl(parent);
     auto send = [this](UINT code) {
         return [this, code](const ListViewNotify &n) {
-            NMLISTVIEW record = listRecord(n);
+            NMLISTVIEW record = n;
             NotifySelf(this, &record.hdr, code);
         };
     };
@@ -125,18 +125,12 @@ QWidget *CListView::CreateViewWidget(QWidget *parent)
             NMLVDISPINFO record;
             record.item.iItem = e.iItem;
             record.item.lParam = LPARAM(list->GetItemData(e.iItem));
-            record.item.pszText = editText(e.hasText, e.text);
-            e.result = static_cast<BOOL>(NotifySelf(this, &record.hdr, code));
+            sendLabelEdit(this, code, record, e);
         };
     };
     QObject::connect(list, &CListCtrl::beginLabelEdit, list, edit(LVN_BEGINLABELEDIT));
     QObject::connect(list, &CListCtrl::endLabelEdit, list, edit(LVN_ENDLABELEDIT));
-    QObject::connect(list, &CListCtrl::keyDown, list, [this](UINT vk, UINT flags) {
-        NMLVKEYDOWN record;
-        record.wVKey = static_cast<WORD>(vk);
-        record.flags = flags;
-        NotifySelf(this, &record.hdr, LVN_KEYDOWN);
-    });
+    QObject::connect(list, &CListCtrl::keyDown, list, sendKeyDown(this, LVN_KEYDOWN));
     return list;
 }
 

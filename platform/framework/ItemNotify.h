@@ -49,38 +49,23 @@ struct NMTVDISPINFO
     TVITEM item;
 };
 
-struct NMTVKEYDOWN
+struct NMKEYDOWN
 {
     NMHDR hdr;
     WORD wVKey = 0;
     UINT flags = 0;
 };
+using NMTVKEYDOWN = NMKEYDOWN;
+using NMLVKEYDOWN = NMKEYDOWN;
 
 // Item changed, clicks, begin drag; column click has the column in iSubItem.
-struct NMLISTVIEW
-{
-    NMHDR hdr;
-    int iItem = -1;
-    int iSubItem = 0;
-    UINT uNewState = 0;
-    UINT uOldState = 0;
-    UINT uChanged = 0;
-    QPoint ptAction; // control coordinates
-    LPARAM lParam = 0;
-};
+using NMLISTVIEW = ListViewNotify;
 
 // As NMTVDISPINFO; item.pszText is null when the edit was cancelled.
 struct NMLVDISPINFO
 {
     NMHDR hdr;
     LVITEM item;
-};
-
-struct NMLVKEYDOWN
-{
-    NMHDR hdr;
-    WORD wVKey = 0;
-    UINT flags = 0;
 };
 
 } // namespace framework

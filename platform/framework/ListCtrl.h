@@ -5,6 +5,7 @@
 // come as signals (connect them directly: the label-edit ones answer
 // through their argument), raw mouse and key messages through the On...
 // handlers that a subclass may override.
+#include "platform/framework/ControlNotify.h"
 #include "platform/framework/ItemControl.h"
 
 #include <QColor>
@@ -100,9 +101,11 @@ struct LVFINDINFO
 // Compares two items by their data: negative, 0 or positive.
 using PFNLVCOMPARE = int (*)(LPARAM lParam1, LPARAM lParam2, LPARAM lParamSort);
 
-// Item changed, click, double click, right click and begin drag.
+// Item changed, click, double click, right click and begin drag; a list
+// view sends it on as WM_NOTIFY (NMLISTVIEW), hence the header.
 struct ListViewNotify
 {
+    framework::NMHDR hdr;
     int iItem = -1;
     int iSubItem = 0;
     UINT uNewState = 0;
