@@ -10,6 +10,7 @@ platform::CriticalSection g_csSystemLog;
 
 int32_t g_nIpMode = 1;
 QString g_strLocalAddress;
+HWND g_hMainFrame = 0;
 QString g_strMapFilePath;
 QString g_strPeriodDate;
 QString g_strPeriodTime;

@@ -1,6 +1,7 @@
 #pragma once
 // Pelwick's program-wide locks and values.
 #include "platform/core/CriticalSection.h"
+#include "platform/core/WinTypes.h"
 
 #include <QString>
 #include <cstdint>
@@ -20,6 +21,9 @@ extern platform::CriticalSection g_csSystemLog;
 extern int32_t g_nIpMode;
 // This computer's address as the devices see it; changed only under g_csSnmp.
 extern QString g_strLocalAddress;
+
+// The main frame's window, to which the worker threads post; 0 until it exists.
+extern HWND g_hMainFrame;
 
 // Path of the current map file.
 extern QString g_strMapFilePath;

@@ -2,8 +2,10 @@
 
 #include "engine/AppGlobals.h"
 #include "engine/LangString.h"
+#include "engine/PollingThread.h"
 #include "platform/core/CriticalSection.h"
 #include "platform/core/MessageBoxService.h"
+#include "platform/core/Thread.h"
 #include "platform/framework/FrameWnd.h"
 #include "platform/framework/WinApp.h"
 
@@ -36,6 +38,9 @@ OrbaDocument::OrbaDocument()
 {
     platform::CAutoCriticalSection lock(&g_csDocument);
     m_nodeList.clear();
+    // The program's workers; a map built without the program (tests) has none.
+    if (framework::AfxGetApp())
+        platform::AfxBeginThread(PollingThread, this, platform::THREAD_PRIORITY_NORMAL);
 }
 
 void OrbaDocument::DeleteContents()

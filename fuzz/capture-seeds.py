@@ -1,7 +1,11 @@
 #!/usr/bin/env python3
 """Captures real net-snmp datagrams as fuzz seeds: snmpd's replies to the
 console's requests and snmptrap's traps. Run as any user from the source
-tree; it uses unprivileged ports on the loopback."""
+tree; it uses unprivileged ports on the loopback.
+
+The device here is snmpd with its own system objects, not the tests'
+simulated device: that one answers every OID through its table script, so it
+never gives the noSuchObject reply that snmpd_v2c_missing_row.bin holds."""
 import os, socket, subprocess, sys, tempfile, time
 
 here = os.path.dirname(os.path.abspath(__file__))
@@ -33,27 +37,48 @@ def save(folder, name, data):
         f.write(data)
 
 
-def exchange(family, address, request):
-    s = socket.socket(family, socket.SOCK_DGRAM)
-    s.settimeout(2)
-    s.sendto(request, (address, PORT))
-    data = s.recv(2000)
-    s.close()
-    return data
+def exchange(family, address, request, wait=2):
+    with socket.socket(family, socket.SOCK_DGRAM) as s:
+        s.settimeout(wait)
+        s.sendto(request, (address, PORT))
+        return s.recv(2000)
+
+
+def wait_for_answer(snmpd, request):
+    """snmpd takes a varying while to start; a fixed pause lost the first seed
+    on a busy machine."""
+    deadline = time.monotonic() + 20
+    while True:
+        if snmpd.poll() is not None:
+            sys.exit(f"snmpd ended with status {snmpd.returncode}")
+        try:
+            exchange(socket.AF_INET, "127.0.0.1", request, wait=0.5)
+            return
+        except (TimeoutError, ConnectionRefusedError):
+            if time.monotonic() > deadline:
+                sys.exit("snmpd did not answer")
 
 
 def main():
-    work = tempfile.mkdtemp()
+    with tempfile.TemporaryDirectory() as work:
+        # snmpd and snmptrap keep state in their persistent folder; the
+        # system's one is not theirs to change.
+        os.environ["SNMP_PERSISTENT_DIR"] = work
+        capture(work)
+    print("seeds written to", corpus)
+
+
+def capture(work):
     conf = os.path.join(work, "snmpd.conf")
     with open(conf, "w") as f:
         f.write("rocommunity public 127.0.0.1\nrocommunity6 public ::1\n"
                 "sysName Device-7\nsysLocation rack 3\n")
     snmpd = subprocess.Popen(["snmpd", "-f", "-Lf", "/dev/null", "-C", "-c", conf, "-m", "", "-M", "",
                               "-p", os.path.join(work, "pid"), "--", f"udp:127.0.0.1:{PORT},udp6:[::1]:{PORT}"])
-    time.sleep(1)
     sysname = [0x06, 0x01, 0x02, 0x01, 0x01, 0x05]
     missing = [0x06, 0x01, 0x04, 0x01, 0x82, 0xA6, 0x1E, 0x01, 0x02, 0x01, 0x01, 0x0A, 0x19, 0x01, 0x02]
     try:
+        wait_for_answer(snmpd, get(b"public", 1, sysname, 0))
         for v, tag in ((0, "v1"), (1, "v2c")):
             save("snmp_reply", f"snmpd_{tag}_sysname.bin", exchange(socket.AF_INET, "127.0.0.1", get(b"public", v, sysname, 0)))
             save("snmp_reply", f"snmpd_{tag}_sysname_ipv6.bin", exchange(socket.AF_INET6, "::1", get(b"public", v, sysname, 0)))
@@ -94,7 +119,7 @@ def main():
     for name, args in traps.items():
         subprocess.run(["snmptrap", "-m", "", "-M", ""] + args, check=True)
         save("trap", name, listener.recv(4000))
-    print("seeds written to", corpus)
+    listener.close()
 
 
 if __name__ == "__main__":

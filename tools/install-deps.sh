@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev libsnmp-dev libcurl4-openssl-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   # real peers the tests talk to
-  snmpd snmp tftpd-hpa tftp-hpa python3 python3-aiosmtpd openssl curl
+  snmpd snmp snmptrapd tftpd-hpa tftp-hpa python3 python3-aiosmtpd openssl curl
   iproute2 util-linux xvfb xauth
 )
 
@@ -25,6 +25,6 @@ export DEBIAN_FRONTEND=noninteractive
 $sudo apt-get update -qq
 $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 # The packaged daemons are started on demand by the tests, never as services.
-for service in snmpd tftpd-hpa; do
+for service in snmpd snmptrapd tftpd-hpa; do
   $sudo systemctl disable --now "$service" >/dev/null 2>&1 || $sudo service "$service" stop >/dev/null 2>&1 || true
 done

@@ -1,16 +1,20 @@
 // The get-info exchange against a scripted box on TCP port 2000.
-#include "PeerNetwork.h"
 #include "engine/StorageBoxInfo.h"
+#include "tests/harness/NetNamespace.h"
 
 #include <QElapsedTimer>
 
 #include <arpa/inet.h>
 #include <cstring>
+#include <sys/socket.h>
 #include <thread>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
-// A box on `address`:2000 that answers one request with `reply` (or stays
+// The box speaks its own binary exchange, which no shared peer offers: a
+// box on `address`:2000 that answers one request with `reply` (or stays
 // silent when it is empty) and keeps what it received.
 class ScriptedBox
 {
@@ -67,6 +71,10 @@ private:
     std::thread m_thread;
 };
 
+class StorageBoxPeerTest : public harness::NetNamespaceTest
+{
+};
+
 std::vector<uint8_t> boxReply(int16_t result)
 {
     std::vector<uint8_t> p(348, 0);
@@ -80,9 +88,8 @@ std::vector<uint8_t> boxReply(int16_t result)
     return p;
 }
 
-TEST_F(PeerNetworkTest, StorageBoxAnswersTheFirstConnectedCandidate)
+TEST_F(StorageBoxPeerTest, AnswersTheFirstConnectedCandidate)
 {
-    ASSERT_EQ(system("ip addr add 127.0.0.3/8 dev lo"), 0);
     ScriptedBox first("127.0.0.2", boxReply(7));
     ScriptedBox second("127.0.0.3", boxReply(0));
     const uint32_t candidates[3] = {0x7F000002, 0x7F000003, 0};
@@ -99,7 +106,7 @@ TEST_F(PeerNetworkTest, StorageBoxAnswersTheFirstConnectedCandidate)
     EXPECT_EQ(first.ack[24], 2);
 }
 
-TEST_F(PeerNetworkTest, StorageBoxSilentRefusingOrWrongGivesMinusOne)
+TEST_F(StorageBoxPeerTest, SilentRefusingOrWrongGivesMinusOne)
 {
     const uint32_t candidates[3] = {0x7F000002, 0, 0};
     NAS_REC_IPV4_SVR_INFO record{};

@@ -1,51 +1,45 @@
 // The "sysinfo" read against tftpd-hpa's in.tftpd.
-#include "PeerNetwork.h"
+#include "QStringPrint.h"
 #include "engine/AppGlobals.h"
 #include "engine/Node.h"
 #include "engine/TftpStatusRead.h"
-#include "engine/UdpSocket.h"
+#include "tests/harness/NetNamespace.h"
+#include "tests/harness/TftpServer.h"
 
-#include <QDir>
 #include <QElapsedTimer>
-#include <QThread>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace {
 
-const QByteArray kSysinfo = "+ID : 21080117\r\n+FW : v2.13\r\n+MAC Address: 00:11:22:33:44:55\r\n"
-                            "+IP Address: 127.0.0.2\r\n+IPv6 Address: fd00::2\r\n";
+const std::string kSysinfo = "+ID : 21080117\r\n+FW : v2.13\r\n+MAC Address: 00:11:22:33:44:55\r\n"
+                             "+IP Address: 127.0.0.2\r\n+IPv6 Address: fd00::2\r\n";
 
-class TftpPeerTest : public PeerNetworkTest
+class TftpPeerTest : public harness::NetNamespaceTest
 {
 protected:
-    void startServer(const QByteArray &sysinfo)
+    void SetUp() override
     {
-        const QString root = m_dir.filePath(QStringLiteral("tftp"));
-        QDir().mkpath(root);
-        QFile::setPermissions(m_dir.path(), QFile::permissions(m_dir.path()) | QFile::ExeOther | QFile::ReadOther);
-        if (!sysinfo.isNull()) {
-            QFile file(root + QStringLiteral("/sysinfo"));
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-            file.write(sysinfo);
-            file.setPermissions(file.permissions() | QFile::ReadOther);
-        }
-        for (const char *address : {"127.0.0.2:69", "[fd00::2]:69"})
-            start(QStringLiteral("in.tftpd"), {"-L", "-u", "root", "-a", address, "-s", root});
-        // Ready once both ports are taken.
+        NetNamespaceTest::SetUp();
+        if (!IsSkipped())
+            netns().addAddress("fd00::2/128");
+    }
+
+    // The device on 127.0.0.2 and fd00::2, serving `sysinfo` unless there is none.
+    void startServer(const std::optional<std::string> &sysinfo)
+    {
         for (const char *address : {"127.0.0.2", "fd00::2"}) {
-            sockaddr_storage at{};
-            socklen_t length = 0;
-            const int family = QByteArray(address).contains(':') ? AF_INET6 : AF_INET;
-            ASSERT_TRUE(UdpSocket::ParseAddress(address, family, 69, at, length));
-            for (int attempt = 0; attempt < 100; ++attempt) {
-                const int fd = socket(family, SOCK_DGRAM, 0);
-                const bool taken = bind(fd, reinterpret_cast<sockaddr *>(&at), length) != 0;
-                close(fd);
-                if (taken)
-                    break;
-                QThread::msleep(50);
-            }
+            servers_.push_back(std::make_unique<harness::TftpServer>(address));
+            if (sysinfo)
+                servers_.back()->putFile("sysinfo", *sysinfo);
         }
     }
+
+private:
+    std::vector<std::unique_ptr<harness::TftpServer>> servers_;
 };
 
 TEST_F(TftpPeerTest, SysinfoReadOverBothFamilies)
@@ -80,7 +74,7 @@ TEST_F(TftpPeerTest, NodeFilledFromTheText)
 TEST_F(TftpPeerTest, OnlyTheFirstBlockOfALongTextIsRead)
 {
     // The address line lies beyond the first 512 bytes.
-    startServer("+ID : 21080117\r\n+FW : v2.13\r\n+MAC Address: 00:11\r\n" + QByteArray(600, '#') + "\r\n+IP A: 127.0.0.2\r\n");
+    startServer("+ID : 21080117\r\n+FW : v2.13\r\n+MAC Address: 00:11\r\n" + std::string(600, '#') + "\r\n+IP A: 127.0.0.2\r\n");
     SysinfoText text;
     EXPECT_EQ(TftpReadSysinfo("127.0.0.2", &text, 1), 0);
     EXPECT_TRUE(text.hasFirmwareKey && text.hasMacKey);
@@ -95,7 +89,7 @@ TEST_F(TftpPeerTest, OnlyTheFirstBlockOfALongTextIsRead)
 
 TEST_F(TftpPeerTest, ErrorPacketAnswersThePresenceCheckOnly)
 {
-    startServer(QByteArray());   // no sysinfo: "File not found"
+    startServer(std::nullopt);   // no sysinfo: "File not found"
     EXPECT_EQ(TftpUniReadReq("127.0.0.2", nullptr, 1), 1);
     SysinfoText text;
     EXPECT_EQ(TftpReadSysinfo("127.0.0.2", &text, 1), 0);

@@ -1,7 +1,7 @@
 // Appends from many threads at once must neither tear nor lose a line.
 #include "LogFixture.h"
 
-#include "console/SystemLog.h"
+#include "engine/SystemLog.h"
 #include "engine/TrapLog.h"
 
 #include <QSet>

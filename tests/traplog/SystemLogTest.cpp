@@ -1,6 +1,6 @@
 #include "LogFixture.h"
 
-#include "console/SystemLog.h"
+#include "engine/SystemLog.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "console/SystemLog.h"
+#include "engine/SystemLog.h"
 
 #include "engine/AppGlobals.h"
 #include "platform/core/Clock.h"

@@ -1,0 +1,258 @@
+#include "engine/PollingThread.h"
+
+#include "engine/SystemLog.h"
+#include "engine/AppGlobals.h"
+#include "engine/LangString.h"
+#include "engine/ModelCode.h"
+#include "engine/OrbaDocument.h"
+#include "engine/PollingThreadStorage.h"
+#include "engine/SnmpRequests.h"
+#include "engine/StorageBoxInfo.h"
+#include "engine/TftpStatusRead.h"
+#include "engine/TrapLog.h"
+#include "platform/core/AnsiCodePage.h"
+#include "platform/core/Clock.h"
+#include "platform/core/CriticalSection.h"
+#include "platform/core/MessageTarget.h"
+
+namespace {
+
+constexpr UINT WM_DEVICE_INFO_CHANGED = WM_USER + 5;
+
+constexpr UINT IDS_LINK_LOST = 60582;        // "Communication to the device has been lost."
+constexpr UINT IDS_LINK_REGAINED = 60583;    // "Communication to the device has been established."
+constexpr UINT IDS_TABLE_LOSE = 60584;       // "Lose "
+constexpr UINT IDS_TABLE_SUFFIX = 60585;     // " on UPS Trap Receiver Table."
+constexpr UINT IDS_TABLE_RECOVER = 60586;    // "Recover "
+constexpr UINT IDS_STARTUP_MESSAGE = 60594;  // "Velmora Start Up !!"
+
+constexpr int32_t kCodeLink = 98;
+constexpr int32_t kCodeTrapTable = 99;
+constexpr uint8_t kKindLost = 3;
+constexpr uint8_t kKindRegained = 4;
+// Severities are the statuses the events stand for.
+constexpr uint8_t kSeverityNormal = 0;
+constexpr uint8_t kSeverityCFail = 1;
+constexpr uint8_t kSeverityDisconnect = 2;
+
+// States of the trap-log queries.
+constexpr int kStateLost = 1;
+
+constexpr uint32_t kPauseBeforeDevice = 5;
+constexpr uint32_t kPauseAfterSilentDevice = 1000;
+constexpr uint32_t kPauseBeforeAskingAgain = 2000;
+constexpr uint32_t kPauseAfterCycle = 5000;
+constexpr int kTableCheckEvery = 30;
+constexpr int kStatusReadTries = 2;
+// A model whose trap receiver table is never checked.
+const QString kModelWithoutTable = QStringLiteral("20010005");
+
+IpStatus watchedDevice(const Node &node)
+{
+    IpStatus device;
+    device.m_strIP = node.m_strIP;
+    device.m_strName = node.m_strName;
+    device.m_strCommunity = node.m_strReadCommunity;
+    device.m_strModel = node.m_strModel;
+    device.m_strFirmware = node.m_strFirmware;
+    device.m_nSnmpVersion = node.m_nSnmpVersion;
+    if (node.m_nSnmpVersion == 3) {
+        device.m_nV3SecurityLevel = node.m_nV3SecurityLevel;
+        device.m_nV3AuthProtocol = node.m_nV3AuthProtocol;
+        device.m_strV3AuthPassword = node.m_strV3AuthPassword;
+        device.m_strV3PrivPassword = node.m_strV3PrivPassword;
+        device.m_strV3User = node.m_strV3User;
+    }
+    return device;
+}
+
+// Longer texts are cut to their field.
+SnmpV3Block v3Block(const IpStatus &device)
+{
+    SnmpV3Block block{};
+    platform::writeAnsiField(block.userName, sizeof block.userName, device.m_strV3User);
+    platform::writeAnsiField(block.authPassword, sizeof block.authPassword, device.m_strV3AuthPassword);
+    platform::writeAnsiField(block.privPassword, sizeof block.privPassword, device.m_strV3PrivPassword);
+    block.securityLevel = WORD(device.m_nV3SecurityLevel);
+    block.authProtocol = WORD(device.m_nV3AuthProtocol);
+    block.privProtocol = 1;
+    return block;
+}
+
+QString localAddress()
+{
+    platform::CAutoCriticalSection lock(&g_csSnmp);
+    return g_strLocalAddress;
+}
+
+} // namespace
+
+Poller::Poller(OrbaDocument *document, AddressRing &ring, TrapTableLibrary library)
+    : m_document(document), m_ring(ring), m_library(library)
+{
+}
+
+void Poller::Start()
+{
+    BeginTrapLogPeriod();
+    WriteSystemLog(LoadLangString(IDS_STARTUP_MESSAGE), QString(), kSysLogSourceOnly, -1);
+    m_cycle = 1;
+}
+
+void Poller::RunCycle()
+{
+    queryNodes();
+    // Only this thread changes the list, and only in queryNodes.
+    const QList<IpStatus> watched = m_document->m_ipStatusList;
+    for (const IpStatus &device : watched)
+        watchDevice(device);
+    platform::Sleep(kPauseAfterCycle);
+    ++m_cycle;
+}
+
+void Poller::queryNodes()
+{
+    // Held for the whole walk, storage queries included, so the list and
+    // the storage states stay one picture.
+    platform::CAutoCriticalSection lock(&g_csDocument);
+    m_document->m_ipStatusList.clear();
+    QList<Node> &nodes = m_document->m_nodeList;
+    for (qsizetype i = 0; i < nodes.size(); ++i) {
+        Node node = nodes[i];
+        switch (node.m_cKind) {
+        case NodeKind::Device:
+            if (node.m_cStatus != kStatusIgnore && !IsInIpStatusList(node.m_strIP, m_document))
+                m_document->m_ipStatusList.append(watchedDevice(node));
+            break;
+        case NodeKind::StorageBox: {
+            const uint32_t candidates[3] = {node.m_dwStorageAddress, 0, 0};
+            NAS_REC_IPV4_SVR_INFO info{};
+            const int result = CRemoteNasInfo().NasApiGetRemoteInfo(candidates, info);
+            const int kind = StorageBoxStep(result, info.status, node);
+            nodes[i] = node;
+            if (kind)
+                post(node.m_strIP, kind);
+            break;
+        }
+        case NodeKind::StorageServer: {
+            const QString status = SnmpGetStorageStatus(node.m_strIP, node.m_strReadCommunity, node.m_nSnmpVersion);
+            const int kind = StorageServerStep(status, node);
+            nodes[i] = node;
+            if (kind)
+                post(node.m_strIP, kind);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+}
+
+void Poller::watchDevice(const IpStatus &device)
+{
+    platform::Sleep(kPauseBeforeDevice);
+    Node answer;
+    if (TftpUniReadReq(device.m_strIP, &answer, kStatusReadTries) != 1) {
+        if (GetLinkStateFromTrapLog(device.m_strIP) != kStateLost)
+            writeEvent(device, kSeverityDisconnect, kKindLost, kCodeLink, LoadLangString(IDS_LINK_LOST));
+        platform::Sleep(kPauseAfterSilentDevice);
+    } else {
+        if (GetLinkStateFromTrapLog(device.m_strIP) == kStateLost)
+            writeEvent(device, kSeverityNormal, kKindRegained, kCodeLink, LoadLangString(IDS_LINK_REGAINED));
+        if (answer.m_strFirmware != device.m_strFirmware)
+            updateFirmware(device, answer.m_strFirmware);
+    }
+    if (device.m_strModel != kModelWithoutTable && m_cycle % kTableCheckEvery == 0
+        && GetLinkStateFromTrapLog(device.m_strIP) != kStateLost)
+        checkTrapTable(device);
+}
+
+void Poller::updateFirmware(const IpStatus &device, const QString &firmware)
+{
+    {
+        platform::CAutoCriticalSection lock(&g_csDocument);
+        for (Node &node : m_document->m_nodeList)
+            if (node.m_cKind == NodeKind::Device && node.m_strIP == device.m_strIP && node.m_cStatus != kStatusIgnore)
+                node.m_strFirmware = firmware;
+    }
+    platform::PostMessage(g_hMainFrame, WM_DEVICE_INFO_CHANGED, 0, 0);
+}
+
+void Poller::checkTrapTable(const IpStatus &device)
+{
+    const bool tableLost = GetTrapTableStateFromTrapLog(device.m_strIP) == kStateLost;
+    const QString local = localAddress();
+    const QString lostText = LoadLangString(IDS_TABLE_LOSE) + local + LoadLangString(IDS_TABLE_SUFFIX);
+    const QString restoredText = LoadLangString(IDS_TABLE_RECOVER) + local + LoadLangString(IDS_TABLE_SUFFIX);
+
+    if (device.m_nSnmpVersion == 1 || device.m_nSnmpVersion == 2) {
+        const bool onTable =
+            IsOnTrapRecvTable(device.m_strIP, device.m_strCommunity, device.m_strModel, int(device.m_nSnmpVersion)) != 0;
+        if (!onTable && !tableLost)
+            writeEvent(device, kSeverityCFail, kKindLost, kCodeTrapTable, lostText);
+        else if (onTable && tableLost)
+            writeEvent(device, kSeverityNormal, kKindRegained, kCodeTrapTable, restoredText);
+        return;
+    }
+    if (device.m_nSnmpVersion != 3)
+        return;
+
+    const SnmpV3Block block = v3Block(device);
+    const QString address = device.m_strIP;
+    const SnmpStringObject deviceText = reinterpret_cast<const char16_t *>(address.utf16());
+    const SnmpStringObject localText = reinterpret_cast<const char16_t *>(local.utf16());
+    const int modelClass = ClassifyModelCode(device.m_strModel);
+    const int result = m_library.isOnTable(&block, &deviceText, &localText, modelClass);
+    if (result == 1) {
+        if (tableLost)
+            writeEvent(device, kSeverityNormal, kKindRegained, kCodeTrapTable, restoredText);
+        return;
+    }
+    if (tableLost)
+        return;
+    if (result == kTableRestartBootCounter) {
+        {
+            platform::CAutoCriticalSection lock(&g_csDocument);
+            m_library.restartBootCounter();
+        }
+        platform::Sleep(kPauseBeforeAskingAgain);
+    }
+    platform::Sleep(kPauseBeforeAskingAgain);
+    if (m_library.isOnTable(&block, &deviceText, &localText, modelClass) != 1)
+        writeEvent(device, kSeverityCFail, kKindLost, kCodeTrapTable, lostText);
+}
+
+void Poller::writeEvent(const IpStatus &device, uint8_t severity, uint8_t eventKind, int32_t eventCode,
+                        const QString &message)
+{
+    const QString now = GetDateTimeText();
+    TrapSet record;
+    record.m_strName = device.m_strName;
+    record.m_strIP = device.m_strIP;
+    record.m_strDate = now.section(u' ', 0, 0);
+    record.m_strTime = now.section(u' ', 1, 1);
+    record.m_strMessage = message;
+    record.m_cSeverity = severity;
+    record.m_nSource = 2;
+    record.m_cTrapType = 6;
+    record.m_cEventKind = eventKind;
+    record.m_nEventCode = eventCode;
+    AppendTrapLog(&record);
+    // The frame takes the status from the record just written.
+    post(device.m_strIP, 0);
+}
+
+void Poller::post(const QString &address, int eventKind)
+{
+    platform::PostMessage(g_hMainFrame, WM_DEVICE_STATUS, m_ring.put(address), eventKind);
+}
+
+UINT PollingThread(void *param)
+{
+    // The ring outlives every message that points into it.
+    static AddressRing ring;
+    Poller poller(static_cast<OrbaDocument *>(param), ring);
+    poller.Start();
+    for (;;)
+        poller.RunCycle();
+}

@@ -1,0 +1,55 @@
+#pragma once
+// The polling thread: in cycles it rebuilds the list of watched SNMP
+// devices, queries the storage boxes and servers, reads each watched
+// device's status file and, every 30th cycle, checks that this computer is
+// in the device's trap receiver table. What it finds goes into the trap log
+// and to the main frame (WM_DEVICE_STATUS, WM_DEVICE_INFO_CHANGED).
+#include "engine/AddressRing.h"
+#include "engine/IpStatus.h"
+#include "platform/core/WinTypes.h"
+#include "platform/snmplib/SnmpDll.h"
+
+#include <QString>
+
+class OrbaDocument;
+
+constexpr UINT WM_DEVICE_STATUS = WM_USER + 34;
+
+// The SNMP support library's two calls for SNMPv3 devices, so a test can
+// give the answers (-5, "ask again") that no device gives at will.
+struct TrapTableLibrary
+{
+    int (*isOnTable)(const SnmpV3Block *, const SnmpStringObject *, const SnmpStringObject *, int) =
+        DLL_IsOnTrapTecvTable;
+    int (*restartBootCounter)() = RestartBootCounter;
+};
+
+class Poller
+{
+public:
+    explicit Poller(OrbaDocument *document, AddressRing &ring, TrapTableLibrary library = {});
+
+    // The thread's start: a new trap-log period and the system-log line.
+    void Start();
+    // One cycle with its closing pause; the cycle number then grows by 1.
+    void RunCycle();
+    int cycle() const { return m_cycle; }
+
+private:
+    void queryNodes();
+    void watchDevice(const IpStatus &device);
+    void updateFirmware(const IpStatus &device, const QString &firmware);
+    void checkTrapTable(const IpStatus &device);
+    bool isOnTableV3(const IpStatus &device);
+    void writeEvent(const IpStatus &device, uint8_t severity, uint8_t eventKind, int32_t eventCode,
+                    const QString &message);
+    void post(const QString &address, int eventKind);
+
+    OrbaDocument *m_document;
+    AddressRing &m_ring;
+    TrapTableLibrary m_library;
+    int m_cycle = 1;
+};
+
+// Thread procedure; `param` is the OrbaDocument. Never returns.
+UINT PollingThread(void *param);

@@ -1,0 +1,151 @@
+#include "platform/snmplib/TrapListener.h"
+
+#include "platform/snmplib/ForwardDatagram.h"
+#include "platform/snmplib/NetSnmpLibrary.h"
+#include "platform/snmplib/TrapDecoder.h"
+#include "platform/snmplib/UsmUsers.h"
+
+#include <arpa/inet.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+
+namespace snmplib {
+
+namespace {
+
+// A storm is taken off the wire in batches; the large receive buffer holds
+// what arrives while a batch is decoded.
+constexpr unsigned kBatch = 64;
+constexpr size_t kDatagramRoom = 8192;
+constexpr int kReceiveBuffer = 16 * 1024 * 1024;
+
+void enlargeReceiveBuffer(int socket)
+{
+    int size = kReceiveBuffer;
+    if (setsockopt(socket, SOL_SOCKET, SO_RCVBUFFORCE, &size, sizeof size) != 0)
+        setsockopt(socket, SOL_SOCKET, SO_RCVBUF, &size, sizeof size);
+}
+
+sockaddr_in ipv4(in_addr_t address, uint16_t port)
+{
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(address);
+    a.sin_port = htons(port);
+    return a;
+}
+
+struct Batch
+{
+    unsigned char data[kBatch][kDatagramRoom];
+    sockaddr_in senders[kBatch];
+    iovec vectors[kBatch];
+    mmsghdr headers[kBatch];
+
+    void reset()
+    {
+        for (unsigned i = 0; i < kBatch; ++i) {
+            vectors[i] = {data[i], kDatagramRoom};
+            headers[i] = {};
+            headers[i].msg_hdr.msg_name = &senders[i];
+            headers[i].msg_hdr.msg_namelen = sizeof senders[i];
+            headers[i].msg_hdr.msg_iov = &vectors[i];
+            headers[i].msg_hdr.msg_iovlen = 1;
+        }
+    }
+};
+
+} // namespace
+
+TrapListener &TrapListener::instance()
+{
+    // What the thread uses is made first, so it outlives the listener, whose
+    // destructor at exit still waits for the thread.
+    engineLock();
+    UsmUsers::instance();
+    static TrapListener listener;
+    return listener;
+}
+
+TrapListener::~TrapListener()
+{
+    stop();
+}
+
+bool TrapListener::start()
+{
+    std::lock_guard lock(m_control);
+    if (m_thread.joinable())
+        return true;
+    ensureNetSnmp();
+
+    m_socket = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    m_forward = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    m_wake = eventfd(0, EFD_CLOEXEC);
+    const sockaddr_in any = ipv4(INADDR_ANY, kTrapPort);
+    const sockaddr_in console = ipv4(INADDR_LOOPBACK, kForwardPort);
+    if (m_socket < 0 || m_forward < 0 || m_wake < 0
+        || bind(m_socket, reinterpret_cast<const sockaddr *>(&any), sizeof any) != 0
+        || connect(m_forward, reinterpret_cast<const sockaddr *>(&console), sizeof console) != 0) {
+        closeSockets();
+        return false;
+    }
+    enlargeReceiveBuffer(m_socket);
+    m_thread = std::thread([this] { run(); });
+    return true;
+}
+
+void TrapListener::stop()
+{
+    std::lock_guard lock(m_control);
+    if (!m_thread.joinable())
+        return;
+    const uint64_t one = 1;
+    while (write(m_wake, &one, sizeof one) < 0 && errno == EINTR) {
+    }
+    m_thread.join();
+    closeSockets();
+}
+
+void TrapListener::closeSockets()
+{
+    for (int *fd : {&m_socket, &m_forward, &m_wake}) {
+        if (*fd >= 0)
+            close(*fd);
+        *fd = -1;
+    }
+}
+
+void TrapListener::run()
+{
+    auto batch = std::make_unique<Batch>();
+    pollfd waits[2] = {{m_socket, POLLIN, 0}, {m_wake, POLLIN, 0}};
+    ForwardDatagram datagram;
+    for (;;) {
+        if (poll(waits, 2, -1) < 0) {
+            if (errno == EINTR)
+                continue;
+            return;
+        }
+        if (waits[1].revents)
+            return;
+        batch->reset();
+        const int received = recvmmsg(m_socket, batch->headers, kBatch, MSG_DONTWAIT, nullptr);
+        for (int i = 0; i < received; ++i) {
+            const msghdr &header = batch->headers[i].msg_hdr;
+            if ((header.msg_flags & MSG_TRUNC) || header.msg_namelen != sizeof(sockaddr_in))
+                continue;
+            const std::string text = decodeTrap(batch->data[i], batch->headers[i].msg_len);
+            if (buildForwardDatagram(batch->senders[i].sin_addr, text, datagram))
+                send(m_forward, datagram.bytes, datagram.size, 0);
+        }
+    }
+}
+
+} // namespace snmplib

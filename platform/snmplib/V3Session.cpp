@@ -1,0 +1,167 @@
+#include "platform/snmplib/V3Session.h"
+
+#include "platform/snmplib/DeviceTransport.h"
+#include "platform/snmplib/EngineProbe.h"
+#include "platform/snmplib/NetSnmpLibrary.h"
+
+#include <net-snmp/library/large_fd_set.h>
+
+#include <poll.h>
+
+#include <cstring>
+#include <mutex>
+
+namespace snmplib {
+
+namespace {
+
+constexpr long kTimeoutMicroseconds = 1000000;
+constexpr int kRetries = 1;
+
+struct Outcome
+{
+    bool done = false;
+    int error = SNMPERR_SUCCESS;
+    netsnmp_pdu *response = nullptr;
+};
+
+int onAnswer(int operation, netsnmp_session *, int, netsnmp_pdu *pdu, void *magic)
+{
+    auto *outcome = static_cast<Outcome *>(magic);
+    outcome->done = true;
+    if (operation != NETSNMP_CALLBACK_OP_RECEIVED_MESSAGE) {
+        outcome->error = SNMPERR_TIMEOUT;
+    } else if (pdu->command == SNMP_MSG_REPORT) {
+        outcome->error = snmpv3_get_report_type(pdu);
+    } else {
+        outcome->response = snmp_clone_pdu(pdu);
+    }
+    return 1;
+}
+
+// A session without network work: the engine is found by discoverEngine(),
+// whose waits, unlike net-snmp's own probe, do not hold engineLock().
+void *openSession(const V3Credentials &user, const std::string &address, int *error)
+{
+    netsnmp_transport *transport = deviceTransport(address);
+    if (!transport) {
+        *error = SNMPERR_BAD_ADDRESS;
+        return nullptr;
+    }
+    netsnmp_session session;
+    snmp_sess_init(&session);
+    session.version = SNMP_VERSION_3;
+    session.flags |= SNMP_FLAGS_DONT_PROBE;
+    session.timeout = kTimeoutMicroseconds;
+    session.retries = kRetries;
+    session.securityModel = SNMP_SEC_MODEL_USM;
+    session.securityName = const_cast<char *>(user.userName.c_str());
+    session.securityNameLen = user.userName.size();
+    session.securityLevel = user.securityLevel;
+    if (user.authProtocol) {
+        session.securityAuthProto = const_cast<oid *>(user.authProtocol);
+        session.securityAuthProtoLen = user.authProtocolLength;
+        std::memcpy(session.securityAuthKey, user.authKu.data(), user.authKu.size());
+        session.securityAuthKeyLen = user.authKu.size();
+    }
+    if (user.privProtocol) {
+        session.securityPrivProto = const_cast<oid *>(user.privProtocol);
+        session.securityPrivProtoLen = user.privProtocolLength;
+        std::memcpy(session.securityPrivKey, user.privKu.data(), user.privKu.size());
+        session.securityPrivKeyLen = user.privKu.size();
+    }
+    // The session owns the transport from here, also when it fails.
+    void *handle = snmp_sess_add(&session, transport, nullptr, nullptr);
+    *error = handle ? SNMPERR_SUCCESS : SNMPERR_GENERR;
+    return handle;
+}
+
+int waitMilliseconds(const timeval &t, int block)
+{
+    if (block)
+        return static_cast<int>(kTimeoutMicroseconds / 1000);
+    return static_cast<int>(t.tv_sec * 1000 + (t.tv_usec + 999) / 1000);
+}
+
+// Sends the request (owned) and runs the session until it is answered or
+// timed out; `lock` (engineLock) is held except while waiting.
+Outcome exchange(void *session, netsnmp_pdu *request, std::unique_lock<std::mutex> &lock)
+{
+    Outcome outcome;
+    if (snmp_sess_async_send(session, request, onAnswer, &outcome) == 0) {
+        snmp_free_pdu(request);
+        outcome.error = snmp_sess_session(session)->s_snmp_errno;
+        return outcome;
+    }
+    const int socket = snmp_sess_transport(session)->sock;
+    netsnmp_large_fd_set readable;
+    netsnmp_large_fd_set_init(&readable, socket + 1);
+    while (!outcome.done) {
+        int count = 0;
+        int block = 1; // in: no cap of our own; out: 0 when `wait` holds the time to wait
+        timeval wait{};
+        NETSNMP_LARGE_FD_ZERO(&readable);
+        snmp_sess_select_info2(session, &count, &readable, &wait, &block);
+        lock.unlock();
+        pollfd p{socket, POLLIN, 0};
+        const int ready = poll(&p, 1, waitMilliseconds(wait, block));
+        lock.lock();
+        if (ready > 0) {
+            NETSNMP_LARGE_FD_ZERO(&readable);
+            NETSNMP_LARGE_FD_SET(socket, &readable);
+            snmp_sess_read2(session, &readable);
+        }
+        // Also after a read: a device that keeps sending what is no answer
+        // must not keep the request from timing out.
+        if (!outcome.done)
+            snmp_sess_timeout(session);
+    }
+    netsnmp_large_fd_set_cleanup(&readable);
+    return outcome;
+}
+
+// Gives the session the device's engine: its ID, its boots and time, and
+// the user's keys localised to it.
+int adoptEngine(void *session, const EngineInfo &engine)
+{
+    netsnmp_session *s = snmp_sess_session(session);
+    const size_t length = engine.engineId.size();
+    SNMP_FREE(s->securityEngineID);
+    SNMP_FREE(s->contextEngineID);
+    s->securityEngineID = static_cast<u_char *>(netsnmp_memdup(engine.engineId.data(), length));
+    s->contextEngineID = static_cast<u_char *>(netsnmp_memdup(engine.engineId.data(), length));
+    if (!s->securityEngineID || !s->contextEngineID)
+        return SNMPERR_MALLOC;
+    s->securityEngineIDLen = s->contextEngineIDLen = length;
+    set_enginetime(s->securityEngineID, static_cast<u_int>(length), engine.boots, engine.time, FALSE);
+    return usm_create_user_from_session(s) == SNMPERR_SUCCESS ? SNMPERR_SUCCESS : SNMPERR_GENERR;
+}
+
+} // namespace
+
+V3Reply v3Exchange(const V3Credentials &user, const std::string &address, netsnmp_pdu *request)
+{
+    PduPtr owned(request);
+    V3Reply reply;
+    ensureNetSnmp();
+    const auto engine = discoverEngine(address, static_cast<int>(kTimeoutMicroseconds / 1000));
+    if (!engine) {
+        reply.error = SNMPERR_TIMEOUT;
+        return reply;
+    }
+    std::unique_lock lock(engineLock());
+    void *session = openSession(user, address, &reply.error);
+    if (!session)
+        return reply;
+    reply.error = adoptEngine(session, *engine);
+    if (reply.error == SNMPERR_SUCCESS) {
+        const Outcome outcome = exchange(session, owned.release(), lock);
+        reply.response.reset(outcome.response);
+        if (!reply.response)
+            reply.error = outcome.error != SNMPERR_SUCCESS ? outcome.error : SNMPERR_TIMEOUT;
+    }
+    snmp_sess_close(session);
+    return reply;
+}
+
+} // namespace snmplib

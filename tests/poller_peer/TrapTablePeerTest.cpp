@@ -1,0 +1,179 @@
+// The trap receiver table check of every 30th cycle: SNMPv2c against snmpd,
+// SNMPv3 through the library calls with the answers a test gives.
+#include "PollerPeerFixture.h"
+
+#include "engine/ModelCode.h"
+
+#include <deque>
+
+namespace {
+
+const std::string kColumns = ".1.3.6.1.4.1.37662.1.2.1.1.10.25.1.";
+const QString kLose = QStringLiteral("Lose 198.18.0.1 on UPS Trap Receiver Table.");
+const QString kRecover = QStringLiteral("Recover 198.18.0.1 on UPS Trap Receiver Table.");
+
+harness::OidTable otherReceivers()
+{
+    harness::OidTable table;
+    for (int row = 1; row <= 8; ++row) {
+        table.push_back({kColumns + "2." + std::to_string(row), "string", "10.0.0." + std::to_string(row)});
+        table.push_back({kColumns + "4." + std::to_string(row), "integer", "2"});
+        table.push_back({kColumns + "5." + std::to_string(row), "integer", "1"});
+    }
+    return table;
+}
+
+TEST_F(PollerPeerTest, TableLostAtCycle30AndRestoredAtCycle60)
+{
+    auto server = statusFileServer("127.0.0.2");
+    harness::SimulatedDevice snmp("127.0.0.2", otherReceivers());
+    // A model whose table is never checked: no snmpd behind it.
+    auto tableless = statusFileServer("127.0.0.3");
+    m_document.m_nodeList = {device("127.0.0.2", "UPS-A"), device("127.0.0.3", "UPS-B", "20010005")};
+    Poller poller(&m_document, m_ring);
+    poller.Start();
+
+    runCycles(poller, 29);
+    EXPECT_TRUE(events().empty());
+    EXPECT_TRUE(takePosts().empty());
+
+    poller.RunCycle();   // cycle 30
+    auto lines = events();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].mid(2), QStringList({"UPS-A", "127.0.0.2", kLose, "1", "2", "6", "3", "99", "0"}));
+    EXPECT_EQ(takePosts(), (std::vector<Post>{{WM_DEVICE_STATUS, "127.0.0.2", 0}}));
+
+    snmp.set(kColumns + "2.3", "string", harness::kHostIpv4);
+    runCycles(poller, 59);
+    EXPECT_EQ(events().size(), 1u);
+    poller.RunCycle();   // cycle 60
+    lines = events();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1].mid(2), QStringList({"UPS-A", "127.0.0.2", kRecover, "0", "2", "6", "4", "99", "0"}));
+    EXPECT_EQ(takePosts(), (std::vector<Post>{{WM_DEVICE_STATUS, "127.0.0.2", 0}}));
+}
+
+TEST_F(PollerPeerTest, DeviceWhoseLinkIsLostIsNotChecked)
+{
+    auto server = statusFileServer("127.0.0.2");
+    harness::SimulatedDevice snmp("127.0.0.2", otherReceivers());
+    m_document.m_nodeList = {device("127.0.0.2", "UPS-A")};
+    Poller poller(&m_document, m_ring);
+    poller.Start();
+    runCycles(poller, 29);
+    // Silent in cycle 30: the link-lost record, and no table check although
+    // the table lacks this computer.
+    server.reset();
+    poller.RunCycle();
+    const auto lines = events();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0][9], "98");
+}
+
+// What the library says, in order, and what it was asked.
+std::deque<int> g_answers;
+int g_restarts = 0;
+struct Question
+{
+    std::string user;
+    WORD securityLevel;
+    WORD authProtocol;
+    WORD privProtocol;
+    QString device;
+    QString local;
+    int modelClass;
+};
+std::vector<Question> g_questions;
+
+int answer(const SnmpV3Block *block, const SnmpStringObject *device, const SnmpStringObject *local, int modelClass)
+{
+    g_questions.push_back({block->userName, block->securityLevel, block->authProtocol, block->privProtocol,
+                           QString::fromUtf16(*device), QString::fromUtf16(*local), modelClass});
+    const int result = g_answers.empty() ? 0 : g_answers.front();
+    if (!g_answers.empty())
+        g_answers.pop_front();
+    return result;
+}
+
+int restart()
+{
+    ++g_restarts;
+    return 1;
+}
+
+class V3TablePeerTest : public PollerPeerTest
+{
+protected:
+    // Runs to cycle 30 with the library's answers; the waits of cycle 30.
+    std::vector<uint32_t> checkAtCycle30(std::deque<int> answers)
+    {
+        m_server = statusFileServer("127.0.0.2");
+        Node node = device("127.0.0.2", "UPS-3", "20040101", 3);
+        node.m_strV3User = QStringLiteral("operator-with-a-very-long-name");
+        node.m_nV3SecurityLevel = 3;
+        node.m_nV3AuthProtocol = 2;
+        node.m_strV3AuthPassword = QStringLiteral("auth-pass");
+        node.m_strV3PrivPassword = QStringLiteral("priv-pass");
+        m_document.m_nodeList = {node};
+        m_poller = std::make_unique<Poller>(&m_document, m_ring, TrapTableLibrary{answer, restart});
+        m_poller->Start();
+        runCycles(*m_poller, 29);
+        EXPECT_TRUE(g_questions.empty());
+        g_answers = std::move(answers);
+        m_clock.sleeps.clear();
+        m_poller->RunCycle();
+        return m_clock.sleeps;
+    }
+
+    std::unique_ptr<harness::TftpServer> m_server;
+    std::unique_ptr<Poller> m_poller;
+};
+
+TEST_F(V3TablePeerTest, RestartThenFoundWritesNothing)
+{
+    EXPECT_EQ(checkAtCycle30({-5, 1}), (std::vector<uint32_t>{5, 2000, 2000, 5000}));
+    EXPECT_EQ(g_restarts, 1);
+    ASSERT_EQ(g_questions.size(), 2u);
+    const Question &q = g_questions[0];
+    EXPECT_EQ(q.user, "operator-with-a-ver");   // cut to its field
+    EXPECT_EQ(q.securityLevel, 3);
+    EXPECT_EQ(q.authProtocol, 2);
+    EXPECT_EQ(q.privProtocol, 1);
+    EXPECT_EQ(q.device, "127.0.0.2");
+    EXPECT_EQ(q.local, "198.18.0.1");
+    EXPECT_EQ(q.modelClass, ClassifyModelCode("20040101"));
+    EXPECT_TRUE(events().empty());
+}
+
+TEST_F(V3TablePeerTest, RestartThenNotFoundIsLostAfterFourSeconds)
+{
+    EXPECT_EQ(checkAtCycle30({-5, 0}), (std::vector<uint32_t>{5, 2000, 2000, 5000}));
+    EXPECT_EQ(g_restarts, 1);
+    const auto lines = events();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].mid(2), QStringList({"UPS-3", "127.0.0.2", kLose, "1", "2", "6", "3", "99", "0"}));
+}
+
+TEST_F(V3TablePeerTest, NotFoundTwiceIsLostAfterTwoSecondsThenRecovered)
+{
+    EXPECT_EQ(checkAtCycle30({0, -1}), (std::vector<uint32_t>{5, 2000, 5000}));
+    EXPECT_EQ(g_restarts, 0);
+    ASSERT_EQ(events().size(), 1u);
+    EXPECT_EQ(takePosts(), (std::vector<Post>{{WM_DEVICE_STATUS, "127.0.0.2", 0}}));
+
+    // While lost, a second "not found" asks only once and writes nothing;
+    // then the device is found again.
+    g_questions.clear();
+    g_answers = {0};
+    runCycles(*m_poller, 60);
+    EXPECT_EQ(g_questions.size(), 1u);
+    EXPECT_EQ(events().size(), 1u);
+    g_answers = {1};
+    runCycles(*m_poller, 90);
+    const auto lines = events();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1].mid(4, 1), QStringList({kRecover}));
+    EXPECT_EQ(lines[1][8], "4");
+}
+
+} // namespace

@@ -1,0 +1,246 @@
+#include "SnmpV3Fixture.h"
+
+#include <arpa/inet.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <thread>
+#include <optional>
+#include <vector>
+
+using namespace peer;
+
+namespace {
+
+const std::string kDevice = "127.0.0.2";
+const std::string kLocal = harness::kHostIpv4;
+const std::string kEntry = ".1.3.6.1.4.1.37662.1.2.1.1.10.25.1";
+constexpr int kDefaultClass = 5;
+
+std::string cell(int column, int row)
+{
+    return kEntry + "." + std::to_string(column) + "." + std::to_string(row);
+}
+
+// The default class's table, rows 1 to 8 held by other receivers (type 2,
+// severity 1) but row 3, which holds `row3` as `kind`.
+harness::OidTable tableWith(const std::string &row3, const std::string &kind = "string", long row3Type = 0)
+{
+    harness::OidTable table;
+    for (int row = 1; row <= 8; ++row) {
+        const bool third = row == 3;
+        const std::string other = (kind == "string" ? "10.9.9." : "10.8.8.") + std::to_string(row);
+        table.push_back({cell(2, row), kind, third ? row3 : other});
+        table.push_back({cell(4, row), "integer", std::to_string(third ? row3Type : 2)});
+        table.push_back({cell(5, row), "integer", "1"});
+    }
+    return table;
+}
+
+std::unique_ptr<harness::SimulatedDevice> device(const harness::OidTable &table)
+{
+    harness::SimulatedDevice::Options options;
+    options.address = kDevice;
+    options.users = deviceUsers();
+    options.table = table;
+    return std::make_unique<harness::SimulatedDevice>(options);
+}
+
+std::optional<harness::OidValue> valueOf(const harness::SimulatedDevice &d, const std::string &oid)
+{
+    for (const harness::OidValue &v : d.table())
+        if (v.oid == oid)
+            return v;
+    return std::nullopt;
+}
+
+int check(const SnmpV3Block &block, int modelClass = kDefaultClass)
+{
+    StringObject deviceAddress(kDevice), local(kLocal);
+    return DLL_IsOnTrapTecvTable(&block, deviceAddress.get(), local.get(), modelClass);
+}
+
+WORD configure(const SnmpV3Block &block, int modelClass = kDefaultClass)
+{
+    const char *devices[] = {kDevice.c_str()};
+    BYTE result[kConfigResultSize];
+    std::memset(result, 0xEE, sizeof result);
+    BYTE *results[] = {result};
+    StringObject local(kLocal);
+    DLL_ConfigTrapRecvTab(devices, 1, local.get(), results, &block, modelClass);
+    WORD status;
+    std::memcpy(&status, result + kConfigResultStatusOffset, sizeof status);
+    return status;
+}
+
+} // namespace
+
+TEST_F(SnmpDllPeer, ConfiguresAFreeRowThenFindsItselfForEveryProtocol)
+{
+    for (const harness::UsmUser &user : deviceUsers()) {
+        auto d = device(tableWith(""));
+        const SnmpV3Block block = blockFor(user);
+        EXPECT_EQ(check(block), kTableNotRegistered) << user.name;
+        EXPECT_EQ(configure(block), kConfigConfigured) << user.name;
+        EXPECT_EQ(valueOf(*d, cell(2, 3)), (harness::OidValue{cell(2, 3), "string", kLocal})) << user.name;
+        EXPECT_EQ(valueOf(*d, cell(4, 3))->value, "2") << user.name;
+        EXPECT_EQ(valueOf(*d, cell(5, 3))->value, "1") << user.name;
+        EXPECT_EQ(check(block), 1) << user.name;
+        // Asked again, a registered device stays as it is.
+        d->clearRecordedSets();
+        EXPECT_EQ(configure(block), kConfigConfigured) << user.name;
+        EXPECT_TRUE(d->recordedSets().empty()) << user.name;
+    }
+}
+
+TEST_F(SnmpDllPeer, KeepsTheAddressFormOfTheTable)
+{
+    auto d = device(tableWith("0.0.0.0", "ipaddress"));
+    EXPECT_EQ(configure(blockFor(kShaAes)), kConfigConfigured);
+    EXPECT_EQ(valueOf(*d, cell(2, 3)), (harness::OidValue{cell(2, 3), "ipaddress", kLocal}));
+    EXPECT_EQ(check(blockFor(kShaAes)), 1);
+}
+
+TEST_F(SnmpDllPeer, OurRowWithAnotherTypeIsRewrittenAndTervalonsIgnoreTheType)
+{
+    auto d = device(tableWith(kLocal, "string", 1));
+    EXPECT_EQ(check(blockFor(kMd5Des)), kTableNotRegistered);
+    EXPECT_EQ(configure(blockFor(kMd5Des)), kConfigConfigured);
+    EXPECT_EQ(valueOf(*d, cell(4, 3))->value, "2");
+    EXPECT_EQ(check(blockFor(kMd5Des)), 1);
+}
+
+TEST_F(SnmpDllPeer, TervalonClassesReadWhicheverOfTheirTablesTheDeviceHas)
+{
+    // Tervalon II's address column; the type column is the default one.
+    const std::string entry = ".1.3.6.1.4.1.2468.1.3.5.1.2.14.1";
+    harness::OidTable table;
+    for (int row = 1; row <= 8; ++row) {
+        table.push_back({entry + ".2." + std::to_string(row), "string", row == 6 ? "" : "10.7.7.7"});
+        table.push_back({cell(4, row), "integer", "0"});
+        table.push_back({entry + ".4." + std::to_string(row), "integer", "0"});
+    }
+    auto d = device(table);
+    EXPECT_EQ(check(blockFor(kShaAes), 4), kTableNotRegistered);
+    EXPECT_EQ(configure(blockFor(kShaAes), 4), kConfigConfigured);
+    EXPECT_EQ(valueOf(*d, entry + ".2.6")->value, kLocal);
+    EXPECT_EQ(valueOf(*d, entry + ".4.6")->value, "1");
+    EXPECT_EQ(check(blockFor(kShaAes), 4), 1);
+}
+
+TEST_F(SnmpDllPeer, AFullTableIsReportedAsFull)
+{
+    auto d = device(tableWith("10.9.9.3"));
+    EXPECT_EQ(check(blockFor(kShaAes)), kTableNotRegistered);
+    EXPECT_EQ(configure(blockFor(kShaAes)), kConfigTableFull);
+    EXPECT_TRUE(d->recordedSets().empty());
+}
+
+TEST_F(SnmpDllPeer, WrongPasswordsUnknownUsersAndSilentDevicesAreRefused)
+{
+    auto d = device(tableWith(""));
+    const SnmpV3Block wrongKey = blockFor(kShaAes, "notthekey1");
+    SnmpV3Block stranger = blockFor(kShaAes);
+    std::strcpy(stranger.userName, "stranger");
+    SnmpV3Block wrongProtocol = blockFor(kShaAes);
+    wrongProtocol.privProtocol = 1; // DES for an AES user
+    for (const SnmpV3Block *block : {&wrongKey, const_cast<const SnmpV3Block *>(&stranger),
+                                     const_cast<const SnmpV3Block *>(&wrongProtocol)}) {
+        const int answer = check(*block);
+        EXPECT_NE(answer, 1);
+        EXPECT_NE(answer, kTableRestartBootCounter);
+        const WORD status = configure(*block);
+        EXPECT_NE(status, kConfigConfigured);
+        EXPECT_NE(status, kConfigTableFull);
+    }
+    EXPECT_TRUE(d->recordedSets().empty());
+
+    StringObject silent("127.0.0.9"), local(kLocal);
+    const SnmpV3Block block = blockFor(kShaAes);
+    EXPECT_EQ(DLL_IsOnTrapTecvTable(&block, silent.get(), local.get(), kDefaultClass), kTableNoAnswer);
+    EXPECT_EQ(DLL_IsOnTrapTecvTable(nullptr, silent.get(), local.get(), kDefaultClass), kTableNoAnswer);
+    EXPECT_EQ(RestartBootCounter(), 1);
+}
+
+TEST_F(SnmpDllPeer, ARestartedDeviceIsStillReachedAfterRestartBootCounter)
+{
+    auto d = device(tableWith(kLocal, "string", 2));
+    EXPECT_EQ(check(blockFor(kShaAes)), 1);
+    d->stop();
+    d->start(); // engine boots go up
+    EXPECT_EQ(RestartBootCounter(), 1);
+    EXPECT_EQ(check(blockFor(kShaAes)), 1);
+}
+
+TEST_F(SnmpDllPeer, ChecksFromSeveralThreadsAtOnce)
+{
+    auto d = device(tableWith(kLocal, "string", 2));
+    std::vector<std::future<int>> answers;
+    for (int i = 0; i < 8; ++i) {
+        answers.push_back(std::async(std::launch::async, [i] {
+            int registered = 0;
+            for (int round = 0; round < 4; ++round) {
+                registered += check(blockFor(i % 2 ? kShaAes : kMd5Des)) == 1;
+                const SnmpV3Block user = blockFor(kShaAuth);
+                DLL_AddUsmUser(&user);
+            }
+            return registered;
+        }));
+    }
+    for (auto &answer : answers)
+        EXPECT_EQ(answer.get(), 4);
+}
+
+TEST_F(SnmpDllPeer, DevicesOnIpv6)
+{
+    netns().addAddress("fd00::2/128");
+    harness::SimulatedDevice::Options options;
+    options.address = "fd00::2";
+    options.users = deviceUsers();
+    options.table = tableWith("");
+    harness::SimulatedDevice d(options);
+    const char *devices[] = {"fd00::2"};
+    BYTE result[kConfigResultSize] = {};
+    BYTE *results[] = {result};
+    StringObject deviceAddress("fd00::2"), local(harness::kHostIpv6);
+    const SnmpV3Block block = blockFor(kMd5Des);
+    EXPECT_EQ(DLL_IsOnTrapTecvTable(&block, deviceAddress.get(), local.get(), kDefaultClass), kTableNotRegistered);
+    EXPECT_EQ(DLL_ConfigTrapRecvTab(devices, 1, local.get(), results, &block, kDefaultClass), 1);
+    EXPECT_EQ(result[kConfigResultStatusOffset], kConfigConfigured);
+    EXPECT_EQ(valueOf(d, cell(2, 3))->value, harness::kHostIpv6);
+    EXPECT_EQ(DLL_IsOnTrapTecvTable(&block, deviceAddress.get(), local.get(), kDefaultClass), 1);
+}
+
+TEST_F(SnmpDllPeer, ADeviceThatKeepsSendingJunkStillTimesOut)
+{
+    // Answers whatever comes with a stream of bytes that are no SNMP.
+    const int fake = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    at.sin_port = htons(161);
+    inet_pton(AF_INET, "127.0.0.8", &at.sin_addr);
+    ASSERT_EQ(bind(fake, reinterpret_cast<sockaddr *>(&at), sizeof at), 0);
+    std::atomic<bool> stop{false};
+    std::thread chatter([&] {
+        sockaddr_in peer{};
+        socklen_t size = sizeof peer;
+        char junk[64] = {0x30, 0x03, 0x02, 0x01};
+        pollfd p{fake, POLLIN, 0};
+        if (poll(&p, 1, 5000) <= 0 || recvfrom(fake, junk + 8, 8, 0, reinterpret_cast<sockaddr *>(&peer), &size) < 0)
+            return;
+        while (!stop) {
+            sendto(fake, junk, sizeof junk, 0, reinterpret_cast<sockaddr *>(&peer), size);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    });
+    StringObject chattering("127.0.0.8"), local(kLocal);
+    const SnmpV3Block block = blockFor(kShaAes);
+    EXPECT_EQ(DLL_IsOnTrapTecvTable(&block, chattering.get(), local.get(), kDefaultClass), kTableNoAnswer);
+    stop = true;
+    chatter.join();
+    close(fake);
+}
