@@ -33,6 +33,25 @@ QList<QAbstractButton *> radioGroup(CWnd *dialog, int firstId)
     return group;
 }
 
+// An integer field: written as decimal, read back trimmed; text that
+// `parse` does not take fails the exchange with `complaint`.
+template <typename T, typename Parse>
+void exchangeNumber(CDataExchange *dx, int id, T &value, Parse parse, const QString &complaint)
+{
+    if (dx->m_bFailed)
+        return;
+    if (!dx->m_bSaveAndValidate) {
+        dx->m_pDlgWnd->SetDlgItemText(id, QString::number(value));
+        return;
+    }
+    bool ok = false;
+    const T number = parse(dx->m_pDlgWnd->GetDlgItemText(id).trimmed(), &ok);
+    if (ok)
+        value = number;
+    else
+        dx->Fail(id, complaint);
+}
+
 } // namespace
 
 void CDataExchange::Fail(int id, const QString &message)
@@ -54,29 +73,6 @@ void DDX_Text(CDataExchange *dx, int id, QString &value)
     else
         dx->m_pDlgWnd->SetDlgItemText(id, value);
 }
-
-namespace {
-
-// An integer field: written as decimal, read back trimmed; text that
-// `parse` does not take fails the exchange with `complaint`.
-template <typename T, typename Parse>
-void exchangeNumber(CDataExchange *dx, int id, T &value, Parse parse, const QString &complaint)
-{
-    if (dx->m_bFailed)
-        return;
-    if (!dx->m_bSaveAndValidate) {
-        dx->m_pDlgWnd->SetDlgItemText(id, QString::number(value));
-        return;
-    }
-    bool ok = false;
-    const T number = parse(dx->m_pDlgWnd->GetDlgItemText(id).trimmed(), &ok);
-    if (ok)
-        value = number;
-    else
-        dx->Fail(id, complaint);
-}
-
-} // namespace
 
 void DDX_Text(CDataExchange *dx, int id, int &value)
 {
