@@ -121,6 +121,20 @@ def app_icon(size=32):
     return pixel
 
 
+def monitor_icon(size=32):
+    """The device monitor: a screen showing a green pulse line."""
+    def pixel(x, y):
+        if 3 <= x <= 28 and 4 <= y <= 22:
+            if x in (3, 28) or y in (4, 22):
+                return (40, 60, 110, 255)
+            line = 13 if x < 10 or x > 20 else (8 if x % 4 < 2 else 18)
+            return (30, 170, 60, 255) if abs(y - line) <= 1 else (20, 30, 50, 255)
+        if (13 <= x <= 18 and 23 <= y <= 25) or (9 <= x <= 22 and 26 <= y <= 27):
+            return (40, 60, 110, 255)
+        return (0, 0, 0, 0)
+    return pixel
+
+
 def face(width, height, top, bottom):
     """A plain panel: a vertical gradient with a thin frame."""
     def pixel(x, y):
@@ -150,6 +164,9 @@ def main():
     write('225.png', 250, 365, face(250, 365, (235, 240, 250), (170, 185, 215)))
     write('246.png', 250, 365, face(250, 365, (250, 240, 230), (215, 185, 170)))
     write('247.png', 250, 365, face(250, 365, (235, 250, 235), (170, 215, 180)))
+    # Ids a program defines for itself, as each program had its own resources.
+    os.makedirs(os.path.join(OUT, 'Quorlane'), exist_ok=True)
+    write(os.path.join('Quorlane', '128.png'), 32, 32, monitor_icon())
     write('236.png', 64, 64, face(64, 64, (225, 235, 250), (120, 140, 190)))
 
 

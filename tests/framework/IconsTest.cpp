@@ -1,5 +1,6 @@
 #include "platform/framework/Icons.h"
 
+#include <QCoreApplication>
 #include <QImage>
 #include <gtest/gtest.h>
 
@@ -29,4 +30,18 @@ TEST(Icons, StatusColoursFollowTheLegend)
     EXPECT_EQ(LoadIcon(130).pixmap(16, 16).toImage().pixelColor(7, 8), QColor(220, 30, 30));
     EXPECT_EQ(LoadIcon(134).pixmap(16, 16).toImage().pixelColor(7, 8), QColor(30, 170, 60));
     EXPECT_EQ(LoadIcon(198).pixmap(16, 16).toImage().pixelColor(7, 8), QColor(150, 150, 150));
+}
+
+// The device monitor's program icon shares its id with a group icon of the console.
+TEST(Icons, AProgramsOwnIdComesFirst)
+{
+    const QString name = QCoreApplication::applicationName();
+    const QImage shared = LoadIcon(128).pixmap(32, 32).toImage();
+    QCoreApplication::setApplicationName(QStringLiteral("Quorlane"));
+    const QImage monitor = LoadIcon(128).pixmap(32, 32).toImage();
+    const bool ownLoaded = !LoadIcon(125).isNull();
+    QCoreApplication::setApplicationName(name);
+    EXPECT_FALSE(monitor.isNull());
+    EXPECT_NE(monitor, shared);
+    EXPECT_TRUE(ownLoaded); // ids it does not define come from the shared set
 }
