@@ -1,25 +1,12 @@
 #include "platform/framework/ComboBox.h"
 
+#include "platform/framework/StringItems.h"
+
 #include <QKeyEvent>
 #include <QLineEdit>
 
-namespace {
-
-// Holds back the selection signal while the program changes the box.
-class Programmatic
-{
-public:
-    explicit Programmatic(bool &flag) : m_flag(flag), m_was(flag) { m_flag = true; }
-    ~Programmatic() { m_flag = m_was; }
-
-private:
-    bool &m_flag;
-    bool m_was;
-};
-
-constexpr int kItemDataRole = Qt::UserRole + 1;
-
-} // namespace
+using framework::kItemDataRole;
+using framework::Programmatic;
 
 CComboBox::CComboBox(QWidget *parent, DWORD style) : QComboBox(parent), m_style(style)
 {
@@ -38,13 +25,7 @@ CComboBox::CComboBox(QWidget *parent, DWORD style) : QComboBox(parent), m_style(
 
 int CComboBox::AddString(const QString &text)
 {
-    int index = count();
-    if (m_style & CBS_SORT) {
-        index = 0;
-        while (index < count() && itemText(index).compare(text, Qt::CaseInsensitive) <= 0)
-            ++index;
-    }
-    return InsertString(index, text);
+    return InsertString(framework::addPosition(count(), textAt(), text, m_style & CBS_SORT), text);
 }
 
 int CComboBox::InsertString(int index, const QString &text)
@@ -132,20 +113,14 @@ DWORD_PTR CComboBox::GetItemData(int index) const
     return DWORD_PTR(itemData(index, kItemDataRole).toULongLong());
 }
 
+std::function<QString(int)> CComboBox::textAt() const
+{
+    return [this](int i) { return itemText(i); };
+}
+
 int CComboBox::find(int startAfter, const QString &text, bool exact) const
 {
-    const int n = count();
-    if (startAfter < -1 || startAfter >= n)
-        startAfter = -1;
-    for (int step = 1; step <= n; ++step) {
-        const int i = (startAfter + step) % n;
-        const QString item = itemText(i);
-        const bool hit = exact ? item.compare(text, Qt::CaseInsensitive) == 0
-                               : item.startsWith(text, Qt::CaseInsensitive);
-        if (hit)
-            return i;
-    }
-    return CB_ERR;
+    return framework::findString(count(), textAt(), startAfter, text, exact);
 }
 
 int CComboBox::FindString(int startAfter, const QString &text) const

@@ -3,6 +3,8 @@
 // (CBS_DROPDOWN), optionally kept in text order (CBS_SORT).
 #include "platform/framework/WindowStyles.h"
 
+#include <functional>
+
 #include <QComboBox>
 
 constexpr int CB_ERR = -1;
@@ -62,6 +64,7 @@ protected:
     void hidePopup() override;
 
 private:
+    std::function<QString(int)> textAt() const;
     int find(int startAfter, const QString &text, bool exact) const;
 
     DWORD m_style;

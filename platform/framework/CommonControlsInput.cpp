@@ -92,6 +92,8 @@ WinKey winKeyFromQt(const QKeyEvent &event)
         out.charCode = 0x1B;
     else if (key == Qt::Key_Backspace)
         out.charCode = '\b';
+    else if (key == Qt::Key_Tab || key == Qt::Key_Backtab)
+        out.charCode = '\t';
     else if (!event.text().isEmpty() && event.text().at(0).unicode() >= 0x20 && key != Qt::Key_Delete)
         out.charCode = event.text().at(0).unicode();
     return out;

@@ -7,7 +7,6 @@
 
 #include <QPoint>
 #include <functional>
-#include <utility>
 
 class QFocusEvent;
 class QKeyEvent;
@@ -88,52 +87,4 @@ public:
 
 private:
     std::function<void()> m_default;
-};
-
-// Mixes the routing into a Qt view class.
-template <class Base>
-class RoutedView : public Base
-{
-public:
-    template <class... Args>
-    RoutedView(ControlInputRouter *router, QWidget *control, Args &&...args)
-        : Base(std::forward<Args>(args)...), m_router(router), m_control(control)
-    {
-    }
-
-    void baseMousePress(QMouseEvent *e) { Base::mousePressEvent(e); }
-
-protected:
-    void mousePressEvent(QMouseEvent *e) override
-    {
-        m_router->routeMouse(m_control, this->viewport(), e, [this, e] { Base::mousePressEvent(e); });
-    }
-    void mouseReleaseEvent(QMouseEvent *e) override
-    {
-        m_router->routeMouse(m_control, this->viewport(), e, [this, e] { Base::mouseReleaseEvent(e); });
-    }
-    void mouseDoubleClickEvent(QMouseEvent *e) override
-    {
-        m_router->routeMouse(m_control, this->viewport(), e, [this, e] { Base::mouseDoubleClickEvent(e); });
-    }
-    void mouseMoveEvent(QMouseEvent *e) override
-    {
-        m_router->routeMouse(m_control, this->viewport(), e, [this, e] { Base::mouseMoveEvent(e); });
-    }
-    void keyPressEvent(QKeyEvent *e) override
-    {
-        m_router->routeKey(e, [this, e] { Base::keyPressEvent(e); });
-    }
-    void focusInEvent(QFocusEvent *e) override
-    {
-        m_router->routeFocus(e, [this, e] { Base::focusInEvent(e); });
-    }
-    void focusOutEvent(QFocusEvent *e) override
-    {
-        m_router->routeFocus(e, [this, e] { Base::focusOutEvent(e); });
-    }
-
-private:
-    ControlInputRouter *m_router;
-    QWidget *m_control;
 };

@@ -33,6 +33,25 @@ QList<QAbstractButton *> radioGroup(CWnd *dialog, int firstId)
     return group;
 }
 
+// An integer field: written as decimal, read back trimmed; text that
+// `parse` does not take fails the exchange with `complaint`.
+template <typename T, typename Parse>
+void exchangeNumber(CDataExchange *dx, int id, T &value, Parse parse, const QString &complaint)
+{
+    if (dx->m_bFailed)
+        return;
+    if (!dx->m_bSaveAndValidate) {
+        dx->m_pDlgWnd->SetDlgItemText(id, QString::number(value));
+        return;
+    }
+    bool ok = false;
+    const T number = parse(dx->m_pDlgWnd->GetDlgItemText(id).trimmed(), &ok);
+    if (ok)
+        value = number;
+    else
+        dx->Fail(id, complaint);
+}
+
 } // namespace
 
 void CDataExchange::Fail(int id, const QString &message)
@@ -57,34 +76,14 @@ void DDX_Text(CDataExchange *dx, int id, QString &value)
 
 void DDX_Text(CDataExchange *dx, int id, int &value)
 {
-    if (dx->m_bFailed)
-        return;
-    if (!dx->m_bSaveAndValidate) {
-        dx->m_pDlgWnd->SetDlgItemText(id, QString::number(value));
-        return;
-    }
-    bool ok = false;
-    const int number = dx->m_pDlgWnd->GetDlgItemText(id).trimmed().toInt(&ok);
-    if (ok)
-        value = number;
-    else
-        dx->Fail(id, QStringLiteral("Please enter an integer."));
+    exchangeNumber(dx, id, value, [](const QString &text, bool *ok) { return text.toInt(ok); },
+                   QStringLiteral("Please enter an integer."));
 }
 
 void DDX_Text(CDataExchange *dx, int id, UINT &value)
 {
-    if (dx->m_bFailed)
-        return;
-    if (!dx->m_bSaveAndValidate) {
-        dx->m_pDlgWnd->SetDlgItemText(id, QString::number(value));
-        return;
-    }
-    bool ok = false;
-    const UINT number = dx->m_pDlgWnd->GetDlgItemText(id).trimmed().toUInt(&ok);
-    if (ok)
-        value = number;
-    else
-        dx->Fail(id, QStringLiteral("Please enter a positive integer."));
+    exchangeNumber(dx, id, value, [](const QString &text, bool *ok) { return text.toUInt(ok); },
+                   QStringLiteral("Please enter a positive integer."));
 }
 
 void DDX_Check(CDataExchange *dx, int id, int &value)

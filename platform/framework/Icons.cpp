@@ -2,6 +2,7 @@
 
 #include "resources/Resources.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 namespace framework {
@@ -9,8 +10,12 @@ namespace framework {
 QIcon LoadIcon(int resourceId)
 {
     resources::initialize();
-    const QString path = QStringLiteral(":/icons/%1.png").arg(resourceId);
-    return QFile::exists(path) ? QIcon(path) : QIcon();
+    const QString own =
+        QStringLiteral(":/icons/%1/%2.png").arg(QCoreApplication::applicationName(), QString::number(resourceId));
+    if (QFile::exists(own))
+        return QIcon(own);
+    const QString shared = QStringLiteral(":/icons/%1.png").arg(resourceId);
+    return QFile::exists(shared) ? QIcon(shared) : QIcon();
 }
 
 } // namespace framework

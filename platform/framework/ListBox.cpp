@@ -1,21 +1,9 @@
 #include "platform/framework/ListBox.h"
 
-namespace {
+#include "platform/framework/StringItems.h"
 
-constexpr int kItemDataRole = Qt::UserRole + 1;
-
-class Programmatic
-{
-public:
-    explicit Programmatic(bool &flag) : m_flag(flag), m_was(flag) { m_flag = true; }
-    ~Programmatic() { m_flag = m_was; }
-
-private:
-    bool &m_flag;
-    bool m_was;
-};
-
-} // namespace
+using framework::kItemDataRole;
+using framework::Programmatic;
 
 CListBox::CListBox(QWidget *parent, DWORD style) : QListWidget(parent), m_style(style)
 {
@@ -36,13 +24,7 @@ CListBox::CListBox(QWidget *parent, DWORD style) : QListWidget(parent), m_style(
 
 int CListBox::AddString(const QString &text)
 {
-    int index = count();
-    if (m_style & LBS_SORT) {
-        index = 0;
-        while (index < count() && item(index)->text().compare(text, Qt::CaseInsensitive) <= 0)
-            ++index;
-    }
-    return InsertString(index, text);
+    return InsertString(framework::addPosition(count(), textAt(), text, m_style & LBS_SORT), text);
 }
 
 int CListBox::InsertString(int index, const QString &text)
@@ -161,18 +143,14 @@ DWORD_PTR CListBox::GetItemData(int index) const
     return DWORD_PTR(item(index)->data(kItemDataRole).toULongLong());
 }
 
+std::function<QString(int)> CListBox::textAt() const
+{
+    return [this](int i) { return item(i)->text(); };
+}
+
 int CListBox::find(int startAfter, const QString &text, bool exact) const
 {
-    const int n = count();
-    if (startAfter < -1 || startAfter >= n)
-        startAfter = -1;
-    for (int step = 1; step <= n; ++step) {
-        const int i = (startAfter + step) % n;
-        const QString t = item(i)->text();
-        if (exact ? t.compare(text, Qt::CaseInsensitive) == 0 : t.startsWith(text, Qt::CaseInsensitive))
-            return i;
-    }
-    return LB_ERR;
+    return framework::findString(count(), textAt(), startAfter, text, exact);
 }
 
 int CListBox::FindString(int startAfter, const QString &text) const

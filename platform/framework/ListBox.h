@@ -3,6 +3,8 @@
 // optionally kept in text order (LBS_SORT).
 #include "platform/framework/WindowStyles.h"
 
+#include <functional>
+
 #include <QListWidget>
 
 constexpr int LB_ERR = -1;
@@ -46,6 +48,7 @@ signals:
     void dblClk();    // LBN_DBLCLK
 
 private:
+    std::function<QString(int)> textAt() const;
     int find(int startAfter, const QString &text, bool exact) const;
     bool multiple() const { return m_style & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL); }
 

@@ -49,7 +49,7 @@ void mergeSort(QVector<int> &order, const std::function<int(int, int)> &compare)
 // ---------------------------------------------------------------------------
 
 CListCtrl::CListCtrl(QWidget *parent, DWORD style)
-    : QWidget(parent), m_model(new ListModel(this)), m_report(new ListReportView(this)),
+    : ItemControl(parent, style), m_model(new ListModel(this)), m_report(new ListReportView(this)),
       m_icons(new ListIconView(this)), m_stack(new QStackedLayout(this))
 {
     m_header = new ListHeader(this, m_report);
@@ -67,43 +67,16 @@ CListCtrl::CListCtrl(QWidget *parent, DWORD style)
     connect(selection, &QItemSelectionModel::selectionChanged, this, [this] { trackStates(true); });
     connect(selection, &QItemSelectionModel::currentChanged, this, [this] { trackStates(true); });
 
-    m_editTimer.setSingleShot(true);
     connect(&m_editTimer, &QTimer::timeout, this, [this] {
         if (validItem(m_editTimerItem))
             EditLabel(m_editTimerItem);
     });
-    m_style = style;
     applyStyle();
 }
 
 CListCtrl::~CListCtrl()
 {
     m_quiet = true;
-}
-
-BOOL CListCtrl::Create(DWORD style, const QRect &rect, QWidget *parent, UINT id)
-{
-    if (parent && parent != parentWidget())
-        setParent(parent);
-    setGeometry(rect);
-    m_id = id;
-    framework::setControlId(this, int(id));
-    SetStyle(style);
-    framework::applyWindowStyle(this, style);
-    return TRUE;
-}
-
-void CListCtrl::SetStyle(DWORD style)
-{
-    m_style = style;
-    applyStyle();
-}
-
-BOOL CListCtrl::ModifyStyle(DWORD remove, DWORD add)
-{
-    const DWORD old = m_style;
-    SetStyle((m_style & ~remove) | add);
-    return old != m_style ? TRUE : FALSE;
 }
 
 DWORD CListCtrl::SetExtendedStyle(DWORD exStyle)
@@ -323,8 +296,7 @@ BOOL CListCtrl::DeleteItem(int nItem)
 
 BOOL CListCtrl::DeleteAllItems()
 {
-    if (m_editor)
-        finishLabelEdit(false);
+    finishLabelEdit(false);
     m_quiet = true;
     m_model->removeAll();
     m_lastStates.clear();
@@ -804,103 +776,49 @@ void CListCtrl::DrawItem(ListDrawItem &) {}
 
 CEdit *CListCtrl::EditLabel(int nItem)
 {
-    m_editTimer.stop();
-    if (m_editor)
-        finishLabelEdit(true);
+    endPendingEdit();
     if (!validItem(nItem))
         return nullptr;
     EnsureVisible(nItem, FALSE);
     QRect rect = itemRect(nItem, LVIR_LABEL);
-    auto *editor = new CEdit(viewportWidget(), ES_AUTOHSCROLL);
-    editor->SetWindowText(GetItemText(nItem, 0));
-    const int height = editor->sizeHint().height();
-    rect.setHeight(qMax(rect.height(), height));
     rect.setWidth(qMax(rect.width(), 80));
-    editor->setGeometry(rect);
-    m_editor = editor;
     m_editItem = nItem;
-
-    ListLabelEdit begin;
-    begin.iItem = nItem;
-    begin.text = GetItemText(nItem, 0);
-    begin.hasText = true;
-    emit beginLabelEdit(begin);
-    if (begin.result || !m_editor || m_editor->isDestroyed()) {
-        // Refused, or the handler did away with the editor.
-        if (m_editor)
-            m_editor->deleteLater();
-        m_editor = nullptr;
+    CEdit *editor = openEditor(viewportWidget(), rect, GetItemText(nItem, 0), [this, nItem] {
+        ListLabelEdit begin;
+        begin.iItem = nItem;
+        begin.text = GetItemText(nItem, 0);
+        begin.hasText = true;
+        emit beginLabelEdit(begin);
+        return begin.result;
+    });
+    if (!editor)
         m_editItem = -1;
-        return nullptr;
-    }
-    editor->show();
-    editor->lineEdit()->selectAll();
-    editor->lineEdit()->installEventFilter(this);
-    editor->setFocus();
     return editor;
-}
-
-CEdit *CListCtrl::GetEditControl() const
-{
-    return m_editor;
 }
 
 BOOL CListCtrl::CancelEditLabel()
 {
-    if (!m_editor)
+    if (!GetEditControl())
         return FALSE;
     finishLabelEdit(false);
     return TRUE;
 }
 
-void CListCtrl::finishLabelEdit(bool accept)
+QWidget *CListCtrl::itemView() const
 {
-    if (m_finishingEdit || !m_editor)
-        return;
-    m_finishingEdit = true;
-    ListLabelEdit end;
-    end.iItem = m_editItem;
-    end.hasText = accept;
-    if (accept)
-        end.text = m_editor->GetWindowText();
-    emit endLabelEdit(end);
-    if (accept && end.result && validItem(end.iItem))
-        SetItemText(end.iItem, 0, end.text);
-    if (m_editor) {
-        m_editor->lineEdit()->removeEventFilter(this);
-        const bool hadFocus = m_editor->lineEdit()->hasFocus();
-        m_editor->hide();
-        m_editor->deleteLater();
-        if (hadFocus)
-            currentView()->setFocus();
-    }
-    m_editor = nullptr;
-    m_editItem = -1;
-    m_finishingEdit = false;
+    return currentView();
 }
 
-bool CListCtrl::eventFilter(QObject *watched, QEvent *event)
+void CListCtrl::labelEditEnded(bool accepted, const QString &text)
 {
-    if (m_editor && watched == m_editor->lineEdit()) {
-        if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent *>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) {
-                finishLabelEdit(key != Qt::Key_Escape);
-                return true;
-            }
-        } else if (event->type() == QEvent::FocusOut) {
-            // Losing the focus ends the edit with the text, as on Windows.
-            QPointer<CEdit> editor = m_editor;
-            QMetaObject::invokeMethod(
-                this,
-                [this, editor] {
-                    if (editor && editor == m_editor && !editor->lineEdit()->hasFocus())
-                        finishLabelEdit(true);
-                },
-                Qt::QueuedConnection);
-        }
-    }
-    return QWidget::eventFilter(watched, event);
+    ListLabelEdit end;
+    end.iItem = m_editItem;
+    end.hasText = accepted;
+    end.text = text;
+    emit endLabelEdit(end);
+    if (accepted && end.result && validItem(end.iItem))
+        SetItemText(end.iItem, 0, end.text);
+    m_editItem = -1;
 }
 
 // ---- raw input -------------------------------------------------------------
@@ -921,13 +839,10 @@ void CListCtrl::OnLButtonDown(UINT, QPoint point)
     m_editTimer.stop();
     UINT where = 0;
     m_pressItem = HitTest(point, &where);
-    m_pressPoint = point;
-    m_dragging = false;
     // A click on the label of the only selected, focused item edits it.
-    m_pressOnSelectedLabel = m_pressItem >= 0 && (where & LVHT_ONITEMLABEL) &&
-                             GetItemState(m_pressItem, LVIS_SELECTED | LVIS_FOCUSED) ==
-                                 (LVIS_SELECTED | LVIS_FOCUSED) &&
-                             GetSelectedCount() == 1;
+    pressAt(point, m_pressItem >= 0 && (where & LVHT_ONITEMLABEL) &&
+                       GetItemState(m_pressItem, LVIS_SELECTED | LVIS_FOCUSED) == (LVIS_SELECTED | LVIS_FOCUSED) &&
+                       GetSelectedCount() == 1);
     defaultBatched();
 }
 
@@ -935,13 +850,10 @@ void CListCtrl::OnMouseMove(UINT nFlags, QPoint point)
 {
     if (m_dragging)
         return; // the drag's owner follows the mouse now
-    if (m_pressItem >= 0 && (nFlags & MK_LBUTTON) &&
-        (point - m_pressPoint).manhattanLength() >= QApplication::startDragDistance()) {
-        m_dragging = true;
-        m_pressOnSelectedLabel = false;
+    if (m_pressItem >= 0 && moveStartsDrag(nFlags, point)) {
         ListViewNotify n;
         n.iItem = m_pressItem;
-        n.ptAction = m_pressPoint;
+        n.ptAction = pressPoint();
         n.lParam = LPARAM(GetItemData(m_pressItem));
         emit beginDrag(n);
         return;
@@ -952,24 +864,14 @@ void CListCtrl::OnMouseMove(UINT nFlags, QPoint point)
 void CListCtrl::OnLButtonUp(UINT, QPoint point)
 {
     defaultBatched();
-    const bool dragged = m_dragging;
-    m_dragging = false;
-    if (dragged) {
+    if (releaseEndsDrag()) {
         m_pressItem = -1;
         return;
     }
-    int subItem = -1;
-    const int item = SubItemHitTest(point, &subItem);
-    if (m_pressOnSelectedLabel && item == m_pressItem && (m_style & LVS_EDITLABELS)) {
-        m_editTimerItem = item;
-        m_editTimer.start(QApplication::doubleClickInterval());
-    }
+    const ListViewNotify n = notifyAt(point);
+    if (releaseArmsEdit(n.iItem == m_pressItem, LVS_EDITLABELS))
+        m_editTimerItem = n.iItem;
     m_pressItem = -1;
-    m_pressOnSelectedLabel = false;
-    ListViewNotify n;
-    n.iItem = item;
-    n.iSubItem = qMax(0, subItem);
-    n.ptAction = point;
     emit click(n);
 }
 
@@ -977,24 +879,24 @@ void CListCtrl::OnLButtonDblClk(UINT, QPoint point)
 {
     m_editTimer.stop();
     defaultBatched();
-    int subItem = -1;
-    ListViewNotify n;
-    n.iItem = SubItemHitTest(point, &subItem);
-    n.iSubItem = qMax(0, subItem);
-    n.ptAction = point;
-    emit dblClick(n);
+    emit dblClick(notifyAt(point));
 }
 
 void CListCtrl::OnRButtonDown(UINT, QPoint point)
 {
     m_editTimer.stop();
     defaultBatched();
+    emit rightClick(notifyAt(point));
+}
+
+ListViewNotify CListCtrl::notifyAt(QPoint point) const
+{
     int subItem = -1;
     ListViewNotify n;
     n.iItem = SubItemHitTest(point, &subItem);
     n.iSubItem = qMax(0, subItem);
     n.ptAction = point;
-    emit rightClick(n);
+    return n;
 }
 
 void CListCtrl::OnKeyDown(UINT nChar, UINT, UINT nFlags)

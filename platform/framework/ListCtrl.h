@@ -5,8 +5,8 @@
 // come as signals (connect them directly: the label-edit ones answer
 // through their argument), raw mouse and key messages through the On...
 // handlers that a subclass may override.
-#include "platform/framework/CommonControlsInput.h"
-#include "platform/framework/WindowStyles.h"
+#include "platform/framework/ControlNotify.h"
+#include "platform/framework/ItemControl.h"
 
 #include <QColor>
 #include <QPixmap>
@@ -101,9 +101,11 @@ struct LVFINDINFO
 // Compares two items by their data: negative, 0 or positive.
 using PFNLVCOMPARE = int (*)(LPARAM lParam1, LPARAM lParam2, LPARAM lParamSort);
 
-// Item changed, click, double click, right click and begin drag.
+// Item changed, click, double click, right click and begin drag; a list
+// view sends it on as WM_NOTIFY (NMLISTVIEW), hence the header.
 struct ListViewNotify
 {
+    framework::NMHDR hdr;
     int iItem = -1;
     int iSubItem = 0;
     UINT uNewState = 0;
@@ -133,18 +135,13 @@ struct ListDrawItem
     QRect rcItem;       // the whole row, in the painter's coordinates
 };
 
-class CListCtrl : public QWidget, public ControlInputRouter
+class CListCtrl : public ItemControl
 {
     Q_OBJECT
 public:
     explicit CListCtrl(QWidget *parent = nullptr, DWORD style = LVS_ICON);
     ~CListCtrl() override;
 
-    BOOL Create(DWORD style, const QRect &rect, QWidget *parent, UINT id);
-
-    DWORD GetStyle() const { return m_style; }
-    void SetStyle(DWORD style);
-    BOOL ModifyStyle(DWORD remove, DWORD add);
     DWORD GetExtendedStyle() const { return m_exStyle; }
     DWORD SetExtendedStyle(DWORD exStyle);
 
@@ -215,15 +212,11 @@ public:
     QString GetBkImage() const { return m_bkImagePath; }
 
     CEdit *EditLabel(int nItem);
-    CEdit *GetEditControl() const;
     BOOL CancelEditLabel();
 
     // A picture of the item for dragging; the caller owns it. Null when the
     // item does not exist.
     CImageList *CreateDragImage(int nItem, QPoint *upperLeft);
-
-    UINT GetDlgCtrlID() const { return m_id; }
-    void SetDlgCtrlID(UINT id) { m_id = id; }
 
     QAbstractItemView *currentView() const;
 
@@ -252,7 +245,9 @@ signals:
     void headerEndDrag();                           // HDN_ENDDRAG: the user moved a column
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    void applyStyle() override;
+    QWidget *itemView() const override;
+    void labelEditEnded(bool accepted, const QString &text) override;
 
 private:
     friend class ListModel;
@@ -262,18 +257,16 @@ private:
 
     bool isReport() const { return (m_style & LVS_TYPEMASK) == LVS_REPORT; }
     bool validItem(int nItem) const { return nItem >= 0 && nItem < GetItemCount(); }
-    void applyStyle();
     void trackStates(bool notify);
     void defaultBatched();
+    // The item and subitem under `point`, for a click notification.
+    ListViewNotify notifyAt(QPoint point) const;
     UINT selectionState(int row) const;
-    void finishLabelEdit(bool accept);
     QRect itemRect(int row, UINT code) const; // viewport coordinates
     QWidget *viewportWidget() const;
     void paintBackground(QPainter &painter, const QRect &area) const;
 
-    DWORD m_style = 0;
     DWORD m_exStyle = 0;
-    UINT m_id = 0;
     ListModel *m_model;
     ListReportView *m_report;
     ListIconView *m_icons;
@@ -291,15 +284,7 @@ private:
     QVector<UINT> m_lastStates; // selected and focused bits last reported, per item
     bool m_quiet = false;
 
-    // Mouse gesture state.
     int m_pressItem = -1;
-    QPoint m_pressPoint;
-    bool m_pressOnSelectedLabel = false;
-    bool m_dragging = false;
-    QTimer m_editTimer;
     int m_editTimerItem = -1;
-
-    QPointer<CEdit> m_editor;
     int m_editItem = -1;
-    bool m_finishingEdit = false;
 };

@@ -3,6 +3,7 @@
 // switches between. Only ListCtrl.cpp uses them.
 #include "platform/framework/ImageList.h"
 #include "platform/framework/ListCtrl.h"
+#include "platform/framework/RoutedView.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
@@ -294,23 +295,14 @@ public:
 
     QRect textRect(const QModelIndex &index) const
     {
-        QStyleOptionViewItem option;
-        initViewItemOption(&option);
-        option.rect = visualRect(index);
-        option.features |= QStyleOptionViewItem::HasDisplay;
-        option.text = index.data().toString();
-        if (index.data(Qt::DecorationRole).isValid())
-            option.features |= QStyleOptionViewItem::HasDecoration;
+        const QStyleOptionViewItem option = itemOption(index);
         return style()->subElementRect(QStyle::SE_ItemViewItemText, &option, this);
     }
     QRect decorationRect(const QModelIndex &index) const
     {
         if (!index.data(Qt::DecorationRole).isValid())
             return QRect();
-        QStyleOptionViewItem option;
-        initViewItemOption(&option);
-        option.rect = visualRect(index);
-        option.features |= QStyleOptionViewItem::HasDecoration | QStyleOptionViewItem::HasDisplay;
+        const QStyleOptionViewItem option = itemOption(index);
         return style()->subElementRect(QStyle::SE_ItemViewItemDecoration, &option, this);
     }
 
@@ -321,7 +313,7 @@ protected:
             QPainter painter(viewport());
             m_owner->paintBackground(painter, viewport()->rect());
         }
-        if (!(m_owner->m_style & LVS_OWNERDRAWFIXED)) {
+        if (!(m_owner->GetStyle() & LVS_OWNERDRAWFIXED)) {
             QTableView::paintEvent(e);
             return;
         }
@@ -370,20 +362,12 @@ public:
     void placeItem(const QModelIndex &index, QPoint position) { setPositionForIndex(position, index); }
     QRect decorationRect(const QModelIndex &index) const
     {
-        QStyleOptionViewItem option;
-        initViewItemOption(&option);
-        option.rect = visualRect(index);
-        option.features |= QStyleOptionViewItem::HasDecoration | QStyleOptionViewItem::HasDisplay;
-        option.text = index.data().toString();
+        const QStyleOptionViewItem option = itemOption(index, true);
         return style()->subElementRect(QStyle::SE_ItemViewItemDecoration, &option, this);
     }
     QRect textRect(const QModelIndex &index) const
     {
-        QStyleOptionViewItem option;
-        initViewItemOption(&option);
-        option.rect = visualRect(index);
-        option.features |= QStyleOptionViewItem::HasDecoration | QStyleOptionViewItem::HasDisplay;
-        option.text = index.data().toString();
+        const QStyleOptionViewItem option = itemOption(index, true);
         return style()->subElementRect(QStyle::SE_ItemViewItemText, &option, this);
     }
 

@@ -3,6 +3,7 @@
 #include "platform/framework/CommonControls.h"
 #include "platform/framework/Edit.h"
 #include "platform/framework/ImageList.h"
+#include "platform/framework/RoutedView.h"
 #include "platform/framework/Wnd.h"
 
 #include <QApplication>
@@ -102,14 +103,14 @@ public:
         const QModelIndex index = indexFromItem(item);
         if (!index.data(Qt::DecorationRole).isValid())
             return QRect();
-        QStyleOptionViewItem option = optionFor(index);
+        const QStyleOptionViewItem option = itemOption(index);
         return style()->subElementRect(QStyle::SE_ItemViewItemDecoration, &option, this);
     }
     // The text itself, not the room right of it.
     QRect textRect(QTreeWidgetItem *item) const
     {
         const QModelIndex index = indexFromItem(item);
-        QStyleOptionViewItem option = optionFor(index);
+        const QStyleOptionViewItem option = itemOption(index);
         QRect rect = style()->subElementRect(QStyle::SE_ItemViewItemText, &option, this);
         const QFont font = index.data(Qt::FontRole).isValid() ? index.data(Qt::FontRole).value<QFont>() : this->font();
         const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
@@ -122,23 +123,11 @@ public:
         return qMax(fontMetrics().height(), icon) + 2;
     }
 
-private:
-    QStyleOptionViewItem optionFor(const QModelIndex &index) const
-    {
-        QStyleOptionViewItem option;
-        initViewItemOption(&option);
-        option.rect = visualRect(index);
-        option.features |= QStyleOptionViewItem::HasDisplay;
-        option.text = index.data().toString();
-        if (index.data(Qt::DecorationRole).isValid())
-            option.features |= QStyleOptionViewItem::HasDecoration;
-        return option;
-    }
 };
 
 // ---------------------------------------------------------------------------
 
-CTreeCtrl::CTreeCtrl(QWidget *parent, DWORD style) : QWidget(parent), m_style(style), m_view(new TreeView(this))
+CTreeCtrl::CTreeCtrl(QWidget *parent, DWORD style) : ItemControl(parent, style), m_view(new TreeView(this))
 {
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -169,7 +158,6 @@ CTreeCtrl::CTreeCtrl(QWidget *parent, DWORD style) : QWidget(parent), m_style(st
         if (!m_quiet)
             emit itemExpanded(handleOf(item), TVE_COLLAPSE);
     });
-    m_editTimer.setSingleShot(true);
     connect(&m_editTimer, &QTimer::timeout, this, [this] {
         if (isValid(m_editTimerItem))
             EditLabel(m_editTimerItem);
@@ -180,31 +168,6 @@ CTreeCtrl::CTreeCtrl(QWidget *parent, DWORD style) : QWidget(parent), m_style(st
 CTreeCtrl::~CTreeCtrl()
 {
     m_quiet = true;
-}
-
-BOOL CTreeCtrl::Create(DWORD style, const QRect &rect, QWidget *parent, UINT id)
-{
-    if (parent && parent != parentWidget())
-        setParent(parent);
-    setGeometry(rect);
-    m_id = id;
-    framework::setControlId(this, int(id));
-    SetStyle(style);
-    framework::applyWindowStyle(this, style);
-    return TRUE;
-}
-
-void CTreeCtrl::SetStyle(DWORD style)
-{
-    m_style = style;
-    applyStyle();
-}
-
-BOOL CTreeCtrl::ModifyStyle(DWORD remove, DWORD add)
-{
-    const DWORD old = m_style;
-    SetStyle((m_style & ~remove) | add);
-    return old != m_style ? TRUE : FALSE;
 }
 
 void CTreeCtrl::applyStyle()
@@ -290,7 +253,7 @@ BOOL CTreeCtrl::DeleteItem(HTREEITEM handle)
                 return true;
         return false;
     };
-    if (m_editor && within(itemOf(m_editItem)))
+    if (GetEditControl() && within(itemOf(m_editItem)))
         finishLabelEdit(false);
     // The selection moves off the doomed items first, and says so.
     QTreeWidgetItem *current = itemOf(GetSelectedItem());
@@ -311,8 +274,7 @@ BOOL CTreeCtrl::DeleteItem(HTREEITEM handle)
 
 BOOL CTreeCtrl::DeleteAllItems()
 {
-    if (m_editor)
-        finishLabelEdit(false);
+    finishLabelEdit(false);
     m_quiet = true;
     m_view->clear();
     m_quiet = false;
@@ -708,103 +670,50 @@ int CTreeCtrl::SetItemHeight(int height)
 
 CEdit *CTreeCtrl::EditLabel(HTREEITEM handle)
 {
-    m_editTimer.stop();
-    if (m_editor)
-        finishLabelEdit(true);
+    endPendingEdit();
     TreeItem *item = itemOf(handle);
     if (!item)
         return nullptr;
     EnsureVisible(handle);
     QRect rect = labelRect(item);
-    auto *editor = new CEdit(m_view->viewport(), ES_AUTOHSCROLL);
-    editor->SetWindowText(item->text(0));
-    rect.setHeight(qMax(rect.height(), editor->sizeHint().height()));
     rect.setWidth(qMax(rect.width() + 20, 80));
-    editor->setGeometry(rect);
-    m_editor = editor;
     m_editItem = handle;
-
-    TreeLabelEdit begin;
-    begin.hItem = handle;
-    begin.text = item->text(0);
-    begin.hasText = true;
-    emit beginLabelEdit(begin);
-    if (begin.result || !m_editor || m_editor->isDestroyed()) {
-        // Refused, or the handler did away with the editor.
-        if (m_editor)
-            m_editor->deleteLater();
-        m_editor = nullptr;
+    CEdit *editor = openEditor(m_view->viewport(), rect, item->text(0), [this, handle, item] {
+        TreeLabelEdit begin;
+        begin.hItem = handle;
+        begin.text = item->text(0);
+        begin.hasText = true;
+        emit beginLabelEdit(begin);
+        return begin.result;
+    });
+    if (!editor)
         m_editItem = 0;
-        return nullptr;
-    }
-    editor->show();
-    editor->lineEdit()->selectAll();
-    editor->lineEdit()->installEventFilter(this);
-    editor->setFocus();
     return editor;
-}
-
-CEdit *CTreeCtrl::GetEditControl() const
-{
-    return m_editor;
 }
 
 BOOL CTreeCtrl::EndEditLabelNow(BOOL cancel)
 {
-    if (!m_editor)
+    if (!GetEditControl())
         return FALSE;
     finishLabelEdit(!cancel);
     return TRUE;
 }
 
-void CTreeCtrl::finishLabelEdit(bool accept)
+QWidget *CTreeCtrl::itemView() const
 {
-    if (m_finishingEdit || !m_editor)
-        return;
-    m_finishingEdit = true;
-    TreeLabelEdit end;
-    end.hItem = m_editItem;
-    end.hasText = accept;
-    if (accept)
-        end.text = m_editor->GetWindowText();
-    emit endLabelEdit(end);
-    if (accept && end.result)
-        SetItemText(end.hItem, end.text);
-    if (m_editor) {
-        m_editor->lineEdit()->removeEventFilter(this);
-        const bool hadFocus = m_editor->lineEdit()->hasFocus();
-        m_editor->hide();
-        m_editor->deleteLater();
-        if (hadFocus)
-            m_view->setFocus();
-    }
-    m_editor = nullptr;
-    m_editItem = 0;
-    m_finishingEdit = false;
+    return m_view;
 }
 
-bool CTreeCtrl::eventFilter(QObject *watched, QEvent *event)
+void CTreeCtrl::labelEditEnded(bool accepted, const QString &text)
 {
-    if (m_editor && watched == m_editor->lineEdit()) {
-        if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent *>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) {
-                finishLabelEdit(key != Qt::Key_Escape);
-                return true;
-            }
-        } else if (event->type() == QEvent::FocusOut) {
-            // Losing the focus ends the edit with the text, as on Windows.
-            QPointer<CEdit> editor = m_editor;
-            QMetaObject::invokeMethod(
-                this,
-                [this, editor] {
-                    if (editor && editor == m_editor && !editor->lineEdit()->hasFocus())
-                        finishLabelEdit(true);
-                },
-                Qt::QueuedConnection);
-        }
-    }
-    return QWidget::eventFilter(watched, event);
+    TreeLabelEdit end;
+    end.hItem = m_editItem;
+    end.hasText = accepted;
+    end.text = text;
+    emit endLabelEdit(end);
+    if (accepted && end.result)
+        SetItemText(end.hItem, end.text);
+    m_editItem = 0;
 }
 
 // ---- raw input -------------------------------------------------------------
@@ -814,9 +723,7 @@ void CTreeCtrl::OnLButtonDown(UINT, QPoint point)
     m_editTimer.stop();
     UINT where = 0;
     m_pressItem = HitTest(point, &where);
-    m_pressPoint = point;
-    m_dragging = false;
-    m_pressOnSelectedLabel = m_pressItem && m_pressItem == GetSelectedItem() && (where & TVHT_ONITEMLABEL);
+    pressAt(point, m_pressItem && m_pressItem == GetSelectedItem() && (where & TVHT_ONITEMLABEL));
     m_selectAction = TVC_BYMOUSE;
     Default();
     m_selectAction = TVC_UNKNOWN;
@@ -826,13 +733,10 @@ void CTreeCtrl::OnMouseMove(UINT nFlags, QPoint point)
 {
     if (m_dragging)
         return; // the drag's owner follows the mouse now
-    if (m_pressItem && (nFlags & MK_LBUTTON) && !(m_style & TVS_DISABLEDRAGDROP) &&
-        (point - m_pressPoint).manhattanLength() >= QApplication::startDragDistance()) {
-        m_dragging = true;
-        m_pressOnSelectedLabel = false;
+    if (m_pressItem && !(m_style & TVS_DISABLEDRAGDROP) && moveStartsDrag(nFlags, point)) {
         TreeViewNotify n;
         n.itemNew = m_pressItem;
-        n.ptDrag = m_pressPoint;
+        n.ptDrag = pressPoint();
         emit beginDrag(n);
         return;
     }
@@ -842,18 +746,13 @@ void CTreeCtrl::OnMouseMove(UINT nFlags, QPoint point)
 void CTreeCtrl::OnLButtonUp(UINT, QPoint point)
 {
     Default();
-    const bool dragged = m_dragging;
-    m_dragging = false;
     const HTREEITEM pressed = m_pressItem;
     m_pressItem = 0;
-    if (dragged)
+    if (releaseEndsDrag())
         return;
     const HTREEITEM item = HitTest(point);
-    if (m_pressOnSelectedLabel && item == pressed && (m_style & TVS_EDITLABELS)) {
+    if (releaseArmsEdit(item == pressed, TVS_EDITLABELS))
         m_editTimerItem = item;
-        m_editTimer.start(QApplication::doubleClickInterval());
-    }
-    m_pressOnSelectedLabel = false;
     TreeViewNotify n;
     n.itemNew = item;
     n.ptDrag = point;

@@ -5,8 +5,7 @@
 // quietly. Notifications come as signals (connect them directly: the
 // label-edit ones answer through their argument), raw mouse and key
 // messages through the On... handlers that a subclass may override.
-#include "platform/framework/CommonControlsInput.h"
-#include "platform/framework/WindowStyles.h"
+#include "platform/framework/ItemControl.h"
 
 #include <QHash>
 #include <QPointer>
@@ -86,17 +85,13 @@ struct TreeLabelEdit
     BOOL result = FALSE;
 };
 
-class CTreeCtrl : public QWidget, public ControlInputRouter
+class CTreeCtrl : public ItemControl
 {
     Q_OBJECT
 public:
     explicit CTreeCtrl(QWidget *parent = nullptr, DWORD style = TVS_HASLINES | TVS_HASBUTTONS);
     ~CTreeCtrl() override;
 
-    BOOL Create(DWORD style, const QRect &rect, QWidget *parent, UINT id);
-    DWORD GetStyle() const { return m_style; }
-    void SetStyle(DWORD style);
-    BOOL ModifyStyle(DWORD remove, DWORD add);
 
     // `after` is TVI_FIRST, TVI_LAST, TVI_SORT (text order, ignoring case)
     // or a child of `parent`. Returns 0 on failure.
@@ -152,11 +147,7 @@ public:
     int SetItemHeight(int height); // returns the previous height
 
     CEdit *EditLabel(HTREEITEM item);
-    CEdit *GetEditControl() const;
     BOOL EndEditLabelNow(BOOL cancel);
-
-    UINT GetDlgCtrlID() const { return m_id; }
-    void SetDlgCtrlID(UINT id) { m_id = id; }
 
     void OnLButtonDown(UINT nFlags, QPoint point) override;
     void OnLButtonUp(UINT nFlags, QPoint point) override;
@@ -177,7 +168,9 @@ signals:
     void keyDown(UINT vk, UINT flags);             // TVN_KEYDOWN
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    void applyStyle() override;
+    QWidget *itemView() const override;
+    void labelEditEnded(bool accepted, const QString &text) override;
 
 private:
     friend class TreeItem;
@@ -186,13 +179,9 @@ private:
     TreeItem *itemOf(HTREEITEM handle) const { return m_items.value(handle, nullptr); }
     HTREEITEM handleOf(const QTreeWidgetItem *item) const;
     void forget(QTreeWidgetItem *item);
-    void applyStyle();
-    void finishLabelEdit(bool accept);
     QRect labelRect(TreeItem *item) const; // viewport coordinates
     QRect iconRect(TreeItem *item) const;  // viewport coordinates
 
-    DWORD m_style = 0;
-    UINT m_id = 0;
     TreeView *m_view;
     QHash<HTREEITEM, TreeItem *> m_items;
     CImageList *m_images = nullptr;
@@ -204,13 +193,6 @@ private:
     bool m_quiet = false;
 
     HTREEITEM m_pressItem = 0;
-    QPoint m_pressPoint;
-    bool m_pressOnSelectedLabel = false;
-    bool m_dragging = false;
-    QTimer m_editTimer;
     HTREEITEM m_editTimerItem = 0;
-
-    QPointer<CEdit> m_editor;
     HTREEITEM m_editItem = 0;
-    bool m_finishingEdit = false;
 };

@@ -248,6 +248,13 @@ BOOL CWnd::OnNotify(WPARAM, LPARAM lParam, LRESULT *result)
     auto *header = reinterpret_cast<NMHDR *>(lParam);
     if (!header)
         return FALSE;
+    if (header->hwndFrom == GetSafeHwnd()) {
+        const auto own = m_reflected.constFind(static_cast<int>(header->code));
+        if (own != m_reflected.constEnd()) {
+            (*own)(header, result);
+            return TRUE;
+        }
+    }
     const auto it = m_notifies.constFind(notifyKey(static_cast<UINT>(header->idFrom), static_cast<int>(header->code)));
     if (it == m_notifies.constEnd())
         return FALSE;
@@ -273,6 +280,11 @@ void CWnd::MapMessage(UINT message, MessageHandler handler)
 void CWnd::MapNotify(UINT id, int code, NotifyHandler handler)
 {
     m_notifies.insert(notifyKey(id, code), std::move(handler));
+}
+
+void CWnd::MapNotifyReflect(int code, NotifyHandler handler)
+{
+    m_reflected.insert(code, std::move(handler));
 }
 
 LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam)

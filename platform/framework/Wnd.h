@@ -142,6 +142,9 @@ protected:
     using NotifyHandler = std::function<void(struct NMHDR *, LRESULT *)>;
     // WM_NOTIFY from control `id` with notification `code`.
     void MapNotify(UINT id, int code, NotifyHandler handler);
+    // WM_NOTIFY that this window sends about itself: a control view's
+    // notifications of its control, whatever the view's id.
+    void MapNotifyReflect(int code, NotifyHandler handler);
 
     // Frames and views delete themselves in PostNcDestroy.
     bool m_bAutoDelete = false;
@@ -155,6 +158,7 @@ private:
     QMetaObject::Connection m_destroyedConnection;
     QHash<UINT, MessageHandler> m_messages;
     QHash<quint64, NotifyHandler> m_notifies;
+    QHash<int, NotifyHandler> m_reflected;
 };
 
 // The control id kept on a widget; -1 when it has none.

@@ -158,6 +158,7 @@ TEST(KeyCodes, WindowsFlagsFromQtKeys)
         {Qt::Key_Delete, Qt::KeypadModifier, VK_DELETE, 0x53, 0},
         {Qt::Key_Return, Qt::NoModifier, 0x0D, 0x1C, '\r'},
         {Qt::Key_F2, Qt::NoModifier, VK_F1 + 1, 0x3C, 0},
+        {Qt::Key_Tab, Qt::NoModifier, VK_TAB, 0x0F, '\t'},
     };
     for (const Case &c : cases) {
         QKeyEvent e(QEvent::KeyPress, c.key, c.mods, QString());

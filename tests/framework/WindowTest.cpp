@@ -1,4 +1,5 @@
 #include "platform/core/MessageBoxService.h"
+#include "platform/framework/CommonControlsInput.h"
 #include "platform/framework/ControlNotify.h"
 #include "platform/framework/DataExchange.h"
 #include "platform/framework/Dialog.h"
@@ -8,6 +9,7 @@
 #include "platform/framework/FrameWnd.h"
 #include "platform/framework/KeyBridge.h"
 #include "platform/framework/Styles.h"
+#include "platform/framework/WindowStyles.h"
 #include "platform/framework/TrayIcon.h"
 #include "platform/framework/WinApp.h"
 
@@ -248,6 +250,43 @@ TEST(Dialogs, PreTranslateSwallowsEnterBeforeTheDialog)
     // Enter would have chosen OK (the default button); it never arrives.
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
 }
+
+// Keypad Delete and navigation-block Delete differ only in the extended
+// flag of their scan code; handlers compare whole flags words.
+TEST(Keys, KeyDownCarriesScanCodeAndExtendedFlag)
+{
+    installKeyBridge();
+    struct KeyWnd : CWnd
+    {
+        KeyWnd()
+        {
+            MapMessage(WM_KEYDOWN, [this](WPARAM vk, LPARAM lParam) {
+                keys.append({UINT(vk), UINT(HIWORD(lParam)) & 0x1FF});
+                return LRESULT(0);
+            });
+        }
+        QList<std::pair<UINT, UINT>> keys;
+    } wnd;
+    QWidget widget;
+    ASSERT_TRUE(wnd.Attach(&widget));
+    const struct
+    {
+        Qt::KeyboardModifiers modifiers;
+        UINT flags;
+    } cases[] = {{Qt::KeypadModifier, 0x53}, {Qt::NoModifier, 0x153}};
+    for (const auto &c : cases) {
+        wnd.keys.clear();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Delete, c.modifiers);
+        QApplication::sendEvent(&widget, &press);
+        ASSERT_EQ(wnd.keys.size(), 1);
+        EXPECT_EQ(wnd.keys[0].first, VK_DELETE);
+        EXPECT_EQ(wnd.keys[0].second, c.flags);
+    }
+    wnd.Detach();
+}
+
+// Both style headers together with the namespace open leave no name ambiguous.
+static_assert(WS_CHILD == 0x40000000 && BS_GROUPBOX == 0x7 && SS_ICON == 0x3 && ES_PASSWORD == 0x20);
 
 namespace {
 

@@ -1,0 +1,174 @@
+#!/usr/bin/env python3
+"""Draws the programs' icons and bitmaps into resources/icons/ as PNG files.
+
+Our own simple art: flat shapes in the status legend's colours. Run once
+after changing it and commit the PNGs; only the standard library is used.
+"""
+import os
+import struct
+import zlib
+
+OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'resources', 'icons')
+
+# Status legend, keyed by status value (6 Ignore .. 0 Normal).
+STATUS = {
+    6: (150, 150, 150),  # Ignore: grey
+    5: (220, 30, 30),    # Critical: red
+    4: (240, 210, 20),   # Warning: yellow
+    3: (20, 200, 220),   # Information: cyan
+    2: (40, 70, 220),    # Disconnect: blue
+    1: (150, 40, 180),   # CFail: purple
+    0: (30, 170, 60),    # Normal: green
+}
+ORDER = [6, 5, 4, 3, 2, 1, 0]
+
+# Icon ids per status in the order above, by kind of image.
+SETS = {
+    'group': [190, 125, 126, 127, 128, 189, 129],
+    'device': [198, 130, 131, 132, 133, 199, 134],
+    'root': [193, 151, 155, 153, 152, 191, 154],
+    'group2': [194, 168, 172, 170, 169, 192, 171],
+    'device2': [200, 173, 177, 175, 174, 197, 176],
+    'root2': [196, 179, 182, 181, 180, 195, 178],
+}
+# Blink partners: group Critical, group Warning, device Critical, device Warning.
+BLINK = {204: ('group', 5), 202: ('group', 4), 205: ('device', 5), 203: ('device', 4)}
+# Images loaded beside the status sets but never chosen by status: a plain
+# device and a plain group.
+PLAIN = {184: 'device', 185: 'group'}
+# Tray icons by status: Critical, Warning, Information, Disconnect, CFail, Normal.
+TRAY = {219: 5, 220: 4, 216: 3, 217: 2, 218: 1, 215: 0}
+
+
+def png(path, width, height, pixel):
+    rows = b''
+    for y in range(height):
+        rows += b'\x00' + b''.join(struct.pack('BBBB', *pixel(x, y)) for x in range(width))
+
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack('>I', len(data)) + body + struct.pack('>I', zlib.crc32(body) & 0xFFFFFFFF)
+
+    data = (b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', width, height, 8, 6, 0, 0, 0))
+            + chunk(b'IDAT', zlib.compress(rows, 9)) + chunk(b'IEND', b''))
+    with open(path, 'wb') as f:
+        f.write(data)
+
+
+def darker(c, f=0.55):
+    return tuple(int(v * f) for v in c)
+
+
+def lighter(c, f=0.5):
+    return tuple(int(v + (255 - v) * f) for v in c)
+
+
+def shape(kind, colour, size=16):
+    """A pixel function: a folder for groups, a box with a screen for
+    devices, a globe-like disc for the root; the variants add a corner mark."""
+    edge = darker(colour)
+    clear = (0, 0, 0, 0)
+    base = kind.rstrip('2')
+    marked = kind.endswith('2')
+
+    def pixel(x, y):
+        if marked and x >= size - 5 and y >= size - 5:
+            return (255, 255, 255, 255) if (x + y) % 2 else (0, 0, 0, 255)
+        if base == 'group':
+            tab = 1 <= x <= 6 and 2 <= y <= 3
+            body = 1 <= x <= 14 and 4 <= y <= 13
+            if not (tab or body):
+                return clear
+            border = x in (1, 14) or y in (2, 13) or (y == 4 and x > 6) or (tab and x == 6)
+            return (*edge, 255) if border else (*colour, 255)
+        if base == 'device':
+            screen = 2 <= x <= 13 and 2 <= y <= 10
+            stand = (6 <= x <= 9 and y == 11) or (4 <= x <= 11 and y == 12)
+            if not (screen or stand):
+                return clear
+            if stand or x in (2, 13) or y in (2, 10):
+                return (*edge, 255)
+            return (*lighter(colour, 0.25), 255) if y < 5 else (*colour, 255)
+        dx, dy = x - 7.5, y - 7.5
+        d = dx * dx + dy * dy
+        if d > 49:
+            return clear
+        if d > 36 or abs(dx) < 0.6 or abs(dy) < 0.6:
+            return (*edge, 255)
+        return (*colour, 255)
+    return pixel
+
+
+def app_icon(size=32):
+    """The console: a ring of three status dots around a network hub."""
+    dots = [(16, 6, STATUS[5]), (7, 22, STATUS[4]), (25, 22, STATUS[0])]
+
+    def pixel(x, y):
+        for cx, cy, c in dots:
+            if (x - cx) ** 2 + (y - cy) ** 2 <= 16:
+                return (*c, 255)
+        if (x - 16) ** 2 + (y - 16) ** 2 <= 20:
+            return (40, 60, 110, 255)
+        for cx, cy, _ in dots:  # spokes
+            t = ((x - 16) * (cx - 16) + (y - 16) * (cy - 16)) / float((cx - 16) ** 2 + (cy - 16) ** 2)
+            if 0 <= t <= 1:
+                px, py = 16 + t * (cx - 16), 16 + t * (cy - 16)
+                if (x - px) ** 2 + (y - py) ** 2 <= 1.2:
+                    return (40, 60, 110, 255)
+        if (x - 16) ** 2 + (y - 16) ** 2 <= 225:
+            return (225, 235, 250, 255)
+        return (0, 0, 0, 0)
+    return pixel
+
+
+def monitor_icon(size=32):
+    """The device monitor: a screen showing a green pulse line."""
+    def pixel(x, y):
+        if 3 <= x <= 28 and 4 <= y <= 22:
+            if x in (3, 28) or y in (4, 22):
+                return (40, 60, 110, 255)
+            line = 13 if x < 10 or x > 20 else (8 if x % 4 < 2 else 18)
+            return (30, 170, 60, 255) if abs(y - line) <= 1 else (20, 30, 50, 255)
+        if (13 <= x <= 18 and 23 <= y <= 25) or (9 <= x <= 22 and 26 <= y <= 27):
+            return (40, 60, 110, 255)
+        return (0, 0, 0, 0)
+    return pixel
+
+
+def face(width, height, top, bottom):
+    """A plain panel: a vertical gradient with a thin frame."""
+    def pixel(x, y):
+        if x < 2 or y < 2 or x >= width - 2 or y >= height - 2:
+            return (60, 70, 90, 255)
+        t = y / float(height)
+        return tuple(int(a + (b - a) * t) for a, b in zip(top, bottom)) + (255,)
+    return pixel
+
+
+def main():
+    os.makedirs(OUT, exist_ok=True)
+    write = lambda name, w, h, f: png(os.path.join(OUT, name), w, h, f)
+    write('103.png', 32, 32, app_icon())
+    write('233.png', 32, 32, app_icon())
+    for kind, ids in SETS.items():
+        for status, rid in zip(ORDER, ids):
+            write('%d.png' % rid, 16, 16, shape(kind, STATUS[status]))
+    for rid, (kind, status) in BLINK.items():
+        write('%d.png' % rid, 16, 16, shape(kind, lighter(STATUS[status], 0.6)))
+    for rid, kind in PLAIN.items():
+        write('%d.png' % rid, 16, 16, shape(kind, (110, 130, 160)))
+    for rid, status in TRAY.items():
+        write('%d.png' % rid, 16, 16, shape('root', STATUS[status]))
+    # The notification window's faces (English, traditional and simplified
+    # Chinese libraries) and the about box's picture.
+    write('225.png', 250, 365, face(250, 365, (235, 240, 250), (170, 185, 215)))
+    write('246.png', 250, 365, face(250, 365, (250, 240, 230), (215, 185, 170)))
+    write('247.png', 250, 365, face(250, 365, (235, 250, 235), (170, 215, 180)))
+    # Ids a program defines for itself, as each program had its own resources.
+    os.makedirs(os.path.join(OUT, 'Quorlane'), exist_ok=True)
+    write(os.path.join('Quorlane', '128.png'), 32, 32, monitor_icon())
+    write('236.png', 64, 64, face(64, 64, (225, 235, 250), (120, 140, 190)))
+
+
+if __name__ == '__main__':
+    main()
