@@ -1,8 +1,16 @@
 #include "console/MainFrameWnd.h"
 
+#include "console/StatusChangeRelay.h"
 #include "engine/ConsoleMessages.h"
 #include "engine/AppGlobals.h"
+#include "engine/MainApp.h"
 #include "engine/OrbaDocument.h"
+#include "engine/StatusDerivation.h"
+#include "engine/ThreadNamedPipe.h"
+#include "engine/TrapSet.h"
+#include "engine/UninstallWatchThread.h"
+#include "notify/SendEventThread.h"
+#include "platform/core/AnsiCodePage.h"
 #include "platform/core/MessageIds.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/core/Registry.h"
@@ -30,11 +38,22 @@ bool readText(platform::HKEY key, const QString &name, QString *text)
     return true;
 }
 
+// The server end of the link to the device monitor; null until start-up has made it.
+CThreadNamedPipe *monitorPipe()
+{
+    auto *app = dynamic_cast<CMainApp *>(framework::AfxGetApp());
+    return app ? app->m_pPipeThread : nullptr;
+}
+
 } // namespace
 
 CMainFrameWnd::CMainFrameWnd()
 {
     MapMessage(WM_CREATE, &CMainFrameWnd::OnCreate);
+    MapMessage(WM_DESTROY, &CMainFrameWnd::OnDestroy);
+    MapMessage(WM_DEVICE_STATUS, &CMainFrameWnd::OnDeviceStatus);
+    MapMessage(WM_SHOW_LAST_TRAP, &CMainFrameWnd::OnShowLastTrap);
+    MapMessage(WM_UNINSTALL_CLOSE, &CMainFrameWnd::OnUninstallClose);
     MapMessage(WM_AUTOLOAD_MAP, &CMainFrameWnd::OnAutoLoadMap);
     MapMessage(WM_NEW_DEFAULT_MAP, &CMainFrameWnd::NewMap);
     MapMessage(WM_REGISTER_LIST_VIEW, &CMainFrameWnd::OnRegisterListView);
@@ -49,6 +68,51 @@ LRESULT CMainFrameWnd::OnCreate(WPARAM, LPARAM)
     g_hMainFrame = GetSafeHwnd();
     ReadLoadMapSettings();
     GetWidget()->resize(800, 600);
+    StartUninstallWatchThread(GetSafeHwnd());
+    // Made once and never freed: the thread runs until the process ends.
+    auto *notification = new SendEventThread(GetSafeHwnd());
+    g_pSendEventThread = notification;
+    notification->CreateThread();
+    return 0;
+}
+
+LRESULT CMainFrameWnd::OnDestroy(WPARAM, LPARAM)
+{
+    SendCloseToMonitor();
+    return 0;
+}
+
+void CMainFrameWnd::SendCloseToMonitor()
+{
+    if (CThreadNamedPipe *pipe = monitorPipe())
+        pipe->WriteCommand(PIPE_CLOSE_QUORLANE);
+}
+
+LRESULT CMainFrameWnd::OnUninstallClose(WPARAM, LPARAM)
+{
+    // The uninstaller is waiting: no question about the map and no locks.
+    DLL_StopTrapThread();
+    SendCloseToMonitor();
+    platform::PostQuitMessage(0);
+    return 0;
+}
+
+LRESULT CMainFrameWnd::OnDeviceStatus(WPARAM wParam, LPARAM lParam)
+{
+    // The poster's ring slot is rewritten later: read it at once.
+    const QString address = platform::fromAnsi(QByteArray(reinterpret_cast<const char *>(wParam)));
+    auto *document = dynamic_cast<OrbaDocument *>(GetActiveDocument());
+    if (!document || address.isEmpty())
+        return 0;
+    StatusChangeRelay relay(monitorPipe());
+    OnDeviceStatusChanged(*document, address, static_cast<int>(lParam), relay);
+    return 0;
+}
+
+LRESULT CMainFrameWnd::OnShowLastTrap(WPARAM wParam, LPARAM)
+{
+    // The trap receiver hands over its own copy; it is ours to free.
+    delete reinterpret_cast<TrapSet *>(wParam);
     return 0;
 }
 

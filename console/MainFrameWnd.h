@@ -16,7 +16,17 @@ protected:
     void OnClose() override;
 
 private:
+    // Also starts the close-request watcher and the notification thread.
     LRESULT OnCreate(WPARAM, LPARAM);
+    // Tells the device monitor to end.
+    LRESULT OnDestroy(WPARAM, LPARAM);
+    void SendCloseToMonitor();
+    // The uninstaller's close request: ends the program at once.
+    LRESULT OnUninstallClose(WPARAM, LPARAM);
+    // wParam the 8-bit address, lParam the event kind.
+    LRESULT OnDeviceStatus(WPARAM wParam, LPARAM lParam);
+    // wParam a TrapSet the frame owns.
+    LRESULT OnShowLastTrap(WPARAM wParam, LPARAM);
     // The auto-load flag and the stored map path from the registry.
     void ReadLoadMapSettings();
     // The default map: "NewMap" beside the program in the open map's IP mode.
