@@ -1,34 +1,18 @@
 // The running console with its real neighbours: the device monitor's end of
 // the pipe (a raw client) and the uninstaller's close request.
 #include "tests/harness/NetNamespace.h"
+#include "tests/harness/PrivateSharedMemory.h"
 #include "tests/harness/TempDir.h"
 #include "tests/pipe/PipeTestSupport.h"
 
 #include <QFile>
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
-#include <sched.h>
-#include <sys/mount.h>
 
 using namespace std::chrono_literals;
 
 namespace {
-
-// The close request lives in the user's /dev/shm: the consoles of this test
-// get one of their own, so that neither the request of its UnInstall ends a
-// parallel test's console nor theirs this one. Empty when done.
-std::string privateSharedMemory()
-{
-    if (unshare(CLONE_NEWNS) != 0)
-        return std::string("a private /dev/shm needs a mount namespace: ") + std::strerror(errno);
-    if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
-        || mount("tmpfs", "/dev/shm", "tmpfs", MS_NOSUID | MS_NODEV, "mode=1777") != 0)
-        return std::string("cannot mount a private /dev/shm: ") + std::strerror(errno);
-    return {};
-}
 
 class ConsoleEndToEnd : public harness::NetNamespaceTest
 {
@@ -38,8 +22,9 @@ protected:
         harness::NetNamespaceTest::SetUp();
         if (IsSkipped())
             return;
-        const std::string whyNot = privateSharedMemory();
-        ASSERT_TRUE(whyNot.empty()) << whyNot;
+        // UnInstall's request must reach this test's console only.
+        std::string whyNot;
+        ASSERT_TRUE(harness::enterPrivateSharedMemory(whyNot)) << whyNot;
         // Pelwick is copied, so nothing lies beside it but what the test puts there.
         m_program = m_folder.file("Pelwick");
         std::filesystem::copy_file(PELWICK_PROGRAM, m_program);

@@ -1,4 +1,5 @@
 #include "tests/harness/NetNamespace.h"
+#include "tests/harness/PrivateSharedMemory.h"
 
 #include <QCoreApplication>
 #include <QImage>
@@ -154,6 +155,10 @@ class Shells : public ::testing::TestWithParam<std::tuple<Shell, const char *>>
 TEST_P(Shells, StartAndQuitCleanly)
 {
     const auto &[shell, platform] = GetParam();
+    // UnInstall's close request would end the consoles of parallel tests;
+    // without root the consoles' runs are skipped and nothing meets.
+    std::string noPrivateMemory;
+    harness::enterPrivateSharedMemory(noPrivateMemory);
     std::unique_ptr<harness::NetNamespace> netns;
     if (shell.network) {
         std::string whyNot;

@@ -1,0 +1,100 @@
+// The whole console in this process, in a private network: a trap from a
+// device of the open map reaches the trap log and, through the main frame,
+// the device monitor as UPDATE_STATUS.
+#include "console/MainFrameWnd.h"
+#include "engine/AppGlobals.h"
+#include "engine/MainApp.h"
+#include "engine/Node.h"
+#include "engine/OrbaDocument.h"
+#include "engine/TrapLog.h"
+#include "platform/core/ProgramFolder.h"
+#include "resources/Resources.h"
+#include "tests/harness/NetNamespace.h"
+#include "tests/harness/PrivateSharedMemory.h"
+#include "tests/harness/TempDir.h"
+#include "tests/pipe/PipeTestSupport.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+const std::string kAlarmTrap = "1.3.6.1.2.1.33.2.0.3";
+const std::vector<std::string> kAlarmBindings = {"1.3.6.1.2.1.33.1.6.2.1.1.7", "i", "7",
+                                                 "1.3.6.1.2.1.33.1.6.2.1.2.7", "o", "1.3.6.1.2.1.33.1.6.3.2"};
+constexpr uint8_t kWarning = 4; // the alarm's severity: on battery
+
+Node node(uint8_t kind, uint32_t id, uint32_t parent, uint8_t level, const QString &name, const QString &address)
+{
+    Node n;
+    n.m_cKind = kind;
+    n.m_nId = id;
+    n.m_nParentId = parent;
+    n.m_cLevel = level;
+    n.m_strName = name;
+    n.m_strIP = address;
+    return n;
+}
+
+class FrameTrapRoad : public harness::NetNamespaceTest
+{
+protected:
+    void SetUp() override
+    {
+        harness::NetNamespaceTest::SetUp();
+        if (IsSkipped())
+            return;
+        netns().addAddress("127.0.0.2/8");
+        // The console's close-request watcher must not hear another test's UnInstall.
+        std::string whyNot;
+        ASSERT_TRUE(harness::enterPrivateSharedMemory(whyNot)) << whyNot;
+        qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(m_folder.file("config")));
+        platform::overrideProgramFolder(QString::fromStdString(m_folder.path()));
+        resources::initialize();
+    }
+
+    // Pumps this thread, where the frame lives, until `match` is received.
+    bool monitorReceives(const std::string &match, int timeoutMs = 10000)
+    {
+        std::string message;
+        bool found = false;
+        pipetest::pumpUntil([&] { return found = m_monitor.receive(&message, 20) && message == match; }, timeoutMs);
+        return found;
+    }
+
+    harness::TempDir m_folder;
+    pipetest::RuntimeFolderScope m_runtime;
+    pipetest::RawClient m_monitor;
+};
+
+} // namespace
+
+TEST_F(FrameTrapRoad, TrapFromAMapDeviceIsLoggedAndItsStatusGoesToTheDeviceMonitor)
+{
+    CMainApp app([] { return new CMainFrameWnd; }, [] { return new framework::CView; });
+    ASSERT_TRUE(app.InitInstance());
+    auto *frame = static_cast<framework::CFrameWnd *>(app.m_pMainWnd);
+    auto *document = dynamic_cast<OrbaDocument *>(frame->GetActiveDocument());
+    ASSERT_NE(document, nullptr);
+    ASSERT_TRUE(m_monitor.connectTo(m_runtime.path(QStringLiteral("Velmora"))));
+    // The server takes the client on its reader thread.
+    pipetest::pumpFor(500);
+    {
+        platform::CAutoCriticalSection lock(&g_csDocument);
+        document->m_nodeList = {node(NodeKind::Group, 10, 0, 1, "Room", "?"),
+                                node(NodeKind::Device, 11, 10, 2, "UPS-4", "127.0.0.2")};
+    }
+
+    std::vector<std::string> argv = {"snmptrap", "-m", "", "-M", "", "-v", "2c", "-c", "public",
+                                     "--clientaddr=127.0.0.2", "127.0.0.1", "", kAlarmTrap};
+    argv.insert(argv.end(), kAlarmBindings.begin(), kAlarmBindings.end());
+    harness::RunOptions options;
+    options.env = {"SNMP_PERSISTENT_DIR=" + m_folder.path()};
+    ASSERT_EQ(harness::runCommand(argv, options).exitCode, 0);
+
+    EXPECT_TRUE(monitorReceives(pipetest::message("UPDATE_STATUS", pipetest::statusRecord("127.0.0.2", kWarning))));
+    QStringList lines;
+    ReadTrapLog(TrapLogScope::CurrentPeriod, [&](const TrapLogLine &l) { lines << l.text; });
+    EXPECT_TRUE(lines.filter(QStringLiteral("^UPS-4^127.0.0.2^")).size() == 1) << qPrintable(lines.join(u'\n'));
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(m_folder.file("kttrap.log"))));
+}
