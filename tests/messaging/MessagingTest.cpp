@@ -270,22 +270,23 @@ TEST(Messaging, WaitPumpingMessagesWaitsForQuietPeriod)
     });
     const HWND hwnd = target.GetSafeHwnd();
     std::atomic<bool> stop{false};
-    // Three messages 150 ms apart keep restarting a 250 ms wait.
+    // Three messages 100 ms apart keep restarting a 600 ms wait; the margin
+    // keeps a loaded machine from letting the wait run out between them.
     std::thread poster([&] {
         for (int i = 0; i < 3 && !stop; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
             PostMessage(hwnd, WM_USER + 3, 0, 0);
         }
     });
     PostQuitMessage(0); // dropped by the wait, not acted on
     QElapsedTimer clock;
     clock.start();
-    WaitPumpingMessages(250);
+    WaitPumpingMessages(600);
     const qint64 elapsed = clock.elapsed();
     stop = true;
     poster.join();
     EXPECT_EQ(handled, 3);
-    EXPECT_GE(elapsed, 450 + 250 - 30);
+    EXPECT_GE(elapsed, 300 + 600 - 30);
     EXPECT_FALSE(ThreadQueue::current()->quitRequested());
 }
 
