@@ -1,6 +1,7 @@
-// The whole console in this process, in a private network: a trap from a
-// device of the open map reaches the trap log and, through the main frame,
-// the device monitor as UPDATE_STATUS.
+// The whole console in this process, in a private network, with the test
+// as the device monitor: a trap from a device of the open map reaches the
+// trap log and, through the main frame, the monitor as UPDATE_STATUS; Exit
+// closes the monitor.
 #include "console/MainFrameWnd.h"
 #include "engine/AppGlobals.h"
 #include "engine/MainApp.h"
@@ -36,7 +37,7 @@ Node node(uint8_t kind, uint32_t id, uint32_t parent, uint8_t level, const QStri
     return n;
 }
 
-class FrameTrapRoad : public harness::NetNamespaceTest
+class ConsoleFrame : public harness::NetNamespaceTest
 {
 protected:
     void SetUp() override
@@ -69,7 +70,7 @@ protected:
 
 } // namespace
 
-TEST_F(FrameTrapRoad, TrapFromAMapDeviceIsLoggedAndItsStatusGoesToTheDeviceMonitor)
+TEST_F(ConsoleFrame, TrapFromAMapDeviceIsLoggedAndItsStatusGoesToTheDeviceMonitor)
 {
     CMainApp app([] { return new CMainFrameWnd; }, [] { return new framework::CView; });
     ASSERT_TRUE(app.InitInstance());
@@ -97,4 +98,19 @@ TEST_F(FrameTrapRoad, TrapFromAMapDeviceIsLoggedAndItsStatusGoesToTheDeviceMonit
     ReadTrapLog(TrapLogScope::CurrentPeriod, [&](const TrapLogLine &l) { lines << l.text; });
     EXPECT_TRUE(lines.filter(QStringLiteral("^UPS-4^127.0.0.2^")).size() == 1) << qPrintable(lines.join(u'\n'));
     EXPECT_TRUE(QFile::exists(QString::fromStdString(m_folder.file("kttrap.log"))));
+}
+
+TEST_F(ConsoleFrame, ExitOfAnUnchangedMapClosesTheDeviceMonitorOnce)
+{
+    CMainApp app([] { return new CMainFrameWnd; }, [] { return new framework::CView; });
+    ASSERT_TRUE(app.InitInstance());
+    ASSERT_TRUE(m_monitor.connectTo(m_runtime.path(QStringLiteral("Velmora"))));
+    pipetest::pumpFor(500);
+
+    constexpr UINT ID_APP_EXIT = 40007;
+    app.m_pMainWnd->SendMessage(WM_COMMAND, ID_APP_EXIT, 0);
+    EXPECT_EQ(app.m_pMainWnd, nullptr) << "the main window is gone";
+    EXPECT_TRUE(monitorReceives(pipetest::message("CLOSE_QUORLANE"), 3000));
+    std::string more;
+    EXPECT_FALSE(m_monitor.receive(&more, 300));
 }
