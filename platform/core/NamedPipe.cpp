@@ -61,8 +61,11 @@ bool NamedPipe::create(const QString &name)
         return false;
     const QString path = folder + name;
     const QByteArray encoded = QFile::encodeName(path);
-    sockaddr_un address;
-    if (!socketAddress(encoded, &address))
+    // Bound under a passing name and renamed once listening, so a client
+    // that sees the pipe can always connect to it.
+    const QByteArray binding = encoded + ".binding";
+    sockaddr_un bindingAddress;
+    if (!socketAddress(binding, &bindingAddress))
         return false;
 
     const int lock = ::open(QFile::encodeName(path + QStringLiteral(".lock")).constData(),
@@ -80,8 +83,11 @@ bool NamedPipe::create(const QString &name)
         ::close(lock);
         return false;
     }
+    ::unlink(binding.constData());
     const int fd = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
-    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 || ::listen(fd, 4) != 0) {
+    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr *>(&bindingAddress), sizeof bindingAddress) != 0
+        || ::listen(fd, 4) != 0 || ::rename(binding.constData(), encoded.constData()) != 0) {
+        ::unlink(binding.constData());
         if (fd >= 0)
             ::close(fd);
         ::close(lock);

@@ -1,5 +1,6 @@
 #include "engine/LangString.h"
 #include "engine/UninstallWatchThread.h"
+#include "tests/harness/PrivateSharedMemory.h"
 #include "platform/core/Clock.h"
 #include "platform/core/CloseRequest.h"
 #include "platform/core/MessageBoxService.h"
@@ -98,11 +99,9 @@ bool pumpUntil(const std::function<bool()> &done, int timeoutMs = 10000)
 // the user nor a parallel test sees their requests. Empty when done.
 std::string isolate()
 {
-    if (unshare(CLONE_NEWNS) != 0)
-        return std::string("a private /dev/shm needs a mount namespace (root): ") + std::strerror(errno);
-    if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
-        || mount("tmpfs", "/dev/shm", "tmpfs", MS_NOSUID | MS_NODEV, "mode=1777") != 0)
-        return std::string("cannot mount a private /dev/shm: ") + std::strerror(errno);
+    std::string whyNot;
+    if (!harness::enterPrivateSharedMemory(whyNot))
+        return whyNot;
     static QTemporaryDir runtime;
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
     return {};
