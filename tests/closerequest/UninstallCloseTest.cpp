@@ -1,5 +1,6 @@
 #include "engine/LangString.h"
 #include "engine/UninstallWatchThread.h"
+#include "tests/harness/EventWait.h"
 #include "tests/harness/PrivateSharedMemory.h"
 #include "platform/core/Clock.h"
 #include "platform/core/CloseRequest.h"
@@ -9,7 +10,6 @@
 #include "platform/core/Thread.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -82,16 +82,10 @@ public:
     int closes = 0;
 };
 
-bool pumpUntil(const std::function<bool()> &done, int timeoutMs = 10000)
+// The watcher polls on its own clock; ten seconds leave a loaded machine room.
+bool pumpUntil(const std::function<bool()> &done)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
+    return harness::pumpUntil(done, std::chrono::seconds(10));
 }
 
 // This process, the watchers it starts and the UnInstall it runs get a

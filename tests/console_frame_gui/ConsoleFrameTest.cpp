@@ -10,6 +10,7 @@
 #include "engine/TrapLog.h"
 #include "platform/core/ProgramFolder.h"
 #include "resources/Resources.h"
+#include "tests/harness/EventWait.h"
 #include "tests/harness/NetNamespace.h"
 #include "tests/harness/PrivateSharedMemory.h"
 #include "tests/harness/TempDir.h"
@@ -59,7 +60,8 @@ protected:
     {
         std::string message;
         bool found = false;
-        pipetest::pumpUntil([&] { return found = m_monitor.receive(&message, 20) && message == match; }, timeoutMs);
+        harness::pumpUntil([&] { return found = m_monitor.receive(&message, 20) && message == match; },
+                           std::chrono::milliseconds(timeoutMs));
         return found;
     }
 
@@ -79,7 +81,7 @@ TEST_F(ConsoleFrame, TrapFromAMapDeviceIsLoggedAndItsStatusGoesToTheDeviceMonito
     ASSERT_NE(document, nullptr);
     ASSERT_TRUE(m_monitor.connectTo(m_runtime.path(QStringLiteral("Velmora"))));
     // The server takes the client on its reader thread.
-    pipetest::pumpFor(500);
+    harness::pumpFor(std::chrono::milliseconds(500));
     {
         platform::CAutoCriticalSection lock(&g_csDocument);
         document->m_nodeList = {node(NodeKind::Group, 10, 0, 1, "Room", "?"),
@@ -105,7 +107,7 @@ TEST_F(ConsoleFrame, ExitOfAnUnchangedMapClosesTheDeviceMonitorOnce)
     CMainApp app([] { return new CMainFrameWnd; }, [] { return new framework::CView; });
     ASSERT_TRUE(app.InitInstance());
     ASSERT_TRUE(m_monitor.connectTo(m_runtime.path(QStringLiteral("Velmora"))));
-    pipetest::pumpFor(500);
+    harness::pumpFor(std::chrono::milliseconds(500));
 
     constexpr UINT ID_APP_EXIT = 40007;
     app.m_pMainWnd->SendMessage(WM_COMMAND, ID_APP_EXIT, 0);

@@ -1,8 +1,7 @@
 #include "engine/MainAppShowRequest.h"
+#include "tests/harness/EventWait.h"
 #include "tests/harness/TempDir.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
@@ -24,11 +23,7 @@ protected:
 
     static bool waitFor(const int &count, int expected)
     {
-        QElapsedTimer timer;
-        timer.start();
-        while (count != expected && timer.elapsed() < 5000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        return count == expected;
+        return harness::pumpUntil([&] { return count == expected; });
     }
 
     harness::TempDir m_folder;

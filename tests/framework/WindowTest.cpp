@@ -12,11 +12,11 @@
 #include "platform/framework/WindowStyles.h"
 #include "platform/framework/TrayIcon.h"
 #include "platform/framework/WinApp.h"
+#include "tests/harness/EventWait.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
-#include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -55,17 +55,7 @@ public:
     int answer = IDOK;
 };
 
-bool pumpUntil(const std::function<bool()> &done, int timeoutMs = 5000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
+using harness::pumpUntil;
 
 DialogTemplate sampleTemplate()
 {

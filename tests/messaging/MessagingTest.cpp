@@ -1,6 +1,7 @@
 #include "platform/core/MessageTarget.h"
 #include "platform/core/Thread.h"
 #include "platform/core/Timer.h"
+#include "tests/harness/EventWait.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -30,18 +31,7 @@ private:
     Proc m_proc;
 };
 
-// Runs the calling thread's events until `done` or the time runs out.
-bool pumpUntil(const std::function<bool()> &done, int timeoutMs = 5000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
+using harness::pumpUntil;
 
 // A user-interface thread that records its thread messages and owns one
 // window-less target; its procedure is set by the test.

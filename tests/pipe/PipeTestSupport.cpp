@@ -1,8 +1,5 @@
 #include "PipeTestSupport.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFile>
 #include <cerrno>
 #include <cstdlib>
@@ -97,23 +94,6 @@ std::string addressRecord(const std::string &ip, uint32_t length)
 std::string message(const std::string &word, const std::string &record)
 {
     return word + '\0' + record;
-}
-
-bool pumpUntil(const std::function<bool()> &done, int timeoutMs)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
-
-void pumpFor(int ms)
-{
-    pumpUntil([] { return false; }, ms);
 }
 
 BoxRecorder::BoxRecorder()

@@ -1,12 +1,11 @@
 #pragma once
 // What the pipe tests share: a private runtime folder per test, a client
-// that speaks the wire format on a raw socket, golden message bytes, a
-// message-box recorder and a pump for the test's own thread.
+// that speaks the wire format on a raw socket, golden message bytes and a
+// message-box recorder.
 #include "platform/core/MessageBoxService.h"
 
 #include <QString>
 #include <QTemporaryDir>
-#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -50,11 +49,6 @@ std::string field(const std::string &text, size_t size);
 std::string statusRecord(const std::string &ip, uint8_t status);
 std::string addressRecord(const std::string &ip, uint32_t length = 44);
 std::string message(const std::string &word, const std::string &record = {});
-
-// Runs the calling thread's events until `done` or the time runs out.
-bool pumpUntil(const std::function<bool()> &done, int timeoutMs = 5000);
-// Runs the calling thread's events for `ms`.
-void pumpFor(int ms);
 
 // Answers every box with OK and keeps its text.
 class BoxRecorder : public platform::MessageBoxService

@@ -2,6 +2,7 @@
 #include "engine/ThreadNamedPipeConsole.h"
 #include "platform/core/MessageTarget.h"
 #include "PipeTestSupport.h"
+#include "tests/harness/EventWait.h"
 
 #include <QFileInfo>
 #include <QThread>
@@ -15,6 +16,9 @@
 #include <vector>
 
 using namespace pipetest;
+using namespace std::chrono_literals;
+using harness::pumpFor;
+using harness::pumpUntil;
 
 namespace {
 
@@ -184,7 +188,7 @@ TEST_F(ConsoleLink, BadMessagesAreDroppedAndTheLinkGoesOn)
         ASSERT_TRUE(client.send(bytes));
     ASSERT_TRUE(client.send(message("GET_DEVICE_INFO", addressRecord("10.0.0.2"))));
     ASSERT_TRUE(pumpUntil([&] { return frame.requestSlots.size() == 1; }));
-    pumpFor(100);
+    pumpFor(100ms);
     EXPECT_EQ(frame.allRequests, 1);
     EXPECT_EQ(frame.addresses, std::vector<QString>{QStringLiteral("10.0.0.2")});
     EXPECT_TRUE(boxes.texts().empty());
@@ -196,7 +200,7 @@ TEST_F(ConsoleLink, ClientGoingMidMessageEndsTheLinkForGood)
     // Half a request, then the client is gone.
     ASSERT_TRUE(client.send(message("GET_DEVICE_INFO", addressRecord("10.0.0.3").substr(0, 20))));
     client.close();
-    pumpFor(200);
+    pumpFor(200ms);
     EXPECT_TRUE(frame.requestSlots.empty());
 
     // The console runs on: its writes are lost without a word, no new client is taken.

@@ -1,11 +1,10 @@
 // Start-up of the real console in a private network, where port 162 is free.
 #include "engine/MainAppShowRequest.h"
+#include "tests/harness/EventWait.h"
 #include "tests/harness/NetNamespace.h"
 #include "tests/harness/PortWait.h"
 #include "tests/harness/TempDir.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -101,18 +100,6 @@ protected:
     std::string m_program;
 };
 
-bool waitFor(const std::function<bool()> &done, std::chrono::milliseconds timeout)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > timeout.count())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    }
-    return true;
-}
-
 } // namespace
 
 TEST_F(StartupTest, SecondCopyShowsThePortMessageAsksTheRunningCopyToShowAndEnds)
@@ -127,7 +114,7 @@ TEST_F(StartupTest, SecondCopyShowsThePortMessageAsksTheRunningCopyToShowAndEnds
     const harness::CommandResult result = runPelwick(false);
     ASSERT_FALSE(result.timedOut);
     EXPECT_NE(result.err.find(kPortMessage), std::string::npos) << result.err;
-    EXPECT_TRUE(waitFor([&] { return showRequests == 1; }, 5s));
+    EXPECT_TRUE(harness::pumpUntil([&] { return showRequests == 1; }, 5s));
     EXPECT_FALSE(std::filesystem::exists(m_folder.file("quorlane-started")));
 }
 
@@ -179,7 +166,7 @@ TEST_F(StartupTest, StartsTheDeviceMonitorFromItsOwnFolder)
     const harness::CommandResult result = runPelwick(true);
     ASSERT_FALSE(result.timedOut);
     EXPECT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_TRUE(waitFor([&] { return std::filesystem::exists(mark); }, 5s));
+    EXPECT_TRUE(harness::pumpUntil([&] { return std::filesystem::exists(mark); }, 5s));
 }
 
 TEST_F(StartupTest, RunsOnWithoutTheDeviceMonitor)

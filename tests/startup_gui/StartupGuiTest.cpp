@@ -7,24 +7,14 @@
 #include "platform/core/MessageIds.h"
 #include "platform/core/ProgramFolder.h"
 #include "resources/Resources.h"
+#include "tests/harness/EventWait.h"
 #include "tests/harness/NetNamespace.h"
 #include "tests/harness/TempDir.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 namespace {
-
-bool waitFor(const std::function<bool()> &done)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
 
 class StartupGuiTest : public harness::NetNamespaceTest
 {
@@ -61,12 +51,12 @@ TEST_F(StartupGuiTest, ShowsTheFrameAsksForTheDefaultMapAndComesBackOnRequest)
 
     // Auto-load is off in a fresh registry: the new map beside the program.
     const QString newMap = QString::fromStdString(m_folder.file("NewMap.mapv4"));
-    EXPECT_TRUE(waitFor([&] { return g_strMapFilePath == newMap; })) << qPrintable(g_strMapFilePath);
+    EXPECT_TRUE(harness::pumpUntil([&] { return g_strMapFilePath == newMap; })) << qPrintable(g_strMapFilePath);
     EXPECT_EQ(g_strNewMapTitle, QStringLiteral("NewMap"));
 
     // The close box only hides it; a second copy's request brings it back.
     frame->SendMessage(WM_CLOSE);
     EXPECT_FALSE(frame->IsWindowVisible());
     EXPECT_TRUE(AskWindowToShow(QStringLiteral("Velmora")));
-    EXPECT_TRUE(waitFor([&] { return frame->IsWindowVisible() == TRUE; }));
+    EXPECT_TRUE(harness::pumpUntil([&] { return frame->IsWindowVisible() == TRUE; }));
 }

@@ -7,9 +7,8 @@
 #include "notify/SendEventThread.h"
 #include "platform/core/MessageTarget.h"
 #include "platform/core/Utf16TextFile.h"
+#include "tests/harness/EventWait.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <arpa/inet.h>
 #include <memory>
 #include <mutex>
@@ -68,14 +67,7 @@ private:
     std::vector<TrapSet> m_events;
 };
 
-bool pumpUntil(const std::function<bool()> &done)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return done();
-}
+using harness::pumpUntil;
 
 Node device(uint32_t id, const QString &name, const QString &address, uint8_t status = 0)
 {

@@ -12,12 +12,11 @@
 #include "platform/core/ProgramFolder.h"
 #include "platform/core/Thread.h"
 #include "platform/snmplib/SnmpDll.h"
+#include "tests/harness/EventWait.h"
 #include "tests/harness/NetNamespace.h"
 #include "tests/harness/PortWait.h"
 #include "tests/harness/TempDir.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QThread>
 #include <cstring>
 #include <memory>
@@ -87,13 +86,11 @@ private:
     QStringList m_events;
 };
 
-bool pumpUntil(const std::function<bool()> &done, int ms = 10000)
+// Traps cross snmptrap, the listener and two threads: ten seconds leave a
+// loaded machine room.
+bool pumpUntil(const std::function<bool()> &done)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return done();
+    return harness::pumpUntil(done, 10s);
 }
 
 Node node(uint8_t kind, uint32_t id, uint32_t parent, uint8_t level, const QString &name, const QString &address)
