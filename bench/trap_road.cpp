@@ -15,6 +15,7 @@
 #include "platform/core/ProgramFolder.h"
 #include "platform/core/Thread.h"
 #include "platform/core/Utf16TextFile.h"
+#include "tests/support/MapNodes.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -61,24 +62,12 @@ void writeLines(int count, const QString &date, const QString &time)
 void fillMap(OrbaDocument &doc)
 {
     platform::CAutoCriticalSection lock(&g_csDocument);
-    for (int g = 0; g < kGroups; ++g) {
-        Node group;
-        group.m_cKind = NodeKind::Group;
-        group.m_nId = uint32_t(1 + g);
-        group.m_nParentId = g < 10 ? 0 : uint32_t(1 + g % 10);
-        group.m_cLevel = g < 10 ? 1 : 2;
-        doc.m_nodeList << group;
-    }
-    for (int i = 0; i < kDevices; ++i) {
-        Node n;
-        n.m_cKind = NodeKind::Device;
-        n.m_nId = uint32_t(1000 + i);
-        n.m_nParentId = uint32_t(11 + i % (kGroups - 10));
-        n.m_cLevel = 3;
-        n.m_strName = QStringLiteral("ups %1").arg(i);
-        n.m_strIP = deviceAddress(i);
-        doc.m_nodeList << n;
-    }
+    for (int g = 0; g < kGroups; ++g)
+        doc.m_nodeList << mapnodes::treeNode(NodeKind::Group, uint32_t(1 + g), g < 10 ? 0 : uint32_t(1 + g % 10),
+                                             g < 10 ? 1 : 2);
+    for (int i = 0; i < kDevices; ++i)
+        doc.m_nodeList << mapnodes::treeNode(NodeKind::Device, uint32_t(1000 + i), uint32_t(11 + i % (kGroups - 10)), 3,
+                                             QStringLiteral("ups %1").arg(i), deviceAddress(i));
 }
 
 class Frame : public platform::MessageTarget, public StatusChangeListener

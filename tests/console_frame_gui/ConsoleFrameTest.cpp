@@ -15,6 +15,7 @@
 #include "tests/harness/PrivateSharedMemory.h"
 #include "tests/harness/TempDir.h"
 #include "tests/pipe/PipeTestSupport.h"
+#include "tests/support/MapNodes.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -25,18 +26,6 @@ const std::string kAlarmTrap = "1.3.6.1.2.1.33.2.0.3";
 const std::vector<std::string> kAlarmBindings = {"1.3.6.1.2.1.33.1.6.2.1.1.7", "i", "7",
                                                  "1.3.6.1.2.1.33.1.6.2.1.2.7", "o", "1.3.6.1.2.1.33.1.6.3.2"};
 constexpr uint8_t kWarning = 4; // the alarm's severity: on battery
-
-Node node(uint8_t kind, uint32_t id, uint32_t parent, uint8_t level, const QString &name, const QString &address)
-{
-    Node n;
-    n.m_cKind = kind;
-    n.m_nId = id;
-    n.m_nParentId = parent;
-    n.m_cLevel = level;
-    n.m_strName = name;
-    n.m_strIP = address;
-    return n;
-}
 
 class ConsoleFrame : public harness::NetNamespaceTest
 {
@@ -84,8 +73,8 @@ TEST_F(ConsoleFrame, TrapFromAMapDeviceIsLoggedAndItsStatusGoesToTheDeviceMonito
     harness::pumpFor(std::chrono::milliseconds(500));
     {
         platform::CAutoCriticalSection lock(&g_csDocument);
-        document->m_nodeList = {node(NodeKind::Group, 10, 0, 1, "Room", "?"),
-                                node(NodeKind::Device, 11, 10, 2, "UPS-4", "127.0.0.2")};
+        document->m_nodeList = {mapnodes::treeNode(NodeKind::Group, 10, 0, 1, "Room"),
+                                mapnodes::treeNode(NodeKind::Device, 11, 10, 2, "UPS-4", "127.0.0.2")};
     }
 
     std::vector<std::string> argv = {"snmptrap", "-m", "", "-M", "", "-v", "2c", "-c", "public",

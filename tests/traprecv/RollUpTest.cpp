@@ -2,6 +2,7 @@
 
 #include "engine/OrbaDocument.h"
 #include "engine/StatusDerivation.h"
+#include "tests/support/MapNodes.h"
 
 #include <QStringList>
 
@@ -23,16 +24,7 @@ public:
     QStringList calls;
 };
 
-Node makeNode(uint8_t kind, uint32_t id, uint32_t parent, uint8_t level, const QString &address = QStringLiteral("?"))
-{
-    Node n;
-    n.m_cKind = kind;
-    n.m_nId = id;
-    n.m_nParentId = parent;
-    n.m_cLevel = level;
-    n.m_strIP = address;
-    return n;
-}
+using mapnodes::treeNode;
 
 // Group 10 (level 1) holds group 20 (level 2), which holds the UPS (#21)
 // and a second device (#22); the UPS also stands in group 30 (level 1) as #31.
@@ -43,12 +35,12 @@ protected:
     {
         TrapLogWorld::SetUp();
         doc.m_nodeList = {
-            makeNode(NodeKind::Group, 10, 0, 1),
-            makeNode(NodeKind::Group, 20, 10, 2),
-            makeNode(NodeKind::Device, 21, 20, 3, ups),
-            makeNode(NodeKind::Device, 22, 20, 3, QStringLiteral("127.0.0.3")),
-            makeNode(NodeKind::Group, 30, 0, 1),
-            makeNode(NodeKind::Device, 31, 30, 2, ups),
+            treeNode(NodeKind::Group, 10, 0, 1),
+            treeNode(NodeKind::Group, 20, 10, 2),
+            treeNode(NodeKind::Device, 21, 20, 3, "?", ups),
+            treeNode(NodeKind::Device, 22, 20, 3, "?", QStringLiteral("127.0.0.3")),
+            treeNode(NodeKind::Group, 30, 0, 1),
+            treeNode(NodeKind::Device, 31, 30, 2, "?", ups),
         };
     }
     uint8_t statusOf(uint32_t id) { return doc.GetNodeStatus(id); }

@@ -16,6 +16,7 @@
 #include "tests/harness/NetNamespace.h"
 #include "tests/harness/PortWait.h"
 #include "tests/harness/TempDir.h"
+#include "tests/support/MapNodes.h"
 
 #include <QThread>
 #include <cstring>
@@ -93,18 +94,6 @@ bool pumpUntil(const std::function<bool()> &done)
     return harness::pumpUntil(done, 10s);
 }
 
-Node node(uint8_t kind, uint32_t id, uint32_t parent, uint8_t level, const QString &name, const QString &address)
-{
-    Node n;
-    n.m_cKind = kind;
-    n.m_nId = id;
-    n.m_nParentId = parent;
-    n.m_cLevel = level;
-    n.m_strName = name;
-    n.m_strIP = address;
-    return n;
-}
-
 class TrapRoadPeer : public harness::NetNamespaceTest
 {
 protected:
@@ -120,9 +109,9 @@ protected:
         m_doc = new OrbaDocument; // the receiver keeps it for the rest of the process
         {
             platform::CAutoCriticalSection lock(&g_csDocument);
-            m_doc->m_nodeList = {node(NodeKind::Group, 10, 0, 1, "Room", "?"),
-                                 node(NodeKind::Device, 11, 10, 2, "UPS-4", "127.0.0.2"),
-                                 node(NodeKind::Device, 12, 10, 2, "UPS-6", "fd00::2")};
+            m_doc->m_nodeList = {mapnodes::treeNode(NodeKind::Group, 10, 0, 1, "Room"),
+                                 mapnodes::treeNode(NodeKind::Device, 11, 10, 2, "UPS-4", "127.0.0.2"),
+                                 mapnodes::treeNode(NodeKind::Device, 12, 10, 2, "UPS-6", "fd00::2")};
         }
         // Started as the program's document starts it, from this thread, so
         // that it is inside the namespace.

@@ -1,0 +1,24 @@
+#pragma once
+// Map entries for tests and benchmarks that fill a document's node list by
+// hand. Header-only: the engine's Node is all it needs, so the harness
+// library stays free of the engine.
+#include "engine/Node.h"
+
+namespace mapnodes {
+
+// A group or device in the group tree; name and address keep the map's
+// defaults unless given.
+inline Node treeNode(uint8_t kind, uint32_t id, uint32_t parent, uint8_t level, const QString &name = Node().m_strName,
+                     const QString &address = Node().m_strIP)
+{
+    Node n;
+    n.m_cKind = kind;
+    n.m_nId = id;
+    n.m_nParentId = parent;
+    n.m_cLevel = level;
+    n.m_strName = name;
+    n.m_strIP = address;
+    return n;
+}
+
+} // namespace mapnodes
