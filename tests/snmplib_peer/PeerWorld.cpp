@@ -156,6 +156,21 @@ std::vector<std::vector<uint8_t>> TrapSink::datagrams()
     return m_datagrams;
 }
 
+int boundUdpSocket(const std::string &address, uint16_t port)
+{
+    const int s = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    at.sin_port = htons(port);
+    if (s < 0 || inet_pton(AF_INET, address.c_str(), &at.sin_addr) != 1
+        || bind(s, reinterpret_cast<sockaddr *>(&at), sizeof at) != 0) {
+        if (s >= 0)
+            close(s);
+        return -1;
+    }
+    return s;
+}
+
 uint64_t udpDrops(uint16_t port)
 {
     std::ifstream table("/proc/net/udp");

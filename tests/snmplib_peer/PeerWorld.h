@@ -67,6 +67,10 @@ private:
     std::thread m_reader;
 };
 
+// A UDP socket bound to `address`:`port`, for a test to stand in as a
+// device; -1 when the address cannot be had.
+int boundUdpSocket(const std::string &address, uint16_t port);
+
 // The kernel's drop counter of the UDP socket bound to this local port.
 uint64_t udpDrops(uint16_t port);
 

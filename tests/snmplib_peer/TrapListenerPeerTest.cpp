@@ -1,4 +1,4 @@
-#include "SnmpV3Fixture.h"
+#include "TrapThreadFixture.h"
 
 #include "../snmplib/TrapBytes.h"
 
@@ -21,27 +21,18 @@ const std::string kAlarmId = "1.3.6.1.2.1.33.1.6.2.1.1.7";
 const std::string kAlarmDescr = "1.3.6.1.2.1.33.1.6.2.1.2.7";
 const std::string kUpsText = "1.3.6.1.2.1.33.2.0.3^7^1.3.6.1.2.1.33.1.6.3.2";
 
-class TrapListenerPeer : public SnmpDllPeer
+class TrapListenerPeer : public TrapThreadPeer
 {
 protected:
     void SetUp() override
     {
-        SnmpDllPeer::SetUp();
-        if (IsSkipped())
+        TrapThreadPeer::SetUp();
+        if (IsSkipped() || HasFatalFailure())
             return;
-        // snmptrap keeps its engine state there.
-        setenv("SNMP_PERSISTENT_DIR", m_persist.path().c_str(), 1);
-        m_sink = std::make_unique<TrapSink>();
-        ASSERT_TRUE(m_sink->ok());
-        ASSERT_EQ(DLL_StartTrapThread(), 1);
         for (const harness::UsmUser &user : deviceUsers()) {
             const SnmpV3Block block = blockFor(user);
             ASSERT_NE(DLL_AddUsmUser(&block), 0);
         }
-    }
-    void TearDown() override
-    {
-        DLL_StopTrapThread();
     }
 
     // snmptrap to the listener from 127.0.0.3 with the UPS alarm trap.
@@ -73,9 +64,6 @@ protected:
         sendto(s, datagram.data(), datagram.size(), 0, reinterpret_cast<sockaddr *>(&to), sizeof to);
         close(s);
     }
-
-    harness::TempDir m_persist;
-    std::unique_ptr<TrapSink> m_sink; // made inside the namespace
 };
 
 } // namespace
@@ -153,12 +141,8 @@ TEST_F(TrapListenerPeer, StopsPromptlyAndFreesThePort)
 TEST_F(TrapListenerPeer, ASilentDeviceDoesNotHoldTrapsUp)
 {
     // A device that takes requests and never answers.
-    const int blackHole = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in at{};
-    at.sin_family = AF_INET;
-    at.sin_port = htons(161);
-    inet_pton(AF_INET, "127.0.0.9", &at.sin_addr);
-    ASSERT_EQ(bind(blackHole, reinterpret_cast<sockaddr *>(&at), sizeof at), 0);
+    const int blackHole = boundUdpSocket("127.0.0.9", 161);
+    ASSERT_GE(blackHole, 0);
     std::atomic<bool> checked{false};
     std::thread check([&] {
         StringObject silent("127.0.0.9"), local("198.18.0.1");

@@ -218,12 +218,8 @@ TEST_F(SnmpDllPeer, DevicesOnIpv6)
 TEST_F(SnmpDllPeer, ADeviceThatKeepsSendingJunkStillTimesOut)
 {
     // Answers whatever comes with a stream of bytes that are no SNMP.
-    const int fake = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in at{};
-    at.sin_family = AF_INET;
-    at.sin_port = htons(161);
-    inet_pton(AF_INET, "127.0.0.8", &at.sin_addr);
-    ASSERT_EQ(bind(fake, reinterpret_cast<sockaddr *>(&at), sizeof at), 0);
+    const int fake = boundUdpSocket("127.0.0.8", 161);
+    ASSERT_GE(fake, 0);
     std::atomic<bool> stop{false};
     std::thread chatter([&] {
         sockaddr_in peer{};

@@ -1,4 +1,4 @@
-#include "SnmpV3Fixture.h"
+#include "TrapThreadFixture.h"
 
 #include "../snmplib/TrapBytes.h"
 
@@ -24,25 +24,9 @@ const std::string kCounterOid = "1.3.6.1.4.1.37662.1.2.2.1.2.1";
 // A storm loses nothing the kernel handed over: every trap is forwarded
 // once, except those the kernel itself dropped, on the listener's socket
 // or on the sink's, which its drop counters show.
-class TrapStormPeer : public SnmpDllPeer
+class TrapStormPeer : public TrapThreadPeer
 {
 protected:
-    void SetUp() override
-    {
-        SnmpDllPeer::SetUp();
-        if (IsSkipped())
-            return;
-        // snmptrap keeps its engine state there.
-        setenv("SNMP_PERSISTENT_DIR", m_persist.path().c_str(), 1);
-        m_sink = std::make_unique<TrapSink>();
-        ASSERT_TRUE(m_sink->ok());
-        ASSERT_EQ(DLL_StartTrapThread(), 1);
-    }
-    void TearDown() override
-    {
-        DLL_StopTrapThread();
-    }
-
     void expectNoneLost(int sent)
     {
         uint64_t drops = 0;
@@ -65,9 +49,6 @@ protected:
             texts.insert(forwardedText(datagram));
         EXPECT_EQ(texts.size(), received) << "a trap was forwarded twice";
     }
-
-    harness::TempDir m_persist;
-    std::unique_ptr<TrapSink> m_sink;
 };
 
 } // namespace
