@@ -7,15 +7,14 @@
 // loopback.
 #include "engine/AppGlobals.h"
 #include "engine/OrbaDocument.h"
-#include "engine/StatusDerivation.h"
 #include "engine/TrapLog.h"
 #include "engine/TrapReceiverThread.h"
 #include "notify/SendEventThread.h"
-#include "platform/core/MessageTarget.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/core/Thread.h"
 #include "platform/core/Utf16TextFile.h"
 #include "tests/support/MapNodes.h"
+#include "tests/support/TrapRoadFrame.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -70,32 +69,23 @@ void fillMap(OrbaDocument &doc)
                                              QStringLiteral("ups %1").arg(i), deviceAddress(i));
 }
 
-class Frame : public platform::MessageTarget, public StatusChangeListener
+class Frame : public TrapRoadFrame
 {
 public:
-    explicit Frame(OrbaDocument &doc) : m_doc(doc) { CreateHandle(); }
-    LRESULT WindowProc(UINT message, WPARAM w, LPARAM l) override
-    {
-        if (message == WM_DEVICE_STATUS) {
-            const QString address = QString::fromLatin1(reinterpret_cast<const char *>(w));
-            // Traps arrive in the order sent; another address means the
-            // ring slot was rewritten before the frame got to it.
-            if (address != deviceAddress(derived % kDevices))
-                ++misread;
-            OnDeviceStatusChanged(m_doc, address, int(l), *this);
-            ++derived;
-        } else if (message == WM_SHOW_LAST_TRAP) {
-            delete reinterpret_cast<TrapSet *>(w);
-        }
-        return 0;
-    }
-    void DeviceStatusChanged(const QString &, const Node &, uint8_t) override {}
-    void GroupStatusChanged(const Node &, uint8_t) override {}
+    using TrapRoadFrame::TrapRoadFrame;
     int derived = 0;
     int misread = 0;
 
-private:
-    OrbaDocument &m_doc;
+protected:
+    void deviceStatusArrived(const QString &address) override
+    {
+        // Traps arrive in the order sent; another address means the ring
+        // slot was rewritten before the frame got to it. Counted before the
+        // derivation, as the loop that waits on it runs on this thread.
+        if (address != deviceAddress(derived % kDevices))
+            ++misread;
+        ++derived;
+    }
 };
 
 void sendStorm()

@@ -4,11 +4,9 @@
 #include "engine/AppGlobals.h"
 #include "engine/LangString.h"
 #include "engine/OrbaDocument.h"
-#include "engine/StatusDerivation.h"
 #include "engine/TrapLog.h"
 #include "engine/TrapReceiverThread.h"
 #include "notify/SendEventThread.h"
-#include "platform/core/MessageTarget.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/core/Thread.h"
 #include "platform/snmplib/SnmpDll.h"
@@ -17,6 +15,7 @@
 #include "tests/harness/PortWait.h"
 #include "tests/harness/TempDir.h"
 #include "tests/support/MapNodes.h"
+#include "tests/support/TrapRoadFrame.h"
 
 #include <QThread>
 #include <cstring>
@@ -33,24 +32,12 @@ const std::vector<std::string> kAlarmBindings = {"1.3.6.1.2.1.33.1.6.2.1.1.7", "
                                                  "1.3.6.1.2.1.33.1.6.2.1.2.7", "o", "1.3.6.1.2.1.33.1.6.3.2"};
 constexpr uint8_t kAlarmTwoStatus = 4; // "The UPS is drawing power from the batteries.", Warning
 
-// The frame's part of the road: each WM_DEVICE_STATUS runs the status
-// derivation and roll-up, each WM_SHOW_LAST_TRAP is noted.
-class Frame : public platform::MessageTarget, public StatusChangeListener
+// The frame's part of the road, noting each message, the derived statuses
+// and the roll-up.
+class Frame : public TrapRoadFrame
 {
 public:
-    explicit Frame(OrbaDocument &doc) : m_doc(doc) { CreateHandle(); }
-    LRESULT WindowProc(UINT message, WPARAM w, LPARAM l) override
-    {
-        if (message == WM_DEVICE_STATUS) {
-            const QString address = QString::fromLatin1(reinterpret_cast<const char *>(w));
-            seen << QStringLiteral("34 ") + address;
-            OnDeviceStatusChanged(m_doc, address, int(l), *this);
-        } else if (message == WM_SHOW_LAST_TRAP) {
-            const std::unique_ptr<TrapSet> trap(reinterpret_cast<TrapSet *>(w));
-            seen << QStringLiteral("35 ") + trap->m_strMessage;
-        }
-        return 0;
-    }
+    using TrapRoadFrame::TrapRoadFrame;
     void DeviceStatusChanged(const QString &, const Node &node, uint8_t status) override
     {
         seen << QStringLiteral("device #%1 %2").arg(node.m_nId).arg(status);
@@ -61,8 +48,9 @@ public:
     }
     QStringList seen;
 
-private:
-    OrbaDocument &m_doc;
+protected:
+    void deviceStatusArrived(const QString &address) override { seen << QStringLiteral("34 ") + address; }
+    void lastTrapArrived(const TrapSet &trap) override { seen << QStringLiteral("35 ") + trap.m_strMessage; }
 };
 
 class Notifier : public SendEventThread
@@ -136,6 +124,15 @@ protected:
         argv.insert(argv.end(), args.begin(), args.end());
         return harness::runCommand(argv, options);
     }
+    // Sends the UPS alarm with `sender`'s arguments and waits until it is
+    // the `count`-th event and has reached the status bar.
+    void sendAlarm(std::vector<std::string> sender, size_t count)
+    {
+        sender.insert(sender.end(), kAlarmBindings.begin(), kAlarmBindings.end());
+        ASSERT_EQ(snmptrap(sender).exitCode, 0);
+        ASSERT_TRUE(pumpUntil([&] { return size_t(m_notifier.events().size()) == count; }));
+        ASSERT_TRUE(pumpUntil([&] { return m_frame->seen.contains("35 " + LoadLangString(60775)); }));
+    }
     QStringList logLines()
     {
         QStringList lines;
@@ -175,11 +172,7 @@ TEST_F(TrapRoadPeer, TrapsOfEveryVersionFromAMapDeviceGoTheWholeRoad)
     const QString alarm = LoadLangString(60775);
     for (size_t i = 0; i < senders.size(); ++i) {
         SCOPED_TRACE(senders[i][1]);
-        std::vector<std::string> args = senders[i];
-        args.insert(args.end(), kAlarmBindings.begin(), kAlarmBindings.end());
-        ASSERT_EQ(snmptrap(args).exitCode, 0);
-        ASSERT_TRUE(pumpUntil([&] { return size_t(m_notifier.events().size()) == i + 1; }));
-        ASSERT_TRUE(pumpUntil([&] { return m_frame->seen.contains("35 " + alarm) ; }));
+        ASSERT_NO_FATAL_FAILURE(sendAlarm(senders[i], i + 1));
         EXPECT_EQ(logLines().size(), qsizetype(i + 1));
         EXPECT_EQ(logLines().value(qsizetype(i)), alarmLine("UPS-4", "127.0.0.2"));
         EXPECT_EQ(m_notifier.events().value(qsizetype(i)), "UPS-4 127.0.0.2 " + alarm);
@@ -219,18 +212,13 @@ TEST_F(TrapRoadPeer, IpV6TrapsOnAnIpV6MapAreDecodedByTheReceiver)
 {
     g_nIpMode = 0;
     ASSERT_TRUE(harness::waitForPort(harness::Protocol::Udp, "::", kTrapIpv6Port, 5s));
-    const QString alarm = LoadLangString(60775);
     const std::vector<std::vector<std::string>> senders = {
         {"-v", "2c", "-c", "public", "--clientaddr=fd00::2", "udp6:[fd00::1]:162", "", kAlarmTrap},
         {"-v", "1", "-c", "public", "--clientaddr=fd00::2", "udp6:[fd00::1]:162", "1.3.6.1.2.1.33.2", "0.0.0.0", "6", "3", ""},
     };
     for (size_t i = 0; i < senders.size(); ++i) {
         SCOPED_TRACE(senders[i][1]);
-        std::vector<std::string> args = senders[i];
-        args.insert(args.end(), kAlarmBindings.begin(), kAlarmBindings.end());
-        ASSERT_EQ(snmptrap(args).exitCode, 0);
-        ASSERT_TRUE(pumpUntil([&] { return size_t(m_notifier.events().size()) == i + 1; }));
-        ASSERT_TRUE(pumpUntil([&] { return m_frame->seen.contains("35 " + alarm); }));
+        ASSERT_NO_FATAL_FAILURE(sendAlarm(senders[i], i + 1));
         EXPECT_EQ(logLines().value(qsizetype(i)), alarmLine("UPS-6", "FD00::2"));
         EXPECT_EQ(m_frame->seen.first(), "34 FD00::2");
         m_frame->seen.clear();

@@ -1,0 +1,40 @@
+#pragma once
+// The main frame's part of the road of one trap, for tests and benchmarks
+// that run the receiver without the console: each WM_DEVICE_STATUS runs the
+// status derivation and roll-up, each WM_SHOW_LAST_TRAP hands its trap over
+// and frees it. Subclasses note what they need.
+#include "engine/ConsoleMessages.h"
+#include "engine/OrbaDocument.h"
+#include "engine/StatusDerivation.h"
+#include "engine/TrapSet.h"
+#include "platform/core/MessageTarget.h"
+
+#include <memory>
+
+class TrapRoadFrame : public platform::MessageTarget, public StatusChangeListener
+{
+public:
+    explicit TrapRoadFrame(OrbaDocument &doc) : m_doc(doc) { CreateHandle(); }
+    LRESULT WindowProc(UINT message, WPARAM w, LPARAM l) override
+    {
+        if (message == WM_DEVICE_STATUS) {
+            const QString address = QString::fromLatin1(reinterpret_cast<const char *>(w));
+            deviceStatusArrived(address);
+            OnDeviceStatusChanged(m_doc, address, int(l), *this);
+        } else if (message == WM_SHOW_LAST_TRAP) {
+            const std::unique_ptr<TrapSet> trap(reinterpret_cast<TrapSet *>(w));
+            lastTrapArrived(*trap);
+        }
+        return 0;
+    }
+    void DeviceStatusChanged(const QString &, const Node &, uint8_t) override {}
+    void GroupStatusChanged(const Node &, uint8_t) override {}
+
+protected:
+    // Before the derivation runs.
+    virtual void deviceStatusArrived(const QString &) {}
+    virtual void lastTrapArrived(const TrapSet &) {}
+
+private:
+    OrbaDocument &m_doc;
+};
