@@ -3,6 +3,7 @@
 #include "engine/TrapLog.h"
 #include "platform/core/MessageBoxService.h"
 #include "platform/core/ProgramFolder.h"
+#include "tests/support/FileBytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -70,17 +71,8 @@ protected:
     }
 
     QString path(const QString &name) const { return folder.filePath(name); }
-    QByteArray bytesOf(const QString &name) const
-    {
-        QFile file(path(name));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-    void writeBytes(const QString &name, const QByteArray &bytes) const
-    {
-        QFile file(path(name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(bytes);
-    }
+    QByteArray bytesOf(const QString &name) const { return filebytes::read(path(name)); }
+    void writeBytes(const QString &name, const QByteArray &bytes) const { filebytes::write(path(name), bytes); }
 
     static Node device(uint32_t id, uint32_t parent, uint8_t status = 0)
     {

@@ -4,6 +4,7 @@
 #include "engine/AppGlobals.h"
 #include "platform/core/Clock.h"
 #include "platform/core/ProgramFolder.h"
+#include "tests/support/FileBytes.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -37,18 +38,8 @@ protected:
 
     QString path(const QString &name) const { return folder.filePath(name); }
 
-    QByteArray bytesOf(const QString &name) const
-    {
-        QFile file(path(name));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-
-    void writeBytes(const QString &name, const QByteArray &bytes) const
-    {
-        QFile file(path(name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(bytes);
-    }
+    QByteArray bytesOf(const QString &name) const { return filebytes::read(path(name)); }
+    void writeBytes(const QString &name, const QByteArray &bytes) const { filebytes::write(path(name), bytes); }
 
     // The file as the program writes it: byte-order mark, UTF-16LE, CR LF.
     static QByteArray utf16File(const QStringList &lines, bool withMark = true)
