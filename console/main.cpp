@@ -1,4 +1,6 @@
 #include "console/MainFrameWnd.h"
+#include "devlogs/LogDownloadThread.h"
+#include "engine/LogDownloadWorkers.h"
 #include "engine/MainApp.h"
 #include "platform/core/MessageBoxService.h"
 
@@ -38,6 +40,7 @@ CMainApp theApp([] { return new CMainFrameWnd; }, [] { return new framework::CVi
 int main(int argc, char *argv[])
 {
     routeBoxesToStandardErrorWhenAsked();
+    SetLogDownloadWorkers(LogDownloadThread, AtsLogDownloadThread);
     const int code = framework::AfxWinMain(argc, argv);
     // The worker threads run until the process ends and use the
     // program-wide objects to the last: the process ends here, without

@@ -3,6 +3,7 @@
 #include "engine/ConsoleMessages.h"
 #include "engine/AppGlobals.h"
 #include "engine/LangString.h"
+#include "engine/LogDownloadWorkers.h"
 #include "engine/PollingThread.h"
 #include "engine/TrapReceiverThread.h"
 #include "platform/core/CriticalSection.h"
@@ -37,6 +38,7 @@ OrbaDocument::OrbaDocument()
     if (framework::AfxGetApp()) {
         platform::AfxBeginThread(PollingThread, this, platform::THREAD_PRIORITY_NORMAL);
         platform::AfxBeginThread(TrapReceiverThread, this, platform::THREAD_PRIORITY_ABOVE_NORMAL);
+        StartLogDownloadWorkers(this);
     }
 }
 

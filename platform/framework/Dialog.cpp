@@ -105,7 +105,12 @@ BOOL CDialog::build(CWnd *parent)
         QWidget *widget = createControl(dialog, control);
         widget->setProperty(kStyleProperty, control.style);
         setControlId(widget, control.id);
-        widget->setGeometry(dialogToPixels(control.rect, m_baseUnits));
+        QRect geometry = dialogToPixels(control.rect, m_baseUnits);
+        // A combo box's template height is that of its dropped-down list;
+        // the box itself keeps its natural height.
+        if (control.className.compare(QLatin1String("ComboBox"), Qt::CaseInsensitive) == 0)
+            geometry.setHeight(widget->sizeHint().height());
+        widget->setGeometry(geometry);
         widget->setEnabled(!(control.style & WS_DISABLED));
         widget->setVisible(control.style & WS_VISIBLE);
         if (control.style & WS_GROUP)

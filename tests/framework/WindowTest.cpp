@@ -73,7 +73,8 @@ DialogTemplate sampleTemplate()
         { "id": 1030, "class": "Button", "text": "A", "style": "BS_AUTORADIOBUTTON|WS_GROUP", "rect": [7, 70, 40, 10] },
         { "id": 1031, "class": "Button", "text": "B", "style": "BS_AUTORADIOBUTTON", "rect": [50, 70, 40, 10] },
         { "id": 1040, "class": "Button", "text": "Frame", "style": "BS_GROUPBOX|WS_GROUP", "rect": [5, 85, 100, 30] },
-        { "id": 1050, "class": "Button", "text": "Secret", "hidden": true, "rect": [140, 60, 50, 14] }
+        { "id": 1050, "class": "Button", "text": "Secret", "hidden": true, "rect": [140, 60, 50, 14] },
+        { "id": 1060, "class": "ComboBox", "style": "CBS_DROPDOWNLIST", "rect": [110, 85, 60, 80] }
       ] })");
     return *parsed;
 }
@@ -142,6 +143,14 @@ TEST(Dialogs, ControlsByIdClassAndPlace)
     EXPECT_EQ(dialog.GetDlgItem(1012), dialog.GetDlgItem(1012));
     EXPECT_EQ(dialog.GetDlgItem(1012)->GetDlgCtrlID(), 1012);
     EXPECT_FALSE(dialog.GetDlgItem(1050)->GetWidget()->isVisibleTo(dialog.GetWidget()));
+    // A combo box's template height is its dropped-down list's; the box
+    // keeps its own height at the template's place and width.
+    QRect comboUnits(110, 85, 60, 80);
+    dialog.MapDialogRect(&comboUnits);
+    const QRect combo = dialog.GetDlgItem(1060)->GetWidget()->geometry();
+    EXPECT_EQ(combo.topLeft(), comboUnits.topLeft());
+    EXPECT_EQ(combo.width(), comboUnits.width());
+    EXPECT_LT(combo.height(), comboUnits.height() / 2);
     dialog.DestroyWindow();
 }
 
