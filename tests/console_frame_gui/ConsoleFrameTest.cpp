@@ -18,6 +18,7 @@
 #include "tests/support/MapNodes.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 namespace {
@@ -69,8 +70,8 @@ TEST_F(ConsoleFrame, TrapFromAMapDeviceIsLoggedAndItsStatusGoesToTheDeviceMonito
     auto *document = dynamic_cast<OrbaDocument *>(frame->GetActiveDocument());
     ASSERT_NE(document, nullptr);
     ASSERT_TRUE(m_monitor.connectTo(m_runtime.path(QStringLiteral("Velmora"))));
-    // The server takes the client on its reader thread.
-    harness::pumpFor(std::chrono::milliseconds(500));
+    // The console has taken its one client when the pipe's name is gone.
+    ASSERT_TRUE(harness::pumpUntil([&] { return !QFileInfo::exists(m_runtime.path(QStringLiteral("Velmora"))); }));
     {
         platform::CAutoCriticalSection lock(&g_csDocument);
         document->m_nodeList = {mapnodes::treeNode(NodeKind::Group, 10, 0, 1, "Room"),
@@ -96,7 +97,8 @@ TEST_F(ConsoleFrame, ExitOfAnUnchangedMapClosesTheDeviceMonitorOnce)
     CMainApp app([] { return new CMainFrameWnd; }, [] { return new framework::CView; });
     ASSERT_TRUE(app.InitInstance());
     ASSERT_TRUE(m_monitor.connectTo(m_runtime.path(QStringLiteral("Velmora"))));
-    harness::pumpFor(std::chrono::milliseconds(500));
+    // The console has taken its one client when the pipe's name is gone.
+    ASSERT_TRUE(harness::pumpUntil([&] { return !QFileInfo::exists(m_runtime.path(QStringLiteral("Velmora"))); }));
 
     constexpr UINT ID_APP_EXIT = 40007;
     app.m_pMainWnd->SendMessage(WM_COMMAND, ID_APP_EXIT, 0);
