@@ -150,15 +150,24 @@ QString registryStorePath()
     return config + QStringLiteral("/Tollary_Velmora/registry.json");
 }
 
-LSTATUS RegCreateKeyEx(HKEY parent, const QString &subKey, HKEY *result, DWORD *disposition)
+// The full path of `subKey` below `parent`, for the calls that open a key.
+static LSTATUS subKeyPath(HKEY parent, const QString &subKey, HKEY *result, QString *path)
 {
-    std::lock_guard guard(storeLock);
     QString parentPath;
     if (!result)
         return ERROR_INVALID_PARAMETER;
     if (!pathOf(parent, &parentPath))
         return ERROR_INVALID_HANDLE;
-    const QString path = join(parentPath, subKey);
+    *path = join(parentPath, subKey);
+    return ERROR_SUCCESS;
+}
+
+LSTATUS RegCreateKeyEx(HKEY parent, const QString &subKey, HKEY *result, DWORD *disposition)
+{
+    std::lock_guard guard(storeLock);
+    QString path;
+    if (const LSTATUS status = subKeyPath(parent, subKey, result, &path); status != ERROR_SUCCESS)
+        return status;
     if (path.isEmpty())
         return ERROR_INVALID_PARAMETER;
 
@@ -188,12 +197,9 @@ LSTATUS RegCreateKeyEx(HKEY parent, const QString &subKey, HKEY *result, DWORD *
 LSTATUS RegOpenKeyEx(HKEY parent, const QString &subKey, HKEY *result)
 {
     std::lock_guard guard(storeLock);
-    QString parentPath;
-    if (!result)
-        return ERROR_INVALID_PARAMETER;
-    if (!pathOf(parent, &parentPath))
-        return ERROR_INVALID_HANDLE;
-    const QString path = join(parentPath, subKey);
+    QString path;
+    if (const LSTATUS status = subKeyPath(parent, subKey, result, &path); status != ERROR_SUCCESS)
+        return status;
     if (!path.isEmpty()) {
         Store store = loadStore();
         if (!store.data.findKey(path))
