@@ -4,7 +4,7 @@
 #include "engine/AppGlobals.h"
 #include "engine/ConsoleHelpers.h"
 #include "engine/LangString.h"
-#include "engine/MainAppShowRequest.h"
+#include "platform/core/ShowRequest.h"
 #include "engine/Node.h"
 #include "engine/OrbaDocument.h"
 #include "engine/ThreadNamedPipeConsole.h"

@@ -1,4 +1,4 @@
-#include "engine/MainAppShowRequest.h"
+#include "platform/core/ShowRequest.h"
 #include "tests/harness/EventWait.h"
 #include "tests/harness/TempDir.h"
 

@@ -1,5 +1,5 @@
 // Start-up of the real console in a private network, where port 162 is free.
-#include "engine/MainAppShowRequest.h"
+#include "platform/core/ShowRequest.h"
 #include "tests/harness/EventWait.h"
 #include "tests/harness/NetNamespace.h"
 #include "tests/harness/PortWait.h"

@@ -3,7 +3,7 @@
 #include "console/MainFrameWnd.h"
 #include "engine/AppGlobals.h"
 #include "engine/MainApp.h"
-#include "engine/MainAppShowRequest.h"
+#include "platform/core/ShowRequest.h"
 #include "platform/core/MessageIds.h"
 #include "platform/core/ProgramFolder.h"
 #include "resources/Resources.h"

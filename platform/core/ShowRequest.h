@@ -1,5 +1,5 @@
 #pragma once
-// The console's single-instance meeting point: the running console listens
+// A program's single-instance meeting point: the running copy listens
 // on a local socket named after its window title in the user's private
 // runtime folder, and a copy that may not run asks it there to show its
 // window. Only the same user's programs are heard.
