@@ -12,6 +12,7 @@
 #include "resources/Resources.h"
 #include "tests/harness/EventWait.h"
 #include "tests/harness/NetNamespace.h"
+#include "tests/harness/PortWait.h"
 #include "tests/harness/PrivateSharedMemory.h"
 #include "tests/harness/TempDir.h"
 #include "tests/pipe/PipeTestSupport.h"
@@ -77,6 +78,8 @@ TEST_F(ConsoleFrame, TrapFromAMapDeviceIsLoggedAndItsStatusGoesToTheDeviceMonito
         document->m_nodeList = {mapnodes::treeNode(NodeKind::Group, 10, 0, 1, "Room"),
                                 mapnodes::treeNode(NodeKind::Device, 11, 10, 2, "UPS-4", "127.0.0.2")};
     }
+    // The trap receiver binds its port on its own thread after start-up.
+    ASSERT_TRUE(harness::waitForPort(harness::Protocol::Udp, "127.0.0.1", 23130, std::chrono::seconds(10)));
 
     std::vector<std::string> argv = {"snmptrap", "-m", "", "-M", "", "-v", "2c", "-c", "public",
                                      "--clientaddr=127.0.0.2", "127.0.0.1", "", kAlarmTrap};
