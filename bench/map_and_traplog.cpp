@@ -78,18 +78,25 @@ void BM_LoadMap10k(benchmark::State &state)
 }
 BENCHMARK(BM_LoadMap10k)->Unit(benchmark::kMillisecond);
 
-void BM_AppendTrapLog100k(benchmark::State &state)
+// One event of the same device, as the appended lines carry it.
+TrapSet deviceEvent(const QString &message, int eventCode)
 {
-    Folder folder;
     TrapSet r;
     r.m_strName = QStringLiteral("device 17 in the east hall");
     r.m_strIP = QStringLiteral("10.0.0.17");
-    r.m_strMessage = QStringLiteral("The UPS has switched to battery backup power.");
-    r.m_cSeverity = 5;
+    r.m_strMessage = message;
     r.m_nSource = 2;
     r.m_cTrapType = 6;
     r.m_cEventKind = 3;
-    r.m_nEventCode = 5;
+    r.m_nEventCode = eventCode;
+    return r;
+}
+
+void BM_AppendTrapLog100k(benchmark::State &state)
+{
+    Folder folder;
+    TrapSet r = deviceEvent(QStringLiteral("The UPS has switched to battery backup power."), 5);
+    r.m_cSeverity = 5;
     for (auto _ : state) {
         state.PauseTiming();
         QFile::remove(TrapLogPath());
@@ -110,14 +117,7 @@ BENCHMARK(BM_AppendTrapLog100k)->Unit(benchmark::kMillisecond)->Iterations(1);
 void BM_ReadPeriod100k(benchmark::State &state)
 {
     Folder folder;
-    TrapSet r;
-    r.m_strName = QStringLiteral("device 17 in the east hall");
-    r.m_strIP = QStringLiteral("10.0.0.17");
-    r.m_strMessage = QStringLiteral("Communication lost");
-    r.m_nSource = 2;
-    r.m_cTrapType = 6;
-    r.m_cEventKind = 3;
-    r.m_nEventCode = 98;
+    TrapSet r = deviceEvent(QStringLiteral("Communication lost"), 98);
     BeginTrapLogPeriod();
     for (int i = 0; i < kTrapLines; ++i) {
         r.m_cEventKind = uint8_t(3 + i % 2);
