@@ -1,10 +1,12 @@
 #include "console/MainFrameWnd.h"
 
+#include "console/OrbaFileView.h"
 #include "console/StatusChangeRelay.h"
 #include "engine/ConsoleMessages.h"
 #include "engine/AppGlobals.h"
 #include "engine/MainApp.h"
 #include "engine/OrbaDocument.h"
+#include "engine/PipeCommands.h"
 #include "engine/StatusDerivation.h"
 #include "engine/ThreadNamedPipe.h"
 #include "engine/TrapSet.h"
@@ -54,8 +56,13 @@ CMainFrameWnd::CMainFrameWnd()
     MapMessage(WM_DEVICE_STATUS, &CMainFrameWnd::OnDeviceStatus);
     MapMessage(WM_SHOW_LAST_TRAP, &CMainFrameWnd::OnShowLastTrap);
     MapMessage(WM_UNINSTALL_CLOSE, &CMainFrameWnd::OnUninstallClose);
-    MapMessage(WM_AUTOLOAD_MAP, &CMainFrameWnd::OnAutoLoadMap);
     MapMessage(WM_NEW_DEFAULT_MAP, &CMainFrameWnd::NewMap);
+    // The list opens the stored map and answers the device monitor.
+    for (const UINT message : {WM_AUTOLOAD_MAP, WM_PIPE_GET_ALL_DEVICE_INFO, WM_PIPE_GET_DEVICE_INFO})
+        MapMessage(message, [this, message](WPARAM wParam, LPARAM lParam) {
+            platform::PostMessage(m_hListWnd, message, wParam, lParam);
+            return LRESULT(0);
+        });
     MapMessage(WM_REGISTER_LIST_VIEW, &CMainFrameWnd::OnRegisterListView);
     MapMessage(WM_REGISTER_TREE_VIEW, &CMainFrameWnd::OnRegisterTreeView);
     MapCommand(ID_APP_EXIT, &CMainFrameWnd::OnExit);
@@ -104,7 +111,7 @@ LRESULT CMainFrameWnd::OnDeviceStatus(WPARAM wParam, LPARAM lParam)
     auto *document = dynamic_cast<OrbaDocument *>(GetActiveDocument());
     if (!document || address.isEmpty())
         return 0;
-    StatusChangeRelay relay(monitorPipe());
+    StatusChangeRelay relay(m_hListWnd, monitorPipe());
     OnDeviceStatusChanged(*document, address, static_cast<int>(lParam), relay);
     return 0;
 }
@@ -121,7 +128,7 @@ BOOL CMainFrameWnd::OnCreateClient(framework::CCreateContext *context)
     auto *splitter = new QSplitter(GetMainWindow());
     // Column 0 the group tree, column 1 the device list, sharing the document.
     framework::CView *tree = CreateView(context, framework::AFX_IDW_PANE_FIRST, splitter);
-    auto *list = new framework::CView;
+    auto *list = new OrbaFileView;
     if (!tree || !list->Create(splitter, context, framework::AFX_IDW_PANE_FIRST + 1))
         return FALSE;
     splitter->setSizes({250, 550});
@@ -155,11 +162,6 @@ LRESULT CMainFrameWnd::NewMap(WPARAM, LPARAM)
     return 0;
 }
 
-LRESULT CMainFrameWnd::OnAutoLoadMap(WPARAM wParam, LPARAM lParam)
-{
-    platform::PostMessage(m_hListWnd, WM_AUTOLOAD_MAP, wParam, lParam);
-    return 0;
-}
 
 LRESULT CMainFrameWnd::OnRegisterListView(WPARAM list, LPARAM)
 {

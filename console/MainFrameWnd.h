@@ -33,8 +33,6 @@ private:
     LRESULT NewMap(WPARAM, LPARAM);
     LRESULT OnRegisterTreeView(WPARAM tree, LPARAM);
     LRESULT OnRegisterListView(WPARAM list, LPARAM);
-    // The list opens the stored map.
-    LRESULT OnAutoLoadMap(WPARAM wParam, LPARAM lParam);
     // Ends the program, once no log file is being written.
     void OnExit();
 

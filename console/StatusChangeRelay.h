@@ -1,20 +1,23 @@
 #pragma once
-// Passes the status changes of one WM_DEVICE_STATUS on to the device
-// monitor: each changed device node becomes its own UPDATE_STATUS.
+// Passes the status changes of one WM_DEVICE_STATUS on to the device list
+// and the device monitor: each changed device node becomes its own
+// UPDATE_STATUS.
 #include "engine/StatusDerivation.h"
+#include "platform/core/WinTypes.h"
 
 class CThreadNamedPipe;
 
 class StatusChangeRelay : public StatusChangeListener
 {
 public:
-    // `pipe` may be null (no link yet): then nothing is sent.
-    explicit StatusChangeRelay(CThreadNamedPipe *pipe) : m_pipe(pipe) {}
+    // `list` 0 or `pipe` null (not there yet): that side is not told.
+    StatusChangeRelay(HWND list, CThreadNamedPipe *pipe) : m_list(list), m_pipe(pipe) {}
 
     void DeviceStatusChanged(const QString &address, const Node &node, uint8_t status) override;
     // Group statuses stay in the console: the monitor knows devices only.
     void GroupStatusChanged(const Node &group, uint8_t status) override;
 
 private:
+    HWND m_list;
     CThreadNamedPipe *m_pipe;
 };

@@ -91,6 +91,14 @@ std::string addressRecord(const std::string &ip, uint32_t length)
     return le32(length) + field(ip, 40);
 }
 
+std::string deviceRecord(const DeviceFields &f)
+{
+    return le32(300) + field(f.group, 32) + field(f.name, 32) + field(f.ip, 40) + le32(f.type)
+           + field(f.readCommunity, 32) + field(f.v3User, 32) + field(f.authPassword, 32) + field(f.privPassword, 32)
+           + le32(f.securityLevel) + le32(f.authProtocol) + le32(f.v3Option) + le32(f.snmpVersion)
+           + le32(f.interfaceIndex) + le32(0) + field(f.writeCommunity, 32) + char(f.status) + std::string(3, '\0');
+}
+
 std::string message(const std::string &word, const std::string &record)
 {
     return word + '\0' + record;

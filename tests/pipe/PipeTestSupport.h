@@ -48,6 +48,17 @@ std::string le32(uint32_t value);
 std::string field(const std::string &text, size_t size);
 std::string statusRecord(const std::string &ip, uint8_t status);
 std::string addressRecord(const std::string &ip, uint32_t length = 44);
+// The fields of a device record; the defaults are what a plain v1 device sends.
+struct DeviceFields
+{
+    std::string group = "Root Node", name{}, ip{};
+    uint32_t type = 0;
+    std::string readCommunity{}, v3User{}, authPassword{}, privPassword{};
+    uint32_t securityLevel = 0, authProtocol = 0, v3Option = 1, snmpVersion = 1, interfaceIndex = 0;
+    std::string writeCommunity{};
+    uint8_t status = 0;
+};
+std::string deviceRecord(const DeviceFields &f);
 std::string message(const std::string &word, const std::string &record = {});
 
 // Answers every box with OK and keeps its text.

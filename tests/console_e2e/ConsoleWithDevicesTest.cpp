@@ -1,0 +1,157 @@
+// The running console with a stored map that it opens at start: it answers
+// the device monitor from that map, and its poller's link events reach the
+// trap log and the monitor as status changes.
+#include "ConsoleEndToEndFixture.h"
+#include "engine/Node.h"
+#include "engine/OrbaDocument.h"
+#include "engine/TrapLog.h"
+#include "platform/core/ProgramFolder.h"
+#include "platform/core/Registry.h"
+#include "tests/harness/TftpServer.h"
+
+#include <QDeadlineTimer>
+
+namespace {
+
+constexpr uint8_t kDisconnect = 2;
+constexpr uint8_t kNormal = 0;
+
+Node rootDevice(const QString &name, const QString &address)
+{
+    Node node;
+    node.m_cKind = NodeKind::Device;
+    node.m_strName = name;
+    node.m_strIP = address;
+    node.m_strModel = QStringLiteral("21010217");
+    node.m_strFirmware = QStringLiteral("v2.13");
+    node.m_strReadCommunity = QStringLiteral("public");
+    node.m_nSnmpVersion = 2;
+    return node;
+}
+
+class ConsoleWithDevices : public ConsoleEndToEnd
+{
+protected:
+    void SetUp() override
+    {
+        ConsoleEndToEnd::SetUp();
+        if (IsSkipped())
+            return;
+        netns().addAddress("127.0.0.2/8");
+        platform::overrideProgramFolder(QString::fromStdString(m_folder.path()));
+    }
+
+    void TearDown() override { platform::overrideProgramFolder(QString()); }
+
+    // Stores a map of `nodes` and tells the console to open it at start.
+    void storeAutoLoadMap(const QList<Node> &nodes)
+    {
+        const QString path = QString::fromStdString(m_folder.file("site.mapv4"));
+        OrbaDocument map;
+        map.m_nodeList = nodes;
+        ASSERT_TRUE(map.WriteMapFile(path));
+        platform::HKEY key = 0;
+        ASSERT_EQ(platform::RegCreateKeyEx(platform::HKEY_LOCAL_MACHINE,
+                                           QStringLiteral("SOFTWARE\\Tollary_Velmora\\LoadMap"), &key),
+                  platform::ERROR_SUCCESS);
+        setText(key, QStringLiteral("EnableAutoLoad"), QStringLiteral("enable"));
+        setText(key, QStringLiteral("MapFilePath"), path);
+        platform::RegCloseKey(key);
+    }
+
+    static void setText(platform::HKEY key, const QString &name, const QString &text)
+    {
+        ASSERT_EQ(platform::RegSetValueEx(key, name, platform::REG_SZ, reinterpret_cast<const BYTE *>(text.utf16()),
+                                          DWORD((text.size() + 1) * 2)),
+                  platform::ERROR_SUCCESS);
+    }
+
+    // The messages with `word` that come within `timeout`; others are passed over.
+    std::vector<std::string> receiveWord(const std::string &word, size_t count, std::chrono::milliseconds timeout)
+    {
+        std::vector<std::string> found;
+        const QDeadlineTimer deadline(timeout);
+        std::string message;
+        while (found.size() < count && !deadline.hasExpired())
+            if (m_monitor.receive(&message, 100) && message.compare(0, word.size() + 1, word + '\0') == 0)
+                found.push_back(message);
+        return found;
+    }
+
+    // Asks for all devices until the console has opened its map and
+    // answers; the answer's first `count` records.
+    std::vector<std::string> allDevices(size_t count)
+    {
+        std::vector<std::string> replies;
+        const QDeadlineTimer deadline(20s);
+        while (replies.empty() && !deadline.hasExpired()) {
+            EXPECT_TRUE(m_monitor.send(pipetest::message("GET_ALL_DEVICE_INFO")));
+            replies = receiveWord("REPLY_ONE_DEVICE_INFO", 1, 500ms);
+        }
+        const std::vector<std::string> rest = receiveWord("REPLY_ONE_DEVICE_INFO", count - 1, 10s);
+        replies.insert(replies.end(), rest.begin(), rest.end());
+        return replies;
+    }
+
+    // The messages the console logged for `address`; the log is fresh.
+    static QStringList logLinesOf(const QString &address)
+    {
+        QStringList lines;
+        ReadTrapLog(TrapLogScope::WholeLog, [&](const TrapLogLine &line) {
+            if (line.fields.value(3) == address)
+                lines << line.fields.value(4);
+        });
+        return lines;
+    }
+};
+
+TEST_F(ConsoleWithDevices, StoppedDeviceIsLostAndRegainedInTheLogAndAtTheDeviceMonitor)
+{
+    auto device = std::make_unique<harness::TftpServer>("127.0.0.2");
+    const std::string sysinfo = "+ID : 21010217\r\n+FW : v2.13\r\n+MAC Address: 00:11:22:33:44:55\r\n+IP Address: 127.0.0.2\r\n";
+    device->putFile("sysinfo", sysinfo);
+    storeAutoLoadMap({rootDevice("UPS-A", "127.0.0.2")});
+    startConsole();
+
+    const std::vector<std::string> replies = allDevices(1);
+    ASSERT_EQ(replies.size(), 1u) << m_console->output();
+    pipetest::DeviceFields ups{.name = "UPS-A", .ip = "127.0.0.2", .type = 0x21010217, .readCommunity = "public",
+                               .snmpVersion = 2};
+    EXPECT_EQ(replies[0], pipetest::message("REPLY_ONE_DEVICE_INFO", pipetest::deviceRecord(ups)));
+
+    // A cycle: the device, then 5 s; a silent device costs two read time-outs and 1 s.
+    device.reset();
+    EXPECT_EQ(receiveWord("UPDATE_STATUS", 1, 30s),
+              std::vector<std::string>{pipetest::message("UPDATE_STATUS", pipetest::statusRecord("127.0.0.2", kDisconnect))})
+        << m_console->output();
+    EXPECT_EQ(logLinesOf(QStringLiteral("127.0.0.2")),
+              QStringList{QStringLiteral("Communication to the device has been lost.")});
+
+    device = std::make_unique<harness::TftpServer>("127.0.0.2");
+    device->putFile("sysinfo", sysinfo);
+    EXPECT_EQ(receiveWord("UPDATE_STATUS", 1, 30s),
+              std::vector<std::string>{pipetest::message("UPDATE_STATUS", pipetest::statusRecord("127.0.0.2", kNormal))})
+        << m_console->output();
+    EXPECT_EQ(logLinesOf(QStringLiteral("127.0.0.2")),
+              QStringList({QStringLiteral("Communication to the device has been lost."),
+                           QStringLiteral("Communication to the device has been established.")}));
+}
+
+TEST_F(ConsoleWithDevices, TheDeviceMonitorIsGivenAtMost1024Devices)
+{
+    QList<Node> nodes;
+    for (int i = 0; i < 1025; ++i)
+        nodes.append(rootDevice(QStringLiteral("UPS-%1").arg(i), QStringLiteral("127.1.%1.%2").arg(i / 250).arg(i % 250 + 1)));
+    storeAutoLoadMap(nodes);
+    startConsole();
+
+    const std::vector<std::string> replies = allDevices(1024);
+    ASSERT_EQ(replies.size(), 1024u) << m_console->output();
+    EXPECT_EQ(replies.back(), pipetest::message("REPLY_ONE_DEVICE_INFO",
+                                                pipetest::deviceRecord({.name = "UPS-1023", .ip = "127.1.4.24",
+                                                                        .type = 0x21010217, .readCommunity = "public",
+                                                                        .snmpVersion = 2})));
+    EXPECT_TRUE(receiveWord("REPLY_ONE_DEVICE_INFO", 1, 1s).empty());
+}
+
+} // namespace

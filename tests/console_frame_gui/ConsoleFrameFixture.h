@@ -1,0 +1,73 @@
+#pragma once
+// The whole console in this process, in a private network, with the test
+// as the device monitor on the pipe.
+#include "console/MainFrameWnd.h"
+#include "console/OrbaFileView.h"
+#include "engine/AppGlobals.h"
+#include "engine/MainApp.h"
+#include "engine/OrbaDocument.h"
+#include "platform/core/ProgramFolder.h"
+#include "resources/Resources.h"
+#include "tests/harness/EventWait.h"
+#include "tests/harness/NetNamespace.h"
+#include "tests/harness/PrivateSharedMemory.h"
+#include "tests/harness/TempDir.h"
+#include "tests/pipe/PipeTestSupport.h"
+
+#include <QFileInfo>
+#include <gtest/gtest.h>
+#include <memory>
+
+class ConsoleFrame : public harness::NetNamespaceTest
+{
+protected:
+    void SetUp() override
+    {
+        harness::NetNamespaceTest::SetUp();
+        if (IsSkipped())
+            return;
+        netns().addAddress("127.0.0.2/8");
+        // The console's close-request watcher must not hear another test's UnInstall.
+        std::string whyNot;
+        ASSERT_TRUE(harness::enterPrivateSharedMemory(whyNot)) << whyNot;
+        qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(m_folder.file("config")));
+        platform::overrideProgramFolder(QString::fromStdString(m_folder.path()));
+        resources::initialize();
+    }
+
+    // Pumps this thread, where the frame lives, until `match` is received.
+    bool monitorReceives(const std::string &match, int timeoutMs = 10000)
+    {
+        std::string message;
+        bool found = false;
+        harness::pumpUntil([&] { return found = m_monitor.receive(&message, 20) && message == match; },
+                           std::chrono::milliseconds(timeoutMs));
+        return found;
+    }
+
+    // Starts the console and takes the pipe as the device monitor does.
+    void startConsole()
+    {
+        m_app = std::make_unique<CMainApp>([] { return new CMainFrameWnd; }, [] { return new framework::CView; });
+        ASSERT_TRUE(m_app->InitInstance());
+        m_frame = static_cast<framework::CFrameWnd *>(m_app->m_pMainWnd);
+        m_document = dynamic_cast<OrbaDocument *>(m_frame->GetActiveDocument());
+        ASSERT_NE(m_document, nullptr);
+        for (framework::CView *view : m_document->GetViews())
+            if (auto *list = dynamic_cast<OrbaFileView *>(view))
+                m_list = list;
+        ASSERT_NE(m_list, nullptr);
+        ASSERT_TRUE(m_monitor.connectTo(m_runtime.path(QStringLiteral("Velmora"))));
+        // The console has taken its one client when the pipe's name is gone.
+        ASSERT_TRUE(harness::pumpUntil([&] { return !QFileInfo::exists(m_runtime.path(QStringLiteral("Velmora"))); }));
+    }
+
+    harness::TempDir m_folder;
+    pipetest::RuntimeFolderScope m_runtime;
+    pipetest::RawClient m_monitor;
+    std::unique_ptr<CMainApp> m_app;
+    framework::CFrameWnd *m_frame = nullptr;
+    OrbaDocument *m_document = nullptr;
+    OrbaFileView *m_list = nullptr;
+};
+
