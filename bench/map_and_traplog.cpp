@@ -2,6 +2,7 @@
 // appended and the current period read back. Peak memory is the process's
 // high-water mark, so run one benchmark per process to read it for each.
 #include "engine/OrbaDocument.h"
+#include "engine/TrapEventIndex.h"
 #include "engine/TrapLog.h"
 #include "platform/core/ProgramFolder.h"
 

@@ -9,6 +9,7 @@
 #include "engine/SnmpRequests.h"
 #include "engine/StorageBoxInfo.h"
 #include "engine/TftpStatusRead.h"
+#include "engine/TrapEventIndex.h"
 #include "engine/TrapLog.h"
 #include "platform/core/AnsiCodePage.h"
 #include "platform/core/Clock.h"

@@ -12,6 +12,8 @@ namespace {
 
 const QString kProductName = QStringLiteral("Velmora");
 enum Field { Date = 0, Time = 1, Name = 2, Address = 3 };
+constexpr int kLinkEvent = 98;
+constexpr int kTrapTableEvent = 99;
 
 } // namespace
 
@@ -39,6 +41,26 @@ uint8_t TrapEventIndex::latestSeverity(const QString &address)
     return found == m_tallies.constEnd() ? 0 : found->result();
 }
 
+int TrapEventIndex::pollerEventState(const QString &address, int eventCode)
+{
+    platform::CAutoCriticalSection lock(&g_csTrapLog);
+    sync();
+    const auto found = m_pollerEvents.constFind(address);
+    if (!m_open || found == m_pollerEvents.constEnd())
+        return kNothingKnown;
+    return eventCode == kLinkEvent ? found->link : found->table;
+}
+
+int GetLinkStateFromTrapLog(QString address)
+{
+    return TrapEventIndex::instance().pollerEventState(address, kLinkEvent);
+}
+
+int GetTrapTableStateFromTrapLog(QString address)
+{
+    return TrapEventIndex::instance().pollerEventState(address, kTrapTableEvent);
+}
+
 void TrapEventIndex::reopen(int fd)
 {
     if (m_fd >= 0)
@@ -53,6 +75,7 @@ void TrapEventIndex::restart(int64_t offset)
     m_readOffset = offset;
     m_inPeriod = false;
     m_tallies.clear();
+    m_pollerEvents.clear();
 }
 
 void TrapEventIndex::consume(const TrapLogLine &line, int64_t offset)
@@ -66,9 +89,14 @@ void TrapEventIndex::consume(const TrapLogLine &line, int64_t offset)
         m_inPeriod = true;
         m_periodOffset = offset;
         m_tallies.clear();
+        m_pollerEvents.clear();
         return; // the start-up record itself names no device
     }
     m_tallies[AddressKey(line.field(Address))].apply(line);
+    if (const int link = PollerEventState(line, kLinkEvent))
+        m_pollerEvents[line.field(Address)].link = link;
+    else if (const int table = PollerEventState(line, kTrapTableEvent))
+        m_pollerEvents[line.field(Address)].table = table;
 }
 
 void TrapEventIndex::sync()

@@ -19,6 +19,9 @@ public:
     // The status the unacknowledged lines of the current period give the
     // address; 0 (Normal) when the log cannot be opened.
     uint8_t latestSeverity(const QString &address);
+    // The last state that this period's lines give the poller's event
+    // `eventCode` of exactly this address text: 1 lost, 2 regained, 3 none.
+    int pollerEventState(const QString &address, int eventCode);
 
 private:
     void sync();
@@ -38,7 +41,20 @@ private:
     int64_t m_periodOffset = -1;
     // Addresses by a key under which IsSameIpAddress-equal texts meet.
     QHash<QString, TrapStatusTally> m_tallies;
+    struct PollerEvents
+    {
+        int link = kNothingKnown;
+        int table = kNothingKnown;
+    };
+    static constexpr int kNothingKnown = 3;
+    // By the exact address text.
+    QHash<QString, PollerEvents> m_pollerEvents;
 };
+
+// 1 lost, 2 regained, 3 nothing known in this period.
+int GetLinkStateFromTrapLog(QString address);
+// 1 lost, 2 restored, 3 nothing known in this period.
+int GetTrapTableStateFromTrapLog(QString address);
 
 // The key under which IsSameIpAddress-equal address texts meet.
 QString AddressKey(const QString &address);

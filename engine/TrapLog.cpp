@@ -103,19 +103,6 @@ void walkLines(platform::Utf16TextFile &file, TrapLogScope scope, Visit visit)
     }
 }
 
-int stateFromTrapLog(const QString &address, int eventCode)
-{
-    int result = 3;
-    ReadTrapLog(TrapLogScope::CurrentPeriod, [&](const TrapLogLine &line) {
-        if (line.field(Address) != address || !line.field(Source).startsWith(u'2')
-            || !line.field(TrapType).startsWith(u'6') || !isEventCode(line.field(EventCode)))
-            return;
-        if (line.field(EventCode).toInt() == eventCode)
-            result = digitOf(line.field(EventKind)) == 3 ? 1 : 2;
-    });
-    return result;
-}
-
 } // namespace
 
 QString TrapLogPath()
@@ -181,14 +168,12 @@ bool ReadTrapLog(TrapLogScope scope, const std::function<void(const TrapLogLine 
     return true;
 }
 
-int GetLinkStateFromTrapLog(QString address)
+int PollerEventState(const TrapLogLine &line, int eventCode)
 {
-    return stateFromTrapLog(address, 98);
-}
-
-int GetTrapTableStateFromTrapLog(QString address)
-{
-    return stateFromTrapLog(address, 99);
+    if (!line.field(Source).startsWith(u'2') || !line.field(TrapType).startsWith(u'6')
+        || !isEventCode(line.field(EventCode)) || line.field(EventCode).toInt() != eventCode)
+        return 0;
+    return digitOf(line.field(EventKind)) == 3 ? 1 : 2;
 }
 
 int64_t ReadTrapLogFrom(int64_t offset, const std::function<void(const TrapLogLine &, int64_t)> &visit)

@@ -51,10 +51,9 @@ int64_t ReadTrapLogFrom(int64_t offset, const std::function<void(const TrapLogLi
 // that a reader that keeps what it read knows when to read again.
 uint64_t TrapLogRewriteCount();
 
-// 1 lost, 2 regained, 3 nothing known in this period.
-int GetLinkStateFromTrapLog(QString address);
-// 1 lost, 2 restored, 3 nothing known in this period.
-int GetTrapTableStateFromTrapLog(QString address);
+// What a line says of the poller's event `eventCode` (98 link, 99 trap
+// receiver table) for its address: 1 lost, 2 regained; 0 when it is no such event.
+int PollerEventState(const TrapLogLine &line, int eventCode);
 
 enum class TrapLogAck {
     Acknowledged,     // the line's acknowledged field now reads 1

@@ -1,5 +1,6 @@
 #include "LogFixture.h"
 
+#include "engine/TrapEventIndex.h"
 #include "engine/TrapLog.h"
 
 namespace {
