@@ -16,6 +16,7 @@
 #include "platform/core/MessageIds.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/core/Registry.h"
+#include "platform/framework/WinApp.h"
 #include "platform/snmplib/SnmpDll.h"
 
 #include <QMainWindow>
@@ -87,6 +88,14 @@ LRESULT CMainFrameWnd::OnDestroy(WPARAM, LPARAM)
 {
     SendCloseToMonitor();
     return 0;
+}
+
+LRESULT CMainFrameWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_COMMAND && LOWORD(wParam) == framework::ID_FILE_NEW)
+        if (CThreadNamedPipe *pipe = monitorPipe())
+            pipe->WriteCommand(PIPE_DELETE_ALL_DEVICE);
+    return CFrameWnd::WindowProc(message, wParam, lParam);
 }
 
 void CMainFrameWnd::SendCloseToMonitor()

@@ -10,6 +10,8 @@ public:
     CMainFrameWnd();
 
     BOOL OnCreateClient(framework::CCreateContext *context) override;
+    // File > New first empties the device monitor, then runs as usual.
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 protected:
     // Hides the window; the program keeps running.

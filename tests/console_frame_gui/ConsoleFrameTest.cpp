@@ -63,3 +63,15 @@ TEST_F(ConsoleFrame, ExitOfAnUnchangedMapClosesTheDeviceMonitorOnce)
     std::string more;
     EXPECT_FALSE(m_monitor.receive(&more, 300));
 }
+
+TEST_F(ConsoleFrame, FileNewEmptiesTheDeviceMonitorAndTheMap)
+{
+    startConsole();
+    {
+        platform::CAutoCriticalSection lock(&g_csDocument);
+        m_document->m_nodeList = {mapnodes::treeNode(NodeKind::Device, 11, 0, 1, "UPS-4", "127.0.0.2")};
+    }
+    m_frame->SendMessage(WM_COMMAND, framework::ID_FILE_NEW, 0);
+    EXPECT_TRUE(monitorReceives(pipetest::message("DELETE_ALL_DEVICE"), 3000));
+    EXPECT_TRUE(m_document->m_nodeList.isEmpty());
+}
