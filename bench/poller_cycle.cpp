@@ -220,7 +220,7 @@ private:
         }
         for (int i = 0; i < kDevices; ++i)
             m_document.m_nodeList << device(i);
-        m_poller = std::make_unique<Poller>(&m_document, m_ring);
+        m_poller = std::make_unique<Poller>(&m_document, m_addresses);
         m_poller->Start();
     }
 
@@ -241,7 +241,7 @@ private:
     std::unique_ptr<CountingFrame> m_frame;
     std::unique_ptr<harness::Process> m_responder;
     std::unique_ptr<harness::SimulatedDevice> m_tables;
-    AddressRing m_ring;
+    AddressTexts m_addresses;
     OrbaDocument m_document;
     std::unique_ptr<Poller> m_poller;
     int m_logLines = 0;

@@ -115,7 +115,6 @@ LRESULT CMainFrameWnd::OnUninstallClose(WPARAM, LPARAM)
 
 LRESULT CMainFrameWnd::OnDeviceStatus(WPARAM wParam, LPARAM lParam)
 {
-    // The poster's ring slot is rewritten later: read it at once.
     const QString address = platform::fromAnsi(QByteArray(reinterpret_cast<const char *>(wParam)));
     auto *document = dynamic_cast<OrbaDocument *>(GetActiveDocument());
     if (!document || address.isEmpty())

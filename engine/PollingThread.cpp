@@ -86,8 +86,8 @@ QString localAddress()
 
 } // namespace
 
-Poller::Poller(OrbaDocument *document, AddressRing &ring, TrapTableLibrary library)
-    : m_document(document), m_ring(ring), m_library(library)
+Poller::Poller(OrbaDocument *document, AddressTexts &addresses, TrapTableLibrary library)
+    : m_document(document), m_addresses(addresses), m_library(library)
 {
 }
 
@@ -243,14 +243,14 @@ void Poller::writeEvent(const IpStatus &device, uint8_t severity, uint8_t eventK
 
 void Poller::post(const QString &address, int eventKind)
 {
-    platform::PostMessage(g_hMainFrame, WM_DEVICE_STATUS, m_ring.put(address), eventKind);
+    platform::PostMessage(g_hMainFrame, WM_DEVICE_STATUS, m_addresses.put(address), eventKind);
 }
 
 UINT PollingThread(void *param)
 {
     // The ring outlives every message that points into it.
-    static AddressRing ring;
-    Poller poller(static_cast<OrbaDocument *>(param), ring);
+    static AddressTexts addresses;
+    Poller poller(static_cast<OrbaDocument *>(param), addresses);
     poller.Start();
     for (;;)
         poller.RunCycle();

@@ -5,7 +5,7 @@
 // in the device's trap receiver table. What it finds goes into the trap log
 // and to the main frame (WM_DEVICE_STATUS, WM_DEVICE_INFO_CHANGED).
 #include "engine/ConsoleMessages.h"
-#include "engine/AddressRing.h"
+#include "engine/AddressTexts.h"
 #include "engine/IpStatus.h"
 #include "platform/core/WinTypes.h"
 #include "platform/snmplib/SnmpDll.h"
@@ -26,7 +26,7 @@ struct TrapTableLibrary
 class Poller
 {
 public:
-    explicit Poller(OrbaDocument *document, AddressRing &ring, TrapTableLibrary library = {});
+    explicit Poller(OrbaDocument *document, AddressTexts &addresses, TrapTableLibrary library = {});
 
     // The thread's start: a new trap-log period and the system-log line.
     void Start();
@@ -45,7 +45,7 @@ private:
     void post(const QString &address, int eventKind);
 
     OrbaDocument *m_document;
-    AddressRing &m_ring;
+    AddressTexts &m_addresses;
     TrapTableLibrary m_library;
     int m_cycle = 1;
 };

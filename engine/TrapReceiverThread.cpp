@@ -215,16 +215,11 @@ bool TrapReceiver::dispatch()
         // device's status from the log.
         AppendTrapLog(&m_record);
         postNewEvent(m_record);
-        postToFrame(WM_DEVICE_STATUS, reinterpret_cast<WPARAM>(ansiAddress(m_record.m_strIP)));
+        postToFrame(WM_DEVICE_STATUS, m_addresses.put(m_record.m_strIP));
         postLastTrap(m_record);
         return true;
     }
     return false;
-}
-
-const char *TrapReceiver::ansiAddress(const QString &address)
-{
-    return m_addresses.insert(platform::toAnsi(address).toStdString()).first->c_str();
 }
 
 UINT TrapReceiverThread(void *document)

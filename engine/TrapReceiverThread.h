@@ -4,13 +4,12 @@
 // [::]:162; gives each the meaning of its family, finds the sending device
 // in the map, logs the event and tells the notification thread and the
 // main frame.
+#include "engine/AddressTexts.h"
 #include "engine/ConsoleMessages.h"
 #include "engine/TrapSet.h"
 #include "platform/core/WinTypes.h"
 
 #include <QString>
-#include <string>
-#include <unordered_set>
 #include <cstddef>
 #include <cstdint>
 
@@ -52,13 +51,10 @@ public:
 
 private:
     bool dispatch();
-    // The 8-bit text of a sender's address, kept for the life of the
-    // process: one per device address, so it never grows past the map.
-    const char *ansiAddress(const QString &address);
 
     OrbaDocument *m_document;
     TrapSet m_record; // reused: what a trap does not set keeps the previous trap's value
-    std::unordered_set<std::string> m_addresses;
+    AddressTexts m_addresses;
 };
 
 // The address text of an IPv6 sender, upper-cased ("FD00::2", "FE80::1%2").

@@ -137,6 +137,6 @@ protected:
     QTemporaryDir m_folder;
     RecordingClock m_clock;
     std::unique_ptr<RecordingFrame> m_frame;
-    AddressRing m_ring;
+    AddressTexts m_addresses;
     OrbaDocument m_document;
 };

@@ -1,0 +1,9 @@
+#include "engine/AddressTexts.h"
+
+#include "platform/core/AnsiCodePage.h"
+
+WPARAM AddressTexts::put(const QString &address)
+{
+    const std::string &text = *m_texts.insert(platform::toAnsi(address).toStdString()).first;
+    return reinterpret_cast<WPARAM>(text.c_str());
+}
