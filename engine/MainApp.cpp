@@ -8,6 +8,7 @@
 #include "engine/Node.h"
 #include "engine/OrbaDocument.h"
 #include "engine/ThreadNamedPipeConsole.h"
+#include "engine/TrapReceiverThread.h"
 #include "platform/core/ProcessStart.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/snmplib/SnmpDll.h"
@@ -82,7 +83,9 @@ BOOL CMainApp::InitInstance()
         AskWindowToShow(kAppName);
         return FALSE;
     }
-    // The IPv4 traps are received from now on, so a second copy finds the port taken.
+    // The IPv4 traps are received from now on, so a second copy finds the
+    // port taken; what the library forwards waits for the trap receiver.
+    ReserveTrapForwardPort();
     DLL_StartTrapThread();
 
     // The thirteen locks are ready before anything runs: they are made with

@@ -80,18 +80,28 @@ void stampRecord(TrapSet &record, const QString &address)
     record.m_strTime = now.section(u' ', 1, 1);
 }
 
+// The forwarding port bound ahead of the thread by ReserveTrapForwardPort; -1 when none.
+std::atomic<int> g_reservedLoopback{-1};
+
+bool bindLoopback(int s)
+{
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(kTrapForwardPort);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    return ::bind(s, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
+}
+
 int openLoopbackSocket()
 {
+    if (const int reserved = g_reservedLoopback.exchange(-1); reserved >= 0)
+        return reserved;
     const int s = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     if (s < 0) {
         stopBox(LoadLangString(IDS_OPEN_SOCKET_FAIL));
         return -1;
     }
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(kTrapForwardPort);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::bind(s, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0) {
+    if (!bindLoopback(s)) {
         platform::Sleep(kBindRetryPauseMs);
         postToFrame(WM_TRAY_ICON_REMOVE, 0);
         stopBox(kBindErrorV4);
@@ -220,6 +230,21 @@ bool TrapReceiver::dispatch()
         return true;
     }
     return false;
+}
+
+bool ReserveTrapForwardPort()
+{
+    const int s = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (s < 0)
+        return false;
+    if (!bindLoopback(s)) {
+        ::close(s);
+        return false;
+    }
+    ::setsockopt(s, SOL_SOCKET, SO_RCVBUF, &kSocketBufferBytes, sizeof kSocketBufferBytes);
+    if (const int old = g_reservedLoopback.exchange(s); old >= 0)
+        ::close(old);
+    return true;
 }
 
 UINT TrapReceiverThread(void *document)

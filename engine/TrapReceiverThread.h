@@ -32,6 +32,12 @@ constexpr size_t kTrapReceiveSize = 319;
 constexpr size_t kForwardedAddressOffset = 12;
 constexpr size_t kForwardedTextOffset = 20;
 
+// Binds the port the SNMP support library forwards traps to before the
+// receiver's thread runs, so that traps forwarded from the library's start
+// wait in the socket instead of being lost. False when the port cannot be
+// bound now; the thread then binds it itself and reports a failure.
+bool ReserveTrapForwardPort();
+
 // The thread that takes WM_NEW_EVENT (SendEventThread's); 0 while none exists.
 void SetNotificationThread(DWORD threadId);
 

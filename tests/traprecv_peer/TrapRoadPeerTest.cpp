@@ -101,12 +101,15 @@ protected:
                                  mapnodes::treeNode(NodeKind::Device, 11, 10, 2, "UPS-4", "127.0.0.2"),
                                  mapnodes::treeNode(NodeKind::Device, 12, 10, 2, "UPS-6", "fd00::2")};
         }
-        // Started as the program's document starts it, from this thread, so
-        // that it is inside the namespace.
-        platform::AfxBeginThread(TrapReceiverThread, m_doc, platform::THREAD_PRIORITY_ABOVE_NORMAL);
         m_frame = std::make_unique<Frame>(*m_doc);
         g_hMainFrame = m_frame->GetSafeHwnd();
         ASSERT_TRUE(m_notifier.CreateThread());
+    }
+    // Started as the program's document starts it, from this thread, so
+    // that it is inside the namespace.
+    void startReceiver()
+    {
+        platform::AfxBeginThread(TrapReceiverThread, m_doc, platform::THREAD_PRIORITY_ABOVE_NORMAL);
         ASSERT_TRUE(harness::waitForPort(harness::Protocol::Udp, "127.0.0.1", kTrapForwardPort, 5s));
     }
     void TearDown() override
@@ -153,6 +156,7 @@ protected:
 TEST_F(TrapRoadPeer, TrapsOfEveryVersionFromAMapDeviceGoTheWholeRoad)
 {
     g_nIpMode = 1;
+    startReceiver();
     ASSERT_EQ(DLL_StartTrapThread(), 1);
     SnmpV3Block user{};
     std::strcpy(user.userName, "trapuser");
@@ -208,9 +212,27 @@ TEST_F(TrapRoadPeer, TrapsOfEveryVersionFromAMapDeviceGoTheWholeRoad)
     DLL_StopTrapThread();
 }
 
+TEST_F(TrapRoadPeer, TrapForwardedBeforeTheReceiverRunsWaitsForIt)
+{
+    // Start-up's order: the library listens before the document starts the receiver.
+    g_nIpMode = 1;
+    ASSERT_TRUE(ReserveTrapForwardPort());
+    ASSERT_EQ(DLL_StartTrapThread(), 1);
+    std::vector<std::string> early = {"-v", "2c", "-c", "public", "--clientaddr=127.0.0.2", "127.0.0.1", "", kAlarmTrap};
+    early.insert(early.end(), kAlarmBindings.begin(), kAlarmBindings.end());
+    ASSERT_EQ(snmptrap(early).exitCode, 0);
+    QThread::msleep(300); // the library has forwarded it by now
+
+    startReceiver();
+    ASSERT_TRUE(pumpUntil([&] { return m_notifier.events().size() == 1; }));
+    EXPECT_EQ(logLines(), QStringList{alarmLine("UPS-4", "127.0.0.2")});
+    DLL_StopTrapThread();
+}
+
 TEST_F(TrapRoadPeer, IpV6TrapsOnAnIpV6MapAreDecodedByTheReceiver)
 {
     g_nIpMode = 0;
+    startReceiver();
     ASSERT_TRUE(harness::waitForPort(harness::Protocol::Udp, "::", kTrapIpv6Port, 5s));
     const std::vector<std::vector<std::string>> senders = {
         {"-v", "2c", "-c", "public", "--clientaddr=fd00::2", "udp6:[fd00::1]:162", "", kAlarmTrap},
