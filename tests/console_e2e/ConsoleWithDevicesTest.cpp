@@ -8,13 +8,17 @@
 #include "platform/core/ProgramFolder.h"
 #include "platform/core/Registry.h"
 #include "tests/harness/TftpServer.h"
+#include "tests/support/ReceiverTable.h"
 
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 
 namespace {
 
 constexpr uint8_t kDisconnect = 2;
 constexpr uint8_t kNormal = 0;
+constexpr uint8_t kCFail = 1;
+const std::string kSysinfo = "+ID : 21010217\r\n+FW : v2.13\r\n+MAC Address: 00:11:22:33:44:55\r\n+IP Address: 127.0.0.2\r\n";
 
 Node rootDevice(const QString &name, const QString &address)
 {
@@ -108,8 +112,7 @@ protected:
 TEST_F(ConsoleWithDevices, StoppedDeviceIsLostAndRegainedInTheLogAndAtTheDeviceMonitor)
 {
     auto device = std::make_unique<harness::TftpServer>("127.0.0.2");
-    const std::string sysinfo = "+ID : 21010217\r\n+FW : v2.13\r\n+MAC Address: 00:11:22:33:44:55\r\n+IP Address: 127.0.0.2\r\n";
-    device->putFile("sysinfo", sysinfo);
+    device->putFile("sysinfo", kSysinfo);
     storeAutoLoadMap({rootDevice("UPS-A", "127.0.0.2")});
     startConsole();
 
@@ -128,13 +131,32 @@ TEST_F(ConsoleWithDevices, StoppedDeviceIsLostAndRegainedInTheLogAndAtTheDeviceM
               QStringList{QStringLiteral("Communication to the device has been lost.")});
 
     device = std::make_unique<harness::TftpServer>("127.0.0.2");
-    device->putFile("sysinfo", sysinfo);
+    device->putFile("sysinfo", kSysinfo);
     EXPECT_EQ(receiveWord("UPDATE_STATUS", 1, 30s),
               std::vector<std::string>{pipetest::message("UPDATE_STATUS", pipetest::statusRecord("127.0.0.2", kNormal))})
         << m_console->output();
     EXPECT_EQ(logLinesOf(QStringLiteral("127.0.0.2")),
               QStringList({QStringLiteral("Communication to the device has been lost."),
                            QStringLiteral("Communication to the device has been established.")}));
+}
+
+TEST_F(ConsoleWithDevices, DeviceWhoseTrapReceiverTableLacksThisComputerIsReportedOnThe30thCycle)
+{
+    harness::TftpServer device("127.0.0.2");
+    device.putFile("sysinfo", kSysinfo);
+    harness::SimulatedDevice snmp("127.0.0.2", receivertable::otherReceivers());
+    storeAutoLoadMap({rootDevice("UPS-A", "127.0.0.2")});
+    QElapsedTimer running;
+    running.start();
+    startConsole();
+
+    // 29 cycles, each ending with a 5 s pause, come first.
+    EXPECT_EQ(receiveWord("UPDATE_STATUS", 1, 240s),
+              std::vector<std::string>{pipetest::message("UPDATE_STATUS", pipetest::statusRecord("127.0.0.2", kCFail))})
+        << m_console->output();
+    EXPECT_GE(running.elapsed(), 29 * 5000);
+    EXPECT_EQ(logLinesOf(QStringLiteral("127.0.0.2")),
+              QStringList{QStringLiteral("Lose 198.18.0.1 on UPS Trap Receiver Table.")});
 }
 
 TEST_F(ConsoleWithDevices, TheDeviceMonitorIsGivenAtMost1024Devices)

@@ -3,25 +3,16 @@
 #include "PollerPeerFixture.h"
 
 #include "engine/ModelCode.h"
+#include "tests/support/ReceiverTable.h"
 
 #include <deque>
 
 namespace {
 
-const std::string kColumns = ".1.3.6.1.4.1.37662.1.2.1.1.10.25.1.";
 const QString kLose = QStringLiteral("Lose 198.18.0.1 on UPS Trap Receiver Table.");
 const QString kRecover = QStringLiteral("Recover 198.18.0.1 on UPS Trap Receiver Table.");
-
-harness::OidTable otherReceivers()
-{
-    harness::OidTable table;
-    for (int row = 1; row <= 8; ++row) {
-        table.push_back({kColumns + "2." + std::to_string(row), "string", "10.0.0." + std::to_string(row)});
-        table.push_back({kColumns + "4." + std::to_string(row), "integer", "2"});
-        table.push_back({kColumns + "5." + std::to_string(row), "integer", "1"});
-    }
-    return table;
-}
+using receivertable::kColumns;
+using receivertable::otherReceivers;
 
 TEST_F(PollerPeerTest, TableLostAtCycle30AndRestoredAtCycle60)
 {
