@@ -3,7 +3,7 @@
 once, as many devices would: one DATA block holding the device's status text,
 sent from the address the request went to, from a transfer port of its own.
 ACKs arrive on that port and end the transfer. Prints "ready" once listening,
-and the counts when stopped (SIGTERM).
+the counts so far on SIGUSR1, and the counts when stopped (SIGTERM).
 
 usage: tftp_responder.py [port]"""
 import select
@@ -47,10 +47,15 @@ def main():
     transfers = wildcard_socket(0)
     counts = {"requests": 0, "answered": 0, "acks": 0, "refused": 0}
     running = [True]
+    report = [False]
     signal.signal(signal.SIGTERM, lambda *_: running.__setitem__(0, False))
+    signal.signal(signal.SIGUSR1, lambda *_: report.__setitem__(0, True))
     print("ready", flush=True)
     space = socket.CMSG_SPACE(12)
     while running[0]:
+        if report[0]:
+            report[0] = False
+            print_counts(counts)
         try:
             readable, _, _ = select.select([requests, transfers], [], [], 0.5)
         except InterruptedError:
@@ -74,6 +79,10 @@ def main():
                 reply = struct.pack("!HH", OP_DATA, 1) + status_text(socket.inet_ntoa(local))
                 counts["answered"] += 1
             transfers.sendmsg([reply], from_address(local), 0, peer)
+    print_counts(counts)
+
+
+def print_counts(counts):
     print(" ".join("%s=%d" % item for item in counts.items()), flush=True)
 
 

@@ -1,0 +1,256 @@
+// Peak memory of the console program while it polls 1,000 devices that all
+// answer. A copy of Pelwick, alone in its folder (no device monitor beside
+// it), opens a stored map of the devices at start; one Python responder
+// serves every device's status file by TFTP from the device's own address
+// (127.0.1.1 ... 127.0.4.250 on lo of a private network namespace). Once the
+// responder has answered every device kCycles times, the program's peak and
+// current resident size are read from /proc, and the trap log must show no
+// device lost. The measured time is how long those cycles took.
+// Needs root for the namespaces and port 69; skipped otherwise.
+#include "engine/Node.h"
+#include "engine/OrbaDocument.h"
+#include "engine/TrapLog.h"
+#include "platform/core/ProgramFolder.h"
+#include "platform/core/Registry.h"
+#include "tests/harness/NetNamespace.h"
+#include "tests/harness/PortWait.h"
+#include "tests/harness/PrivateSharedMemory.h"
+#include "tests/harness/Process.h"
+#include "tests/harness/Scripts.h"
+#include "tests/harness/TempDir.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <benchmark/benchmark.h>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <sys/stat.h>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int kDevices = 1000;
+// The first cycle starts with the map; the later ones show what the program
+// keeps from cycle to cycle.
+constexpr int kCycles = 3;
+
+QString deviceAddress(int i)
+{
+    return QStringLiteral("127.0.%1.%2").arg(1 + i / 250).arg(1 + i % 250);
+}
+
+Node device(int i)
+{
+    Node node;
+    node.m_cKind = NodeKind::Device;
+    node.m_strIP = deviceAddress(i);
+    node.m_strName = QStringLiteral("UPS %1").arg(i);
+    node.m_strModel = QStringLiteral("21010217");
+    node.m_strFirmware = QStringLiteral("v2.13");
+    node.m_strReadCommunity = QStringLiteral("public");
+    node.m_nSnmpVersion = 2;
+    return node;
+}
+
+void setText(platform::HKEY key, const QString &name, const QString &text)
+{
+    // UTF-16 with its NUL, as the console reads it.
+    if (platform::RegSetValueEx(key, name, platform::REG_SZ, reinterpret_cast<const BYTE *>(text.utf16()),
+                                DWORD((text.size() + 1) * 2))
+        != platform::ERROR_SUCCESS)
+        throw harness::PeerError("cannot store " + name.toStdString() + " in the registry");
+}
+
+// Writes the map and tells the console to open it at start.
+void storeAutoLoadMap(const QString &path)
+{
+    OrbaDocument map;
+    for (int i = 0; i < kDevices; ++i)
+        map.m_nodeList << device(i);
+    if (!map.WriteMapFile(path))
+        throw harness::PeerError("cannot write the map " + path.toStdString());
+    platform::HKEY key = 0;
+    if (platform::RegCreateKeyEx(platform::HKEY_LOCAL_MACHINE, QStringLiteral("SOFTWARE\\Tollary_Velmora\\LoadMap"), &key)
+        != platform::ERROR_SUCCESS)
+        throw harness::PeerError("cannot create the registry key of the map to load");
+    setText(key, QStringLiteral("EnableAutoLoad"), QStringLiteral("enable"));
+    setText(key, QStringLiteral("MapFilePath"), path);
+    platform::RegCloseKey(key);
+}
+
+// "name=value" pairs of the responder's last line of counts.
+std::map<std::string, long> lastCounts(const std::string &output)
+{
+    std::map<std::string, long> counts;
+    const size_t line = output.rfind("requests=");
+    if (line == std::string::npos)
+        return counts;
+    std::istringstream words(output.substr(line, output.find('\n', line) - line));
+    for (std::string word; words >> word;)
+        if (const size_t equals = word.find('='); equals != std::string::npos)
+            counts[word.substr(0, equals)] = std::stol(word.substr(equals + 1));
+    return counts;
+}
+
+// The responder's counts as of now.
+std::map<std::string, long> askCounts(harness::Process &responder)
+{
+    const size_t before = responder.output().size();
+    kill(responder.pid(), SIGUSR1);
+    responder.waitUntil([&] { return responder.output().find('\n', before) != std::string::npos; },
+                        "report its counts");
+    return lastCounts(responder.output());
+}
+
+// A "VmHWM:"-style line of /proc/<pid>/status, in kB; -1 when missing.
+long statusKb(pid_t pid, const std::string &field)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.compare(0, field.size() + 1, field + ':') == 0)
+            return std::stol(line.substr(field.size() + 1));
+    return -1;
+}
+
+struct TrapLogSummary
+{
+    bool read = false;
+    int lines = 0;
+    int lost = 0;
+};
+
+// The lines of the trap log, and how many say a device was lost.
+TrapLogSummary summarizeTrapLog()
+{
+    TrapLogSummary summary;
+    summary.read = ReadTrapLog(TrapLogScope::WholeLog, [&](const TrapLogLine &line) {
+        ++summary.lines;
+        summary.lost += line.field(4).contains(QLatin1String("lost"));
+    });
+    return summary;
+}
+
+// The folders and files of one run; removed afterwards.
+class ConsoleFolder
+{
+public:
+    ConsoleFolder()
+    {
+        std::filesystem::create_directory(programFolder());
+        std::filesystem::create_directory(m_root.file("config"));
+        std::filesystem::create_directory(m_root.file("runtime"));
+        chmod(m_root.file("runtime").c_str(), 0700);
+        std::filesystem::copy_file(PELWICK_PROGRAM, program());
+        // Read by this process's registry calls and inherited by the program.
+        qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(m_root.file("config")));
+        qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(m_root.file("runtime")));
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        qputenv("VELMORA_MESSAGE_BOXES", "stderr");
+        platform::overrideProgramFolder(QString::fromStdString(programFolder()));
+    }
+    ~ConsoleFolder() { platform::overrideProgramFolder(QString()); }
+
+    std::string programFolder() const { return m_root.file("program"); }
+    std::string program() const { return m_root.file("program/Pelwick"); }
+    QString mapPath() const { return QString::fromStdString(m_root.file("devices.mapv4")); }
+
+private:
+    harness::TempDir m_root;
+};
+
+void BM_ConsoleMemory(benchmark::State &state)
+{
+    std::string whyNot;
+    if (!harness::enterPrivateSharedMemory(whyNot)) {
+        state.SkipWithError(("skipped: " + whyNot).c_str());
+        return;
+    }
+    const std::unique_ptr<harness::NetNamespace> netns = harness::NetNamespace::enter(whyNot);
+    if (!netns) {
+        state.SkipWithError(("skipped: " + whyNot).c_str());
+        return;
+    }
+    for (auto _ : state) {
+        try {
+            harness::Process responder(harness::Process::Options{
+                "tftp responder", {harness::kPython, VELMORA_BENCH_DIR "/tftp_responder.py"}, {}, 0});
+            responder.waitUntil(
+                [&] {
+                    return responder.output().find("ready\n") != std::string::npos
+                           && harness::portIsBound(harness::Protocol::Udp, "0.0.0.0", 69, 0, responder.pid());
+                },
+                "listen on udp 0.0.0.0:69");
+
+            ConsoleFolder folder;
+            storeAutoLoadMap(folder.mapPath());
+            QElapsedTimer timer;
+            timer.start();
+            harness::Process console(harness::Process::Options{"Pelwick", {folder.program()}, {}, 0});
+
+            // A cycle asks every device once, then pauses about 5 s.
+            std::map<std::string, long> counts;
+            std::string residentByCycle;
+            while (counts["answered"] < long(kCycles) * kDevices) {
+                if (!console.running())
+                    console.fail("ended while polling");
+                if (timer.hasExpired(kCycles * 30'000))
+                    console.fail("did not poll every device " + std::to_string(kCycles) + " times; responder: "
+                                 + responder.output().substr(responder.output().rfind("requests=")));
+                std::this_thread::sleep_for(500ms);
+                const long before = counts["answered"];
+                counts = askCounts(responder);
+                if (before / kDevices < counts["answered"] / kDevices)
+                    residentByCycle += " " + std::to_string(statusKb(console.pid(), "VmRSS"));
+            }
+            const double seconds = double(timer.nsecsElapsed()) / 1e9;
+            const long peakKb = statusKb(console.pid(), "VmHWM");
+            const long currentKb = statusKb(console.pid(), "VmRSS");
+            if (!console.running())
+                console.fail("ended while polling");
+            console.stop();
+            responder.stop();
+            counts = lastCounts(responder.output());
+            const TrapLogSummary log = summarizeTrapLog();
+
+            state.SetIterationTime(seconds);
+            state.counters["VmHWM_MB"] = double(peakKb) / 1024.0;
+            state.counters["VmRSS_MB"] = double(currentKb) / 1024.0;
+            state.counters["answered"] = double(counts["answered"]);
+            state.counters["lost"] = log.lost;
+            std::printf("Pelwick polling %d devices, %d cycles in %.1f s: VmHWM %ld kB (%.1f MB), VmRSS %ld kB (%.1f MB)\n",
+                        kDevices, kCycles, seconds, peakKb, double(peakKb) / 1024.0, currentKb,
+                        double(currentKb) / 1024.0);
+            std::printf("tftp responder: requests=%ld answered=%ld acks=%ld refused=%ld\n", counts["requests"],
+                        counts["answered"], counts["acks"], counts["refused"]);
+            std::printf("VmRSS after each cycle (kB):%s\n", residentByCycle.c_str());
+            std::printf("trap log: %d lines, %d of them a device lost\n", log.lines, log.lost);
+            std::fflush(stdout);
+            if (!log.read)
+                state.SkipWithError("the console wrote no trap log");
+            else if (log.lost != 0 || counts["refused"] != 0)
+                state.SkipWithError("not every device answered every request; see the counts above");
+        } catch (const harness::PeerError &error) {
+            state.SkipWithError(error.what());
+        }
+    }
+}
+BENCHMARK(BM_ConsoleMemory)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    QCoreApplication app(argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
