@@ -7,17 +7,16 @@
 // current resident size are read from /proc, and the trap log must show no
 // device lost. The measured time is how long those cycles took.
 // Needs root for the namespaces and port 69; skipped otherwise.
-#include "engine/Node.h"
-#include "engine/OrbaDocument.h"
+#include "PolledDevices.h"
 #include "engine/TrapLog.h"
 #include "platform/core/ProgramFolder.h"
-#include "platform/core/Registry.h"
 #include "tests/harness/NetNamespace.h"
 #include "tests/harness/PortWait.h"
 #include "tests/harness/PrivateSharedMemory.h"
 #include "tests/harness/Process.h"
 #include "tests/harness/Scripts.h"
 #include "tests/harness/TempDir.h"
+#include "tests/support/AutoLoadMap.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -35,53 +34,19 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr int kDevices = 1000;
 // The first cycle starts with the map; the later ones show what the program
 // keeps from cycle to cycle.
 constexpr int kCycles = 3;
 
-QString deviceAddress(int i)
-{
-    return QStringLiteral("127.0.%1.%2").arg(1 + i / 250).arg(1 + i % 250);
-}
-
-Node device(int i)
-{
-    Node node;
-    node.m_cKind = NodeKind::Device;
-    node.m_strIP = deviceAddress(i);
-    node.m_strName = QStringLiteral("UPS %1").arg(i);
-    node.m_strModel = QStringLiteral("21010217");
-    node.m_strFirmware = QStringLiteral("v2.13");
-    node.m_strReadCommunity = QStringLiteral("public");
-    node.m_nSnmpVersion = 2;
-    return node;
-}
-
-void setText(platform::HKEY key, const QString &name, const QString &text)
-{
-    // UTF-16 with its NUL, as the console reads it.
-    if (platform::RegSetValueEx(key, name, platform::REG_SZ, reinterpret_cast<const BYTE *>(text.utf16()),
-                                DWORD((text.size() + 1) * 2))
-        != platform::ERROR_SUCCESS)
-        throw harness::PeerError("cannot store " + name.toStdString() + " in the registry");
-}
-
 // Writes the map and tells the console to open it at start.
 void storeAutoLoadMap(const QString &path)
 {
-    OrbaDocument map;
-    for (int i = 0; i < kDevices; ++i)
-        map.m_nodeList << device(i);
-    if (!map.WriteMapFile(path))
-        throw harness::PeerError("cannot write the map " + path.toStdString());
-    platform::HKEY key = 0;
-    if (platform::RegCreateKeyEx(platform::HKEY_LOCAL_MACHINE, QStringLiteral("SOFTWARE\\Tollary_Velmora\\LoadMap"), &key)
-        != platform::ERROR_SUCCESS)
-        throw harness::PeerError("cannot create the registry key of the map to load");
-    setText(key, QStringLiteral("EnableAutoLoad"), QStringLiteral("enable"));
-    setText(key, QStringLiteral("MapFilePath"), path);
-    platform::RegCloseKey(key);
+    QList<Node> nodes;
+    for (int i = 0; i < kPolledDevices; ++i)
+        nodes << polledDeviceNumber(i);
+    const QString error = autoloadmap::store(path, nodes);
+    if (!error.isEmpty())
+        throw harness::PeerError(error.toStdString());
 }
 
 // "name=value" pairs of the responder's last line of counts.
@@ -196,7 +161,7 @@ void BM_ConsoleMemory(benchmark::State &state)
             // A cycle asks every device once, then pauses about 5 s.
             std::map<std::string, long> counts;
             std::string residentByCycle;
-            while (counts["answered"] < long(kCycles) * kDevices) {
+            while (counts["answered"] < long(kCycles) * kPolledDevices) {
                 if (!console.running())
                     console.fail("ended while polling");
                 if (timer.hasExpired(kCycles * 30'000))
@@ -205,7 +170,7 @@ void BM_ConsoleMemory(benchmark::State &state)
                 std::this_thread::sleep_for(500ms);
                 const long before = counts["answered"];
                 counts = askCounts(responder);
-                if (before / kDevices < counts["answered"] / kDevices)
+                if (before / kPolledDevices < counts["answered"] / kPolledDevices)
                     residentByCycle += " " + std::to_string(statusKb(console.pid(), "VmRSS"));
             }
             const double seconds = double(timer.nsecsElapsed()) / 1e9;
@@ -224,7 +189,7 @@ void BM_ConsoleMemory(benchmark::State &state)
             state.counters["answered"] = double(counts["answered"]);
             state.counters["lost"] = log.lost;
             std::printf("Pelwick polling %d devices, %d cycles in %.1f s: VmHWM %ld kB (%.1f MB), VmRSS %ld kB (%.1f MB)\n",
-                        kDevices, kCycles, seconds, peakKb, double(peakKb) / 1024.0, currentKb,
+                        kPolledDevices, kCycles, seconds, peakKb, double(peakKb) / 1024.0, currentKb,
                         double(currentKb) / 1024.0);
             std::printf("tftp responder: requests=%ld answered=%ld acks=%ld refused=%ld\n", counts["requests"],
                         counts["answered"], counts["acks"], counts["refused"]);

@@ -7,6 +7,7 @@
 // it asked for and the process's peak memory, over an empty trap log and
 // over fuller ones (every device's link state is read back from the log).
 // Needs root for the namespace and ports 69 and 161; skipped otherwise.
+#include "PolledDevices.h"
 #include "engine/AppGlobals.h"
 #include "engine/OrbaDocument.h"
 #include "engine/PollingThread.h"
@@ -32,10 +33,9 @@
 
 namespace {
 
-constexpr int kDevices = 1000;
 constexpr int kTableCycle = 30;
 
-QString deviceAddress(int i)
+QString polledAddress(int i)
 {
     return QStringLiteral("127.0.%1.%2").arg(1 + i / 250).arg(1 + i % 250);
 }
@@ -62,18 +62,6 @@ public:
     int posts = 0;
 };
 
-Node device(int i)
-{
-    Node node;
-    node.m_cKind = NodeKind::Device;
-    node.m_strIP = deviceAddress(i);
-    node.m_strName = QStringLiteral("UPS %1").arg(i);
-    node.m_strModel = QStringLiteral("21010217");
-    node.m_strFirmware = QStringLiteral("v2.13");
-    node.m_strReadCommunity = QStringLiteral("public");
-    node.m_nSnmpVersion = 2;
-    return node;
-}
 
 // A trap receiver table with this computer in row 1 and others after it.
 harness::OidTable receiverTable()
@@ -163,8 +151,8 @@ public:
             const int code = 1 + m_logLines % 24;
             chunk += QStringLiteral("%1^%2^UPS %3^%4^alarm %5^4^2^6^%6^%5^0\n")
                          .arg(g_strPeriodDate, g_strPeriodTime)
-                         .arg(m_logLines % kDevices)
-                         .arg(deviceAddress(m_logLines % kDevices))
+                         .arg(m_logLines % kPolledDevices)
+                         .arg(polledAddress(m_logLines % kPolledDevices))
                          .arg(code)
                          .arg(3 + m_logLines % 2);
             if (chunk.size() > 1 << 20) {
@@ -218,8 +206,8 @@ private:
             m_problem = error.what();
             return;
         }
-        for (int i = 0; i < kDevices; ++i)
-            m_document.m_nodeList << device(i);
+        for (int i = 0; i < kPolledDevices; ++i)
+            m_document.m_nodeList << polledDeviceNumber(i);
         m_poller = std::make_unique<Poller>(&m_document, m_addresses);
         m_poller->Start();
     }
@@ -272,7 +260,7 @@ void BM_PollerCycle(benchmark::State &state)
         state.counters["link_table_events"] = result.events;
         std::printf("cycle %d: %d devices, %d trap-log lines, wall %.1f ms, mandated pauses %llu ms, peak RSS %.1f MB, "
                     "posts %d, link/table events %d\n",
-                    cycle, kDevices, logLines, result.wallMs, static_cast<unsigned long long>(result.pausedMs),
+                    cycle, kPolledDevices, logLines, result.wallMs, static_cast<unsigned long long>(result.pausedMs),
                     double(peakMemoryKb()) / 1024.0, result.posts, result.events);
         std::fflush(stdout);
     }

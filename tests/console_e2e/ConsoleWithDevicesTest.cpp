@@ -2,13 +2,13 @@
 // the device monitor from that map, and its poller's link events reach the
 // trap log and the monitor as status changes.
 #include "ConsoleEndToEndFixture.h"
-#include "engine/Node.h"
-#include "engine/OrbaDocument.h"
 #include "engine/TrapLog.h"
 #include "platform/core/ProgramFolder.h"
-#include "platform/core/Registry.h"
 #include "tests/harness/TftpServer.h"
+#include "tests/support/AutoLoadMap.h"
+#include "tests/support/MapNodes.h"
 #include "tests/support/ReceiverTable.h"
+#include "tests/support/StatusFile.h"
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
@@ -18,20 +18,7 @@ namespace {
 constexpr uint8_t kDisconnect = 2;
 constexpr uint8_t kNormal = 0;
 constexpr uint8_t kCFail = 1;
-const std::string kSysinfo = "+ID : 21010217\r\n+FW : v2.13\r\n+MAC Address: 00:11:22:33:44:55\r\n+IP Address: 127.0.0.2\r\n";
-
-Node rootDevice(const QString &name, const QString &address)
-{
-    Node node;
-    node.m_cKind = NodeKind::Device;
-    node.m_strName = name;
-    node.m_strIP = address;
-    node.m_strModel = QStringLiteral("21010217");
-    node.m_strFirmware = QStringLiteral("v2.13");
-    node.m_strReadCommunity = QStringLiteral("public");
-    node.m_nSnmpVersion = 2;
-    return node;
-}
+const std::string kSysinfo = statusfile::sysinfo("127.0.0.2");
 
 class ConsoleWithDevices : public ConsoleEndToEnd
 {
@@ -50,24 +37,8 @@ protected:
     // Stores a map of `nodes` and tells the console to open it at start.
     void storeAutoLoadMap(const QList<Node> &nodes)
     {
-        const QString path = QString::fromStdString(m_folder.file("site.mapv4"));
-        OrbaDocument map;
-        map.m_nodeList = nodes;
-        ASSERT_TRUE(map.WriteMapFile(path));
-        platform::HKEY key = 0;
-        ASSERT_EQ(platform::RegCreateKeyEx(platform::HKEY_LOCAL_MACHINE,
-                                           QStringLiteral("SOFTWARE\\Tollary_Velmora\\LoadMap"), &key),
-                  platform::ERROR_SUCCESS);
-        setText(key, QStringLiteral("EnableAutoLoad"), QStringLiteral("enable"));
-        setText(key, QStringLiteral("MapFilePath"), path);
-        platform::RegCloseKey(key);
-    }
-
-    static void setText(platform::HKEY key, const QString &name, const QString &text)
-    {
-        ASSERT_EQ(platform::RegSetValueEx(key, name, platform::REG_SZ, reinterpret_cast<const BYTE *>(text.utf16()),
-                                          DWORD((text.size() + 1) * 2)),
-                  platform::ERROR_SUCCESS);
+        const QString error = autoloadmap::store(QString::fromStdString(m_folder.file("site.mapv4")), nodes);
+        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
     }
 
     // The messages with `word` that come within `timeout`; others are passed over.
@@ -113,7 +84,7 @@ TEST_F(ConsoleWithDevices, StoppedDeviceIsLostAndRegainedInTheLogAndAtTheDeviceM
 {
     auto device = std::make_unique<harness::TftpServer>("127.0.0.2");
     device->putFile("sysinfo", kSysinfo);
-    storeAutoLoadMap({rootDevice("UPS-A", "127.0.0.2")});
+    storeAutoLoadMap({mapnodes::polledDevice("127.0.0.2", "UPS-A")});
     startConsole();
 
     const std::vector<std::string> replies = allDevices(1);
@@ -145,7 +116,7 @@ TEST_F(ConsoleWithDevices, DeviceWhoseTrapReceiverTableLacksThisComputerIsReport
     harness::TftpServer device("127.0.0.2");
     device.putFile("sysinfo", kSysinfo);
     harness::SimulatedDevice snmp("127.0.0.2", receivertable::otherReceivers());
-    storeAutoLoadMap({rootDevice("UPS-A", "127.0.0.2")});
+    storeAutoLoadMap({mapnodes::polledDevice("127.0.0.2", "UPS-A")});
     QElapsedTimer running;
     running.start();
     startConsole();
@@ -163,7 +134,7 @@ TEST_F(ConsoleWithDevices, TheDeviceMonitorIsGivenAtMost1024Devices)
 {
     QList<Node> nodes;
     for (int i = 0; i < 1025; ++i)
-        nodes.append(rootDevice(QStringLiteral("UPS-%1").arg(i), QStringLiteral("127.1.%1.%2").arg(i / 250).arg(i % 250 + 1)));
+        nodes.append(mapnodes::polledDevice(QStringLiteral("127.1.%1.%2").arg(i / 250).arg(i % 250 + 1), QStringLiteral("UPS-%1").arg(i)));
     storeAutoLoadMap(nodes);
     startConsole();
 

@@ -11,7 +11,7 @@ const QString kRegained = QStringLiteral("Communication to the device has been e
 TEST_F(PollerPeerTest, StoppedDeviceIsLostOnceAndRegainedWhenItAnswersAgain)
 {
     auto server = statusFileServer("127.0.0.2");
-    m_document.m_nodeList = {device("127.0.0.2", "UPS-A")};
+    m_document.m_nodeList = {mapnodes::polledDevice("127.0.0.2", "UPS-A")};
     Poller poller(&m_document, m_addresses);
     poller.Start();
     ASSERT_FALSE(g_strPeriodDate.isEmpty());
@@ -50,15 +50,15 @@ TEST_F(PollerPeerTest, StoppedDeviceIsLostOnceAndRegainedWhenItAnswersAgain)
 TEST_F(PollerPeerTest, OneRecordPerAddressIgnoredDevicesAreNotReadFirmwareReachesEveryCopy)
 {
     auto server = statusFileServer("127.0.0.2", "v3.01");
-    Node ignoredCopy = device("127.0.0.2", "UPS-A ignored");
+    Node ignoredCopy = mapnodes::polledDevice("127.0.0.2", "UPS-A ignored");
     ignoredCopy.m_cStatus = kStatusIgnore;
-    Node silentIgnored = device("127.0.0.3", "UPS-B");
+    Node silentIgnored = mapnodes::polledDevice("127.0.0.3", "UPS-B");
     silentIgnored.m_cStatus = kStatusIgnore;
     Node group;
     group.m_cKind = NodeKind::Group;
     group.m_strIP = QStringLiteral("127.0.0.2");
-    m_document.m_nodeList = {group, device("127.0.0.2", "UPS-A"), ignoredCopy, silentIgnored,
-                             device("127.0.0.2", "UPS-A copy")};
+    m_document.m_nodeList = {group, mapnodes::polledDevice("127.0.0.2", "UPS-A"), ignoredCopy, silentIgnored,
+                             mapnodes::polledDevice("127.0.0.2", "UPS-A copy")};
     Poller poller(&m_document, m_addresses);
     poller.Start();
     poller.RunCycle();

@@ -13,6 +13,8 @@
 #include "tests/harness/NetNamespace.h"
 #include "tests/harness/SimulatedDevice.h"
 #include "tests/harness/TftpServer.h"
+#include "tests/support/MapNodes.h"
+#include "tests/support/StatusFile.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -83,31 +85,11 @@ protected:
         platform::overrideProgramFolder(QString());
     }
 
-    static Node device(const QString &address, const QString &name, const QString &model = QStringLiteral("21010217"),
-                       uint32_t version = 2)
-    {
-        Node node;
-        node.m_cKind = NodeKind::Device;
-        node.m_strIP = address;
-        node.m_strName = name;
-        node.m_strModel = model;
-        node.m_strFirmware = QStringLiteral("v2.13");
-        node.m_strReadCommunity = QStringLiteral("public");
-        node.m_nSnmpVersion = version;
-        return node;
-    }
-
-    static std::string sysinfo(const std::string &address, const std::string &firmware = "v2.13")
-    {
-        return "+ID : 21010217\r\n+FW : " + firmware + "\r\n+MAC Address: 00:11:22:33:44:55\r\n+IP Address: " + address
-               + "\r\n";
-    }
-
     static std::unique_ptr<harness::TftpServer> statusFileServer(const std::string &address,
                                                                   const std::string &firmware = "v2.13")
     {
         auto server = std::make_unique<harness::TftpServer>(address);
-        server->putFile("sysinfo", sysinfo(address, firmware));
+        server->putFile("sysinfo", statusfile::sysinfo(address, firmware));
         return server;
     }
 

@@ -20,7 +20,7 @@ TEST_F(PollerPeerTest, TableLostAtCycle30AndRestoredAtCycle60)
     harness::SimulatedDevice snmp("127.0.0.2", otherReceivers());
     // A model whose table is never checked: no snmpd behind it.
     auto tableless = statusFileServer("127.0.0.3");
-    m_document.m_nodeList = {device("127.0.0.2", "UPS-A"), device("127.0.0.3", "UPS-B", "20010005")};
+    m_document.m_nodeList = {mapnodes::polledDevice("127.0.0.2", "UPS-A"), mapnodes::polledDevice("127.0.0.3", "UPS-B", "20010005")};
     Poller poller(&m_document, m_addresses);
     poller.Start();
 
@@ -48,7 +48,7 @@ TEST_F(PollerPeerTest, DeviceWhoseLinkIsLostIsNotChecked)
 {
     auto server = statusFileServer("127.0.0.2");
     harness::SimulatedDevice snmp("127.0.0.2", otherReceivers());
-    m_document.m_nodeList = {device("127.0.0.2", "UPS-A")};
+    m_document.m_nodeList = {mapnodes::polledDevice("127.0.0.2", "UPS-A")};
     Poller poller(&m_document, m_addresses);
     poller.Start();
     runCycles(poller, 29);
@@ -99,7 +99,7 @@ protected:
     std::vector<uint32_t> checkAtCycle30(std::deque<int> answers)
     {
         m_server = statusFileServer("127.0.0.2");
-        Node node = device("127.0.0.2", "UPS-3", "20040101", 3);
+        Node node = mapnodes::polledDevice("127.0.0.2", "UPS-3", "20040101", 3);
         node.m_strV3User = QStringLiteral("operator-with-a-very-long-name");
         node.m_nV3SecurityLevel = 3;
         node.m_nV3AuthProtocol = 2;

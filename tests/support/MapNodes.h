@@ -21,4 +21,20 @@ inline Node treeNode(uint8_t kind, uint32_t id, uint32_t parent, uint8_t level, 
     return n;
 }
 
+// A device at the map's root as the poller watches it: an SNMP UPS adapter
+// whose status file the tests' TFTP peers serve.
+inline Node polledDevice(const QString &address, const QString &name, const QString &model = QStringLiteral("21010217"),
+                         uint32_t version = 2)
+{
+    Node node;
+    node.m_cKind = NodeKind::Device;
+    node.m_strIP = address;
+    node.m_strName = name;
+    node.m_strModel = model;
+    node.m_strFirmware = QStringLiteral("v2.13");
+    node.m_strReadCommunity = QStringLiteral("public");
+    node.m_nSnmpVersion = version;
+    return node;
+}
+
 } // namespace mapnodes
