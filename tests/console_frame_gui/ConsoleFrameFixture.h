@@ -57,9 +57,11 @@ protected:
             if (auto *list = dynamic_cast<OrbaFileView *>(view))
                 m_list = list;
         ASSERT_NE(m_list, nullptr);
-        ASSERT_TRUE(m_monitor.connectTo(m_runtime.path(QStringLiteral("Velmora"))));
-        // The console has taken its one client when the pipe's name is gone.
-        ASSERT_TRUE(harness::pumpUntil([&] { return !QFileInfo::exists(m_runtime.path(QStringLiteral("Velmora"))); }));
+        // The pipe thread makes the pipe in its own time; once it has taken
+        // its one client, the pipe's name is gone.
+        const QString pipe = m_runtime.path(QStringLiteral("Velmora"));
+        ASSERT_TRUE(harness::pumpUntil([&] { return QFileInfo::exists(pipe) && m_monitor.connectTo(pipe); }));
+        ASSERT_TRUE(harness::pumpUntil([&] { return !QFileInfo::exists(pipe); }));
     }
 
     harness::TempDir m_folder;
