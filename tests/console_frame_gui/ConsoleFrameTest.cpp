@@ -15,6 +15,8 @@ const std::string kAlarmTrap = "1.3.6.1.2.1.33.2.0.3";
 const std::vector<std::string> kAlarmBindings = {"1.3.6.1.2.1.33.1.6.2.1.1.7", "i", "7",
                                                  "1.3.6.1.2.1.33.1.6.2.1.2.7", "o", "1.3.6.1.2.1.33.1.6.3.2"};
 constexpr uint8_t kWarning = 4; // the alarm's severity: on battery
+constexpr int kNormalGroupImage = 6;
+constexpr int kWarningGroupImage = 2;
 constexpr int kWarningDeviceImage = 9;
 
 } // namespace
@@ -24,14 +26,16 @@ TEST_F(ConsoleFrame, TrapFromAMapDeviceIsLoggedAndItsStatusGoesToTheDeviceMonito
     startConsole();
     {
         platform::CAutoCriticalSection lock(&g_csDocument);
+        // The root shows the group and a second copy of the device.
         m_document->m_nodeList = {mapnodes::treeNode(NodeKind::Group, 10, 0, 1, "Room"),
-                                  mapnodes::treeNode(NodeKind::Device, 11, 10, 2, "UPS-4", "127.0.0.2")};
-        m_document->m_nCurrentGroup = 10;
+                                  mapnodes::treeNode(NodeKind::Device, 11, 10, 2, "UPS-4", "127.0.0.2"),
+                                  mapnodes::treeNode(NodeKind::Device, 12, 0, 1, "UPS-4 hall", "127.0.0.2")};
     }
     m_document->UpdateAllViews(nullptr);
     CListCtrl &list = m_list->GetListCtrl();
-    ASSERT_EQ(list.GetItemCount(), 1);
-    EXPECT_EQ(list.GetItemText(0, 3), "Normal");
+    ASSERT_EQ(list.GetItemCount(), 2);
+    EXPECT_EQ(list.GetItemImage(0), kNormalGroupImage);
+    EXPECT_EQ(list.GetItemText(1, 3), "Normal");
     // The trap receiver binds its port on its own thread after start-up.
     ASSERT_TRUE(harness::waitForPort(harness::Protocol::Udp, "127.0.0.1", 23130, std::chrono::seconds(10)));
 
@@ -42,10 +46,13 @@ TEST_F(ConsoleFrame, TrapFromAMapDeviceIsLoggedAndItsStatusGoesToTheDeviceMonito
     options.env = {"SNMP_PERSISTENT_DIR=" + m_folder.path()};
     ASSERT_EQ(harness::runCommand(argv, options).exitCode, 0);
 
+    // Each device node of the address tells the monitor.
     EXPECT_TRUE(monitorReceives(pipetest::message("UPDATE_STATUS", pipetest::statusRecord("127.0.0.2", kWarning))));
-    ASSERT_EQ(list.GetItemCount(), 1);
-    EXPECT_EQ(list.GetItemImage(0), kWarningDeviceImage);
-    EXPECT_EQ(list.GetItemText(0, 3), "Warning");
+    EXPECT_TRUE(monitorReceives(pipetest::message("UPDATE_STATUS", pipetest::statusRecord("127.0.0.2", kWarning))));
+    ASSERT_EQ(list.GetItemCount(), 2);
+    EXPECT_EQ(list.GetItemImage(0), kWarningGroupImage) << "rolled up into the group";
+    EXPECT_EQ(list.GetItemImage(1), kWarningDeviceImage);
+    EXPECT_EQ(list.GetItemText(1, 3), "Warning");
     QStringList lines;
     ReadTrapLog(TrapLogScope::CurrentPeriod, [&](const TrapLogLine &l) { lines << l.text; });
     EXPECT_TRUE(lines.filter(QStringLiteral("^UPS-4^127.0.0.2^")).size() == 1) << qPrintable(lines.join(u'\n'));
