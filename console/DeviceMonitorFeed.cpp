@@ -8,7 +8,6 @@
 #include "engine/PipeCommands.h"
 #include "engine/ThreadNamedPipe.h"
 #include "platform/core/CriticalSection.h"
-#include "platform/framework/WinApp.h"
 
 #include <QSet>
 
@@ -20,9 +19,8 @@ constexpr qsizetype kMaxMonitoredDevices = 1024;
 void writeDevice(const char *command, PipeDeviceRecord &record)
 {
     record.ipc_dwLen = sizeof record;
-    auto *app = dynamic_cast<CMainApp *>(framework::AfxGetApp());
-    if (app && app->m_pPipeThread)
-        app->m_pPipeThread->WriteCommand(command, &record);
+    if (CThreadNamedPipe *pipe = MonitorPipe())
+        pipe->WriteCommand(command, &record);
 }
 
 bool isMonitorable(const Node &node)

@@ -41,13 +41,6 @@ bool readText(platform::HKEY key, const QString &name, QString *text)
     return true;
 }
 
-// The server end of the link to the device monitor; null until start-up has made it.
-CThreadNamedPipe *monitorPipe()
-{
-    auto *app = dynamic_cast<CMainApp *>(framework::AfxGetApp());
-    return app ? app->m_pPipeThread : nullptr;
-}
-
 } // namespace
 
 CMainFrameWnd::CMainFrameWnd()
@@ -93,14 +86,14 @@ LRESULT CMainFrameWnd::OnDestroy(WPARAM, LPARAM)
 LRESULT CMainFrameWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_COMMAND && LOWORD(wParam) == framework::ID_FILE_NEW)
-        if (CThreadNamedPipe *pipe = monitorPipe())
+        if (CThreadNamedPipe *pipe = MonitorPipe())
             pipe->WriteCommand(PIPE_DELETE_ALL_DEVICE);
     return CFrameWnd::WindowProc(message, wParam, lParam);
 }
 
 void CMainFrameWnd::SendCloseToMonitor()
 {
-    if (CThreadNamedPipe *pipe = monitorPipe())
+    if (CThreadNamedPipe *pipe = MonitorPipe())
         pipe->WriteCommand(PIPE_CLOSE_QUORLANE);
 }
 
@@ -119,7 +112,7 @@ LRESULT CMainFrameWnd::OnDeviceStatus(WPARAM wParam, LPARAM lParam)
     auto *document = dynamic_cast<OrbaDocument *>(GetActiveDocument());
     if (!document || address.isEmpty())
         return 0;
-    StatusChangeRelay relay(m_hListWnd, monitorPipe());
+    StatusChangeRelay relay(m_hListWnd, MonitorPipe());
     OnDeviceStatusChanged(*document, address, static_cast<int>(lParam), relay);
     return 0;
 }
@@ -169,7 +162,6 @@ LRESULT CMainFrameWnd::NewMap(WPARAM, LPARAM)
     platform::PostMessage(m_hTreeWnd, WM_SET_MAP_TITLE, reinterpret_cast<WPARAM>(g_strNewMapTitle.utf16()), 0);
     return 0;
 }
-
 
 LRESULT CMainFrameWnd::OnRegisterListView(WPARAM list, LPARAM)
 {

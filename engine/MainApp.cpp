@@ -64,6 +64,12 @@ UINT FirstMapMessage()
     return g_strMapFilePath.size() > 1 ? WM_AUTOLOAD_MAP : 0;
 }
 
+CThreadNamedPipe *MonitorPipe()
+{
+    auto *app = dynamic_cast<CMainApp *>(framework::AfxGetApp());
+    return app ? app->m_pPipeThread : nullptr;
+}
+
 CMainApp::CMainApp(std::function<framework::CFrameWnd *()> newFrame, std::function<framework::CView *()> newView)
     : CWinApp(kAppName), m_newFrame(std::move(newFrame)), m_newView(std::move(newView))
 {

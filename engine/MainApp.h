@@ -55,6 +55,10 @@ private:
     std::unique_ptr<ShowRequestListener> m_showRequests;
 };
 
+// The running console's end of the link to the device monitor; null until
+// start-up has made it (or outside the console).
+CThreadNamedPipe *MonitorPipe();
+
 // What start-up asks the main frame for first: WM_AUTOLOAD_MAP when the
 // stored map is to be opened and a path is stored, WM_NEW_DEFAULT_MAP when
 // auto-load is off, 0 (nothing) when it is on but the stored path is empty
