@@ -31,36 +31,64 @@ void MessageTarget::DestroyHandle()
     m_hWnd = 0;
 }
 
-BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+namespace {
+
+MSG windowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    std::lock_guard lock(handles::registryMutex());
-    const DWORD threadId = handles::thread(hwnd);
-    if (threadId == 0)
-        return FALSE;
     MSG msg;
     msg.hwnd = hwnd;
     msg.message = message;
     msg.wParam = wParam;
     msg.lParam = lParam;
-    return ThreadQueue::post(threadId, msg);
+    return msg;
 }
 
-LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+// `payload` is taken by the message when it is queued.
+BOOL post(const MSG &msg, std::unique_ptr<detail::PayloadBox> &payload)
 {
-    const DWORD threadId = handles::thread(hwnd);
+    std::lock_guard lock(handles::registryMutex());
+    const DWORD threadId = handles::thread(msg.hwnd);
+    return threadId != 0 && ThreadQueue::post(threadId, msg, payload);
+}
+
+LRESULT send(const MSG &msg, detail::PayloadBox *payload)
+{
+    const DWORD threadId = handles::thread(msg.hwnd);
     if (threadId == 0)
         return 0;
     ThreadQueue *self = ThreadQueue::current();
     if (threadId == self->id()) {
-        MessageTarget *target = handles::target(hwnd);
-        return target ? target->WindowProc(message, wParam, lParam) : 0;
+        MessageTarget *target = handles::target(msg.hwnd);
+        if (!target)
+            return 0;
+        const detail::HandlingScope handling(payload);
+        return target->WindowProc(msg.message, msg.wParam, msg.lParam);
     }
-    MSG msg;
-    msg.hwnd = hwnd;
-    msg.message = message;
-    msg.wParam = wParam;
-    msg.lParam = lParam;
-    return self->sendFrom(msg);
+    return self->sendFrom(msg, payload);
+}
+
+} // namespace
+
+BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    std::unique_ptr<detail::PayloadBox> none;
+    return post(windowMessage(hwnd, message, wParam, lParam), none);
+}
+
+LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return send(windowMessage(hwnd, message, wParam, lParam), nullptr);
+}
+
+BOOL detail::postPayload(HWND hwnd, UINT message, std::unique_ptr<PayloadBox> payload, LPARAM lParam)
+{
+    return post(windowMessage(hwnd, message, reinterpret_cast<WPARAM>(payload.get()), lParam), payload);
+}
+
+LRESULT detail::sendPayload(HWND hwnd, UINT message, std::unique_ptr<PayloadBox> payload, LPARAM lParam)
+{
+    // The sender waits, so the payload stays here and is only lent to the handler.
+    return send(windowMessage(hwnd, message, reinterpret_cast<WPARAM>(payload.get()), lParam), payload.get());
 }
 
 BOOL IsWindow(HWND hwnd)

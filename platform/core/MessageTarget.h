@@ -2,6 +2,7 @@
 // Anything that receives window messages: it owns a handle, lives on the
 // thread that created the handle, and has its messages dispatched there.
 #include "platform/core/MessageIds.h"
+#include "platform/core/MessagePayload.h"
 
 namespace platform {
 
@@ -32,7 +33,8 @@ protected:
     HWND m_hWnd = 0;
 };
 
-// Queues the message on the window's thread; FALSE for a dead handle.
+// Queues the message on the window's thread; FALSE for a dead handle. A
+// value to hand over travels with the overloads of MessagePayload.h.
 BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 // Runs the window procedure on the window's thread and returns its result;
 // from another thread it blocks until the message is handled, handling the

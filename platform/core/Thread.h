@@ -36,6 +36,12 @@ public:
     BOOL CreateThread();
     BOOL SetThreadPriority(int priority);
     BOOL PostThreadMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    // Hands `payload` to the thread with the message (MessagePayload.h).
+    template<typename T>
+    BOOL PostThreadMessage(UINT message, std::unique_ptr<T> payload, LPARAM lParam = 0)
+    {
+        return platform::PostThreadMessage(m_nThreadID, message, std::move(payload), lParam);
+    }
     // Waits for the thread to end; TRUE when it has.
     BOOL WaitForExit(DWORD milliseconds);
 

@@ -21,11 +21,17 @@ namespace {
 const QEvent::Type kMessageEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
 const QEvent::Type kWakeEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
 
+// Qt deletes a posted event that is never delivered with its receiver, so
+// the payload dies with the queue at the latest.
 class MessageEvent : public QEvent
 {
 public:
-    explicit MessageEvent(const MSG &msg) : QEvent(kMessageEvent), msg(msg) {}
+    MessageEvent(const MSG &msg, std::unique_ptr<detail::PayloadBox> payload)
+        : QEvent(kMessageEvent), msg(msg), payload(std::move(payload))
+    {
+    }
     MSG msg;
+    std::unique_ptr<detail::PayloadBox> payload;
 };
 
 std::unordered_map<DWORD, ThreadQueue *> &queues()
@@ -47,6 +53,7 @@ constexpr UINT kMinimumTimerMs = 10;
 struct ThreadQueue::PendingSend
 {
     MSG msg;
+    detail::PayloadBox *payload;
     ThreadQueue *sender;
     LRESULT result = 0;
     bool done = false;
@@ -106,19 +113,19 @@ ThreadQueue *ThreadQueue::find(DWORD threadId)
     return it == queues().end() || it->second->m_dead ? nullptr : it->second;
 }
 
-BOOL ThreadQueue::post(DWORD threadId, const MSG &msg)
+BOOL ThreadQueue::post(DWORD threadId, const MSG &msg, std::unique_ptr<detail::PayloadBox> &payload)
 {
     std::lock_guard lock(handles::registryMutex());
     auto it = queues().find(threadId);
     if (it == queues().end() || it->second->m_dead)
         return FALSE;
-    QCoreApplication::postEvent(it->second, new MessageEvent(msg));
+    QCoreApplication::postEvent(it->second, new MessageEvent(msg, std::move(payload)));
     return TRUE;
 }
 
-LRESULT ThreadQueue::sendFrom(const MSG &msg)
+LRESULT ThreadQueue::sendFrom(const MSG &msg, detail::PayloadBox *payload)
 {
-    PendingSend pending{msg, this};
+    PendingSend pending{msg, payload, this};
     {
         std::lock_guard lock(handles::registryMutex());
         auto it = queues().find(handles::thread(msg.hwnd));
@@ -179,8 +186,10 @@ void ThreadQueue::handleIncomingSends()
         LRESULT result = 0;
         const MSG &msg = pending->msg;
         if (handles::thread(msg.hwnd) == m_id) {
-            if (MessageTarget *target = handles::target(msg.hwnd))
+            if (MessageTarget *target = handles::target(msg.hwnd)) {
+                const detail::HandlingScope handling(pending->payload);
                 result = target->WindowProc(msg.message, msg.wParam, msg.lParam);
+            }
         }
         complete(pending, result);
     }
@@ -189,8 +198,11 @@ void ThreadQueue::handleIncomingSends()
 bool ThreadQueue::event(QEvent *event)
 {
     if (event->type() == kMessageEvent) {
-        MSG msg = static_cast<MessageEvent *>(event)->msg;
-        dispatch(msg);
+        auto *message = static_cast<MessageEvent *>(event);
+        MSG msg = message->msg;
+        dispatch(msg, message->payload.get());
+        // An untaken payload goes now, on this thread, whatever Qt does with the event.
+        message->payload.reset();
         return true;
     }
     if (event->type() == kWakeEvent) {
@@ -200,9 +212,10 @@ bool ThreadQueue::event(QEvent *event)
     return QObject::event(event);
 }
 
-void ThreadQueue::dispatch(MSG &msg)
+void ThreadQueue::dispatch(MSG &msg, detail::PayloadBox *payload)
 {
     ++m_dispatched;
+    const detail::HandlingScope handling(payload);
     if (msg.hwnd == 0 && msg.message == WM_QUIT) {
         if (m_dropQuit > 0)
             return;
@@ -294,7 +307,7 @@ void ThreadQueue::timerEvent(QTimerEvent *event)
     msg.hwnd = it->first;
     msg.message = WM_TIMER;
     msg.wParam = it->second;
-    dispatch(msg);
+    dispatch(msg, nullptr);
 }
 
 DWORD GetCurrentThreadId()
@@ -308,7 +321,17 @@ BOOL PostThreadMessage(DWORD threadId, UINT message, WPARAM wParam, LPARAM lPara
     msg.message = message;
     msg.wParam = wParam;
     msg.lParam = lParam;
-    return ThreadQueue::post(threadId, msg);
+    std::unique_ptr<detail::PayloadBox> none;
+    return ThreadQueue::post(threadId, msg, none);
+}
+
+BOOL detail::postThreadPayload(DWORD threadId, UINT message, std::unique_ptr<PayloadBox> payload, LPARAM lParam)
+{
+    MSG msg;
+    msg.message = message;
+    msg.wParam = reinterpret_cast<WPARAM>(payload.get());
+    msg.lParam = lParam;
+    return ThreadQueue::post(threadId, msg, payload);
 }
 
 void PostQuitMessage(int exitCode)

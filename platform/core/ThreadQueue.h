@@ -4,6 +4,7 @@
 // on the thread's Qt event loop.
 #include "platform/core/HandleTable.h"
 #include "platform/core/MessageIds.h"
+#include "platform/core/MessagePayload.h"
 
 #include <QObject>
 #include <QHash>
@@ -45,8 +46,10 @@ public:
     void setPump(MessagePump *pump) { m_pump = pump; }
     MessagePump *pump() const { return m_pump; }
 
-    // Thread-safe; FALSE when no queue of that id lives.
-    static BOOL post(DWORD threadId, const MSG &msg);
+    // Thread-safe; FALSE when no queue of that id lives. The message takes
+    // `payload` only when it is queued, so a failed post's payload is freed
+    // by the caller, outside the registry lock.
+    static BOOL post(DWORD threadId, const MSG &msg, std::unique_ptr<detail::PayloadBox> &payload);
     // Calls `use` with the live queue of `threadId` under the registry lock.
     template<typename Use>
     static void forQueue(DWORD threadId, Use use)
@@ -55,7 +58,9 @@ public:
         if (ThreadQueue *queue = find(threadId))
             use(queue);
     }
-    LRESULT sendFrom(const MSG &msg);
+    // Sends `msg` from this (the calling thread's) queue; `payload` stays the
+    // caller's and is lent to the handler.
+    LRESULT sendFrom(const MSG &msg, detail::PayloadBox *payload);
 
     // Runs a message loop until the quit message or exitLoop; returns the
     // quit code (or exitLoop's code).
@@ -89,7 +94,7 @@ private:
     struct PendingSend;
     // Caller holds the registry lock.
     static ThreadQueue *find(DWORD threadId);
-    void dispatch(MSG &msg);
+    void dispatch(MSG &msg, detail::PayloadBox *payload);
     void handleIncomingSends();
     void waitFor(PendingSend &pending);
     void complete(PendingSend *pending, LRESULT result);
@@ -112,6 +117,7 @@ private:
 
 DWORD GetCurrentThreadId();
 // Posts a thread message; it waits in the queue until the thread handles it.
+// A payload to hand over travels with the overload of MessagePayload.h.
 BOOL PostThreadMessage(DWORD threadId, UINT message, WPARAM wParam, LPARAM lParam);
 // Asks the calling thread's message loops to end with `exitCode`.
 void PostQuitMessage(int exitCode);

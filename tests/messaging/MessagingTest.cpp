@@ -1,3 +1,4 @@
+#include "LambdaTarget.h"
 #include "platform/core/MessageTarget.h"
 #include "platform/core/Thread.h"
 #include "platform/core/Timer.h"
@@ -18,18 +19,7 @@ using namespace platform;
 
 namespace {
 
-// A window-less message target whose procedure is a lambda.
-class Target : public MessageTarget
-{
-public:
-    using Proc = std::function<LRESULT(UINT, WPARAM, LPARAM)>;
-    explicit Target(Proc proc) : m_proc(std::move(proc)) { CreateHandle(); }
-    LRESULT WindowProc(UINT message, WPARAM w, LPARAM l) override { return m_proc(message, w, l); }
-    void destroy() { DestroyHandle(); }
-
-private:
-    Proc m_proc;
-};
+using Target = LambdaTarget;
 
 using harness::pumpUntil;
 
