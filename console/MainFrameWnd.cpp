@@ -2,6 +2,7 @@
 
 #include "console/OrbaFileView.h"
 #include "console/StatusChangeRelay.h"
+#include "engine/AddressTexts.h"
 #include "engine/ConsoleMessages.h"
 #include "engine/AppGlobals.h"
 #include "engine/MainApp.h"
@@ -9,10 +10,8 @@
 #include "engine/PipeCommands.h"
 #include "engine/StatusDerivation.h"
 #include "engine/ThreadNamedPipe.h"
-#include "engine/TrapSet.h"
 #include "engine/UninstallWatchThread.h"
 #include "notify/SendEventThread.h"
-#include "platform/core/AnsiCodePage.h"
 #include "platform/core/MessageIds.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/core/Registry.h"
@@ -21,6 +20,7 @@
 
 #include <QMainWindow>
 #include <QSplitter>
+#include <memory>
 
 namespace {
 
@@ -108,7 +108,7 @@ LRESULT CMainFrameWnd::OnUninstallClose(WPARAM, LPARAM)
 
 LRESULT CMainFrameWnd::OnDeviceStatus(WPARAM wParam, LPARAM lParam)
 {
-    const QString address = platform::fromAnsi(QByteArray(reinterpret_cast<const char *>(wParam)));
+    const QString address = AddressTexts::textOf(wParam);
     auto *document = dynamic_cast<OrbaDocument *>(GetActiveDocument());
     if (!document || address.isEmpty())
         return 0;
@@ -117,10 +117,10 @@ LRESULT CMainFrameWnd::OnDeviceStatus(WPARAM wParam, LPARAM lParam)
     return 0;
 }
 
-LRESULT CMainFrameWnd::OnShowLastTrap(WPARAM wParam, LPARAM)
+LRESULT CMainFrameWnd::OnShowLastTrap(WPARAM, LPARAM)
 {
-    // The trap receiver hands over its own copy; it is ours to free.
-    delete reinterpret_cast<TrapSet *>(wParam);
+    // The status bar's trap panes are not built yet; the trap, not taken
+    // here, is freed after this message.
     return 0;
 }
 
@@ -159,7 +159,7 @@ LRESULT CMainFrameWnd::NewMap(WPARAM, LPARAM)
 {
     g_strNewMapTitle = QStringLiteral("NewMap");
     g_strMapFilePath = platform::programFolder() + (g_nIpMode ? QStringLiteral("NewMap.mapv4") : QStringLiteral("NewMap.mapv6"));
-    platform::PostMessage(m_hTreeWnd, WM_SET_MAP_TITLE, reinterpret_cast<WPARAM>(g_strNewMapTitle.utf16()), 0);
+    platform::PostMessage(m_hTreeWnd, WM_SET_MAP_TITLE, std::make_unique<QString>(g_strNewMapTitle));
     return 0;
 }
 

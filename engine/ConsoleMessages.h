@@ -1,8 +1,11 @@
 #pragma once
 // Pelwick's private messages. Window messages go to the main frame or come
 // from it (the frame forwards some to the tree and the list); the thread
-// messages go to the notification thread. Texts and records carried in the
-// parameters belong to the poster, who keeps them until they are handled.
+// messages go to the notification thread. A posted message hands its text
+// or record over as an owned payload (platform/core/MessagePayload.h): the
+// handler takes it with TakePayload, and what is not taken is freed with
+// the message. The one exception is WM_DEVICE_STATUS's address text, which
+// its posters keep for good. A sent message may lend a pointer for the send.
 #include "engine/PipeCommands.h" // the pipe link's WM_PIPE_* messages
 #include "platform/core/WinTypes.h"
 
@@ -15,18 +18,18 @@ constexpr UINT WM_TOGGLE_LIST_STYLE = WM_USER + 3;
 constexpr UINT WM_OPEN_GROUP = WM_USER + 4;
 // Through the frame to the tree: the document updates all views.
 constexpr UINT WM_DEVICE_INFO_CHANGED = WM_USER + 5;
-// Thread message to the notification thread: wParam a TrapSet slot of the trap receiver's ring.
+// Thread message to the notification thread: a TrapSet payload, the trap receiver's copy of the event.
 constexpr UINT WM_NEW_EVENT = WM_USER + 6;
 // From start-up, through the frame to the list: open the stored map.
 constexpr UINT WM_AUTOLOAD_MAP = WM_USER + 7;
-// Through the frame to the tree: wParam the root item's text.
+// Through the frame to the tree: a QString payload, the root item's text.
 constexpr UINT WM_SET_MAP_TITLE = WM_USER + 12;
 // From start-up and a new document: the frame's new-map step.
 constexpr UINT WM_NEW_DEFAULT_MAP = WM_USER + 13;
 // To the tree.
 constexpr UINT WM_SELECT_PARENT_GROUP = WM_USER + 15;
 constexpr UINT WM_DELETE_SELECTED = WM_USER + 16;
-// Through the frame to the tree: wParam tree item, lParam new text.
+// Through the frame to the tree: a QString payload, the new text; lParam the tree item.
 constexpr UINT WM_SET_ITEM_TEXT = WM_USER + 17;
 // From the list, through the frame to the tree's commands.
 constexpr UINT WM_TREE_ADD_DEVICE = WM_USER + 18;
@@ -43,17 +46,19 @@ constexpr UINT WM_CANCEL_BACKGROUND_IMAGE = WM_USER + 26;
 // To the list every 360 ms.
 constexpr UINT WM_BLINK_TICK = WM_USER + 27;
 constexpr UINT WM_ARRANGE_ICONS = WM_USER + 28;
-// Thread message to the notification thread: wParam message text, lParam phone number.
+// Thread message to the notification thread: a payload of message text and phone number.
 constexpr UINT WM_SEND_TEST_SMS = WM_USER + 30;
-// From the notification thread: wParam UTF-16 text, lParam message-box style.
+// From the notification thread: a QString payload, the text; lParam message-box style.
 constexpr UINT WM_SHOW_MESSAGE = WM_USER + 31;
-// Thread message to the notification thread: wParam subject, lParam receiver address.
+// Thread message to the notification thread: a payload of subject and receiver address.
 constexpr UINT WM_SEND_TEST_MAIL = WM_USER + 33;
-// wParam the 8-bit address text, lParam the event kind.
+// wParam the 8-bit address text, read with AddressTexts::textOf: a poster
+// (trap receiver, poller) keeps it in its AddressTexts for the program's
+// life, a sender lends it for the send. lParam the event kind.
 constexpr UINT WM_DEVICE_STATUS = WM_USER + 34;
-// wParam a TrapSet slot of the trap receiver's ring.
+// From the trap receiver: a TrapSet payload, its copy of the event.
 constexpr UINT WM_SHOW_LAST_TRAP = WM_USER + 35;
-// wParam the acknowledged TrapSet.
+// A TrapSet payload, a copy of the acknowledged event.
 constexpr UINT WM_TRAP_ACKNOWLEDGED = WM_USER + 36;
 // The tray icon's callback: wParam icon id, lParam mouse message.
 constexpr UINT WM_TRAY_NOTIFY = WM_USER + 37;
@@ -64,9 +69,11 @@ constexpr UINT WM_CHECK_MENU_ITEM = WM_USER + 39;
 // End the program without questions (both parameters 0).
 constexpr UINT WM_UNINSTALL_CLOSE = WM_USER + 40;
 constexpr UINT WM_TRAY_ICON_REMOVE = WM_USER + 41;
-// Sent to the views when a status changed.
+// Sent to the list when a status changed: wParam the device's 8-bit address
+// text or the group's Node, lent for the send; lParam the status.
 constexpr UINT WM_LIST_DEVICE_STATUS = WM_USER + 42;
 constexpr UINT WM_LIST_GROUP_STATUS = WM_USER + 43;
+// Sent to the tree when a status changed.
 constexpr UINT WM_TREE_DEVICE_STATUS = WM_USER + 44;
 constexpr UINT WM_TREE_GROUP_STATUS = WM_USER + 45;
 // From the notification thread: wParam COM number (0 none), lParam 1 SIM locked.

@@ -12,20 +12,23 @@
 #include "platform/framework/FrameWnd.h"
 #include "platform/framework/WinApp.h"
 
+#include <memory>
+
 namespace {
 
 constexpr UINT IDS_NOT_SAVED_CLOSE = 60587; // "Document not saved!\nWill you close it?"
 
-void postToMainWindow(UINT message, WPARAM wParam = 0)
+void postToMainWindow(UINT message)
 {
     if (framework::CWnd *main = framework::AfxGetMainWnd())
-        main->PostMessage(message, wParam, 0);
+        main->PostMessage(message, 0, 0);
 }
 
-// The name's characters, NUL-terminated, as the title message carries them.
-WPARAM textParameter(const QString &text)
+// The frame may handle the title after the name changed again: it gets its own copy.
+void postMapTitle(const QString &name)
 {
-    return reinterpret_cast<WPARAM>(text.utf16());
+    if (framework::CWnd *main = framework::AfxGetMainWnd())
+        platform::PostMessage(main->GetSafeHwnd(), WM_SET_MAP_TITLE, std::make_unique<QString>(name));
 }
 
 } // namespace
@@ -77,7 +80,7 @@ BOOL OrbaDocument::OnOpenDocument(const QString &path)
     m_nPreviousGroup = 0;
     postToMainWindow((m_dwListStyle & 1) ? WM_SET_REPORT_STYLE : WM_SET_ICON_STYLE);
     postToMainWindow(WM_DEVICE_INFO_CHANGED);
-    postToMainWindow(WM_SET_MAP_TITLE, textParameter(m_strOpenedMapName));
+    postMapTitle(m_strOpenedMapName);
     return result;
 }
 
@@ -88,7 +91,7 @@ BOOL OrbaDocument::OnSaveDocument(const QString &path)
     if (!result)
         framework::AfxMessageBox(QStringLiteral("Failed to save document.\n%1: %2").arg(path, error), MB_ICONEXCLAMATION);
     m_strSavedMapName = MapNameOf(path);
-    postToMainWindow(WM_SET_MAP_TITLE, textParameter(m_strSavedMapName));
+    postMapTitle(m_strSavedMapName);
     return result;
 }
 

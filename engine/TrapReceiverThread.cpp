@@ -20,6 +20,7 @@
 #include <arpa/inet.h>
 #include <atomic>
 #include <deque>
+#include <memory>
 #include <cstring>
 #include <net/if.h>
 #include <poll.h>
@@ -55,20 +56,15 @@ void postToFrame(UINT message, WPARAM wParam)
     platform::PostMessage(g_hMainFrame, message, wParam, 0);
 }
 
-// The receiver of the message owns the copy; a post that fails frees it.
 void postNewEvent(const TrapSet &event)
 {
-    const DWORD thread = g_notificationThread.load();
-    auto *copy = new TrapSet(event);
-    if (!thread || !platform::PostThreadMessage(thread, WM_NEW_EVENT, reinterpret_cast<WPARAM>(copy), 0))
-        delete copy;
+    if (const DWORD thread = g_notificationThread.load())
+        platform::PostThreadMessage(thread, WM_NEW_EVENT, std::make_unique<TrapSet>(event));
 }
 
 void postLastTrap(const TrapSet &event)
 {
-    auto *copy = new TrapSet(event);
-    if (!platform::PostMessage(g_hMainFrame, WM_SHOW_LAST_TRAP, reinterpret_cast<WPARAM>(copy), 0))
-        delete copy;
+    platform::PostMessage(g_hMainFrame, WM_SHOW_LAST_TRAP, std::make_unique<TrapSet>(event));
 }
 
 // The family-independent part of one received trap: where it came from and when.

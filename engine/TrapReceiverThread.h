@@ -20,9 +20,9 @@ class OrbaDocument;
 // Each event of the road of one trap travels as a copy of its own: in a
 // storm the notification thread and the frame fall far behind the receiver,
 // and must neither read an event that a later one overwrote nor read one
-// while it is being written. WM_NEW_EVENT and WM_SHOW_LAST_TRAP carry a new
-// TrapSet* that their handler deletes; WM_DEVICE_STATUS carries the 8-bit
-// address text, valid for the life of the process, and event kind 0.
+// while it is being written. WM_NEW_EVENT and WM_SHOW_LAST_TRAP hand their
+// copy over as an owned TrapSet payload; WM_DEVICE_STATUS carries the
+// address from the receiver's AddressTexts and event kind 0.
 
 constexpr uint16_t kTrapForwardPort = 23130;
 constexpr uint16_t kTrapIpv6Port = 162;

@@ -19,8 +19,6 @@ void SendEventThread::HandleEvent(const TrapSet &) {}
 
 void SendEventThread::OnNewEvent(WPARAM wParam, LPARAM)
 {
-    // The receiver hands over its own copy of each event; it is ours to free.
-    const std::unique_ptr<TrapSet> event(reinterpret_cast<TrapSet *>(wParam));
-    if (event)
+    if (const std::unique_ptr<TrapSet> event = platform::TakePayload<TrapSet>(wParam))
         HandleEvent(*event);
 }

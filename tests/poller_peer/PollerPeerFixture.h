@@ -51,7 +51,7 @@ public:
     RecordingFrame() { CreateHandle(); }
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
     {
-        posts.push_back({message, message == WM_DEVICE_STATUS ? QByteArray(reinterpret_cast<const char *>(wParam)) : QByteArray(), lParam});
+        posts.push_back({message, message == WM_DEVICE_STATUS ? AddressTexts::textOf(wParam).toLatin1() : QByteArray(), lParam});
         return 0;
     }
     std::vector<Post> posts;

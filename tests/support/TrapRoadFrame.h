@@ -1,8 +1,9 @@
 #pragma once
 // The main frame's part of the road of one trap, for tests and benchmarks
 // that run the receiver without the console: each WM_DEVICE_STATUS runs the
-// status derivation and roll-up, each WM_SHOW_LAST_TRAP hands its trap over
-// and frees it. Subclasses note what they need.
+// status derivation and roll-up, each WM_SHOW_LAST_TRAP hands its trap over.
+// Subclasses note what they need.
+#include "engine/AddressTexts.h"
 #include "engine/ConsoleMessages.h"
 #include "engine/OrbaDocument.h"
 #include "engine/StatusDerivation.h"
@@ -18,12 +19,12 @@ public:
     LRESULT WindowProc(UINT message, WPARAM w, LPARAM l) override
     {
         if (message == WM_DEVICE_STATUS) {
-            const QString address = QString::fromLatin1(reinterpret_cast<const char *>(w));
+            const QString address = AddressTexts::textOf(w);
             deviceStatusArrived(address);
             OnDeviceStatusChanged(m_doc, address, int(l), *this);
         } else if (message == WM_SHOW_LAST_TRAP) {
-            const std::unique_ptr<TrapSet> trap(reinterpret_cast<TrapSet *>(w));
-            lastTrapArrived(*trap);
+            if (const std::unique_ptr<TrapSet> trap = platform::TakePayload<TrapSet>(w))
+                lastTrapArrived(*trap);
         }
         return 0;
     }

@@ -35,10 +35,10 @@ public:
     LRESULT WindowProc(UINT message, WPARAM w, LPARAM) override
     {
         if (message == WM_DEVICE_STATUS)
-            seen << QStringLiteral("34 ") + QString::fromLatin1(reinterpret_cast<const char *>(w));
+            seen << QStringLiteral("34 ") + AddressTexts::textOf(w);
         else if (message == WM_SHOW_LAST_TRAP) {
-            const std::unique_ptr<TrapSet> trap(reinterpret_cast<TrapSet *>(w));
-            seen << QStringLiteral("35 ") + trap->m_strName + u' ' + trap->m_strTime;
+            const std::unique_ptr<TrapSet> trap = platform::TakePayload<TrapSet>(w);
+            seen << QStringLiteral("35 ") + (trap ? trap->m_strName + u' ' + trap->m_strTime : QStringLiteral("no trap"));
         }
         return 0;
     }
