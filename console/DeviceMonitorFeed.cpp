@@ -10,6 +10,7 @@
 #include "platform/core/CriticalSection.h"
 
 #include <QSet>
+#include <memory>
 
 namespace {
 
@@ -75,8 +76,10 @@ LRESULT OrbaFileView::ReplyAllDeviceInfo(WPARAM, LPARAM)
 
 LRESULT OrbaFileView::EchoDeviceInfo(WPARAM wParam, LPARAM)
 {
-    const auto &request = *reinterpret_cast<const PipeAddressRecord *>(wParam);
-    const QString address = PipeText(request.ipc_szIP);
+    const std::unique_ptr<PipeAddressRecord> request = platform::TakePayload<PipeAddressRecord>(wParam);
+    if (!request)
+        return 0;
+    const QString address = PipeText(request->ipc_szIP);
     {
         platform::CAutoCriticalSection lock(&g_csDocument);
         for (const Node &node : std::as_const(document()->m_nodeList)) {

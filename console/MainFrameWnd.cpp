@@ -8,6 +8,7 @@
 #include "engine/MainApp.h"
 #include "engine/OrbaDocument.h"
 #include "engine/PipeCommands.h"
+#include "engine/PipeRecords.h"
 #include "engine/StatusDerivation.h"
 #include "engine/ThreadNamedPipe.h"
 #include "engine/UninstallWatchThread.h"
@@ -52,11 +53,16 @@ CMainFrameWnd::CMainFrameWnd()
     MapMessage(WM_UNINSTALL_CLOSE, &CMainFrameWnd::OnUninstallClose);
     MapMessage(WM_NEW_DEFAULT_MAP, &CMainFrameWnd::NewMap);
     // The list opens the stored map and answers the device monitor.
-    for (const UINT message : {WM_AUTOLOAD_MAP, WM_PIPE_GET_ALL_DEVICE_INFO, WM_PIPE_GET_DEVICE_INFO})
+    for (const UINT message : {WM_AUTOLOAD_MAP, WM_PIPE_GET_ALL_DEVICE_INFO})
         MapMessage(message, [this, message](WPARAM wParam, LPARAM lParam) {
             platform::PostMessage(m_hListWnd, message, wParam, lParam);
             return LRESULT(0);
         });
+    MapMessage(WM_PIPE_GET_DEVICE_INFO, [this](WPARAM wParam, LPARAM) {
+        if (std::unique_ptr<PipeAddressRecord> request = platform::TakePayload<PipeAddressRecord>(wParam))
+            platform::PostMessage(m_hListWnd, WM_PIPE_GET_DEVICE_INFO, std::move(request));
+        return LRESULT(0);
+    });
     MapMessage(WM_REGISTER_LIST_VIEW, &CMainFrameWnd::OnRegisterListView);
     MapMessage(WM_REGISTER_TREE_VIEW, &CMainFrameWnd::OnRegisterTreeView);
     MapCommand(ID_APP_EXIT, &CMainFrameWnd::OnExit);

@@ -4,9 +4,6 @@
 
 #include "platform/core/MessageTarget.h"
 
-PipeAddressRecord g_pipeRequestRing[PIPE_REQUEST_SLOTS];
-int g_nPipeRequestIndex = 0;
-
 namespace {
 
 constexpr PipeWord kConsoleWords[] = {
@@ -15,6 +12,25 @@ constexpr PipeWord kConsoleWords[] = {
 };
 
 } // namespace
+
+WPARAM PipeRequestHandoff::put(const PipeAddressRecord &record)
+{
+    std::lock_guard lock(m_mutex);
+    const WPARAM ticket = m_nextTicket++;
+    m_waiting.emplace(ticket, record);
+    return ticket;
+}
+
+std::unique_ptr<PipeAddressRecord> PipeRequestHandoff::take(WPARAM ticket)
+{
+    std::lock_guard lock(m_mutex);
+    const auto it = m_waiting.find(ticket);
+    std::unique_ptr<PipeAddressRecord> record;
+    if (it != m_waiting.end())
+        record = std::make_unique<PipeAddressRecord>(it->second);
+    m_waiting.erase(m_waiting.begin(), m_waiting.upper_bound(ticket));
+    return record;
+}
 
 std::span<const PipeWord> ConsolePipeProgram::Words() const
 {
@@ -28,18 +44,20 @@ MSG ConsolePipeProgram::OnWord(size_t index, const char *record, size_t recordLe
         msg.message = WM_PIPE_GET_ALL_DEVICE_INFO;
         return msg;
     }
-    PipeAddressRecord &slot = g_pipeRequestRing[g_nPipeRequestIndex];
-    CopyPipeRecord(&slot, sizeof slot, record, recordLen);
-    g_nPipeRequestIndex = (g_nPipeRequestIndex + 1) % PIPE_REQUEST_SLOTS;
+    PipeAddressRecord request;
+    CopyPipeRecord(&request, sizeof request, record, recordLen);
     msg.message = WM_PIPE_GET_DEVICE_INFO;
-    msg.wParam = reinterpret_cast<WPARAM>(&slot);
+    msg.wParam = m_requests.put(request);
     return msg;
 }
 
 void ConsolePipeProgram::Relay(const MSG &msg, HWND owner)
 {
-    if (msg.message == WM_PIPE_GET_ALL_DEVICE_INFO || msg.message == WM_PIPE_GET_DEVICE_INFO)
-        platform::SendMessage(owner, msg.message, msg.wParam, msg.lParam);
+    if (msg.message == WM_PIPE_GET_ALL_DEVICE_INFO)
+        platform::SendMessage(owner, msg.message, 0, 0);
+    else if (msg.message == WM_PIPE_GET_DEVICE_INFO)
+        if (std::unique_ptr<PipeAddressRecord> request = m_requests.take(msg.wParam))
+            platform::SendMessage(owner, msg.message, std::move(request));
 }
 
 QString ConsolePipeProgram::LangString(UINT id) const

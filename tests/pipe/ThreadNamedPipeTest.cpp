@@ -13,6 +13,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace pipetest;
@@ -45,9 +46,12 @@ public:
                 link->WriteCommand(PIPE_REPLY_ONE_DEVICE_INFO, &record);
             }
         } else if (message == WM_PIPE_GET_DEVICE_INFO) {
-            const auto *request = reinterpret_cast<const PipeAddressRecord *>(wParam);
-            requestSlots.push_back(request);
+            const std::unique_ptr<PipeAddressRecord> request = platform::TakePayload<PipeAddressRecord>(wParam);
+            if (!request)
+                return 0;
             addresses.push_back(PipeText(request->ipc_szIP));
+            if (!echoRequests)
+                return 0;
             PipeDeviceRecord echo = MakePipeDeviceRecord();
             std::memcpy(echo.ipc_szIP, request->ipc_szIP, sizeof echo.ipc_szIP);
             echo.ipc_cStatus = STATUS_NOT_EXIST;
@@ -58,8 +62,8 @@ public:
 
     CThreadNamedPipe *link = nullptr;
     int devicesToReply = 0;
+    bool echoRequests = true;
     int allRequests = 0;
-    std::vector<const PipeAddressRecord *> requestSlots;
     std::vector<QString> addresses;
     bool onFrameThread = true;
 
@@ -147,8 +151,7 @@ TEST_F(ConsoleLink, RequestsReachTheFrameOnItsThreadAndAreAnswered)
 
     const std::string ipv6 = "2001:0db8:85a3:0000:0000:8a2e:0370:7334";
     ASSERT_TRUE(client.send(message("GET_DEVICE_INFO", addressRecord(ipv6))));
-    ASSERT_TRUE(pumpUntil([&] { return frame.requestSlots.size() == 1; }));
-    EXPECT_EQ(frame.requestSlots[0], &g_pipeRequestRing[0]);
+    ASSERT_TRUE(pumpUntil([&] { return frame.addresses.size() == 1; }));
     EXPECT_EQ(frame.addresses[0].toStdString(), ipv6);
     std::string echo;
     ASSERT_TRUE(client.receive(&echo));
@@ -159,16 +162,19 @@ TEST_F(ConsoleLink, RequestsReachTheFrameOnItsThreadAndAreAnswered)
     EXPECT_TRUE(frame.onFrameThread);
 }
 
-TEST_F(ConsoleLink, RequestRingWrapsAfter180Requests)
+TEST_F(ConsoleLink, EveryRequestOfABurstReachesTheFrameWithItsOwnAddress)
 {
+    // The frame does not pump while the reader takes the whole burst, far
+    // more requests than any ring of waiting records would hold.
     connectClient();
-    for (int i = 1; i <= 181; ++i)
-        ASSERT_TRUE(client.send(message("GET_DEVICE_INFO", addressRecord("10.0.2." + std::to_string(i)))));
-    ASSERT_TRUE(pumpUntil([&] { return frame.requestSlots.size() == 181; }));
-    for (size_t i = 0; i < 181; ++i)
-        ASSERT_EQ(frame.requestSlots[i], &g_pipeRequestRing[i % 180]) << i;
-    EXPECT_EQ(PipeText(g_pipeRequestRing[0].ipc_szIP), QStringLiteral("10.0.2.181"));
-    EXPECT_EQ(g_nPipeRequestIndex, 1);
+    frame.echoRequests = false;
+    constexpr int kBurst = 600;
+    for (int i = 0; i < kBurst; ++i)
+        ASSERT_TRUE(client.send(message("GET_DEVICE_INFO", addressRecord("10.0." + std::to_string(i / 250) + "." + std::to_string(i % 250)))));
+    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(pumpUntil([&] { return frame.addresses.size() == kBurst; }));
+    for (int i = 0; i < kBurst; ++i)
+        ASSERT_EQ(frame.addresses[size_t(i)], QStringLiteral("10.0.%1.%2").arg(i / 250).arg(i % 250)) << i;
 }
 
 TEST_F(ConsoleLink, BadMessagesAreDroppedAndTheLinkGoesOn)
@@ -187,7 +193,7 @@ TEST_F(ConsoleLink, BadMessagesAreDroppedAndTheLinkGoesOn)
     for (const std::string &bytes : bad)
         ASSERT_TRUE(client.send(bytes));
     ASSERT_TRUE(client.send(message("GET_DEVICE_INFO", addressRecord("10.0.0.2"))));
-    ASSERT_TRUE(pumpUntil([&] { return frame.requestSlots.size() == 1; }));
+    ASSERT_TRUE(pumpUntil([&] { return frame.addresses.size() == 1; }));
     pumpFor(100ms);
     EXPECT_EQ(frame.allRequests, 1);
     EXPECT_EQ(frame.addresses, std::vector<QString>{QStringLiteral("10.0.0.2")});
@@ -201,7 +207,7 @@ TEST_F(ConsoleLink, ClientGoingMidMessageEndsTheLinkForGood)
     ASSERT_TRUE(client.send(message("GET_DEVICE_INFO", addressRecord("10.0.0.3").substr(0, 20))));
     client.close();
     pumpFor(200ms);
-    EXPECT_TRUE(frame.requestSlots.empty());
+    EXPECT_TRUE(frame.addresses.empty());
 
     // The console runs on: its writes are lost without a word, no new client is taken.
     for (int i = 0; i < 50; ++i)
