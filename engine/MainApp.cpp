@@ -99,7 +99,7 @@ BOOL CMainApp::InitInstance()
     // the program-wide objects, in their order, before the entry function.
 
     auto *docTemplate = new framework::CSingleDocTemplate(
-        103, kDocTemplateString, [] { return new OrbaDocument; }, m_newFrame, m_newView);
+        IDR_MAINFRAME, kDocTemplateString, [] { return new OrbaDocument; }, m_newFrame, m_newView);
     AddDocTemplate(docTemplate);
     // The document, its frame (which reads the auto-load settings) and the views.
     if (!docTemplate->OpenDocumentFile(QString(), TRUE) || !m_pMainWnd)
