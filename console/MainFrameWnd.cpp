@@ -7,6 +7,7 @@
 #include "engine/AppGlobals.h"
 #include "engine/MainApp.h"
 #include "engine/OrbaDocument.h"
+#include "engine/PelwickIds.h"
 #include "engine/PipeCommands.h"
 #include "engine/PipeRecords.h"
 #include "engine/StatusDerivation.h"
@@ -24,9 +25,6 @@
 #include <memory>
 
 namespace {
-
-constexpr UINT ID_APP_EXIT = 40007;
-constexpr UINT ID_TRAY_EXIT = 40089;
 
 // A REG_SZ value of `key` into a buffer of 260 bytes, cut after the stored
 // characters; false when it cannot be read.

@@ -6,6 +6,7 @@
 #include "engine/LangString.h"
 #include "engine/MainApp.h"
 #include "engine/OrbaDocument.h"
+#include "engine/PelwickIds.h"
 #include "engine/PipeCommands.h"
 #include "platform/core/AnsiCodePage.h"
 #include "platform/core/CriticalSection.h"
@@ -38,8 +39,6 @@ constexpr std::array<const char *, 7> kStatusNames = {"Normal",  "CFail",    "Di
                                                       "Warning", "Critical", "Ignore"};
 constexpr std::array<UINT, 7> kStatusDisplayIds = {60621, 60636, 60620, 60532, 60533, 60534, 60635};
 constexpr std::array<const char *, 5> kStorageStates = {"Disconnect", "Normal", "Reboot", "Shutdown", "Upgrade"};
-
-constexpr UINT ID_APPEND_TO_MONITOR = 40095;
 
 QString storageStateText(uint32_t state)
 {

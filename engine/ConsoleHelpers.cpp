@@ -3,6 +3,7 @@
 #include "engine/AppGlobals.h"
 #include "engine/LangString.h"
 #include "engine/MainApp.h"
+#include "engine/PelwickIds.h"
 #include "platform/core/AddressText.h"
 #include "platform/core/LocalAddresses.h"
 #include "platform/core/MessageBoxService.h"
@@ -70,7 +71,7 @@ BOOL CollectLocalAddresses(QString &address)
     }
     // Shown after the lock is left: a box waits for the user, and the poller
     // must not wait with it.
-    platform::MessageBox(0, LoadLangString(60562), CMainApp::kAppName, MB_OK | MB_ICONSTOP);
+    platform::MessageBox(0, LoadLangString(IDS_NO_HOST_INFORMATION), CMainApp::kAppName, MB_OK | MB_ICONSTOP);
     return FALSE;
 }
 

@@ -7,6 +7,7 @@
 #include "platform/core/ShowRequest.h"
 #include "engine/Node.h"
 #include "engine/OrbaDocument.h"
+#include "engine/PelwickIds.h"
 #include "engine/ThreadNamedPipeConsole.h"
 #include "engine/TrapReceiverThread.h"
 #include "platform/core/ProcessStart.h"
@@ -98,7 +99,7 @@ BOOL CMainApp::InitInstance()
     // the program-wide objects, in their order, before the entry function.
 
     auto *docTemplate = new framework::CSingleDocTemplate(
-        103, kDocTemplateString, [] { return new OrbaDocument; }, m_newFrame, m_newView);
+        IDR_MAINFRAME, kDocTemplateString, [] { return new OrbaDocument; }, m_newFrame, m_newView);
     AddDocTemplate(docTemplate);
     // The document, its frame (which reads the auto-load settings) and the views.
     if (!docTemplate->OpenDocumentFile(QString(), TRUE) || !m_pMainWnd)
@@ -145,7 +146,7 @@ int CMainApp::ProbeTrapPort()
     // listener), while the IPv6 one it holds only with an IPv6 map open.
     const Bind v4 = bindTrapPort(AF_INET);
     if (v4 == Bind::NoSocket)
-        framework::AfxMessageBox(LoadLangString(60526), MB_OK | MB_ICONSTOP);
+        framework::AfxMessageBox(LoadLangString(IDS_OPEN_SOCKET_V4_FAIL), MB_OK | MB_ICONSTOP);
     if (v4 == Bind::Bound)
         return 0;
     framework::AfxMessageBox(QStringLiteral("SNMP trap port is using,please close SNMP trap port then restart Velmora again !"),

@@ -3,6 +3,7 @@
 #include "engine/AppGlobals.h"
 #include "engine/LangString.h"
 #include "engine/OrbaDocument.h"
+#include "engine/PelwickIds.h"
 #include "engine/TrapLog.h"
 #include "platform/core/CriticalSection.h"
 #include "platform/core/MessageBoxService.h"
@@ -19,8 +20,6 @@
 #include <unistd.h>
 
 namespace {
-
-constexpr UINT IDS_MAP_FORMAT_ERROR = 60879; // "The Map File Format Error !"
 
 bool writeAll(int fd, const QByteArray &bytes)
 {

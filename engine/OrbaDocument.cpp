@@ -4,6 +4,7 @@
 #include "engine/AppGlobals.h"
 #include "engine/LangString.h"
 #include "engine/LogDownloadWorkers.h"
+#include "engine/PelwickIds.h"
 #include "engine/PollingThread.h"
 #include "engine/TrapReceiverThread.h"
 #include "platform/core/CriticalSection.h"
@@ -15,8 +16,6 @@
 #include <memory>
 
 namespace {
-
-constexpr UINT IDS_NOT_SAVED_CLOSE = 60587; // "Document not saved!\nWill you close it?"
 
 void postToMainWindow(UINT message)
 {

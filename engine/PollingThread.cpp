@@ -5,6 +5,7 @@
 #include "engine/LangString.h"
 #include "engine/ModelCode.h"
 #include "engine/OrbaDocument.h"
+#include "engine/PelwickIds.h"
 #include "engine/PollingThreadStorage.h"
 #include "engine/SnmpRequests.h"
 #include "engine/StorageBoxInfo.h"
@@ -17,13 +18,6 @@
 #include "platform/core/MessageTarget.h"
 
 namespace {
-
-constexpr UINT IDS_LINK_LOST = 60582;        // "Communication to the device has been lost."
-constexpr UINT IDS_LINK_REGAINED = 60583;    // "Communication to the device has been established."
-constexpr UINT IDS_TABLE_LOSE = 60584;       // "Lose "
-constexpr UINT IDS_TABLE_SUFFIX = 60585;     // " on UPS Trap Receiver Table."
-constexpr UINT IDS_TABLE_RECOVER = 60586;    // "Recover "
-constexpr UINT IDS_STARTUP_MESSAGE = 60594;  // "Velmora Start Up !!"
 
 constexpr int32_t kCodeLink = 98;
 constexpr int32_t kCodeTrapTable = 99;

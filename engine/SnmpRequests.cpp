@@ -2,6 +2,7 @@
 
 #include "engine/AppGlobals.h"
 #include "engine/LangString.h"
+#include "engine/PelwickIds.h"
 #include "engine/SnmpCodec.h"
 #include "engine/UdpSocket.h"
 #include "platform/core/MessageBoxService.h"
@@ -205,7 +206,7 @@ QString storageRead(const QString &address, const QString &community, const Oid 
         platform::CAutoCriticalSection lock(&g_csSnmp);
         text = getText(address, community, oid, versionKind, AF_INET, fault);
     }
-    report(fault == Fault::BadAddress ? Fault::None : fault, {LoadLangString(60575), LoadLangString(60576), {}});
+    report(fault == Fault::BadAddress ? Fault::None : fault, {LoadLangString(IDS_GETNAME_SOCKET_FAULT), LoadLangString(IDS_GETNAME_OPTION_FAULT), {}});
     return text;
 }
 
@@ -430,7 +431,7 @@ QString SnmpUniCmdGetName(const QString &address, const QString &community, cons
         name = getText(address, community, isIo2400(modelCode) ? kIo2400Name : kSysName, versionKind, family, fault);
     }
     if (family == AF_INET)
-        report(fault == Fault::BadAddress ? Fault::None : fault, {LoadLangString(60575), LoadLangString(60576), {}});
+        report(fault == Fault::BadAddress ? Fault::None : fault, {LoadLangString(IDS_GETNAME_SOCKET_FAULT), LoadLangString(IDS_GETNAME_OPTION_FAULT), {}});
     else
         report(fault, {{}, {}, {}, "Open Socket Fault SnmpUniCmdGetName !\n", "Option Fault SnmpUniCmdGetName !\n",
                        "SnmpUniCmdGetName IPv6 StringToAddress Fault !\n"});
@@ -481,8 +482,9 @@ int SnmpSetTrapReceiver(const QString &firmware, const QString &address, const Q
         result = registerReceiver(firmware, address, writeCommunity, modelCode, row, versionKind, fault);
     }
     if (ipv4)
-        report(fault == Fault::BadAddress ? Fault::None : fault, {LoadLangString(60577), LoadLangString(60578), {}});
+        report(fault == Fault::BadAddress ? Fault::None : fault, {LoadLangString(IDS_SETTAB_SOCKET_FAULT), LoadLangString(IDS_SETTAB_OPTION_FAULT), {}});
     else
-        report(fault, {LoadLangString(60575), LoadLangString(60576), LoadLangString(60579)});
+        report(fault, {LoadLangString(IDS_GETNAME_SOCKET_FAULT), LoadLangString(IDS_GETNAME_OPTION_FAULT),
+                        LoadLangString(IDS_GETNAME_IPV6_ADDRESS_FAULT)});
     return result;
 }

@@ -1,6 +1,7 @@
 #include "engine/SystemLog.h"
 
 #include "engine/AppGlobals.h"
+#include "engine/PelwickIds.h"
 #include "platform/core/Clock.h"
 #include "platform/core/CriticalSection.h"
 #include "platform/core/ProgramFolder.h"
@@ -27,7 +28,7 @@ QString pageSuffix(const QString &page)
     return {};
 }
 
-QString switchText(int value, uint16_t disabled, uint16_t enabled)
+QString switchText(int value, UINT disabled, UINT enabled)
 {
     if (value == 0)
         return LoadLangString(disabled);
@@ -36,9 +37,9 @@ QString switchText(int value, uint16_t disabled, uint16_t enabled)
     return {};
 }
 
-QString minutesText(int value, uint16_t prefix)
+QString minutesText(int value, UINT prefix)
 {
-    return LoadLangString(prefix) + QString::number(value) + u' ' + LoadLangString(60520);
+    return LoadLangString(prefix) + QString::number(value) + u' ' + LoadLangString(IDS_SYSLOG_MINUTES);
 }
 
 } // namespace
@@ -55,16 +56,20 @@ BOOL WriteSystemLog(QString source, QString page, int kind, int value)
 
     QString event = source;
     switch (kind) {
-    case kSysLogDownloadFailed: event += LoadLangString(60515) + pageSuffix(page); break;
-    case kSysLogWriteFailed: event += LoadLangString(60516) + pageSuffix(page); break;
-    case kSysLogAdapterLogSwitched: event += switchText(value, 60517, 60518) + pageSuffix(page); break;
-    case kSysLogAdapterLogMinutes: event += minutesText(value, 60519); break;
-    case kSysLogTestMailSent: event += LoadLangString(60554) + pageSuffix(page); break;
+    case kSysLogDownloadFailed: event += LoadLangString(IDS_SYSLOG_DOWNLOAD) + pageSuffix(page); break;
+    case kSysLogWriteFailed: event += LoadLangString(IDS_SYSLOG_WRITE_FILE) + pageSuffix(page); break;
+    case kSysLogAdapterLogSwitched:
+        event += switchText(value, IDS_SYSLOG_ORBA_LOG_DISABLED, IDS_SYSLOG_ORBA_LOG_ENABLED) + pageSuffix(page);
+        break;
+    case kSysLogAdapterLogMinutes: event += minutesText(value, IDS_SYSLOG_ORBA_LOG_MINUTES); break;
+    case kSysLogTestMailSent: event += LoadLangString(IDS_SYSLOG_TEST_MAIL_SENT) + pageSuffix(page); break;
     case kSysLogPageText: event += page; break;
-    case kSysLogAtsLogSwitched: event += switchText(value, 61072, 61073) + pageSuffix(page); break;
-    case kSysLogAtsLogMinutes: event += minutesText(value, 61074); break;
+    case kSysLogAtsLogSwitched:
+        event += switchText(value, IDS_SYSLOG_ATS_LOG_DISABLED, IDS_SYSLOG_ATS_LOG_ENABLED) + pageSuffix(page);
+        break;
+    case kSysLogAtsLogMinutes: event += minutesText(value, IDS_SYSLOG_ATS_LOG_MINUTES); break;
     case kSysLogSourceOnly: event += pageSuffix(page); break;
-    default: event += LoadLangString(60521) + pageSuffix(page); break;
+    default: event += LoadLangString(IDS_SYSLOG_UNKNOWN_ERROR) + pageSuffix(page); break;
     }
 
     const QString path = SystemLogPath();

@@ -1,17 +1,15 @@
 #include "engine/ThreadNamedPipe.h"
 
+// The failure texts of the server end are the console's, that of the
+// client end the device monitor's.
+#include "engine/PelwickIds.h"
+#include "monitor/core/QuorlaneIds.h"
 #include "platform/core/MessageBoxService.h"
 #include "platform/core/MessageTarget.h"
 
 namespace {
 
 const QString kPipeName = QStringLiteral("Velmora");
-
-// String ids of the failure texts: the console's (server) and the device
-// monitor's (client).
-constexpr UINT IDS_CREATE_PIPE_FAIL = 60660;
-constexpr UINT IDS_CONNECT_PIPE_CLIENT_FAIL = 60662;
-constexpr UINT IDS_FAILED_TO_CONNECT = 60834;
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "engine/TrapClassifier.h"
 
 #include "engine/AtsTrapText.h"
+#include "engine/PelwickIds.h"
 #include "engine/TrapTables.h"
 #include "engine/LangString.h"
 

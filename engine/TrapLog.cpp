@@ -2,6 +2,7 @@
 
 #include "engine/AppGlobals.h"
 #include "engine/LangString.h"
+#include "engine/PelwickIds.h"
 #include "platform/core/Clock.h"
 #include "platform/core/CriticalSection.h"
 #include "platform/core/ProgramFolder.h"
@@ -13,7 +14,6 @@ const QString kProductName = QStringLiteral("Velmora");
 
 // Changes to written lines; guarded by the trap-log lock.
 uint64_t g_nRewrites = 0;
-constexpr uint16_t IDS_STARTUP_MESSAGE = 60594; // "Velmora Start Up !!"
 
 // Field positions of a line.
 enum Field { Date, Time, Name, Address, Message, Severity, Source, TrapType, EventKind, EventCode, Acknowledged };

@@ -4,6 +4,7 @@
 #include "engine/AppGlobals.h"
 #include "engine/LangString.h"
 #include "engine/OrbaDocument.h"
+#include "engine/PelwickIds.h"
 #include "engine/SnmpCodec.h"
 #include "engine/TrapClassifier.h"
 #include "engine/TrapEventIndex.h"
@@ -28,9 +29,6 @@
 #include <unistd.h>
 
 namespace {
-
-constexpr UINT IDS_OPEN_SOCKET_FAIL = 60565; // "Open Socket Fail @trap thread !"
-constexpr UINT IDS_OPTION_FAULT = 60567;     // "Option Fault @trap thread !"
 
 const QString kBindErrorV4 = QStringLiteral(
     "Bind Error: The Port 162 already be used by another application,\t\t\t\n"

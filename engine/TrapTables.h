@@ -37,10 +37,7 @@ constexpr int kTrapSourceSorvik1200 = 11;
 constexpr int kTrapSourceTervalonII = 12;
 constexpr int kTrapSourceAts = 13;
 
-// UPS-MIB trap kinds and their fixed texts.
-constexpr UINT IDS_UPS_ON_BATTERY = 60570;
-constexpr UINT IDS_UPS_SELFTEST_DONE = 60572;
-constexpr UINT IDS_UPS_ALARM_REMOVED = 60574;
+// Severities of the UPS-MIB trap kinds with a fixed text.
 constexpr BYTE kUpsOnBatterySeverity = 5;
 constexpr BYTE kUpsSelftestSeverity = 3;
 constexpr BYTE kUpsAlarmRemovedSeverity = 3;

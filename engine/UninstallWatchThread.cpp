@@ -1,6 +1,7 @@
 #include "engine/UninstallWatchThread.h"
 
 #include "engine/LangString.h"
+#include "engine/PelwickIds.h"
 
 #include "platform/core/Clock.h"
 #include "platform/core/CloseRequest.h"
@@ -12,8 +13,6 @@ using platform::CloseRequestChannel;
 
 namespace {
 
-constexpr uint16_t IDS_CLOSE_REQUEST = 60580;
-constexpr uint16_t IDS_FILE_MAPPING_FAILED = 60581;
 constexpr uint32_t PollMilliseconds = 300;
 constexpr size_t MaxRequestChars = 499;
 

@@ -1,3 +1,4 @@
+#include "monitor/core/QuorlaneIds.h"
 #include "platform/framework/Dialog.h"
 #include "platform/framework/WinApp.h"
 
@@ -9,7 +10,7 @@ class ShellApp : public framework::CWinApp
 public:
     BOOL InitInstance() override
     {
-        framework::CDialog dialog(102);
+        framework::CDialog dialog(IDD_QUORLANE_DIALOG);
         m_pMainWnd = &dialog;
         dialog.DoModal();
         return FALSE;

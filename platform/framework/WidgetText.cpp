@@ -1,5 +1,7 @@
 #include "platform/framework/WidgetText.h"
 
+#include "platform/framework/Edit.h"
+
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QComboBox>
@@ -15,6 +17,9 @@ QString widgetText(const QWidget *widget)
 {
     if (widget->isWindow())
         return widget->windowTitle();
+    // An edit control is a frame around its Qt editor.
+    if (auto *edit = qobject_cast<const CEdit *>(widget))
+        return edit->GetWindowText();
     if (auto *edit = qobject_cast<const QLineEdit *>(widget))
         return edit->text();
     if (auto *button = qobject_cast<const QAbstractButton *>(widget))
@@ -36,6 +41,8 @@ void setWidgetText(QWidget *widget, const QString &text)
 {
     if (widget->isWindow())
         widget->setWindowTitle(text);
+    else if (auto *edit = qobject_cast<CEdit *>(widget))
+        edit->SetWindowText(text);
     else if (auto *edit = qobject_cast<QLineEdit *>(widget))
         edit->setText(text);
     else if (auto *button = qobject_cast<QAbstractButton *>(widget))

@@ -3,6 +3,7 @@
 // closes the monitor.
 #include "ConsoleFrameFixture.h"
 #include "engine/Node.h"
+#include "engine/PelwickIds.h"
 #include "engine/TrapLog.h"
 #include "tests/harness/PortWait.h"
 #include "tests/support/MapNodes.h"
@@ -63,7 +64,6 @@ TEST_F(ConsoleFrame, ExitOfAnUnchangedMapClosesTheDeviceMonitorOnce)
 {
     startConsole();
 
-    constexpr UINT ID_APP_EXIT = 40007;
     m_app->m_pMainWnd->SendMessage(WM_COMMAND, ID_APP_EXIT, 0);
     EXPECT_EQ(m_app->m_pMainWnd, nullptr) << "the main window is gone";
     EXPECT_TRUE(monitorReceives(pipetest::message("CLOSE_QUORLANE"), 3000));

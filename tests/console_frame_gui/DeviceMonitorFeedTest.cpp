@@ -2,11 +2,10 @@
 // two requests and the operator's Append, checked on the wire bytes.
 #include "ConsoleFrameFixture.h"
 #include "engine/Node.h"
+#include "engine/PelwickIds.h"
 #include "tests/support/MapNodes.h"
 
 namespace {
-
-constexpr UINT ID_APPEND_TO_MONITOR = 40095;
 
 Node device(uint8_t kind, uint32_t id, uint32_t parent, uint8_t level, const QString &name, const QString &address,
             uint8_t status = 0)
