@@ -38,14 +38,17 @@ public:
     // The framework's new map, then the main window is asked for the default map.
     BOOL OnNewDocument() override;
     // Opens or saves the map at `path`; a failure is reported. Afterwards the
-    // main window learns the list style and the map's name.
+    // main window learns the list style and the map's name, except after a
+    // file that could not be read, which changes nothing.
     BOOL OnOpenDocument(const QString &path) override;
     BOOL OnSaveDocument(const QString &path) override;
     // Asks before a modified map is left; it offers no saving.
     BOOL CanCloseFrame(framework::CFrameWnd *frame) override;
     // Reads the map at `path` (the map path follows it); FALSE, with the
-    // reason in `error`, when the file cannot be read whole; the map is then
-    // empty. A load starts a new period of the trap log.
+    // reason in `error`, when it fails. A file that cannot be read leaves
+    // the map and the map path as they were; one that is read but is cut
+    // short leaves an empty map under its path. A load starts a new period
+    // of the trap log.
     BOOL ReadMapFile(const QString &path, QString *error = nullptr);
     // Writes the map to `path` through a temporary file in the same folder
     // that replaces the old one only when complete; created owner-only, as
@@ -100,6 +103,8 @@ public:
     std::array<uint8_t, 64> m_reserved{};
 
 private:
+    enum class MapRead { Read, Unreadable, Damaged };
+    MapRead readMap(const QString &path, QString *error);
     void store(framework::CArchive &ar);
     // False for a file of another format.
     bool load(framework::CArchive &ar);
