@@ -1,8 +1,11 @@
 #pragma once
 // The open network map: its nodes, the polling thread's address list, the
 // display settings of the device list, and the map file it is kept in.
-// The node and IpStatus lists are guarded by the document lock; every
-// operation here takes it itself, so callers never walk the lists.
+// The node and IpStatus lists are guarded by the document lock. The
+// operations here take it themselves; code that walks the lists itself (the
+// trap receiver, the poller, the status roll-up, the views and the device
+// monitor feed) holds it for the whole walk. Only the poller changes the
+// IpStatus list, so the poller alone may read it without the lock.
 #include "engine/IpStatus.h"
 #include "engine/Node.h"
 #include "engine/NodeDescription.h"
