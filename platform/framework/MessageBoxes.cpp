@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QThread>
 #include <condition_variable>
 #include <memory>
@@ -52,8 +53,13 @@ int runModalBox(HWND owner, const QString &text, const QString &caption, UINT st
 {
     CWnd *ownerWnd = CWnd::FromHandle(owner);
     QWidget *parent = ownerWnd && ownerWnd->GetWidget() ? ownerWnd->GetWidget()->window() : nullptr;
-    QMessageBox box(iconOf(style), caption, text, buttonsOf(style), parent);
-    return answerOf(box.exec());
+    // The owner may go while the box is open, and takes the box with it.
+    QPointer<QMessageBox> box = new QMessageBox(iconOf(style), caption, text, buttonsOf(style), parent);
+    const int button = box->exec();
+    if (!box)
+        return platform::defaultAnswer(style);
+    delete box.data();
+    return answerOf(button);
 }
 
 // The answer a worker waits for; the first answer given counts.
