@@ -16,6 +16,7 @@
 #include "platform/framework/DocTemplate.h"
 #include "platform/framework/FrameWnd.h"
 
+#include <atomic>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -56,7 +57,14 @@ Bind bindTrapPort(int family)
     return bound == 0 ? Bind::Bound : Bind::Taken;
 }
 
+std::atomic<bool> startFailed{false};
+
 } // namespace
+
+void MarkStartFailed()
+{
+    startFailed = true;
+}
 
 UINT FirstMapMessage()
 {
@@ -88,6 +96,7 @@ BOOL CMainApp::InitInstance()
     // copy's window instead.
     if (ProbeTrapPort() != 0) {
         AskWindowToShow(kAppName);
+        MarkStartFailed();
         return FALSE;
     }
     // The IPv4 traps are received from now on, so a second copy finds the
@@ -102,8 +111,12 @@ BOOL CMainApp::InitInstance()
         IDR_MAINFRAME, kDocTemplateString, [] { return new OrbaDocument; }, m_newFrame, m_newView);
     AddDocTemplate(docTemplate);
     // The document, its frame (which reads the auto-load settings) and the views.
-    if (!docTemplate->OpenDocumentFile(QString(), TRUE) || !m_pMainWnd)
+    if (!docTemplate->OpenDocumentFile(QString(), TRUE) || !m_pMainWnd) {
+        framework::AfxMessageBox(QStringLiteral("Velmora cannot start: its main window could not be made."),
+                                 MB_OK | MB_ICONSTOP);
+        MarkStartFailed();
         return FALSE;
+    }
 
     m_pMainWnd->ShowWindow(framework::SW_SHOW);
     m_hMainWnd = m_pMainWnd->GetSafeHwnd();
@@ -134,6 +147,12 @@ BOOL CMainApp::InitInstance()
     // The log folders on drive C belong to one Windows version only
     // (GetWindowsVersionClass() 4); here the logs stay beside the program.
     return TRUE;
+}
+
+int CMainApp::ExitInstance()
+{
+    const int code = CWinApp::ExitInstance();
+    return code == 0 && startFailed ? kStartFailedExitCode : code;
 }
 
 int CMainApp::ProbeTrapPort()

@@ -28,6 +28,8 @@ public:
     ~CMainApp() override;
 
     BOOL InitInstance() override;
+    // The loop's quit code, or kStartFailedExitCode after a failed start.
+    int ExitInstance() override;
 
     // 0 when UDP port 162 of IPv4 can be bound, 1 when another program (a
     // running copy) owns it; an IPv6 socket that cannot be made marks IPv6
@@ -54,6 +56,13 @@ private:
     std::function<framework::CView *()> m_newView;
     std::unique_ptr<ShowRequestListener> m_showRequests;
 };
+
+// The exit code of a console that could not start; the reason has been
+// shown in a message box.
+constexpr int kStartFailedExitCode = 1;
+// Marks this run as a failed start: however the program then ends, it ends
+// with kStartFailedExitCode. Any thread may call it.
+void MarkStartFailed();
 
 // The running console's end of the link to the device monitor; null until
 // start-up has made it (or outside the console).

@@ -165,18 +165,28 @@ bool OrbaDocument::load(framework::CArchive &ar)
 
 BOOL OrbaDocument::ReadMapFile(const QString &path, QString *error)
 {
+    return readMap(path, error) == MapRead::Read;
+}
+
+OrbaDocument::MapRead OrbaDocument::readMap(const QString &path, QString *error)
+{
+    // Read whole before anything changes, so a file that cannot be read
+    // leaves the open map as it was; and at once, as the archive asks for
+    // the bytes left before every value, which a file answers with a system
+    // call each time.
+    QFile file(path);
+    QByteArray bytes;
+    if (file.open(QIODevice::ReadOnly))
+        bytes = file.readAll();
+    if (!file.isOpen() || file.error() != QFileDevice::NoError) {
+        // Qt gives no reason of its own for a folder.
+        if (error)
+            *error = QFileInfo(path).isDir() ? QString::fromLocal8Bit(strerror(EISDIR)) : file.errorString();
+        return MapRead::Unreadable;
+    }
+    file.close();
     g_strMapFilePath = path;
     DeleteContents();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = file.errorString();
-        return FALSE;
-    }
-    // Read at once: the archive asks for the bytes left before every value,
-    // which a file answers with a system call each time.
-    QByteArray bytes = file.readAll();
-    file.close();
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     try {
@@ -185,10 +195,10 @@ BOOL OrbaDocument::ReadMapFile(const QString &path, QString *error)
     } catch (const framework::CArchiveException &e) {
         if (error)
             *error = QString::fromLatin1(e.what());
-        return FALSE;
+        return MapRead::Damaged;
     }
     SetModifiedFlag(FALSE);
-    return TRUE;
+    return MapRead::Read;
 }
 
 BOOL OrbaDocument::WriteMapFile(const QString &path, QString *error)

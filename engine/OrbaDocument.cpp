@@ -71,16 +71,19 @@ BOOL OrbaDocument::OnNewDocument()
 BOOL OrbaDocument::OnOpenDocument(const QString &path)
 {
     QString error;
-    const BOOL result = ReadMapFile(path, &error);
-    if (!result)
+    const MapRead read = readMap(path, &error);
+    if (read != MapRead::Read)
         framework::AfxMessageBox(QStringLiteral("Failed to open document.\n%1: %2").arg(path, error), MB_ICONEXCLAMATION);
+    // The open map stays, under its own name.
+    if (read == MapRead::Unreadable)
+        return FALSE;
     m_strOpenedMapName = MapNameOf(path);
     m_bRebuildTree = 1;
     m_nPreviousGroup = 0;
     postToMainWindow((m_dwListStyle & 1) ? WM_SET_REPORT_STYLE : WM_SET_ICON_STYLE);
     postToMainWindow(WM_DEVICE_INFO_CHANGED);
     postMapTitle(m_strOpenedMapName);
-    return result;
+    return read == MapRead::Read;
 }
 
 BOOL OrbaDocument::OnSaveDocument(const QString &path)

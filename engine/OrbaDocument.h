@@ -1,8 +1,11 @@
 #pragma once
 // The open network map: its nodes, the polling thread's address list, the
 // display settings of the device list, and the map file it is kept in.
-// The node and IpStatus lists are guarded by the document lock; every
-// operation here takes it itself, so callers never walk the lists.
+// The node and IpStatus lists are guarded by the document lock. The
+// operations here take it themselves; code that walks the lists itself (the
+// trap receiver, the poller, the status roll-up, the views and the device
+// monitor feed) holds it for the whole walk. Only the poller changes the
+// IpStatus list, so the poller alone may read it without the lock.
 #include "engine/IpStatus.h"
 #include "engine/Node.h"
 #include "engine/NodeDescription.h"
@@ -38,14 +41,17 @@ public:
     // The framework's new map, then the main window is asked for the default map.
     BOOL OnNewDocument() override;
     // Opens or saves the map at `path`; a failure is reported. Afterwards the
-    // main window learns the list style and the map's name.
+    // main window learns the list style and the map's name, except after a
+    // file that could not be read, which changes nothing.
     BOOL OnOpenDocument(const QString &path) override;
     BOOL OnSaveDocument(const QString &path) override;
     // Asks before a modified map is left; it offers no saving.
     BOOL CanCloseFrame(framework::CFrameWnd *frame) override;
     // Reads the map at `path` (the map path follows it); FALSE, with the
-    // reason in `error`, when the file cannot be read whole; the map is then
-    // empty. A load starts a new period of the trap log.
+    // reason in `error`, when it fails. A file that cannot be read leaves
+    // the map and the map path as they were; one that is read but is cut
+    // short leaves an empty map under its path. A load starts a new period
+    // of the trap log.
     BOOL ReadMapFile(const QString &path, QString *error = nullptr);
     // Writes the map to `path` through a temporary file in the same folder
     // that replaces the old one only when complete; created owner-only, as
@@ -100,6 +106,8 @@ public:
     std::array<uint8_t, 64> m_reserved{};
 
 private:
+    enum class MapRead { Read, Unreadable, Damaged };
+    MapRead readMap(const QString &path, QString *error);
     void store(framework::CArchive &ar);
     // False for a file of another format.
     bool load(framework::CArchive &ar);

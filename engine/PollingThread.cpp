@@ -15,6 +15,7 @@
 #include "platform/core/AnsiCodePage.h"
 #include "platform/core/Clock.h"
 #include "platform/core/CriticalSection.h"
+#include "platform/core/MessageBoxService.h"
 #include "platform/core/MessageTarget.h"
 
 namespace {
@@ -105,6 +106,10 @@ void Poller::RunCycle()
 
 void Poller::queryNodes()
 {
+    // A storage read's fault box waits for the user, and the user-interface
+    // thread may be waiting for the document lock: it is shown once the
+    // lock is left.
+    platform::DeferredBoxes boxes;
     // Held for the whole walk, storage queries included, so the list and
     // the storage states stay one picture.
     platform::CAutoCriticalSection lock(&g_csDocument);

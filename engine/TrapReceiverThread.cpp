@@ -98,7 +98,10 @@ int openLoopbackSocket()
     if (!bindLoopback(s)) {
         platform::Sleep(kBindRetryPauseMs);
         postToFrame(WM_TRAY_ICON_REMOVE, 0);
+        // The box waits for the user; only then does the console end, as
+        // one that could not start.
         stopBox(kBindErrorV4);
+        MarkStartFailed();
         postToFrame(WM_UNINSTALL_CLOSE, 0);
         platform::Sleep(kBindFailurePauseMs);
     }

@@ -14,18 +14,28 @@ public:
     int show(HWND, const QString &text, const QString &caption, UINT style) override
     {
         std::fprintf(stderr, "[%s] %s\n", qUtf8Printable(caption), qUtf8Printable(text));
-        switch (style & MB_TYPEMASK) {
-        case MB_YESNO:
-        case MB_YESNOCANCEL:
-            return IDYES;
-        default:
-            return IDOK;
-        }
+        return defaultAnswer(style);
     }
 };
 
 StandardErrorBoxes standardErrorBoxes;
 std::atomic<MessageBoxService *> installed{nullptr};
+
+struct HeldBox
+{
+    HWND owner;
+    QString text;
+    QString caption;
+    UINT style;
+};
+
+// The boxes held back on this thread while a DeferredBoxes lives.
+struct HeldBoxes
+{
+    int depth = 0;
+    std::vector<HeldBox> boxes;
+};
+thread_local HeldBoxes held;
 
 } // namespace
 
@@ -40,9 +50,43 @@ void setMessageBoxService(MessageBoxService *service)
     installed.store(service, std::memory_order_release);
 }
 
+int defaultAnswer(UINT style)
+{
+    switch (style & MB_TYPEMASK) {
+    case MB_YESNO:
+    case MB_YESNOCANCEL:
+        return IDYES;
+    default:
+        return IDOK;
+    }
+}
+
 int MessageBox(HWND owner, const QString &text, const QString &caption, UINT style)
 {
+    if (held.depth > 0) {
+        bool known = false;
+        for (const HeldBox &box : held.boxes)
+            known = known || (box.text == text && box.caption == caption && box.style == style);
+        if (!known)
+            held.boxes.push_back({owner, text, caption, style});
+        return defaultAnswer(style);
+    }
     return messageBoxes().show(owner, text, caption, style);
+}
+
+DeferredBoxes::DeferredBoxes()
+{
+    ++held.depth;
+}
+
+DeferredBoxes::~DeferredBoxes()
+{
+    if (--held.depth > 0)
+        return;
+    const std::vector<HeldBox> boxes = std::move(held.boxes);
+    held.boxes.clear();
+    for (const HeldBox &box : boxes)
+        messageBoxes().show(box.owner, box.text, box.caption, box.style);
 }
 
 } // namespace platform

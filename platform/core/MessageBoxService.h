@@ -1,9 +1,14 @@
 #pragma once
 // Every message box of the programs goes through one service, so the GUI
 // can show it as a dialog and a test can answer it without a window.
+//
+// A box blocks the thread that asks until it is answered, a worker thread
+// too. A thread must therefore hold none of the program's locks while it
+// asks: the thread that shows the box may be waiting for that lock.
 #include "platform/core/WinTypes.h"
 
 #include <QString>
+#include <vector>
 
 namespace platform {
 
@@ -21,7 +26,23 @@ MessageBoxService &messageBoxes();
 // Installs `service` (not owned); null restores the default.
 void setMessageBoxService(MessageBoxService *service);
 
+// The answer of a box that no one can answer: its first button.
+int defaultAnswer(UINT style);
+
 // The AfxMessageBox-style call the programs use.
 int MessageBox(HWND owner, const QString &text, const QString &caption, UINT style);
+
+// For a thread that must hold a lock across calls that may report a fault
+// in a box: while one lives on the thread, its boxes get their default
+// answer at once and are shown, each text once, when the outermost one
+// ends. Made before the lock is taken, it ends after the lock is left.
+class DeferredBoxes
+{
+public:
+    DeferredBoxes();
+    ~DeferredBoxes();
+    DeferredBoxes(const DeferredBoxes &) = delete;
+    DeferredBoxes &operator=(const DeferredBoxes &) = delete;
+};
 
 } // namespace platform

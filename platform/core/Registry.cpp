@@ -179,7 +179,7 @@ LSTATUS RegCreateKeyEx(HKEY parent, const QString &subKey, HKEY *result, DWORD *
     for (const QString &part : components(path)) {
         walked << part;
         const QString prefix = walked.join(u'\\');
-        if (!store.data.findKey(prefix)) {
+        if (!store.data.hasKey(prefix)) {
             store.data.keys.push_back({prefix, {}});
             created = true;
         }
@@ -202,7 +202,7 @@ LSTATUS RegOpenKeyEx(HKEY parent, const QString &subKey, HKEY *result)
         return status;
     if (!path.isEmpty()) {
         Store store = loadStore();
-        if (!store.data.findKey(path))
+        if (!store.data.hasKey(path))
             return ERROR_FILE_NOT_FOUND;
     }
     *result = newHandle(path);
@@ -251,8 +251,12 @@ LSTATUS RegSetValueEx(HKEY key, const QString &valueName, DWORD type, const BYTE
     if (store.state == StoreState::Broken)
         return ERROR_REGISTRY_CORRUPT;
     RegistryKey *stored = store.data.findKey(path);
-    if (!stored)
-        return ERROR_KEY_DELETED;
+    if (!stored) {
+        // A parent known only through its child gets its own entry now.
+        if (!store.data.hasKey(path))
+            return ERROR_KEY_DELETED;
+        stored = &store.data.keys.emplace_back(RegistryKey{path, {}});
+    }
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(dataSize));
     if (RegistryValue *value = stored->findValue(valueName)) {
         value->type = type;

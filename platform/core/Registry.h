@@ -3,7 +3,9 @@
 // values in one owner-only file, with the calls and results of the Windows
 // registry functions that the programs make.
 //
-// A missing key fails to open; key and value names compare without case;
+// A key exists when it or a key below it is in the file, so a file written
+// by hand need not list the parents; a missing key fails to open; key and
+// value names compare without case;
 // values keep their type and exact bytes. A store file that cannot be read
 // or understood is reported on standard error, reads as if it held no keys,
 // and refuses every write (ERROR_REGISTRY_CORRUPT) so that it is never

@@ -16,6 +16,11 @@ bool sameName(const QString &a, const QString &b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
+QString plainPath(const QString &path)
+{
+    return path.split(u'\\', Qt::SkipEmptyParts).join(u'\\');
+}
+
 // REG_SZ values are kept as readable text, so that a value such as a port
 // mapping can be written by hand: "text", and "nul" when the stored bytes
 // end in a NUL. Anything else, and text that would not come back to the
@@ -114,10 +119,23 @@ RegistryValue *RegistryKey::findValue(const QString &name)
 
 RegistryKey *RegistryData::findKey(const QString &path)
 {
+    const QString wanted = plainPath(path);
     for (RegistryKey &key : keys)
-        if (sameName(key.path, path))
+        if (sameName(plainPath(key.path), wanted))
             return &key;
     return nullptr;
+}
+
+bool RegistryData::hasKey(const QString &path) const
+{
+    const QString wanted = plainPath(path);
+    const QString below = wanted + u'\\';
+    for (const RegistryKey &key : keys) {
+        const QString listed = plainPath(key.path);
+        if (sameName(listed, wanted) || listed.startsWith(below, Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
 }
 
 QByteArray serializeRegistry(const RegistryData &data)

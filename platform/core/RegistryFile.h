@@ -29,8 +29,14 @@ struct RegistryData
 {
     std::vector<RegistryKey> keys;
 
-    // Names compare without case, as the Windows registry does.
+    // The key listed with `path`, null when none is. Names compare without
+    // case, as the Windows registry does, and empty components ("A\\B",
+    // a trailing "\") do not count.
     RegistryKey *findKey(const QString &path);
+    // Whether the key exists: listed itself, or above a listed key. A file
+    // written by hand may list only the deepest keys, and on Windows a
+    // key's parents exist when the key does.
+    bool hasKey(const QString &path) const;
 };
 
 // The file's text; parse() gives back exactly what serialize() was given.

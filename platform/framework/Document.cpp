@@ -3,6 +3,7 @@
 #include "platform/framework/View.h"
 #include "platform/framework/WinApp.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -31,15 +32,22 @@ BOOL CDocument::OnNewDocument()
 
 BOOL CDocument::OnOpenDocument(const QString &path)
 {
+    // Read whole first: a file that cannot be read leaves the contents.
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QByteArray bytes;
+    if (file.open(QIODevice::ReadOnly))
+        bytes = file.readAll();
+    if (!file.isOpen() || file.error() != QFileDevice::NoError) {
         AfxMessageBox(QStringLiteral("Failed to open document."), MB_ICONEXCLAMATION);
         return FALSE;
     }
+    file.close();
     DeleteContents();
     SetModifiedFlag(TRUE);
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
     try {
-        CArchive ar(&file, CArchive::load);
+        CArchive ar(&buffer, CArchive::load);
         Serialize(ar);
     } catch (const CArchiveException &) {
         DeleteContents();

@@ -25,7 +25,8 @@ public:
     // Empties the document: DeleteContents, no path, not modified.
     virtual BOOL OnNewDocument();
     // Reads `path`: DeleteContents, Serialize from it, not modified. A file
-    // that cannot be opened or ends too early is reported and gives FALSE.
+    // that cannot be read or ends too early is reported and gives FALSE;
+    // one that cannot be read leaves the contents as they were.
     virtual BOOL OnOpenDocument(const QString &path);
     // Writes `path` (replaced whole only once the new contents are complete).
     virtual BOOL OnSaveDocument(const QString &path);

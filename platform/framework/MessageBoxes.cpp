@@ -1,11 +1,17 @@
 #include "platform/framework/MessageBoxes.h"
 
 #include "platform/core/MessageBoxService.h"
+#include "platform/core/ThreadQueue.h"
 #include "platform/framework/Wnd.h"
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QThread>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <optional>
 
 namespace framework {
 
@@ -22,19 +28,13 @@ QMessageBox::Icon iconOf(UINT style)
     }
 }
 
-struct Buttons
-{
-    QMessageBox::StandardButtons buttons;
-    int firstAnswer;
-};
-
-Buttons buttonsOf(UINT style)
+QMessageBox::StandardButtons buttonsOf(UINT style)
 {
     switch (style & MB_TYPEMASK) {
-    case MB_OKCANCEL: return {QMessageBox::Ok | QMessageBox::Cancel, IDOK};
-    case MB_YESNOCANCEL: return {QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, IDYES};
-    case MB_YESNO: return {QMessageBox::Yes | QMessageBox::No, IDYES};
-    default: return {QMessageBox::Ok, IDOK};
+    case MB_OKCANCEL: return QMessageBox::Ok | QMessageBox::Cancel;
+    case MB_YESNOCANCEL: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case MB_YESNO: return QMessageBox::Yes | QMessageBox::No;
+    default: return QMessageBox::Ok;
     }
 }
 
@@ -48,32 +48,83 @@ int answerOf(int button)
     }
 }
 
-QMessageBox *makeBox(HWND owner, const QString &text, const QString &caption, UINT style)
+// On the user-interface thread only.
+int runModalBox(HWND owner, const QString &text, const QString &caption, UINT style)
 {
     CWnd *ownerWnd = CWnd::FromHandle(owner);
     QWidget *parent = ownerWnd && ownerWnd->GetWidget() ? ownerWnd->GetWidget()->window() : nullptr;
-    auto *box = new QMessageBox(iconOf(style), caption, text, buttonsOf(style).buttons, parent);
-    return box;
+    // The owner may go while the box is open, and takes the box with it.
+    QPointer<QMessageBox> box = new QMessageBox(iconOf(style), caption, text, buttonsOf(style), parent);
+    const int button = box->exec();
+    if (!box)
+        return platform::defaultAnswer(style);
+    delete box.data();
+    return answerOf(button);
 }
+
+// The answer a worker waits for; the first answer given counts.
+class PendingAnswer
+{
+public:
+    void give(int answer)
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            if (!m_answer)
+                m_answer = answer;
+        }
+        m_given.notify_all();
+    }
+    int wait()
+    {
+        std::unique_lock lock(m_mutex);
+        m_given.wait(lock, [this] { return m_answer.has_value(); });
+        return *m_answer;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_given;
+    std::optional<int> m_answer;
+};
+
+// Travels with the request to the user-interface thread. A request that is
+// dropped unrun, because the application ends first, answers with the
+// default as it goes, so no worker waits for a loop that is gone.
+class Reply
+{
+public:
+    Reply(std::shared_ptr<PendingAnswer> pending, int fallback) : m_pending(std::move(pending)), m_fallback(fallback) {}
+    Reply(const Reply &) = delete;
+    Reply &operator=(const Reply &) = delete;
+    ~Reply() { m_pending->give(m_fallback); }
+    void give(int answer) { m_pending->give(answer); }
+
+private:
+    std::shared_ptr<PendingAnswer> m_pending;
+    int m_fallback;
+};
 
 class QtMessageBoxes final : public platform::MessageBoxService
 {
 public:
     int show(HWND owner, const QString &text, const QString &caption, UINT style) override
     {
-        if (QThread::currentThread() == qApp->thread()) {
-            QMessageBox *box = makeBox(owner, text, caption, style);
-            const int button = box->exec();
-            delete box;
-            return answerOf(button);
-        }
-        QMetaObject::invokeMethod(qApp, [owner, text, caption, style] {
-            QMessageBox *box = makeBox(owner, text, caption, style);
-            box->setAttribute(Qt::WA_DeleteOnClose);
-            box->setModal(false);
-            box->show();
+        const int fallback = platform::defaultAnswer(style);
+        if (!qApp || QCoreApplication::closingDown())
+            return fallback;
+        if (QThread::currentThread() == qApp->thread())
+            return runModalBox(owner, text, caption, style);
+
+        auto pending = std::make_shared<PendingAnswer>();
+        auto reply = std::make_shared<Reply>(pending, fallback);
+        QMetaObject::invokeMethod(qApp, [reply = std::move(reply), owner, text, caption, style] {
+            // A program on its way out asks no more questions.
+            if (platform::ThreadQueue::current()->quitRequested())
+                return;
+            reply->give(runModalBox(owner, text, caption, style));
         }, Qt::QueuedConnection);
-        return buttonsOf(style).firstAnswer;
+        return pending->wait();
     }
 };
 

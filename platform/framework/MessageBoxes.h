@@ -1,9 +1,14 @@
 #pragma once
 // Message boxes as Qt dialogs. On the user-interface thread a box is modal
 // and returns the button pressed. A box asked for by another thread is shown
-// on the user-interface thread without waiting for it: that thread may hold
-// a lock the user-interface thread is waiting for, so it gets the box's
-// first button as its answer at once.
+// modally by the user-interface thread, and the asking thread waits for the
+// button pressed, as a box blocks its thread on Windows.
+//
+// A waiting thread must hold none of the program's locks: the user-interface
+// thread may be waiting for that lock and then never shows the box. The
+// callers release their locks before they ask. When the user-interface
+// thread is quitting, or its loop has gone, the asking thread gets the box's
+// first button (its default) instead of waiting for a box that never comes.
 namespace framework {
 
 void installQtMessageBoxes();

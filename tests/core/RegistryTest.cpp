@@ -246,3 +246,53 @@ TEST_F(RegistryTest, APortMappingCanBeWrittenByHand)
     file.close();
     EXPECT_EQ(serialPortDevice(3), QStringLiteral("/dev/ttyUSB1"));
 }
+
+TEST_F(RegistryTest, AHandWrittenKeyBringsItsParents)
+{
+    QDir().mkpath(dir.path() + QStringLiteral("/config/Tollary_Velmora"));
+    QFile file(registryStorePath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"({"format": "Tollary_Velmora registry 1", "keys": [
+        {"path": "SOFTWARE\\Tollary_Velmora\\LoadMap\\", "values": [
+            {"name": "EnableAutoLoad", "type": 1, "text": "enable", "nul": true},
+            {"name": "MapFilePath", "type": 1, "text": "/maps/site.mapv4", "nul": true}]}]})");
+    file.close();
+
+    // What the console does at start: the product key, then LoadMap below it.
+    HKEY product = 0;
+    ASSERT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, root, &product), ERROR_SUCCESS);
+    HKEY loadMap = 0;
+    ASSERT_EQ(RegOpenKeyEx(product, QStringLiteral("LoadMap"), &loadMap), ERROR_SUCCESS);
+    char16_t text[64] = {};
+    DWORD size = sizeof text;
+    ASSERT_EQ(RegQueryValueEx(loadMap, QStringLiteral("MapFilePath"), nullptr, reinterpret_cast<BYTE *>(text), &size),
+              ERROR_SUCCESS);
+    EXPECT_EQ(QString::fromUtf16(text), QStringLiteral("/maps/site.mapv4"));
+    RegCloseKey(loadMap);
+
+    HKEY key = 0;
+    EXPECT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, QStringLiteral("software"), &key), ERROR_SUCCESS);
+    RegCloseKey(key);
+    for (const char *absent : {"SOFTWARE\\Tollary", "SOFTWARE\\Other", "SOFTWARE\\Tollary_Velmora\\LoadMap\\Old"})
+        EXPECT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, QString::fromLatin1(absent), &key), ERROR_FILE_NOT_FOUND) << absent;
+    EXPECT_EQ(RegQueryValueEx(product, QStringLiteral("MapFilePath"), nullptr, nullptr, &size), ERROR_FILE_NOT_FOUND)
+        << "a parent has no values of its own";
+
+    // The parent exists already; a value written to it keeps the hand-written key.
+    DWORD disposition = 0;
+    ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, root, &key, &disposition), ERROR_SUCCESS);
+    EXPECT_EQ(disposition, REG_OPENED_EXISTING_KEY);
+    const DWORD one = 1;
+    EXPECT_EQ(RegSetValueEx(product, QStringLiteral("Language"), REG_DWORD, reinterpret_cast<const BYTE *>(&one), 4),
+              ERROR_SUCCESS);
+    size = 0;
+    EXPECT_EQ(RegQueryValueEx(product, QStringLiteral("Language"), nullptr, nullptr, &size), ERROR_SUCCESS);
+    EXPECT_EQ(size, 4u);
+    ASSERT_EQ(RegOpenKeyEx(product, QStringLiteral("LoadMap"), &loadMap), ERROR_SUCCESS);
+    size = 0;
+    EXPECT_EQ(RegQueryValueEx(loadMap, QStringLiteral("EnableAutoLoad"), nullptr, nullptr, &size), ERROR_SUCCESS);
+    EXPECT_EQ(size, 14u);
+    RegCloseKey(loadMap);
+    RegCloseKey(key);
+    RegCloseKey(product);
+}

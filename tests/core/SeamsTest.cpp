@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
+#include <thread>
 
 TEST(MessageBoxDefault, PrintsTheTextAndAnswersTheFirstButton)
 {
@@ -42,6 +43,37 @@ TEST(MessageBoxDefault, AnInstalledServiceAnswersUntilRemoved)
     testing::internal::CaptureStderr();
     EXPECT_EQ(platform::MessageBox(0, {}, {}, MB_YESNO), IDYES);
     testing::internal::GetCapturedStderr();
+}
+
+TEST(MessageBoxDefault, DeferredBoxesWaitForTheOutermostScopeAndComeOnce)
+{
+    struct Recording : platform::MessageBoxService
+    {
+        QStringList texts;
+        int show(HWND, const QString &text, const QString &, UINT) override
+        {
+            texts << text;
+            return IDNO;
+        }
+    } recording;
+    platform::setMessageBoxService(&recording);
+    {
+        platform::DeferredBoxes outer;
+        {
+            platform::DeferredBoxes inner;
+            EXPECT_EQ(platform::MessageBox(0, QStringLiteral("Open Socket Fault"), {}, MB_YESNO), IDYES);
+        }
+        EXPECT_EQ(platform::MessageBox(0, QStringLiteral("Open Socket Fault"), {}, MB_YESNO), IDYES);
+        EXPECT_EQ(platform::MessageBox(0, QStringLiteral("Option Fault"), {}, MB_OK), IDOK);
+        // Another thread's boxes are its own.
+        int other = 0;
+        std::thread([&other] { other = platform::MessageBox(0, QStringLiteral("other"), {}, MB_YESNO); }).join();
+        EXPECT_EQ(other, IDNO);
+        EXPECT_EQ(recording.texts, QStringList{"other"});
+    }
+    EXPECT_EQ(recording.texts, (QStringList{"other", "Open Socket Fault", "Option Fault"}));
+    EXPECT_EQ(platform::MessageBox(0, QStringLiteral("after"), {}, MB_YESNO), IDNO);
+    platform::setMessageBoxService(nullptr);
 }
 
 TEST(SystemClock, TicksForwardAcrossARealSleep)

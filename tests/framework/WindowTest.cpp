@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QDir>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -436,6 +437,30 @@ TEST_F(DocViewFixture, DamagedFileIsReportedAndFails)
     EXPECT_EQ(theApp.OpenDocumentFile(path), nullptr);
     EXPECT_EQ(theApp.OpenDocumentFile(dir.filePath(QStringLiteral("missing.mapv4"))), nullptr);
     EXPECT_EQ(boxes.texts.size(), 2);
+}
+
+TEST_F(DocViewFixture, AFileThatCannotBeReadLeavesTheOpenDocument)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("site.mapv4"));
+    document->number = 7;
+    document->text = QStringLiteral("map");
+    ASSERT_TRUE(document->OnSaveDocument(path));
+    ASSERT_EQ(theApp.OpenDocumentFile(path), document);
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.mapv4")));
+    const int emptied = document->emptied;
+
+    RecordingBoxes boxes;
+    for (const QString &unreadable : {dir.filePath(QStringLiteral("missing.mapv4")), dir.filePath(QStringLiteral("folder.mapv4")),
+                                      QStringLiteral("/proc/self/mem")}) {
+        EXPECT_EQ(theApp.OpenDocumentFile(unreadable), nullptr) << qPrintable(unreadable);
+        EXPECT_EQ(document->emptied, emptied) << qPrintable(unreadable);
+        EXPECT_EQ(document->number, 7u);
+        EXPECT_EQ(document->text, QStringLiteral("map"));
+        EXPECT_EQ(document->GetPathName(), path);
+        EXPECT_EQ(document->GetTitle(), QStringLiteral("site.mapv4"));
+    }
+    EXPECT_EQ(boxes.texts.size(), 3);
 }
 
 TEST_F(DocViewFixture, UpdateAllViewsSkipsTheSender)

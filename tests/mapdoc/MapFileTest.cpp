@@ -275,6 +275,47 @@ TEST_F(MapFileTest, MissingFileFails)
     EXPECT_FALSE(error.isEmpty());
 }
 
+TEST_F(MapFileTest, AFileThatCannotBeReadLeavesTheOpenMapItsPathAndItsName)
+{
+    doc.m_nodeList << device(1, 0) << device(2, 0);
+    ASSERT_TRUE(doc.WriteMapFile(path("site.mapv4")));
+    ASSERT_TRUE(doc.OnOpenDocument(path("site.mapv4")));
+    doc.SetPathName(path("site.mapv4")); // as the document template does
+    doc.m_bRebuildTree = 0;              // the tree has been rebuilt
+    const auto names = [this] {
+        QStringList list;
+        for (const Node &node : std::as_const(doc.m_nodeList))
+            list << node.m_strName + u'@' + node.m_strIP;
+        return list;
+    };
+    const QStringList before = names();
+    ASSERT_EQ(before.size(), 2);
+
+    ASSERT_TRUE(QDir(folder.path()).mkdir("folder.mapv4"));
+    const struct
+    {
+        const char *what;
+        QString path;
+    } cases[] = {
+        {"missing", path("none.mapv4")},
+        {"a folder", path("folder.mapv4")},
+        {"a read error", QStringLiteral("/proc/self/mem")},
+    };
+    for (const auto &c : cases) {
+        boxes.texts.clear();
+        QString error;
+        EXPECT_FALSE(doc.ReadMapFile(c.path, &error)) << c.what;
+        EXPECT_FALSE(error.isEmpty()) << c.what;
+        EXPECT_FALSE(doc.OnOpenDocument(c.path)) << c.what;
+        EXPECT_EQ(boxes.texts.size(), 1) << c.what;
+        EXPECT_EQ(names(), before) << c.what;
+        EXPECT_EQ(g_strMapFilePath, path("site.mapv4")) << c.what;
+        EXPECT_EQ(doc.GetPathName(), path("site.mapv4")) << c.what;
+        EXPECT_EQ(doc.GetTitle(), QStringLiteral("site.mapv4")) << c.what;
+        EXPECT_EQ(doc.m_bRebuildTree, 0) << c.what << ": the map's tree and name were sent again";
+    }
+}
+
 TEST_F(MapFileTest, SavedMapIsOwnerOnlyAndLeavesNoTemporaryFile)
 {
     writeBytes("m.mapv4", "old");
@@ -337,7 +378,6 @@ TEST_F(MapFileTest, OpenAndCloseReportToTheOperator)
     EXPECT_FALSE(doc.OnOpenDocument(path("none.mapv4")));
     ASSERT_EQ(boxes.texts.size(), 1);
     EXPECT_TRUE(boxes.texts[0].startsWith("Failed to open document."));
-    EXPECT_EQ(doc.m_bRebuildTree, 1);
 
     EXPECT_TRUE(doc.CanCloseFrame(nullptr));
     doc.SetModifiedFlag();

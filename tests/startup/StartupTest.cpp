@@ -49,6 +49,28 @@ private:
     int m_fd;
 };
 
+// The loopback port the support library forwards IPv4 traps to, held by
+// another program.
+class ForwardPortHolder
+{
+public:
+    ForwardPortHolder()
+    {
+        m_fd = socket(AF_INET, SOCK_DGRAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = htons(23130);
+        EXPECT_EQ(bind(m_fd, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+    }
+    ~ForwardPortHolder() { close(m_fd); }
+
+private:
+    int m_fd;
+};
+
+const std::string kForwardPortMessage = "Bind Error: The Port 162 already be used by another application";
+
 class StartupTest : public harness::NetNamespaceTest
 {
 protected:
@@ -114,6 +136,7 @@ TEST_F(StartupTest, SecondCopyShowsThePortMessageAsksTheRunningCopyToShowAndEnds
     const harness::CommandResult result = runPelwick(false);
     ASSERT_FALSE(result.timedOut);
     EXPECT_NE(result.err.find(kPortMessage), std::string::npos) << result.err;
+    EXPECT_NE(result.exitCode, 0);
     EXPECT_TRUE(harness::pumpUntil([&] { return showRequests == 1; }, 5s));
     EXPECT_FALSE(std::filesystem::exists(m_folder.file("quorlane-started")));
 }
@@ -126,6 +149,7 @@ TEST_F(StartupTest, AnotherTrapReceiverOnBothFamiliesKeepsTheConsoleFromStarting
     const harness::CommandResult result = runPelwick(true);
     ASSERT_FALSE(result.timedOut);
     EXPECT_NE(result.err.find(kPortMessage), std::string::npos) << result.err;
+    EXPECT_NE(result.exitCode, 0);
     EXPECT_FALSE(std::filesystem::exists(grabFile())) << "a main window was shown";
     EXPECT_FALSE(std::filesystem::exists(mark)) << "the device monitor was started";
 }
@@ -189,5 +213,29 @@ TEST_F(StartupTest, SecondConsoleEndsWhileTheFirstRunsOn)
     const harness::CommandResult second = runPelwick(false);
     ASSERT_FALSE(second.timedOut);
     EXPECT_NE(second.err.find(kPortMessage), std::string::npos) << second.err;
+    EXPECT_NE(second.exitCode, 0);
     EXPECT_TRUE(first.running());
+}
+
+TEST_F(StartupTest, ATakenForwardPortIsShownAndTheConsoleEndsAsAFailedStart)
+{
+    ForwardPortHolder taken;
+    harness::RunOptions options;
+    options.timeout = 30s;
+    const harness::CommandResult result = harness::runCommand({m_program}, options);
+    ASSERT_FALSE(result.timedOut) << result.err;
+    EXPECT_NE(result.err.find(kForwardPortMessage), std::string::npos) << result.err;
+    EXPECT_NE(result.exitCode, 0) << result.err;
+}
+
+TEST_F(StartupTest, ATakenForwardPortKeepsTheConsoleUntilTheUserHasClosedTheBox)
+{
+    ForwardPortHolder taken;
+    // Real (offscreen) boxes, which no one here closes: the bind fails after
+    // 2 s, and the console must still be there well after that.
+    qunsetenv("VELMORA_MESSAGE_BOXES");
+    harness::RunOptions options;
+    options.timeout = 6s;
+    const harness::CommandResult result = harness::runCommand({m_program}, options);
+    EXPECT_TRUE(result.timedOut) << "ended with " << result.exitCode << ": " << result.err;
 }

@@ -1,0 +1,102 @@
+// The Qt message boxes asked for by a worker thread: shown by this (the
+// user-interface) thread, and waited for by the worker.
+#include "platform/core/MessageBoxService.h"
+#include "platform/core/ThreadQueue.h"
+#include "platform/framework/MessageBoxes.h"
+#include "tests/harness/EventWait.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QTimer>
+#include <atomic>
+#include <gtest/gtest.h>
+#include <thread>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+class QtBoxesTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        platform::setMessageBoxService(nullptr);
+        framework::installQtMessageBoxes();
+    }
+    void TearDown() override
+    {
+        if (m_worker.joinable())
+            m_worker.join();
+        platform::setMessageBoxService(nullptr);
+    }
+
+    // The worker's answer once it has one; 0 while it waits.
+    void ask(const QString &text, UINT style)
+    {
+        m_worker = std::thread([this, text, style] { m_answer = platform::MessageBox(0, text, QStringLiteral("Velmora"), style); });
+    }
+
+    std::thread m_worker;
+    std::atomic<int> m_answer{0};
+};
+
+} // namespace
+
+TEST_F(QtBoxesTest, AWorkerWaitsForTheButtonTheUserPresses)
+{
+    QString shownText;
+    int answerWhileShown = -1;
+    QElapsedTimer shownFor;
+    // The box runs its own loop on this thread; the user is this timer.
+    QTimer user;
+    user.setInterval(20);
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        if (!shownFor.isValid()) {
+            shownFor.start();
+            shownText = box->text();
+            return;
+        }
+        if (shownFor.elapsed() < 500)
+            return;
+        answerWhileShown = m_answer;
+        user.stop();
+        box->button(QMessageBox::No)->click();
+    });
+    user.start();
+
+    ask(QStringLiteral("Bind Error"), MB_YESNO | MB_ICONSTOP);
+    ASSERT_TRUE(harness::pumpUntil([&] { return m_answer != 0; }, 20s));
+    EXPECT_EQ(shownText, QStringLiteral("Bind Error"));
+    EXPECT_EQ(answerWhileShown, 0) << "the worker went on while its box was open";
+    EXPECT_EQ(m_answer, IDNO);
+}
+
+TEST_F(QtBoxesTest, AWorkerOfAQuittingProgramGetsTheDefaultAnswerWithoutABox)
+{
+    platform::PostQuitMessage(0);
+    platform::ThreadQueue *queue = platform::ThreadQueue::current();
+    ASSERT_TRUE(harness::pumpUntil([&] { return queue->quitRequested(); }));
+
+    bool boxShown = false;
+    QTimer watcher;
+    watcher.setInterval(5);
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            boxShown = true;
+            box->reject();
+        }
+    });
+    watcher.start();
+
+    ask(QStringLiteral("Bind Error"), MB_YESNO);
+    EXPECT_TRUE(harness::pumpUntil([&] { return m_answer != 0; }, 10s));
+    queue->clearQuit();
+    EXPECT_EQ(m_answer, IDYES);
+    EXPECT_FALSE(boxShown);
+}
