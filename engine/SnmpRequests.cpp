@@ -2,7 +2,9 @@
 
 #include "engine/AppGlobals.h"
 #include "engine/LangString.h"
-#include "engine/SnmpCodec.h"
+#include "engine/Ber.h"
+#include "engine/SnmpMessage.h"
+#include "engine/SnmpRequestPdus.h"
 #include "engine/UdpSocket.h"
 #include "platform/core/MessageBoxService.h"
 

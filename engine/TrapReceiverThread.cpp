@@ -4,7 +4,7 @@
 #include "engine/AppGlobals.h"
 #include "engine/LangString.h"
 #include "engine/OrbaDocument.h"
-#include "engine/SnmpCodec.h"
+#include "engine/FamilyTrapText.h"
 #include "engine/TrapClassifier.h"
 #include "engine/TrapEventIndex.h"
 #include "engine/TrapLog.h"

@@ -1,6 +1,7 @@
 #include "fuzz/FuzzEntries.h"
 
-#include "engine/SnmpCodec.h"
+#include "engine/FamilyTrapText.h"
+#include "engine/SnmpMessage.h"
 #include "engine/StorageBoxInfo.h"
 #include "engine/TftpStatusRead.h"
 

@@ -1,7 +1,7 @@
 // Replies as net-snmp's snmpd really sends them (request id re-encoded in
 // one byte, v1 and v2c error forms), read by the console's reply reader.
 #include "Corpus.h"
-#include "engine/SnmpCodec.h"
+#include "engine/SnmpMessage.h"
 
 #include <gtest/gtest.h>
 
