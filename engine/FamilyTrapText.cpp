@@ -2,17 +2,22 @@
 
 #include "engine/Ber.h"
 #include "engine/SnmpMessage.h"
+#include "platform/core/AnsiCodePage.h"
+#include "platform/snmplib/TrapTextBuilder.h"
 
-#include <QStringList>
-
+#include <algorithm>
 #include <optional>
+#include <string>
+#include <string_view>
+
+using snmplib::TrapTextBuilder;
 
 namespace {
 
 const QByteArray kAtsObject("\x2B\x06\x01\x04\x01\x82\xA6\x1E\x01\x02\x02\x01\x02", 13);
 const QByteArray kUpsPrefix("\x2B\x06\x01\x02\x01\x21", 6);
-const QString kAtsTrapText = QStringLiteral("1.3.6.1.4.1.37662.1.2.2.1.2.0.");
-const QString kUpsText = QStringLiteral("1.3.6.1.2.1.33.");
+const std::string kAtsTrapOid = "1.3.6.1.4.1.37662.1.2.2.1.2.0.";
+const std::string kUpsText = "1.3.6.1.2.1.33.";
 
 // The arcs of an OID's content; empty when the encoding is broken.
 std::optional<std::vector<uint64_t>> oidArcs(const QByteArray &content)
@@ -42,26 +47,25 @@ std::optional<std::vector<uint64_t>> oidArcs(const QByteArray &content)
     return arcs;
 }
 
-// The arcs after 1.3.6.1.2.1.33, dotted; the UPS family's texts end so.
-std::optional<QString> upsTail(const QByteArray &oid)
+// The arcs after 1.3.6.1.2.1.33, dotted; the UPS family's OIDs end so.
+std::optional<std::string> upsTail(const QByteArray &oid)
 {
     const auto arcs = oidArcs(oid);
     if (!arcs)
         return std::nullopt;
-    QStringList parts;
-    for (size_t k = 7; k < arcs->size(); ++k)
-        parts << QString::number((*arcs)[k]);
-    return kUpsText + parts.join(QLatin1Char('.'));
+    const std::span<const uint64_t> tail = std::span<const uint64_t>(*arcs).subspan(std::min<size_t>(7, arcs->size()));
+    return kUpsText + snmplib::dottedOid(tail);
 }
 
-// Texts of a trap: cut at the first NUL; a value over its limit stays empty.
-// Only OCTET STRINGs reach here.
-QString trapText(const SnmpVarbind &value, qsizetype limit)
+// Texts of a trap (OCTET STRINGs): a value over its limit stays empty.
+std::string_view trapText(const SnmpVarbind &value, qsizetype limit)
 {
-    return value.value.size() > limit ? QString() : SnmpValueText(value);
+    if (value.value.size() > limit)
+        return {};
+    return {value.value.constData(), size_t(value.value.size())};
 }
-QString firstText(const SnmpVarbind &v) { return trapText(v, 100); }
-QString secondText(const SnmpVarbind &v) { return trapText(v, 200); }
+std::string_view firstText(const SnmpVarbind &v) { return trapText(v, 100); }
+std::string_view secondText(const SnmpVarbind &v) { return trapText(v, 200); }
 
 // The devices put a 16-bit count in the first two bytes of an INTEGER.
 int shortNumber(const SnmpVarbind &v)
@@ -71,7 +75,8 @@ int shortNumber(const SnmpVarbind &v)
     return (uint8_t(v.value[0]) << 8) | uint8_t(v.value[1]);
 }
 
-// The devices send this INTEGER least significant byte first.
+// The raw number: up to four content bytes, low byte first. The IPv4
+// forwarding writes the INTEGER's own value instead; no event reads this field.
 std::optional<int> rawNumber(const SnmpVarbind &v)
 {
     if (v.value.size() > 4)
@@ -116,35 +121,53 @@ bool hasTags(const std::vector<SnmpVarbind> &varbinds, size_t first, std::initia
 
 // ATS text with the short number, the raw number and two texts, from
 // varbinds[first] on (tags 02 02 04 04).
-QString atsFourFields(int64_t s, const std::vector<SnmpVarbind> &vb, size_t first)
+std::string atsFourFields(int64_t s, const std::vector<SnmpVarbind> &vb, size_t first)
 {
     if (!hasTags(vb, first, {BER_INTEGER, BER_INTEGER, BER_OCTET_STRING, BER_OCTET_STRING}))
         return {};
     const auto raw = rawNumber(vb[first + 1]);
     if (!raw)
         return {};
-    return kAtsTrapText + QStringLiteral("%1^%2^%3^").arg(s).arg(shortNumber(vb[first])).arg(*raw)
-           + firstText(vb[first + 2]) + QLatin1Char('^') + secondText(vb[first + 3]);
+    TrapTextBuilder text(kAtsTrapOid + std::to_string(s));
+    text.addNumber(shortNumber(vb[first]));
+    text.addNumber(*raw);
+    text.addText(firstText(vb[first + 2]));
+    text.addText(secondText(vb[first + 3]));
+    return text.text();
 }
 
 // ATS text with the raw number and two texts (tags 02 04 04).
-QString atsThreeFields(int64_t s, const std::vector<SnmpVarbind> &vb, size_t first)
+std::string atsThreeFields(int64_t s, const std::vector<SnmpVarbind> &vb, size_t first)
 {
     if (!hasTags(vb, first, {BER_INTEGER, BER_OCTET_STRING, BER_OCTET_STRING}))
         return {};
     const auto raw = rawNumber(vb[first]);
     if (!raw)
         return {};
-    return kAtsTrapText + QStringLiteral("%1^%2^").arg(s).arg(*raw) + firstText(vb[first + 1])
-           + QLatin1Char('^') + secondText(vb[first + 2]);
+    TrapTextBuilder text(kAtsTrapOid + std::to_string(s));
+    text.addNumber(*raw);
+    text.addText(firstText(vb[first + 1]));
+    text.addText(secondText(vb[first + 2]));
+    return text.text();
 }
 
-QString atsTextOnly(int64_t s, const SnmpVarbind &value)
+std::string atsTextOnly(int64_t s, const SnmpVarbind &value)
 {
-    return kAtsTrapText + QStringLiteral("%1^").arg(s) + secondText(value);
+    TrapTextBuilder text(kAtsTrapOid + std::to_string(s));
+    text.addText(secondText(value));
+    return text.text();
 }
 
-QString decodeTrapV1(const SnmpMessage &trap)
+// `alarm` is an OID already in its dotted form.
+std::string upsText(std::string trapOid, int64_t v, const std::string &alarm)
+{
+    TrapTextBuilder text(std::move(trapOid));
+    text.addNumber(v);
+    text.addText(alarm);
+    return text.text();
+}
+
+std::string decodeTrapV1(const SnmpMessage &trap)
 {
     const int64_t s = trap.specificTrap;
     const auto &vb = trap.varbinds;
@@ -167,10 +190,10 @@ QString decodeTrapV1(const SnmpMessage &trap)
     const auto alarm = upsTail(vb[1].value);
     if (!v || !alarm)
         return {};
-    return QStringLiteral("1.3.6.1.2.1.33.2.0.%1^%2^").arg(s).arg(*v) + *alarm;
+    return upsText(kUpsText + "2.0." + std::to_string(s), *v, *alarm);
 }
 
-QString decodeTrapV2(const SnmpMessage &trap)
+std::string decodeTrapV2(const SnmpMessage &trap)
 {
     const auto &vb = trap.varbinds;
     if (vb.size() < 2 || vb[0].valueTag != BER_TIMETICKS || vb[1].valueTag != BER_OID
@@ -200,7 +223,16 @@ QString decodeTrapV2(const SnmpMessage &trap)
     const auto alarm = upsTail(vb[3].value);
     if (!v || !trapTail || !alarm)
         return {};
-    return *trapTail + QStringLiteral("^%1^").arg(*v) + *alarm;
+    return upsText(*trapTail, *v, *alarm);
+}
+
+std::string decodeTrap(const SnmpMessage &trap)
+{
+    if (trap.pduTag == SNMP_PDU_TRAP_V1 && trap.version == 0)
+        return decodeTrapV1(trap);
+    if ((trap.pduTag == SNMP_PDU_TRAP_V2 || trap.pduTag == SNMP_PDU_INFORM) && trap.version == 1)
+        return decodeTrapV2(trap);
+    return {};
 }
 
 } // namespace
@@ -210,9 +242,10 @@ QString DecodeTrapPdu(const uint8_t *data, size_t size)
     const auto trap = ParseSnmpMessage(data, size);
     if (!trap)
         return {};
-    if (trap->pduTag == SNMP_PDU_TRAP_V1 && trap->version == 0)
-        return decodeTrapV1(*trap);
-    if ((trap->pduTag == SNMP_PDU_TRAP_V2 || trap->pduTag == SNMP_PDU_INFORM) && trap->version == 1)
-        return decodeTrapV2(*trap);
-    return {};
+    const std::string text = decodeTrap(*trap);
+    // Every ANSI code page is ASCII below 0x80: plain text skips the converter.
+    for (const char c : text)
+        if (uint8_t(c) >= 0x80)
+            return platform::fromAnsi(QByteArray::fromStdString(text));
+    return QString::fromLatin1(text.data(), qsizetype(text.size()));
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The trap text of a raw trap datagram, for the two device families whose
 // traps the console decodes itself (IPv6 traps): the ATS and the UPS-MIB
-// families. Nothing here locks or keeps state.
+// families. The text has the form the IPv4 forwarding writes
+// (platform/snmplib/TrapTextBuilder.h). Nothing here locks or keeps state.
 #include <QString>
 #include <cstddef>
 #include <cstdint>
