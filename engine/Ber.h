@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 // BER tags the console meets.
 constexpr uint8_t BER_INTEGER = 0x02;
@@ -73,3 +75,7 @@ private:
 
 // The two's-complement value of an element's 1 to 8 content bytes.
 bool ReadBerSigned(const BerElement &element, int64_t &value);
+
+// The arcs of an OBJECT IDENTIFIER's content bytes; empty when the encoding
+// is broken (an arc of more than nine bytes, or a cut last arc).
+std::optional<std::vector<uint64_t>> ReadBerOid(const QByteArray &content);

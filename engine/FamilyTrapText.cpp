@@ -19,38 +19,10 @@ const QByteArray kUpsPrefix("\x2B\x06\x01\x02\x01\x21", 6);
 const std::string kAtsTrapOid = "1.3.6.1.4.1.37662.1.2.2.1.2.0.";
 const std::string kUpsText = "1.3.6.1.2.1.33.";
 
-// The arcs of an OID's content; empty when the encoding is broken.
-std::optional<std::vector<uint64_t>> oidArcs(const QByteArray &content)
-{
-    std::vector<uint64_t> arcs;
-    uint64_t arc = 0;
-    int septets = 0;
-    for (const char c : content) {
-        const uint8_t byte = uint8_t(c);
-        if (++septets > 9)
-            return std::nullopt;
-        arc = (arc << 7) | (byte & 0x7F);
-        if (byte & 0x80)
-            continue;
-        if (arcs.empty()) {
-            const uint64_t first = arc < 80 ? arc / 40 : 2;
-            arcs.push_back(first);
-            arcs.push_back(arc - first * 40);
-        } else {
-            arcs.push_back(arc);
-        }
-        arc = 0;
-        septets = 0;
-    }
-    if (septets != 0)
-        return std::nullopt;
-    return arcs;
-}
-
 // The arcs after 1.3.6.1.2.1.33, dotted; the UPS family's OIDs end so.
 std::optional<std::string> upsTail(const QByteArray &oid)
 {
-    const auto arcs = oidArcs(oid);
+    const auto arcs = ReadBerOid(oid);
     if (!arcs)
         return std::nullopt;
     const std::span<const uint64_t> tail = std::span<const uint64_t>(*arcs).subspan(std::min<size_t>(7, arcs->size()));
@@ -200,7 +172,7 @@ std::string decodeTrapV2(const SnmpMessage &trap)
         || vb[1].value.size() > 100)
         return {};
     const QByteArray &trapOid = vb[1].value;
-    const auto arcs = oidArcs(trapOid);
+    const auto arcs = ReadBerOid(trapOid);
     if (!arcs || arcs->empty())
         return {};
     const int64_t s = int64_t(arcs->back());

@@ -14,8 +14,7 @@
 #include "platform/core/MessageBoxService.h"
 #include "platform/core/MessageTarget.h"
 #include "platform/core/ThreadQueue.h"
-
-#include <QDebug>
+#include "platform/core/Trace.h"
 
 #include <arpa/inet.h>
 #include <atomic>
@@ -115,7 +114,7 @@ int openIpv6Socket()
 {
     const int s = ::socket(AF_INET6, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     if (s < 0) {
-        qDebug("Open Socket Fail @trap thread !");
+        platform::trace(platform::lcTrap, QStringLiteral("Open Socket Fail @trap thread !"));
         return -1;
     }
     // The IPv4 port 162 belongs to the support library's listener.
