@@ -91,5 +91,11 @@ QString SnmpReplyText(const SnmpMessage &reply)
 
 bool IsSnmpSuccessReply(const SnmpMessage &reply)
 {
-    return reply.pduTag == SNMP_PDU_RESPONSE && reply.errorStatus == 0;
+    if (reply.pduTag != SNMP_PDU_RESPONSE || reply.errorStatus != 0)
+        return false;
+    for (const SnmpVarbind &v : reply.varbinds)
+        if (v.valueTag == SNMP_NO_SUCH_OBJECT || v.valueTag == SNMP_NO_SUCH_INSTANCE
+            || v.valueTag == SNMP_END_OF_MIB_VIEW)
+            return false;
+    return true;
 }

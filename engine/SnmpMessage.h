@@ -66,6 +66,8 @@ QString SnmpValueText(const SnmpVarbind &value);
 // not 0), a value that stands for none, or a reply without varbinds.
 QString SnmpReplyText(const SnmpMessage &reply);
 
-// A reply that reports success: a GetResponse with error status 0 whose
-// varbinds all carry a value.
+// A reply that reports success: a Response with error status 0 none of whose
+// varbinds is an SNMPv2 exception (noSuchObject, noSuchInstance,
+// endOfMibView). An exception names an object the agent does not have, so a
+// SET answered with one wrote nothing, whatever its error status says.
 bool IsSnmpSuccessReply(const SnmpMessage &reply);
