@@ -146,7 +146,7 @@ void traceSendFailure(int error)
 struct Exchange
 {
     UdpSocket socket;
-    QString address;
+    QString peer;   // the device's address text, for traces
     sockaddr_storage device{};
     socklen_t deviceLength = 0;
     std::array<uint8_t, kReceiveSize + 1> received{};
@@ -161,13 +161,13 @@ struct Exchange
             return Fault::Option;
         if (!UdpSocket::ParseAddress(address, family, kSnmpPort, device, deviceLength))
             return Fault::BadAddress;
-        this->address = address;
+        peer = address;
         return Fault::None;
     }
 
     int Send(const uint8_t *data, int length)
     {
-        TraceSnmpPacket("to", address, data, size_t(length));
+        TraceSnmpPacket("to", peer, data, size_t(length));
         return socket.SendTo(data, size_t(length), device, deviceLength);
     }
 
@@ -177,7 +177,7 @@ struct Exchange
         const int n = socket.ReceiveFrom(received.data(), kReceiveSize, ms, device, true);
         if (n < 0)
             return std::nullopt;
-        TraceSnmpPacket("from", address, received.data(), size_t(n));
+        TraceSnmpPacket("from", peer, received.data(), size_t(n));
         if (n < minimumSize)
             return std::nullopt;
         received[size_t(n)] = 0;

@@ -3,7 +3,6 @@
 #include "platform/snmplib/TrapTextBuilder.h"
 
 #include <cstdio>
-#include <cstring>
 
 namespace snmplib {
 
