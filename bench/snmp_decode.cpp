@@ -1,7 +1,8 @@
 // Decoding one typical GET reply and one SNMPv2c trap: the console's own
 // reader beside net-snmp's parser (community header, then snmp_pdu_parse)
 // on the same bytes.
-#include "engine/SnmpCodec.h"
+#include "engine/FamilyTrapText.h"
+#include "engine/SnmpMessage.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,17 +2,19 @@
 
 #include "engine/AppGlobals.h"
 #include "engine/LangString.h"
+#include "engine/Ber.h"
 #include "engine/PelwickIds.h"
-#include "engine/SnmpCodec.h"
+#include "engine/SnmpMessage.h"
+#include "engine/SnmpPacketTrace.h"
+#include "engine/SnmpRequestPdus.h"
 #include "engine/UdpSocket.h"
 #include "platform/core/MessageBoxService.h"
+#include "platform/core/Trace.h"
 
-#include <QDebug>
 #include <QStringList>
 
 #include <arpa/inet.h>
 #include <array>
-#include <cstdio>
 #include <cstring>
 #include <functional>
 
@@ -124,7 +126,7 @@ void report(Fault fault, const FaultTexts &texts)
         if (!box.isEmpty())
             platform::MessageBox(0, box, QStringLiteral("Velmora"), MB_OK | MB_ICONERROR);
         else if (trace)
-            qDebug().noquote() << trace;
+            platform::trace(platform::lcSnmp, QString::fromLatin1(trace));
     };
     switch (fault) {
     case Fault::None: break;
@@ -136,8 +138,7 @@ void report(Fault fault, const FaultTexts &texts)
 
 void traceSendFailure(int error)
 {
-    std::printf("sendto failed with error: %d\n", error);
-    std::fflush(stdout);
+    platform::trace(platform::lcSnmp, QStringLiteral("sendto failed with error: %1").arg(error));
 }
 
 // ------------------------------------------------------------ exchange
@@ -146,6 +147,7 @@ void traceSendFailure(int error)
 struct Exchange
 {
     UdpSocket socket;
+    QString peer;   // the device's address text, for traces
     sockaddr_storage device{};
     socklen_t deviceLength = 0;
     std::array<uint8_t, kReceiveSize + 1> received{};
@@ -160,16 +162,24 @@ struct Exchange
             return Fault::Option;
         if (!UdpSocket::ParseAddress(address, family, kSnmpPort, device, deviceLength))
             return Fault::BadAddress;
+        peer = address;
         return Fault::None;
     }
 
-    int Send(const uint8_t *data, int length) { return socket.SendTo(data, size_t(length), device, deviceLength); }
+    int Send(const uint8_t *data, int length)
+    {
+        TraceSnmpPacket("to", peer, data, size_t(length));
+        return socket.SendTo(data, size_t(length), device, deviceLength);
+    }
 
     // The next reply of the device within `ms`, or nothing.
     std::optional<SnmpMessage> Receive(int ms, int minimumSize = 0)
     {
         const int n = socket.ReceiveFrom(received.data(), kReceiveSize, ms, device, true);
-        if (n < 0 || n < minimumSize)
+        if (n < 0)
+            return std::nullopt;
+        TraceSnmpPacket("from", peer, received.data(), size_t(n));
+        if (n < minimumSize)
             return std::nullopt;
         received[size_t(n)] = 0;
         const auto reply = ParseSnmpMessage(received.data(), size_t(n));

@@ -5,9 +5,9 @@
 #include "engine/UdpSocket.h"
 #include "platform/core/AnsiCodePage.h"
 #include "platform/core/MessageBoxService.h"
+#include "platform/core/Trace.h"
 
 #include <QByteArray>
-#include <QDebug>
 
 #include <array>
 #include <cstring>
@@ -171,10 +171,12 @@ int TftpReadSysinfo(const QString &address, SysinfoText *text, int tries)
         if (ipv4)
             box("Open Socket Fault @TftpUniReadReq !");
         else
-            qDebug().noquote() << "Open Socket Fault TftpthreadReq !";
+            platform::trace(platform::lcTftp, QStringLiteral("Open Socket Fault TftpthreadReq !"));
         break;
     case Fault::Option: box("Option Fault @TftpUniReadReq !"); break;
-    case Fault::BadAddress: qDebug().noquote() << "IPv6 StringToAddress sockaddr6a Fault TftpthreadReq !\n"; break;
+    case Fault::BadAddress:
+        platform::trace(platform::lcTftp, QStringLiteral("IPv6 StringToAddress sockaddr6a Fault TftpthreadReq !"));
+        break;
     }
     return result;
 }

@@ -4,8 +4,8 @@
 #include "engine/AppGlobals.h"
 #include "engine/LangString.h"
 #include "engine/OrbaDocument.h"
+#include "engine/FamilyTrapText.h"
 #include "engine/PelwickIds.h"
-#include "engine/SnmpCodec.h"
 #include "engine/TrapClassifier.h"
 #include "engine/TrapEventIndex.h"
 #include "engine/TrapLog.h"
@@ -15,8 +15,7 @@
 #include "platform/core/MessageBoxService.h"
 #include "platform/core/MessageTarget.h"
 #include "platform/core/ThreadQueue.h"
-
-#include <QDebug>
+#include "platform/core/Trace.h"
 
 #include <arpa/inet.h>
 #include <atomic>
@@ -112,7 +111,7 @@ int openIpv6Socket()
 {
     const int s = ::socket(AF_INET6, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     if (s < 0) {
-        qDebug("Open Socket Fail @trap thread !");
+        platform::trace(platform::lcTrap, QStringLiteral("Open Socket Fail @trap thread !"));
         return -1;
     }
     // The IPv4 port 162 belongs to the support library's listener.

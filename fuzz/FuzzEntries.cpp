@@ -1,6 +1,8 @@
 #include "fuzz/FuzzEntries.h"
 
-#include "engine/SnmpCodec.h"
+#include "engine/FamilyTrapText.h"
+#include "engine/SnmpMessage.h"
+#include "engine/SnmpPacketTrace.h"
 #include "engine/StorageBoxInfo.h"
 #include "engine/TftpStatusRead.h"
 
@@ -23,6 +25,7 @@ std::unique_ptr<uint8_t[]> exactCopy(const uint8_t *data, size_t size)
 void FuzzSnmpReply(const uint8_t *data, size_t size)
 {
     const auto input = exactCopy(data, size);
+    SnmpPacketSummary(input.get(), size);
     if (const auto reply = ParseSnmpMessage(input.get(), size)) {
         SnmpReplyText(*reply);
         IsSnmpSuccessReply(*reply);

@@ -1,6 +1,7 @@
 #include "platform/core/Registry.h"
 
 #include "platform/core/RegistryFile.h"
+#include "platform/core/Trace.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,7 +10,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -37,7 +37,7 @@ void report(const QString &problem)
     if (problem == lastReportedProblem)
         return;
     lastReportedProblem = problem;
-    std::fprintf(stderr, "%s\n", qUtf8Printable(problem));
+    platform::report(lcRegistry, problem);
 }
 
 Store loadStore()

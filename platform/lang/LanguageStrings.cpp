@@ -1,9 +1,9 @@
 #include "platform/lang/LanguageStrings.h"
 
+#include "platform/core/Trace.h"
 #include "resources/Resources.h"
 
 #include <QFileInfo>
-#include <cstdio>
 
 namespace platform {
 namespace {
@@ -14,7 +14,7 @@ StringTable builtInTable(const QString &program)
     QString problem;
     std::optional<StringTable> table = StringTable::load(QStringLiteral(":/strings/%1.txt").arg(program), &problem);
     if (!table) {
-        std::fprintf(stderr, "Built-in strings unusable: %s\n", qUtf8Printable(problem));
+        report(lcLang, QStringLiteral("Built-in strings unusable: %1").arg(problem));
         return {};
     }
     return *table;
@@ -36,7 +36,7 @@ bool LanguageStrings::loadLanguageLibrary(const QString &folder)
         QString problem;
         m_library = StringTable::load(path, &problem);
         if (!m_library)
-            std::fprintf(stderr, "Language library not used: %s\n", qUtf8Printable(problem));
+            report(lcLang, QStringLiteral("Language library not used: %1").arg(problem));
         break;
     }
     return hasLanguageLibrary();

@@ -1,8 +1,8 @@
 #include "platform/snmplib/TrapText.h"
 
-#include <cinttypes>
+#include "platform/snmplib/TrapTextBuilder.h"
+
 #include <cstdio>
-#include <cstring>
 
 namespace snmplib {
 
@@ -13,20 +13,9 @@ const oid kSnmpTrapOid[] = {1, 3, 6, 1, 6, 3, 1, 1, 4, 1, 0};
 const oid kSnmpTraps[] = {1, 3, 6, 1, 6, 3, 1, 1, 5};
 constexpr long kEnterpriseSpecific = 6;
 
-void appendNumber(std::string &text, const char *format, auto value)
+std::span<const oid> arcs(const oid *name, size_t length)
 {
-    char digits[24];
-    std::snprintf(digits, sizeof digits, format, value);
-    text += digits;
-}
-
-void appendOid(std::string &text, const oid *name, size_t length)
-{
-    for (size_t i = 0; i < length; ++i) {
-        if (i)
-            text += '.';
-        appendNumber(text, "%lu", static_cast<unsigned long>(name[i]));
-    }
+    return {name, length};
 }
 
 bool sameOid(const netsnmp_variable_list *v, const oid *name, size_t length)
@@ -34,71 +23,66 @@ bool sameOid(const netsnmp_variable_list *v, const oid *name, size_t length)
     return snmp_oid_compare(v->name, v->name_length, name, length) == 0;
 }
 
-void appendValue(std::string &text, const netsnmp_variable_list &v)
+void addValue(TrapTextBuilder &text, const netsnmp_variable_list &v)
 {
     switch (v.type) {
     case ASN_INTEGER:
-        appendNumber(text, "%ld", *v.val.integer);
+        text.addNumber(*v.val.integer);
         break;
     case ASN_COUNTER:
     case ASN_GAUGE:
     case ASN_TIMETICKS:
-        appendNumber(text, "%lu", static_cast<unsigned long>(*v.val.integer) & 0xFFFFFFFFul);
+        text.addUnsigned(static_cast<unsigned long>(*v.val.integer) & 0xFFFFFFFFul);
         break;
     case ASN_COUNTER64:
-        appendNumber(text, "%" PRIu64,
-                     (static_cast<uint64_t>(v.val.counter64->high) << 32) | v.val.counter64->low);
+        text.addUnsigned((static_cast<uint64_t>(v.val.counter64->high) << 32) | v.val.counter64->low);
         break;
-    case ASN_OCTET_STR: {
-        // The console reads 8-bit text ended by NUL.
-        const char *bytes = reinterpret_cast<const char *>(v.val.string);
-        text.append(bytes, strnlen(bytes, v.val_len));
+    case ASN_OCTET_STR:
+        text.addText({reinterpret_cast<const char *>(v.val.string), v.val_len});
         break;
-    }
     case ASN_OBJECT_ID:
-        appendOid(text, v.val.objid, v.val_len / sizeof(oid));
+        text.addOid(arcs(v.val.objid, v.val_len / sizeof(oid)));
         break;
     case ASN_IPADDRESS:
         if (v.val_len == 4) {
             const u_char *a = v.val.string;
             char dotted[16];
             std::snprintf(dotted, sizeof dotted, "%u.%u.%u.%u", a[0], a[1], a[2], a[3]);
-            text += dotted;
+            text.addText(dotted);
+        } else {
+            text.addEmpty();
         }
         break;
     default: // NULL, exceptions, Opaque: no text
+        text.addEmpty();
         break;
     }
 }
 
-void appendValues(std::string &text, const netsnmp_variable_list *v)
+std::string withValues(TrapTextBuilder text, const netsnmp_variable_list *v)
 {
-    for (; v; v = v->next_variable) {
-        text += '^';
-        appendValue(text, *v);
-    }
+    for (; v; v = v->next_variable)
+        addValue(text, *v);
+    return text.text();
 }
 
 } // namespace
 
 std::string trapText(const netsnmp_pdu &pdu)
 {
-    std::string text;
     if (pdu.command == SNMP_MSG_TRAP) {
         if (pdu.trap_type == kEnterpriseSpecific) {
             if (!pdu.enterprise || pdu.enterprise_length == 0)
                 return {};
-            appendOid(text, pdu.enterprise, pdu.enterprise_length);
-            text += ".0.";
-            appendNumber(text, "%ld", pdu.specific_type);
-        } else if (pdu.trap_type >= 0 && pdu.trap_type < kEnterpriseSpecific) {
-            appendOid(text, kSnmpTraps, std::size(kSnmpTraps));
-            appendNumber(text, ".%ld", pdu.trap_type + 1);
-        } else {
-            return {};
+            return withValues(TrapTextBuilder(dottedOid(arcs(pdu.enterprise, pdu.enterprise_length)) + ".0."
+                                              + std::to_string(pdu.specific_type)),
+                              pdu.variables);
         }
-        appendValues(text, pdu.variables);
-        return text;
+        if (pdu.trap_type >= 0 && pdu.trap_type < kEnterpriseSpecific)
+            return withValues(TrapTextBuilder(dottedOid(arcs(kSnmpTraps, std::size(kSnmpTraps))) + '.'
+                                              + std::to_string(pdu.trap_type + 1)),
+                              pdu.variables);
+        return {};
     }
     if (pdu.command != SNMP_MSG_TRAP2)
         return {};
@@ -108,9 +92,8 @@ std::string trapText(const netsnmp_pdu &pdu)
         || !sameOid(trapOid, kSnmpTrapOid, std::size(kSnmpTrapOid))
         || trapOid->type != ASN_OBJECT_ID || trapOid->val_len < sizeof(oid))
         return {};
-    appendOid(text, trapOid->val.objid, trapOid->val_len / sizeof(oid));
-    appendValues(text, trapOid->next_variable);
-    return text;
+    return withValues(TrapTextBuilder(dottedOid(arcs(trapOid->val.objid, trapOid->val_len / sizeof(oid)))),
+                      trapOid->next_variable);
 }
 
 } // namespace snmplib

@@ -1,6 +1,6 @@
 #pragma once
-// The text form of a trap that the console reads: the trap's OID in dotted
-// decimal, then each variable binding's value, joined by "^".
+// A decoded trap as the trap text the console reads (TrapTextBuilder.h):
+// every variable binding's value, in the order the trap carries them.
 #include <net-snmp/net-snmp-config.h>
 #include <net-snmp/net-snmp-includes.h>
 

@@ -1,6 +1,6 @@
 // Request bytes are what the devices parse: every builder is checked
 // byte for byte.
-#include "engine/SnmpCodec.h"
+#include "engine/SnmpRequestPdus.h"
 
 #include <gtest/gtest.h>
 

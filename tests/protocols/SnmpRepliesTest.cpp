@@ -1,7 +1,7 @@
 // Replies as net-snmp's snmpd really sends them (request id re-encoded in
 // one byte, v1 and v2c error forms), read by the console's reply reader.
 #include "Corpus.h"
-#include "engine/SnmpCodec.h"
+#include "engine/SnmpMessage.h"
 
 #include <gtest/gtest.h>
 
@@ -12,20 +12,22 @@ struct ReplyCase
     const char *file;
     const char *text;   // the value as the requests read it
     int errorStatus;
+    bool success;
 };
 
 TEST(SnmpReplies, SnmpdRepliesReadAsTheRequestsExpect)
 {
     const ReplyCase cases[] = {
-        {"snmpd_v1_sysname.bin", "Device-7", 0},
-        {"snmpd_v2c_sysname.bin", "Device-7", 0},
-        {"snmpd_v1_sysname_ipv6.bin", "Device-7", 0},
-        {"snmpd_v2c_sysname_ipv6.bin", "Device-7", 0},
-        {"snmpd_v1_missing_row.bin", "", 2},       // noSuchName, value NULL
-        {"snmpd_v2c_missing_row.bin", "", 0},      // noSuchObject
-        {"snmpd_v2c_no_instance.bin", "", 0},      // noSuchInstance
-        {"snmpd_v1_set_readonly.bin", "", 2},      // error reply echoes the value "x"
-        {"snmpd_v2c_set_readonly.bin", "", 6},     // noAccess
+        {"snmpd_v1_sysname.bin", "Device-7", 0, true},
+        {"snmpd_v2c_sysname.bin", "Device-7", 0, true},
+        {"snmpd_v1_sysname_ipv6.bin", "Device-7", 0, true},
+        {"snmpd_v2c_sysname_ipv6.bin", "Device-7", 0, true},
+        {"snmpd_v1_missing_row.bin", "", 2, false},   // noSuchName, value NULL
+        // Error status 0, but the object is not there: no success.
+        {"snmpd_v2c_missing_row.bin", "", 0, false},  // noSuchObject
+        {"snmpd_v2c_no_instance.bin", "", 0, false},  // noSuchInstance
+        {"snmpd_v1_set_readonly.bin", "", 2, false},  // error reply echoes the value "x"
+        {"snmpd_v2c_set_readonly.bin", "", 6, false}, // noAccess
     };
     for (const ReplyCase &c : cases) {
         SCOPED_TRACE(c.file);
@@ -37,7 +39,46 @@ TEST(SnmpReplies, SnmpdRepliesReadAsTheRequestsExpect)
         EXPECT_EQ(reply->community, QByteArray("public"));
         EXPECT_EQ(reply->errorStatus, c.errorStatus);
         EXPECT_EQ(SnmpReplyText(*reply), QString::fromLatin1(c.text));
-        EXPECT_EQ(IsSnmpSuccessReply(*reply), c.errorStatus == 0);
+        EXPECT_EQ(IsSnmpSuccessReply(*reply), c.success);
+    }
+}
+
+QByteArray element(char tag, const QByteArray &content)
+{
+    return QByteArray(1, tag) + char(content.size()) + content;
+}
+
+// A v2c message with tag `pdu`, error status `error` and one varbind per value.
+QByteArray reply(char pdu, int error, const QList<QByteArray> &values)
+{
+    QByteArray list;
+    for (const QByteArray &value : values)
+        list += element(0x30, QByteArray::fromHex("06032b0601") + value);
+    const QByteArray fields = QByteArray::fromHex("020200030201") + char(error) + QByteArray::fromHex("020100");
+    return element(0x30, QByteArray::fromHex("020101") + element(0x04, "public")
+                             + element(pdu, fields + element(0x30, list)));
+}
+
+TEST(SnmpReplies, ASetIsAcceptedOnlyByAResponseWithoutErrorOrException)
+{
+    const QByteArray two = QByteArray::fromHex("020102");
+    const struct
+    {
+        QByteArray message;
+        bool success;
+    } cases[] = {
+        {reply(char(0xA2), 0, {two, two}), true},
+        {reply(char(0xA2), 0, {}), true},
+        {reply(char(0xA2), 17, {two}), false},                                // notWritable
+        {reply(char(0xA2), 0, {two, QByteArray::fromHex("8000")}), false},     // noSuchObject
+        {reply(char(0xA2), 0, {QByteArray::fromHex("8100")}), false},          // noSuchInstance
+        {reply(char(0xA2), 0, {QByteArray::fromHex("8200")}), false},          // endOfMibView
+        {reply(char(0xA3), 0, {two}), false},                                  // our own SET reflected
+    };
+    for (const auto &c : cases) {
+        const auto message = ParseSnmpMessage(bytesOf(c.message), size_t(c.message.size()));
+        ASSERT_TRUE(message) << c.message.toHex().constData();
+        EXPECT_EQ(IsSnmpSuccessReply(*message), c.success) << c.message.toHex().constData();
     }
 }
 

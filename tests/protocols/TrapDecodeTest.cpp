@@ -1,7 +1,7 @@
 // Traps as net-snmp's snmptrap sends them, decoded into the trap text that
 // the trap receiver classifies.
 #include "Corpus.h"
-#include "engine/SnmpCodec.h"
+#include "engine/FamilyTrapText.h"
 
 #include <gtest/gtest.h>
 

@@ -3,6 +3,7 @@
 #include "QStringPrint.h"
 #include "engine/AppGlobals.h"
 #include "engine/SnmpRequests.h"
+#include "tests/core/TraceCapture.h"
 #include "tests/harness/NetNamespace.h"
 #include "tests/harness/SimulatedDevice.h"
 #include "tests/harness/WaitCheck.h"
@@ -214,6 +215,28 @@ TEST_F(SnmpPeerTest, Ipv6MapRegistersAnAtsInThreeSteps)
     EXPECT_EQ(device.recordedSets(), (OidTable{text(ats + "2.7", "fd00::1"), integer(ats + "4.7", 2),
                                                integer(ats + "5.7", 1)}));
     EXPECT_EQ(IsOnTrapRecvTable("fd00::2", "public", "21080117", 2), 1);
+}
+
+TEST_F(SnmpPeerTest, TracedExchangesNeverHoldTheCommunities)
+{
+    SimulatedDevice::Options options;
+    options.readCommunity = "Rd-Secret-7";
+    options.writeCommunity = "Wr-Secret-9";
+    options.table = table({""});
+    SimulatedDevice device(options);
+    TraceCapture capture(QStringLiteral("velmora.snmp.debug=true"));
+    int32_t row = 0;
+    EXPECT_EQ(IsOnTrapRecvTable("127.0.0.2", "Rd-Secret-7", "21010217", 2, &row), 0);
+    ASSERT_EQ(row, 1);
+    EXPECT_EQ(SnmpSetTrapReceiver("v1", "127.0.0.2", "Wr-Secret-9", "21010217", row, 2), 1);
+    const QStringList lines = capture.lines();
+    EXPECT_TRUE(lines.contains(QStringLiteral("velmora.snmp: to 127.0.0.2 version 1 SetRequest id 1 error 0/0 "
+                                              "1.3.6.1.4.1.37662.1.2.1.1.10.25.1.2.1=\"198.18.0.1\" "
+                                              "1.3.6.1.4.1.37662.1.2.1.1.10.25.1.4.1=2 "
+                                              "1.3.6.1.4.1.37662.1.2.1.1.10.25.1.5.1=1")))
+        << lines.join(u'\n').toStdString();
+    EXPECT_GE(lines.filter(QStringLiteral("velmora.snmp: from 127.0.0.2 version 1 Response")).size(), 2);
+    EXPECT_TRUE(lines.filter(QStringLiteral("Secret")).isEmpty()) << lines.join(u'\n').toStdString();
 }
 
 } // namespace

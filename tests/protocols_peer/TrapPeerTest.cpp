@@ -1,6 +1,6 @@
 // Traps sent by net-snmp's snmptrap over IPv6, as the trap receiver gets them.
 #include "QStringPrint.h"
-#include "engine/SnmpCodec.h"
+#include "engine/FamilyTrapText.h"
 #include "tests/harness/NetNamespace.h"
 #include "tests/harness/TempDir.h"
 

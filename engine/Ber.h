@@ -1,0 +1,81 @@
+#pragma once
+// BER as the console's SNMP messages use it: a writer of short-form elements
+// and a reader of elements with short or long lengths that never looks past
+// the range it is given.
+#include <QByteArray>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+// BER tags the console meets.
+constexpr uint8_t BER_INTEGER = 0x02;
+constexpr uint8_t BER_OCTET_STRING = 0x04;
+constexpr uint8_t BER_NULL = 0x05;
+constexpr uint8_t BER_OID = 0x06;
+constexpr uint8_t BER_SEQUENCE = 0x30;
+constexpr uint8_t BER_IPADDRESS = 0x40;
+constexpr uint8_t BER_TIMETICKS = 0x43;
+
+// The longest content a short-form length can give.
+constexpr int BER_SHORT_FORM_LIMIT = 127;
+
+// Appends tag, short-form length and content; false when the content needs a
+// long-form length, which the console never sends.
+bool AppendBerElement(QByteArray &out, uint8_t tag, const QByteArray &content);
+
+struct BerElement
+{
+    uint8_t tag = 0;
+    const uint8_t *content = nullptr;
+    size_t length = 0;
+
+    QByteArray bytes() const { return QByteArray(reinterpret_cast<const char *>(content), qsizetype(length)); }
+};
+
+// Reads consecutive elements of one range; never looks past its end.
+class BerReader
+{
+public:
+    BerReader(const uint8_t *data, size_t size) : m_p(data), m_end(data + size) {}
+    explicit BerReader(const BerElement &outer) : BerReader(outer.content, outer.length) {}
+
+    bool atEnd() const { return m_p == m_end; }
+
+    bool next(BerElement &out)
+    {
+        if (m_end - m_p < 2 || (m_p[0] & 0x1F) == 0x1F)
+            return false;
+        out.tag = m_p[0];
+        size_t length = m_p[1];
+        const uint8_t *content = m_p + 2;
+        if (length & 0x80) {
+            const size_t count = length & 0x7F;
+            if (count == 0 || count > 4 || size_t(m_end - content) < count)
+                return false;
+            length = 0;
+            for (size_t k = 0; k < count; ++k)
+                length = (length << 8) | content[k];
+            content += count;
+        }
+        if (size_t(m_end - content) < length)
+            return false;
+        out.content = content;
+        out.length = length;
+        m_p = content + length;
+        return true;
+    }
+
+    bool next(uint8_t tag, BerElement &out) { return next(out) && out.tag == tag; }
+
+private:
+    const uint8_t *m_p;
+    const uint8_t *m_end;
+};
+
+// The two's-complement value of an element's 1 to 8 content bytes.
+bool ReadBerSigned(const BerElement &element, int64_t &value);
+
+// The arcs of an OBJECT IDENTIFIER's content bytes; empty when the encoding
+// is broken (an arc of more than nine bytes, or a cut last arc).
+std::optional<std::vector<uint64_t>> ReadBerOid(const QByteArray &content);

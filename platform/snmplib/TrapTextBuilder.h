@@ -1,0 +1,57 @@
+#pragma once
+// The trap text that the console's trap receiver reads, whichever way the
+// trap came: the trap's OID in dotted decimal, then one field per value, each
+// after a "^". The text is 8-bit (the ANSI code page); a "^" inside a copied
+// text is not escaped. The IPv4 trap forwarding and the console's decoder of
+// IPv6 traps both write their texts here, so the two forms cannot drift apart.
+#include <concepts>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace snmplib {
+
+template <std::unsigned_integral Arc>
+std::string dottedOid(std::span<const Arc> arcs)
+{
+    std::string text;
+    for (size_t i = 0; i < arcs.size(); ++i) {
+        if (i)
+            text += '.';
+        text += std::to_string(arcs[i]);
+    }
+    return text;
+}
+
+class TrapTextBuilder
+{
+public:
+    // `trapOid` in dotted decimal: the first field.
+    explicit TrapTextBuilder(std::string trapOid) : m_text(std::move(trapOid)) {}
+
+    void addNumber(int64_t value) { field() += std::to_string(value); }
+    void addUnsigned(uint64_t value) { field() += std::to_string(value); }
+    template <std::unsigned_integral Arc>
+    void addOid(std::span<const Arc> arcs)
+    {
+        field() += dottedOid(arcs);
+    }
+    // 8-bit text, copied up to its first NUL.
+    void addText(std::string_view bytes);
+    // A value without a text form (NULL, an SNMP exception) keeps its place.
+    void addEmpty() { field(); }
+
+    const std::string &text() const { return m_text; }
+
+private:
+    std::string &field()
+    {
+        m_text += '^';
+        return m_text;
+    }
+
+    std::string m_text;
+};
+
+} // namespace snmplib
