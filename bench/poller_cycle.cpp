@@ -208,7 +208,7 @@ private:
         }
         for (int i = 0; i < kPolledDevices; ++i)
             m_document.m_nodeList << polledDeviceNumber(i);
-        m_poller = std::make_unique<Poller>(&m_document, m_addresses);
+        m_poller = std::make_unique<Poller>(&m_document);
         m_poller->Start();
     }
 
@@ -229,7 +229,6 @@ private:
     std::unique_ptr<CountingFrame> m_frame;
     std::unique_ptr<harness::Process> m_responder;
     std::unique_ptr<harness::SimulatedDevice> m_tables;
-    AddressTexts m_addresses;
     OrbaDocument m_document;
     std::unique_ptr<Poller> m_poller;
     int m_logLines = 0;

@@ -79,9 +79,9 @@ public:
 protected:
     void deviceStatusArrived(const QString &address) override
     {
-        // Traps arrive in the order sent; another address means the ring
-        // slot was rewritten before the frame got to it. Counted before the
-        // derivation, as the loop that waits on it runs on this thread.
+        // Traps arrive in the order sent; another address means a message
+        // named the wrong device. Counted before the derivation, as the loop
+        // that waits on it runs on this thread.
         if (address != deviceAddress(derived % kDevices))
             ++misread;
         ++derived;

@@ -2,7 +2,6 @@
 
 #include "console/OrbaFileView.h"
 #include "console/StatusChangeRelay.h"
-#include "engine/AddressTexts.h"
 #include "engine/ConsoleMessages.h"
 #include "engine/AppGlobals.h"
 #include "engine/MainApp.h"
@@ -112,12 +111,12 @@ LRESULT CMainFrameWnd::OnUninstallClose(WPARAM, LPARAM)
 
 LRESULT CMainFrameWnd::OnDeviceStatus(WPARAM wParam, LPARAM lParam)
 {
-    const QString address = AddressTexts::textOf(wParam);
+    const std::unique_ptr<QString> address = platform::TakePayload<QString>(wParam);
     auto *document = dynamic_cast<OrbaDocument *>(GetActiveDocument());
-    if (!document || address.isEmpty())
+    if (!document || !address || address->isEmpty())
         return 0;
     StatusChangeRelay relay(m_hListWnd, MonitorPipe());
-    OnDeviceStatusChanged(*document, address, static_cast<int>(lParam), relay);
+    OnDeviceStatusChanged(*document, *address, static_cast<int>(lParam), relay);
     return 0;
 }
 

@@ -41,7 +41,7 @@ private:
     // The device monitor's feed.
     void OnAppendToDeviceMonitor();
     LRESULT ReplyAllDeviceInfo(WPARAM, LPARAM);
-    // wParam the request's PipeAddressRecord in the pipe reader's ring.
+    // A PipeAddressRecord payload, the request.
     LRESULT EchoDeviceInfo(WPARAM wParam, LPARAM);
 
     CImageList m_largeImages;

@@ -4,8 +4,7 @@
 // messages go to the notification thread. A posted message hands its text
 // or record over as an owned payload (platform/core/MessagePayload.h): the
 // handler takes it with TakePayload, and what is not taken is freed with
-// the message. The one exception is WM_DEVICE_STATUS's address text, which
-// its posters keep for good. A sent message may lend a pointer for the send.
+// the message. A sent message may lend a pointer for the send.
 #include "engine/PipeCommands.h" // the pipe link's WM_PIPE_* messages
 #include "platform/core/WinTypes.h"
 
@@ -52,9 +51,8 @@ constexpr UINT WM_SEND_TEST_SMS = WM_USER + 30;
 constexpr UINT WM_SHOW_MESSAGE = WM_USER + 31;
 // Thread message to the notification thread: a payload of subject and receiver address.
 constexpr UINT WM_SEND_TEST_MAIL = WM_USER + 33;
-// wParam the 8-bit address text, read with AddressTexts::textOf: a poster
-// (trap receiver, poller) keeps it in its AddressTexts for the program's
-// life, a sender lends it for the send. lParam the event kind.
+// From the trap receiver and the poller: a QString payload, the device's
+// address; lParam the event kind.
 constexpr UINT WM_DEVICE_STATUS = WM_USER + 34;
 // From the trap receiver: a TrapSet payload, its copy of the event.
 constexpr UINT WM_SHOW_LAST_TRAP = WM_USER + 35;

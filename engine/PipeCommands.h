@@ -29,9 +29,10 @@ constexpr const char *PIPE_KILL_FOCUS_QUORLANE = "KILL_FOCUS_QUORLANE";
 constexpr const char *PIPE_GET_ALL_DEVICE_INFO = "GET_ALL_DEVICE_INFO";
 constexpr const char *PIPE_GET_DEVICE_INFO = "GET_DEVICE_INFO";
 
-// The console's requests as its pipe thread forwards them to the main frame.
+// The console's requests: from the reader to the pipe thread with the
+// received record (a ReceivedPipeRecord payload), and on to the main frame.
 constexpr UINT WM_PIPE_GET_ALL_DEVICE_INFO = WM_USER + 101;
-// wParam: the request's PipeAddressRecord in g_pipeRequestRing.
+// To the frame: a PipeAddressRecord payload, the request.
 constexpr UINT WM_PIPE_GET_DEVICE_INFO = WM_USER + 110;
 // Posted by the client end to its owner when the pipe cannot be opened.
 constexpr UINT WM_PIPE_OPEN_FAILED = WM_USER + 105;

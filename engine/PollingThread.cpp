@@ -81,8 +81,7 @@ QString localAddress()
 
 } // namespace
 
-Poller::Poller(OrbaDocument *document, AddressTexts &addresses, TrapTableLibrary library)
-    : m_document(document), m_addresses(addresses), m_library(library)
+Poller::Poller(OrbaDocument *document, TrapTableLibrary library) : m_document(document), m_library(library)
 {
 }
 
@@ -242,14 +241,12 @@ void Poller::writeEvent(const IpStatus &device, uint8_t severity, uint8_t eventK
 
 void Poller::post(const QString &address, int eventKind)
 {
-    platform::PostMessage(g_hMainFrame, WM_DEVICE_STATUS, m_addresses.put(address), eventKind);
+    platform::PostMessage(g_hMainFrame, WM_DEVICE_STATUS, std::make_unique<QString>(address), eventKind);
 }
 
 UINT PollingThread(void *param)
 {
-    // The ring outlives every message that points into it.
-    static AddressTexts addresses;
-    Poller poller(static_cast<OrbaDocument *>(param), addresses);
+    Poller poller(static_cast<OrbaDocument *>(param));
     poller.Start();
     for (;;)
         poller.RunCycle();

@@ -5,7 +5,6 @@
 // in the device's trap receiver table. What it finds goes into the trap log
 // and to the main frame (WM_DEVICE_STATUS, WM_DEVICE_INFO_CHANGED).
 #include "engine/ConsoleMessages.h"
-#include "engine/AddressTexts.h"
 #include "engine/IpStatus.h"
 #include "platform/core/WinTypes.h"
 #include "platform/snmplib/SnmpDll.h"
@@ -26,7 +25,7 @@ struct TrapTableLibrary
 class Poller
 {
 public:
-    explicit Poller(OrbaDocument *document, AddressTexts &addresses, TrapTableLibrary library = {});
+    explicit Poller(OrbaDocument *document, TrapTableLibrary library = {});
 
     // The thread's start: a new trap-log period and the system-log line.
     void Start();
@@ -45,7 +44,6 @@ private:
     void post(const QString &address, int eventKind);
 
     OrbaDocument *m_document;
-    AddressTexts &m_addresses;
     TrapTableLibrary m_library;
     int m_cycle = 1;
 };

@@ -96,8 +96,10 @@ void CThreadNamedPipe::ReadMessages()
             return;
         WalkPipeMessages(m_readBuffer.get(), size_t(n), m_program.Words(),
                          [this](size_t index, const char *record, size_t recordLen) {
-                             const MSG msg = m_program.OnWord(index, record, recordLen);
-                             PostThreadMessage(msg.message, msg.wParam, 0);
+                             auto received = std::make_unique<ReceivedPipeRecord>();
+                             if (record)
+                                 received->bytes.assign(record, recordLen);
+                             PostThreadMessage(m_program.MessageOf(index), std::move(received));
                          });
     }
 }
@@ -105,6 +107,7 @@ void CThreadNamedPipe::ReadMessages()
 BOOL CThreadNamedPipe::PreTranslateMessage(MSG *pMsg)
 {
     if (pMsg->hwnd == 0)
-        m_program.Relay(*pMsg, m_hOwner);
+        if (std::unique_ptr<ReceivedPipeRecord> record = platform::TakePayload<ReceivedPipeRecord>(pMsg->wParam))
+            m_program.Relay(pMsg->message, std::move(record), m_hOwner);
     return CWinThread::PreTranslateMessage(pMsg);
 }

@@ -5,15 +5,33 @@
 // messages. Fire-and-forget: nothing is acknowledged; a message written
 // while no peer is connected is lost without a word.
 #include "engine/PipeCommands.h"
+#include "engine/PipeRecords.h"
 #include "platform/core/NamedPipe.h"
 #include "platform/core/Thread.h"
 
 #include <QString>
 #include <memory>
 #include <span>
+#include <string>
 
 constexpr int PIPE_ROLE_CLIENT = 0;
 constexpr int PIPE_ROLE_SERVER = 1;
+
+// One accepted message's record as the reader hands it to the pipe thread:
+// the bytes the peer sent, none for a word without a record.
+struct ReceivedPipeRecord
+{
+    std::string bytes;
+
+    // The record in its fixed-size struct: the bytes sent, at most its size, then zeros.
+    template<typename Record>
+    std::unique_ptr<Record> As() const
+    {
+        auto record = std::make_unique<Record>();
+        CopyPipeRecord(record.get(), sizeof(Record), bytes.data(), bytes.size());
+        return record;
+    }
+};
 
 // What one program makes of its end of the link.
 class PipeProgram
@@ -22,12 +40,12 @@ public:
     virtual ~PipeProgram() = default;
     // The words its reader accepts.
     virtual std::span<const PipeWord> Words() const = 0;
-    // On the reader thread, for each accepted message: keeps what the
-    // program needs of the record and returns the thread message (and its
-    // wParam) that the pipe thread is to get.
-    virtual MSG OnWord(size_t index, const char *record, size_t recordLen) = 0;
-    // On the pipe thread: hands one of OnWord's messages to the owner window.
-    virtual void Relay(const MSG &msg, HWND owner) = 0;
+    // The thread message that carries an accepted message of word `index`
+    // from the reader to the pipe thread.
+    virtual UINT MessageOf(size_t index) const = 0;
+    // On the pipe thread: hands one of those messages, with its record, to
+    // the owner window.
+    virtual void Relay(UINT message, std::unique_ptr<ReceivedPipeRecord> record, HWND owner) = 0;
     // The program's text of a string id.
     virtual QString LangString(UINT id) const = 0;
 };

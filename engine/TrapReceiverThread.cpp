@@ -221,7 +221,7 @@ bool TrapReceiver::dispatch()
         // device's status from the log.
         AppendTrapLog(&m_record);
         postNewEvent(m_record);
-        postToFrame(WM_DEVICE_STATUS, m_addresses.put(m_record.m_strIP));
+        platform::PostMessage(g_hMainFrame, WM_DEVICE_STATUS, std::make_unique<QString>(m_record.m_strIP));
         postLastTrap(m_record);
         return true;
     }

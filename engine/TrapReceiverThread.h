@@ -4,7 +4,6 @@
 // [::]:162; gives each the meaning of its family, finds the sending device
 // in the map, logs the event and tells the notification thread and the
 // main frame.
-#include "engine/AddressTexts.h"
 #include "engine/ConsoleMessages.h"
 #include "engine/TrapSet.h"
 #include "platform/core/WinTypes.h"
@@ -21,8 +20,8 @@ class OrbaDocument;
 // storm the notification thread and the frame fall far behind the receiver,
 // and must neither read an event that a later one overwrote nor read one
 // while it is being written. WM_NEW_EVENT and WM_SHOW_LAST_TRAP hand their
-// copy over as an owned TrapSet payload; WM_DEVICE_STATUS carries the
-// address from the receiver's AddressTexts and event kind 0.
+// copy over as an owned TrapSet payload, WM_DEVICE_STATUS the address as a
+// QString payload with event kind 0.
 
 constexpr uint16_t kTrapForwardPort = 23130;
 constexpr uint16_t kTrapIpv6Port = 162;
@@ -60,7 +59,6 @@ private:
 
     OrbaDocument *m_document;
     TrapSet m_record; // reused: what a trap does not set keeps the previous trap's value
-    AddressTexts m_addresses;
 };
 
 // The address text of an IPv6 sender, upper-cased ("FD00::2", "FE80::1%2").

@@ -1,7 +1,7 @@
 #pragma once
 // One event: a received trap, a polling event or the start-up record that
-// opens a period of the trap log. A plain value, copied between threads
-// through the slots of the rings that carry it.
+// opens a period of the trap log. A plain value: each thread it goes to gets
+// a copy of its own as a message payload.
 #include <QString>
 #include <cstdint>
 

@@ -11,7 +11,6 @@
 #include <future>
 #include <gtest/gtest.h>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -165,7 +164,7 @@ TEST_F(ConsoleLink, RequestsReachTheFrameOnItsThreadAndAreAnswered)
 TEST_F(ConsoleLink, EveryRequestOfABurstReachesTheFrameWithItsOwnAddress)
 {
     // The frame does not pump while the reader takes the whole burst, far
-    // more requests than any ring of waiting records would hold.
+    // more requests than a fixed store of waiting records would hold.
     connectClient();
     frame.echoRequests = false;
     constexpr int kBurst = 600;
@@ -246,52 +245,36 @@ TEST_F(ConsoleLink, ASecondConsoleCannotTakeTheLink)
 
 namespace {
 
-// The device monitor's side as a test double: its ten words, the records
-// handed over, and its owner reached by posts.
+// The device monitor's side as a test double: four of its words, each
+// passed on to its owner by a post with the record the reader received.
 class MonitorDouble : public PipeProgram
 {
 public:
     std::span<const PipeWord> Words() const override { return kWords; }
-    MSG OnWord(size_t index, const char *record, size_t recordLen) override
+    UINT MessageOf(size_t index) const override { return WM_USER + 200 + UINT(index); }
+    void Relay(UINT message, std::unique_ptr<ReceivedPipeRecord> record, HWND owner) override
     {
-        std::lock_guard lock(m_mutex);
-        m_records.emplace_back(record ? std::string(record, recordLen) : std::string());
-        MSG msg;
-        msg.message = WM_USER + 200 + UINT(index);
-        msg.wParam = m_records.size();
-        return msg;
-    }
-    void Relay(const MSG &msg, HWND owner) override
-    {
-        if (msg.message >= WM_USER + 200)
-            platform::PostMessage(owner, msg.message, msg.wParam, 0);
+        platform::PostMessage(owner, message, std::move(record));
     }
     QString LangString(UINT id) const override { return QStringLiteral("text %1").arg(id); }
-    std::vector<std::string> records()
-    {
-        std::lock_guard lock(m_mutex);
-        return m_records;
-    }
 
     static constexpr PipeWord kWords[] = {
         {"ADD_ONE_DEVICE", true}, {"UPDATE_STATUS", true}, {"DEL_ONE_DEVICE", true}, {"CLOSE_QUORLANE", false},
     };
-
-private:
-    std::mutex m_mutex;
-    std::vector<std::string> m_records;
 };
 
+// The messages it got, with the record each one handed over ("-" for none).
 class OwnerDouble : public platform::MessageTarget
 {
 public:
     OwnerDouble() { CreateHandle(); }
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM) override
     {
-        received.emplace_back(message, wParam);
+        const std::unique_ptr<ReceivedPipeRecord> record = platform::TakePayload<ReceivedPipeRecord>(wParam);
+        received.emplace_back(message, record ? record->bytes : std::string("-"));
         return 0;
     }
-    std::vector<std::pair<UINT, WPARAM>> received;
+    std::vector<std::pair<UINT, std::string>> received;
 };
 
 } // namespace
@@ -315,8 +298,10 @@ TEST(MonitorLink, ClientTakesTheConsolesMessagesAndSendsItsRequests)
     for (const std::string *m : {&status, &del, &close})
         ASSERT_TRUE(console.write(m->data(), m->size()));
     ASSERT_TRUE(pumpUntil([&] { return owner.received.size() == 3; }));
-    EXPECT_EQ(owner.received, (std::vector<std::pair<UINT, WPARAM>>{{WM_USER + 201, 1}, {WM_USER + 202, 2}, {WM_USER + 203, 3}}));
-    EXPECT_EQ(program.records(), (std::vector<std::string>{statusRecord("10.0.0.7", 5), addressRecord("10.0.0.8"), ""}));
+    EXPECT_EQ(owner.received, (std::vector<std::pair<UINT, std::string>>{
+                                  {WM_USER + 201, statusRecord("10.0.0.7", 5)},
+                                  {WM_USER + 202, addressRecord("10.0.0.8")},
+                                  {WM_USER + 203, ""}}));
 
     const PipeAddressRecord request = MakePipeAddressRecord(QStringLiteral("10.0.0.9"));
     link.WriteCommand(PIPE_GET_DEVICE_INFO, &request);
@@ -338,7 +323,7 @@ TEST(MonitorLink, NoConsoleShowsTwoBoxesAndTellsTheOwner)
     CThreadNamedPipe link(owner.GetSafeHwnd(), PIPE_ROLE_CLIENT, program);
     ASSERT_TRUE(link.CreateThread());
     ASSERT_TRUE(pumpUntil([&] { return !owner.received.empty(); }));
-    EXPECT_EQ(owner.received, (std::vector<std::pair<UINT, WPARAM>>{{WM_PIPE_OPEN_FAILED, 0}}));
+    EXPECT_EQ(owner.received, (std::vector<std::pair<UINT, std::string>>{{WM_PIPE_OPEN_FAILED, "-"}}));
     EXPECT_EQ(boxes.texts(), (std::vector<QString>{QStringLiteral("text 60834"), QStringLiteral("Quorlane will be closed !")}));
     link.WriteCommand(PIPE_GET_ALL_DEVICE_INFO); // lost without a word
 }

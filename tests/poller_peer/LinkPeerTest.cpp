@@ -12,7 +12,7 @@ TEST_F(PollerPeerTest, StoppedDeviceIsLostOnceAndRegainedWhenItAnswersAgain)
 {
     auto server = statusFileServer("127.0.0.2");
     m_document.m_nodeList = {mapnodes::polledDevice("127.0.0.2", "UPS-A")};
-    Poller poller(&m_document, m_addresses);
+    Poller poller(&m_document);
     poller.Start();
     ASSERT_FALSE(g_strPeriodDate.isEmpty());
 
@@ -59,7 +59,7 @@ TEST_F(PollerPeerTest, OneRecordPerAddressIgnoredDevicesAreNotReadFirmwareReache
     group.m_strIP = QStringLiteral("127.0.0.2");
     m_document.m_nodeList = {group, mapnodes::polledDevice("127.0.0.2", "UPS-A"), ignoredCopy, silentIgnored,
                              mapnodes::polledDevice("127.0.0.2", "UPS-A copy")};
-    Poller poller(&m_document, m_addresses);
+    Poller poller(&m_document);
     poller.Start();
     poller.RunCycle();
 
@@ -80,7 +80,7 @@ TEST_F(PollerPeerTest, OneRecordPerAddressIgnoredDevicesAreNotReadFirmwareReache
 
 TEST_F(PollerPeerTest, StartWritesTheStartUpRecordAndTheSystemLogLine)
 {
-    Poller poller(&m_document, m_addresses);
+    Poller poller(&m_document);
     poller.Start();
     std::vector<QStringList> lines;
     ReadTrapLog(TrapLogScope::CurrentPeriod, [&](const TrapLogLine &line) { lines.push_back(line.fields); });

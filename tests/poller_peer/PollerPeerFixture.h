@@ -35,7 +35,7 @@ public:
 struct Post
 {
     UINT message;
-    QByteArray address; // read when the frame handles the message
+    QByteArray address; // taken when the frame handles the message
     LPARAM kind;
     bool operator==(const Post &) const = default;
 };
@@ -51,7 +51,8 @@ public:
     RecordingFrame() { CreateHandle(); }
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
     {
-        posts.push_back({message, message == WM_DEVICE_STATUS ? AddressTexts::textOf(wParam).toLatin1() : QByteArray(), lParam});
+        const std::unique_ptr<QString> address = platform::TakePayload<QString>(wParam);
+        posts.push_back({message, address ? address->toLatin1() : QByteArray(), lParam});
         return 0;
     }
     std::vector<Post> posts;
@@ -119,6 +120,5 @@ protected:
     QTemporaryDir m_folder;
     RecordingClock m_clock;
     std::unique_ptr<RecordingFrame> m_frame;
-    AddressTexts m_addresses;
     OrbaDocument m_document;
 };

@@ -17,7 +17,7 @@ TEST_F(PollerPeerTest, SilentBoxIsReportedAtOnceOneCycleLaterThenEvery13)
     box.m_dwStorageAddress = 0x7F000004;
     box.m_nStorageState = 1;
     m_document.m_nodeList = {box};
-    Poller poller(&m_document, m_addresses);
+    Poller poller(&m_document);
     poller.Start();
 
     std::vector<int> reported;
@@ -45,7 +45,7 @@ TEST_F(PollerPeerTest, ServerStatusChangesArePostedWithTheirKinds)
     node.m_nSnmpVersion = 2;
     node.m_nStorageState = 1;
     m_document.m_nodeList = {node};
-    Poller poller(&m_document, m_addresses);
+    Poller poller(&m_document);
     poller.Start();
 
     const struct { const char *value; int kind; } steps[] = {

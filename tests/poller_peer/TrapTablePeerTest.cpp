@@ -21,7 +21,7 @@ TEST_F(PollerPeerTest, TableLostAtCycle30AndRestoredAtCycle60)
     // A model whose table is never checked: no snmpd behind it.
     auto tableless = statusFileServer("127.0.0.3");
     m_document.m_nodeList = {mapnodes::polledDevice("127.0.0.2", "UPS-A"), mapnodes::polledDevice("127.0.0.3", "UPS-B", "20010005")};
-    Poller poller(&m_document, m_addresses);
+    Poller poller(&m_document);
     poller.Start();
 
     runCycles(poller, 29);
@@ -49,7 +49,7 @@ TEST_F(PollerPeerTest, DeviceWhoseLinkIsLostIsNotChecked)
     auto server = statusFileServer("127.0.0.2");
     harness::SimulatedDevice snmp("127.0.0.2", otherReceivers());
     m_document.m_nodeList = {mapnodes::polledDevice("127.0.0.2", "UPS-A")};
-    Poller poller(&m_document, m_addresses);
+    Poller poller(&m_document);
     poller.Start();
     runCycles(poller, 29);
     // Silent in cycle 30: the link-lost record, and no table check although
@@ -106,7 +106,7 @@ protected:
         node.m_strV3AuthPassword = QStringLiteral("auth-pass");
         node.m_strV3PrivPassword = QStringLiteral("priv-pass");
         m_document.m_nodeList = {node};
-        m_poller = std::make_unique<Poller>(&m_document, m_addresses, TrapTableLibrary{answer, restart});
+        m_poller = std::make_unique<Poller>(&m_document, TrapTableLibrary{answer, restart});
         m_poller->Start();
         runCycles(*m_poller, 29);
         EXPECT_TRUE(g_questions.empty());

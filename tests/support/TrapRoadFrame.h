@@ -3,7 +3,6 @@
 // that run the receiver without the console: each WM_DEVICE_STATUS runs the
 // status derivation and roll-up, each WM_SHOW_LAST_TRAP hands its trap over.
 // Subclasses note what they need.
-#include "engine/AddressTexts.h"
 #include "engine/ConsoleMessages.h"
 #include "engine/OrbaDocument.h"
 #include "engine/StatusDerivation.h"
@@ -19,9 +18,11 @@ public:
     LRESULT WindowProc(UINT message, WPARAM w, LPARAM l) override
     {
         if (message == WM_DEVICE_STATUS) {
-            const QString address = AddressTexts::textOf(w);
-            deviceStatusArrived(address);
-            OnDeviceStatusChanged(m_doc, address, int(l), *this);
+            const std::unique_ptr<QString> address = platform::TakePayload<QString>(w);
+            if (!address)
+                return 0;
+            deviceStatusArrived(*address);
+            OnDeviceStatusChanged(m_doc, *address, int(l), *this);
         } else if (message == WM_SHOW_LAST_TRAP) {
             if (const std::unique_ptr<TrapSet> trap = platform::TakePayload<TrapSet>(w))
                 lastTrapArrived(*trap);

@@ -34,8 +34,10 @@ public:
     Frame() { CreateHandle(); }
     LRESULT WindowProc(UINT message, WPARAM w, LPARAM) override
     {
-        if (message == WM_DEVICE_STATUS)
-            seen << QStringLiteral("34 ") + AddressTexts::textOf(w);
+        if (message == WM_DEVICE_STATUS) {
+            const std::unique_ptr<QString> address = platform::TakePayload<QString>(w);
+            seen << QStringLiteral("34 ") + (address ? *address : QStringLiteral("no address"));
+        }
         else if (message == WM_SHOW_LAST_TRAP) {
             const std::unique_ptr<TrapSet> trap = platform::TakePayload<TrapSet>(w);
             seen << QStringLiteral("35 ") + (trap ? trap->m_strName + u' ' + trap->m_strTime : QStringLiteral("no trap"));
