@@ -5,7 +5,9 @@
 #include "engine/SnmpPacketTrace.h"
 #include "engine/StorageBoxInfo.h"
 #include "engine/TftpStatusRead.h"
+#include "notify/SmsModemReply.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -51,4 +53,19 @@ void FuzzStorageReply(const uint8_t *data, size_t size)
     NAS_REC_IPV4_SVR_INFO record{};
     int result = 0;
     CRemoteNasInfo::ReadReply(input.get(), size, record, result);
+}
+
+void FuzzModemReply(const uint8_t *data, size_t size)
+{
+    if (size == 0)
+        return;
+    const size_t piece = 1 + data[0] % 64;
+    const auto input = exactCopy(data + 1, size - 1);
+    ModemReply reply(499);
+    for (size_t at = 0; at < size - 1; at += piece)
+        reply.Feed(QByteArrayView(input.get() + at, qsizetype(std::min(piece, size - 1 - at))));
+    if (reply.Data().size() > 499 || reply.Received() > ModemReply::kMaxBytes + 1)
+        __builtin_trap();
+    (void)reply.PinCode().size();
+    (void)reply.ErrorText().size();
 }

@@ -4,16 +4,19 @@
 
 #include <QDir>
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace platform {
 namespace {
 
-QString mappedDevice(int number)
+// The mapped path, empty when the mapping says the port does not exist;
+// nothing when the port is not mapped.
+std::optional<QString> mappedDevice(int number)
 {
     HKEY key = 0;
     if (RegOpenKeyEx(HKEY_LOCAL_MACHINE, QStringLiteral("SOFTWARE\\Tollary_Velmora\\Ports"), &key) != ERROR_SUCCESS)
-        return {};
+        return std::nullopt;
     DWORD type = 0;
     char16_t text[260] = {};
     DWORD size = sizeof text - sizeof(char16_t); // keeps a NUL at the end
@@ -21,7 +24,7 @@ QString mappedDevice(int number)
                                            reinterpret_cast<BYTE *>(text), &size);
     RegCloseKey(key);
     if (status != ERROR_SUCCESS || type != REG_SZ)
-        return {};
+        return std::nullopt;
     return QString::fromUtf16(text);
 }
 
@@ -50,9 +53,8 @@ QString serialPortDevice(int number)
 {
     if (number < 1)
         return {};
-    const QString mapped = mappedDevice(number);
-    if (!mapped.isEmpty())
-        return mapped;
+    if (const std::optional<QString> mapped = mappedDevice(number))
+        return *mapped;
     const QStringList devices = machineDevices();
     return number <= devices.size() ? devices.at(number - 1) : QString();
 }

@@ -38,7 +38,9 @@ std::string unquoted(std::string text)
 } // namespace
 
 PtyModem::PtyModem(Options options)
-    : options_(std::move(options)), echo_(options_.echo), simReady_(options_.pin.empty())
+    : options_(std::move(options)), echo_(options_.echo),
+      sim_(options_.pukLocked ? Sim::Puk : options_.pin.empty() ? Sim::Ready : Sim::Pin),
+      pinAttempts_(options_.pinAttempts)
 {
     try {
         open();
@@ -91,48 +93,83 @@ void PtyModem::run()
 {
     for (;;) {
         pollfd fds[2] = {{master_, POLLIN, 0}, {wake_[0], POLLIN, 0}};
-        if (poll(fds, 2, -1) < 0) {
+        bool babbling;
+        {
+            std::lock_guard lock(mutex_);
+            babbling = babbling_;
+        }
+        const int ready = poll(fds, 2, babbling ? 2 : -1);
+        if (ready < 0) {
             if (errno == EINTR)
                 continue;
             return;
         }
         if (fds[1].revents)
             return;
+        if (ready == 0) {
+            send(options_.babble);
+            continue;
+        }
         char buffer[512];
         const ssize_t n = read(master_, buffer, sizeof buffer);
         if (n <= 0)
             continue;
-        std::string out;
+        std::string echo, out;
         {
             std::lock_guard lock(mutex_);
             for (ssize_t i = 0; i < n; ++i)
-                receive(buffer[i], out);
+                receive(buffer[i], echo, out);
         }
         changed_.notify_all();
-        // A program that does not read lets the terminal fill up; the rest
-        // is lost, as with a real modem.
-        for (size_t done = 0; done < out.size();) {
-            const ssize_t written = write(master_, out.data() + done, out.size() - done);
-            if (written <= 0)
-                break;
-            done += size_t(written);
-        }
+        send(echo);
+        if (!out.empty() && !sendAnswer(out))
+            return;
     }
 }
 
-void PtyModem::receive(char byte, std::string &out)
+bool PtyModem::pause(std::chrono::milliseconds time)
+{
+    pollfd wake = {wake_[0], POLLIN, 0};
+    return time.count() <= 0 || poll(&wake, 1, int(time.count())) == 0;
+}
+
+void PtyModem::send(const std::string &bytes)
+{
+    // A program that does not read lets the terminal fill up; the rest is
+    // lost, as with a real modem.
+    for (size_t done = 0; done < bytes.size();) {
+        const ssize_t written = write(master_, bytes.data() + done, bytes.size() - done);
+        if (written <= 0)
+            break;
+        done += size_t(written);
+    }
+}
+
+bool PtyModem::sendAnswer(const std::string &answer)
+{
+    if (!pause(options_.answerDelay))
+        return false;
+    const size_t piece = options_.pieceSize ? options_.pieceSize : answer.size();
+    for (size_t at = 0; at < answer.size(); at += piece) {
+        if (at > 0 && !pause(options_.pieceGap))
+            return false;
+        send(answer.substr(at, piece));
+    }
+    return true;
+}
+
+void PtyModem::receive(char byte, std::string &echo, std::string &out)
 {
     if (echo_)
-        out += byte;
+        echo += byte;
     if (inPdu_) {
         if (byte == kCtrlZ) {
             inPdu_ = false;
             messages_.push_back(pending_);
-            const std::string *reply = replacement("AT+CMGS");
-            if (!reply)
+            if (const std::optional<std::string> reply = replacement("AT+CMGS"))
+                out += *reply;
+            else
                 out += framed("+CMGS: " + std::to_string(++reference_)) + framed("OK");
-            else if (!reply->empty())
-                out += framed(*reply);
         } else if (byte == kEscape) {
             inPdu_ = false;
             out += framed("OK");
@@ -152,31 +189,54 @@ void PtyModem::receive(char byte, std::string &out)
     if (line.empty())
         return;
     commands_.push_back(line);
-    out += answer(line);
+    babbling_ = babblesAfter(upper(line));
+    if (!babbling_)
+        out += answer(line);
 }
 
-const std::string *PtyModem::replacement(const std::string &command) const
+namespace {
+
+// The name of a command line before "=" or "?" ("AT+CPIN"), or "".
+std::string nameOf(const std::string &command)
 {
-    for (const auto &[key, text] : options_.replies)
-        if (upper(key) == command)
-            return &text;
     const auto cut = command.find_first_of("=?");
-    if (cut == std::string::npos)
-        return nullptr;
-    const std::string name = command.substr(0, cut);
-    for (const auto &[key, text] : options_.replies)
-        if (upper(key) == name)
-            return &text;
+    return cut == std::string::npos ? std::string() : command.substr(0, cut);
+}
+
+// The entry for a command line ("AT+CPIN?"), else for its name ("AT+CPIN").
+const std::string *lookUp(const std::map<std::string, std::string> &table, const std::string &command)
+{
+    for (const std::string &wanted : {command, nameOf(command)})
+        for (const auto &[key, text] : table)
+            if (!wanted.empty() && upper(key) == wanted)
+                return &text;
     return nullptr;
+}
+
+} // namespace
+
+std::optional<std::string> PtyModem::replacement(const std::string &command) const
+{
+    if (const std::string *raw = lookUp(options_.rawReplies, command))
+        return *raw;
+    if (const std::string *reply = lookUp(options_.replies, command))
+        return reply->empty() ? std::string() : framed(*reply);
+    return std::nullopt;
+}
+
+bool PtyModem::babblesAfter(const std::string &command) const
+{
+    const std::string key = upper(options_.babbleAfter);
+    return !key.empty() && (key == command || key == nameOf(command));
 }
 
 std::string PtyModem::answer(const std::string &line)
 {
     const std::string command = upper(line);
     const bool sending = command.starts_with("AT+CMGS=");
-    if (!sending || !simReady_) {
-        if (const std::string *reply = replacement(command))
-            return reply->empty() ? std::string() : framed(*reply);
+    if (!sending || sim_ != Sim::Ready) {
+        if (const std::optional<std::string> reply = replacement(command))
+            return *reply;
     }
     const std::string ok = framed("OK");
     const std::string argument = line.substr(std::min(line.size(), line.find('=') + 1));
@@ -196,19 +256,26 @@ std::string PtyModem::answer(const std::string &line)
         return framed("+CMGF: 0") + ok;
     if (command == "AT+CSCA?")
         return framed("+CSCA: \"" + options_.serviceCentre + "\",145") + ok;
-    if (command == "AT+CPIN?")
-        return framed(simReady_ ? "+CPIN: READY" : "+CPIN: SIM PIN") + ok;
+    if (command == "AT+CPIN?") {
+        const char *state = sim_ == Sim::Ready ? "+CPIN: READY" : sim_ == Sim::Pin ? "+CPIN: SIM PIN" : "+CPIN: SIM PUK";
+        return framed(state) + ok;
+    }
     if (command.starts_with("AT+CPIN=")) {
-        if (simReady_)
+        if (sim_ == Sim::Ready)
             return framed("+CME ERROR: 3");  // operation not allowed
-        if (unquoted(argument) != options_.pin)
+        if (sim_ == Sim::Puk)
+            return framed("+CME ERROR: 12");  // SIM PUK required
+        if (unquoted(argument) != options_.pin) {
+            if (--pinAttempts_ <= 0)
+                sim_ = Sim::Puk;
             return framed("+CME ERROR: 16");  // incorrect password
-        simReady_ = true;
+        }
+        sim_ = Sim::Ready;
         return ok;
     }
     if (sending) {
-        if (!simReady_)
-            return framed("+CMS ERROR: 311");  // SIM PIN required
+        if (sim_ != Sim::Ready)
+            return framed(sim_ == Sim::Pin ? "+CMS ERROR: 311" : "+CMS ERROR: 316");  // SIM PIN / PUK required
         pending_ = Message{std::atoi(argument.c_str()), {}};
         inPdu_ = true;
         return "\r\n> ";
@@ -231,7 +298,13 @@ std::vector<PtyModem::Message> PtyModem::messages() const
 bool PtyModem::simReady() const
 {
     std::lock_guard lock(mutex_);
-    return simReady_;
+    return sim_ == Sim::Ready;
+}
+
+bool PtyModem::pukLocked() const
+{
+    std::lock_guard lock(mutex_);
+    return sim_ == Sim::Puk;
 }
 
 bool PtyModem::waitForCommands(size_t count, std::chrono::milliseconds timeout) const

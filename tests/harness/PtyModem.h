@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -31,7 +32,24 @@ public:
         // an empty text makes the modem stay silent. For "AT+CMGS" the reply
         // replaces the answer after the PDU.
         std::map<std::string, std::string> replies;
+        // As `replies`, but the text goes out exactly as given, without the
+        // "\r\n" around it: a reply that stops in mid-line, or garbage.
+        std::map<std::string, std::string> rawReplies;
         std::string serviceCentre = "+85290000000";
+        // The card asks for its PUK from the start, or once `pinAttempts`
+        // wrong PINs were given; it then takes no PIN.
+        bool pukLocked = false;
+        int pinAttempts = 3;
+        // Answers (never the echo) come this much later, in pieces of
+        // `pieceSize` bytes (0: whole) `pieceGap` apart, as a slow modem's
+        // reach a program over several reads.
+        std::chrono::milliseconds answerDelay{0};
+        size_t pieceSize = 0;
+        std::chrono::milliseconds pieceGap{0};
+        // After this command (a key as in `replies`) the modem answers
+        // nothing but `babble`, over and over, until the next command line.
+        std::string babbleAfter;
+        std::string babble = "\x7f#garbage ";
     };
 
     struct Message
@@ -54,6 +72,8 @@ public:
     // Every message sent with AT+CMGS and ended with Ctrl-Z.
     std::vector<Message> messages() const;
     bool simReady() const;
+    // The card asks for its PUK.
+    bool pukLocked() const;
     // Bounded waits; true when the count was reached.
     bool waitForCommands(size_t count, std::chrono::milliseconds timeout = 10s) const;
     bool waitForMessages(size_t count, std::chrono::milliseconds timeout = 10s) const;
@@ -61,10 +81,18 @@ public:
 private:
     void open();
     void closeAll();
+    enum class Sim { Ready, Pin, Puk };
+
     void run();
-    void receive(char byte, std::string &out);
+    // False when the modem is being stopped.
+    bool pause(std::chrono::milliseconds time);
+    void send(const std::string &bytes);
+    bool sendAnswer(const std::string &answer);
+    void receive(char byte, std::string &echo, std::string &out);
     std::string answer(const std::string &line);
-    const std::string *replacement(const std::string &command) const;
+    // The reply that replaces the built-in one, framed unless raw.
+    std::optional<std::string> replacement(const std::string &command) const;
+    bool babblesAfter(const std::string &command) const;
 
     Options options_;
     int master_ = -1;
@@ -78,7 +106,9 @@ private:
     std::vector<std::string> commands_;
     std::vector<Message> messages_;
     bool echo_;
-    bool simReady_;
+    Sim sim_;
+    int pinAttempts_;
+    bool babbling_ = false;
     bool inPdu_ = false;
     std::string line_;
     Message pending_;

@@ -1,0 +1,103 @@
+#include "notify/SmsLog.h"
+
+#include "platform/core/AnsiCodePage.h"
+#include "platform/core/ProgramFolder.h"
+
+#include <QFile>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const QByteArray kMask = "****";
+
+// Whatever follows "AT+CPIN=" up to the line end is a PIN (or PUK), known
+// to us or not.
+QByteArray maskPinCommands(QByteArray line)
+{
+    const QByteArray upper = line.toUpper();
+    QByteArray out;
+    qsizetype from = 0;
+    for (qsizetype at = upper.indexOf("AT+CPIN="); at >= 0; at = upper.indexOf("AT+CPIN=", from)) {
+        const qsizetype argument = at + 8;
+        qsizetype end = argument;
+        while (end < line.size() && line[end] != '\r' && line[end] != '\n')
+            ++end;
+        out += line.mid(from, argument - from);
+        if (end > argument)
+            out += kMask;
+        from = end;
+    }
+    return out + line.mid(from);
+}
+
+QByteArray masked(QByteArray line, const QByteArray &pin)
+{
+    line = maskPinCommands(std::move(line));
+    if (!pin.isEmpty())
+        line.replace(pin, kMask);
+    return line;
+}
+
+} // namespace
+
+QString SmsLog::Path()
+{
+    return platform::programFolder() + QStringLiteral("sms.log");
+}
+
+void SmsLog::Delete()
+{
+    QFile::remove(Path());
+}
+
+std::optional<SmsLog> SmsLog::Open(const QString &pin)
+{
+    // O_NOFOLLOW: a link planted in the program's folder must not make us
+    // append to another file.
+    const int fd = ::open(QFile::encodeName(Path()).constData(),
+                          O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, S_IRUSR | S_IWUSR);
+    if (fd < 0)
+        return std::nullopt;
+    // A log left by an older version may be readable by others.
+    fchmod(fd, S_IRUSR | S_IWUSR);
+    return SmsLog(fd, platform::toAnsi(pin));
+}
+
+SmsLog::SmsLog(SmsLog &&other) noexcept : m_fd(other.m_fd), m_pin(std::move(other.m_pin))
+{
+    other.m_fd = -1;
+}
+
+SmsLog::~SmsLog()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+void SmsLog::Write(const QString &text)
+{
+    WriteBytes(platform::toAnsi(text));
+}
+
+void SmsLog::Write(const QString &text, const QByteArray &reply, const QString &after)
+{
+    const qsizetype nul = reply.indexOf('\0');
+    WriteBytes(platform::toAnsi(text) + (nul < 0 ? reply : reply.left(nul)) + platform::toAnsi(after));
+}
+
+void SmsLog::WriteBytes(QByteArray line)
+{
+    line = masked(std::move(line), m_pin);
+    line.replace("\n", "\r\n");
+    for (qsizetype done = 0; done < line.size();) {
+        const ssize_t n = ::write(m_fd, line.constData() + done, size_t(line.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return;
+        done += n;
+    }
+}

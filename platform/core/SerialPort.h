@@ -1,0 +1,48 @@
+#pragma once
+// One serial port COM1..COM32 held by this program alone, on termios. Reads
+// never wait: they take what the port has queued, so the modem code measures
+// its own time-outs.
+#include <QByteArray>
+#include <cstddef>
+
+namespace platform {
+
+enum class SerialOpenResult {
+    Opened,
+    NoDevice, // no device behind the COM number
+    InUse,    // another program holds the port; it was left as it was
+    Failed,   // the device could not be opened or configured
+};
+
+class CSerialPort
+{
+public:
+    CSerialPort() = default;
+    ~CSerialPort();
+    CSerialPort(const CSerialPort &) = delete;
+    CSerialPort &operator=(const CSerialPort &) = delete;
+
+    // Opens COM`portNumber` (its device as serialPortDevice() names it) at
+    // `baudRate` with 8 data bits; parity, stop bits and flow control stay as
+    // the device has them. Opened at once when the port is already open.
+    // A port that another program holds (exclusive mode, an flock or a UUCP
+    // lock file) is closed again before anything is written or configured.
+    SerialOpenResult Open(int portNumber, int baudRate);
+    void Close();
+    bool IsOpen() const { return m_fd >= 0; }
+
+    // Writes all of `bytes` unless the port stalls for a second or the whole
+    // write takes five; returns the bytes written (0 when not open).
+    size_t Write(const QByteArray &bytes);
+    // Bytes queued for reading; 0 when not open.
+    size_t BytesWaiting() const;
+    // Up to `limit` of the queued bytes, at once; empty when none or not open.
+    QByteArray Read(size_t limit);
+    // Waits up to `milliseconds` until bytes are queued; true when they are.
+    bool WaitForInput(int milliseconds) const;
+
+private:
+    int m_fd = -1;
+};
+
+} // namespace platform

@@ -1,0 +1,60 @@
+#pragma once
+// What the SMS tests share: a private registry store and program folder (for
+// "sms.log"), every COM port hidden unless a test maps it to a pty modem, a
+// PDU decoder written from the SMS-SUBMIT layout, and a clock that runs ten
+// times faster for the tests that wait out a modem's silence.
+#include "platform/core/Clock.h"
+#include "platform/core/Registry.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <string>
+
+class SmsFixture : public testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // COM`number` is the device at `path`.
+    void MapPort(int number, const std::string &path);
+    QString Folder() const { return m_dir.path(); }
+    // The bytes of "sms.log" as they lie in the file.
+    QByteArray SmsLogBytes() const;
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// Ten virtual milliseconds pass for each real one; sleeps are as short.
+class FastClock : public platform::Clock
+{
+public:
+    FastClock();
+    ~FastClock() override;
+    QDateTime localNow() override { return QDateTime::currentDateTime(); }
+    uint64_t tickCount() override;
+    void sleep(uint32_t milliseconds) override;
+
+private:
+    uint64_t m_start;
+};
+
+// An SMS-SUBMIT as the modem receives it, taken apart.
+struct DecodedSubmit
+{
+    int firstOctet = -1;
+    int addressDigits = -1;
+    int addressType = -1;
+    std::string number;
+    int pid = -1;
+    int dcs = -1;
+    int validity = -1;
+    int userDataLength = -1;
+    QString text;
+    int tpduLength = -1;
+    bool complete = false;  // every field was there and nothing followed
+};
+DecodedSubmit DecodeSubmit(const std::string &pdu);

@@ -1,0 +1,281 @@
+// Finding the modem, initialising it and unlocking its SIM card, against a
+// scripted modem on a pty that the registry maps to a COM number.
+#include "notify/SmsLog.h"
+#include "notify/SmsModem.h"
+#include "platform/core/ProgramFolder.h"
+#include "tests/harness/PtyModem.h"
+#include "tests/sms/SmsFixture.h"
+
+#include <QFile>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+using namespace std::chrono_literals;
+using harness::PtyModem;
+using platform::CSerialPort;
+
+namespace {
+
+using Reports = std::vector<std::pair<int, bool>>;
+
+class SmsModemTest : public SmsFixture
+{
+protected:
+    ModemDetection Detect(const SimPinSettings &pin = {})
+    {
+        return DetectGsmModem(port, modemPort, pin, [this](int n, bool locked) { reports.emplace_back(n, locked); });
+    }
+
+    static PtyModem::Options LockedWith(const std::string &pin)
+    {
+        PtyModem::Options options;
+        options.pin = pin;
+        return options;
+    }
+
+    static std::vector<std::string> Only(const std::vector<std::string> &commands, const std::string &start)
+    {
+        std::vector<std::string> out;
+        for (const std::string &c : commands)
+            if (c.starts_with(start))
+                out.push_back(c);
+        return out;
+    }
+
+    CSerialPort port;
+    int modemPort = 0;
+    Reports reports;
+};
+
+TEST_F(SmsModemTest, FindsTheModemOnItsPortAndInitialisesItOnce)
+{
+    PtyModem::Options silent;
+    silent.replies = {{"AT+CPIN?", ""}};
+    PtyModem::Options noEcho;
+    noEcho.echo = false;
+    PtyModem com1(silent), com2(noEcho), com3;
+    MapPort(1, com1.devicePath());
+    MapPort(2, com2.devicePath());
+    MapPort(3, com3.devicePath());
+
+    const ModemDetection found = Detect();
+    EXPECT_TRUE(found.logged);
+    EXPECT_EQ(found.port, 3);
+    EXPECT_FALSE(found.simLocked);
+    EXPECT_EQ(found.simCode, "READY");
+    EXPECT_EQ(found.init, ModemInitResult::Initialised);
+    EXPECT_EQ(reports, (Reports{{3, false}}));
+    EXPECT_EQ(modemPort, 3);
+    EXPECT_EQ(com3.commands(), (std::vector<std::string>{"AT+CPIN?", "AT&F", "AT+IPR=38400", "AT+CMGF=0"}));
+    // A device that answers without the echo is no modem.
+    EXPECT_EQ(com2.commands(), (std::vector<std::string>{"AT+CPIN?"}));
+    EXPECT_TRUE(port.IsOpen());
+
+    const QByteArray log = SmsLogBytes();
+    EXPECT_TRUE(log.startsWith("********  Detect GSM Modem  ********\r\nOpen COM1\r\nCOM1 TimeOut=")) << log.constData();
+    EXPECT_TRUE(log.contains("Open COM3\r\nCOM3 Data=AT+CPIN?\r\r\r\n+CPIN: READY\r\r\n\r\r\nOK\r\r\n\r\n"
+                             "Modem found in COM3, SIM Card ready.\r\n"
+                             "********  Initial GSM Modem  ********\r\nInitial GSM Modem OK.\r\n"))
+        << log.constData();
+    struct stat info{};
+    ASSERT_EQ(stat(QFile::encodeName(SmsLog::Path()).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+
+    // Later probes find it again without initialising it again.
+    reports.clear();
+    EXPECT_EQ(Detect().init, std::nullopt);
+    EXPECT_EQ(reports, (Reports{{3, false}}));
+    EXPECT_EQ(com3.commands().size(), 5u);
+}
+
+TEST_F(SmsModemTest, NoModemClosesThePortAndKeepsTheKnownOne)
+{
+    modemPort = 3;
+    const ModemDetection found = Detect();
+    EXPECT_EQ(found.port, 0);
+    EXPECT_EQ(reports, (Reports{{0, false}}));
+    EXPECT_EQ(modemPort, 3);
+    EXPECT_FALSE(port.IsOpen());
+    EXPECT_EQ(SmsLogBytes(), "********  Detect GSM Modem  ********\r\nModem not found.\r\n");
+}
+
+TEST_F(SmsModemTest, WithoutItsLogNothingIsTried)
+{
+    PtyModem modem;
+    MapPort(1, modem.devicePath());
+    platform::overrideProgramFolder(Folder() + QStringLiteral("/missing"));
+    EXPECT_FALSE(Detect().logged);
+    EXPECT_TRUE(reports.empty());
+    EXPECT_TRUE(modem.commands().empty());
+}
+
+TEST_F(SmsModemTest, LockedCardIsUnlockedWithTheStoredPin)
+{
+    PtyModem modem(LockedWith("1234"));
+    MapPort(2, modem.devicePath());
+    const ModemDetection found = Detect({true, QStringLiteral("1234")});
+    EXPECT_TRUE(found.simLocked);
+    EXPECT_EQ(found.unlock, SimUnlockResult::Unlocked);
+    EXPECT_EQ(reports, (Reports{{2, true}, {2, false}}));
+    EXPECT_TRUE(modem.simReady());
+    EXPECT_EQ(modem.commands(), (std::vector<std::string>{"AT+CPIN?", "AT&F", "AT+IPR=38400", "AT+CMGF=0",
+                                                          "AT+CPIN=1234", "AT+CMGF=0"}));
+    const QByteArray log = SmsLogBytes();
+    EXPECT_TRUE(log.contains("Modem found in COM2, SIM Card is locked.\r\n"));
+    EXPECT_TRUE(log.contains("********  Try to UnLock SIM Card  ********\r\nHalf Init Modem OK\r\nUnLock SIM Card OK\r\n"));
+    EXPECT_FALSE(log.contains("1234"));
+
+    // Ready at the next probe; the PIN is not sent again.
+    reports.clear();
+    EXPECT_EQ(Detect({true, QStringLiteral("1234")}).unlock, std::nullopt);
+    EXPECT_EQ(reports, (Reports{{2, false}}));
+}
+
+TEST_F(SmsModemTest, AWrongPinIsReportedAndNeverLogged)
+{
+    PtyModem modem(LockedWith("1234"));
+    MapPort(1, modem.devicePath());
+    EXPECT_EQ(Detect({true, QStringLiteral("4321")}).unlock, SimUnlockResult::PinRefused);
+    EXPECT_EQ(reports, (Reports{{1, true}, {1, true}}));
+    const QByteArray log = SmsLogBytes();
+    EXPECT_TRUE(log.contains("UnLock SIM Card Error! Pin Code is wrong. Data=AT+CPIN=****\r\r\r\n+CME ERROR: 16\r\r\n"))
+        << log.constData();
+    EXPECT_FALSE(log.contains("4321"));
+}
+
+TEST_F(SmsModemTest, PinIsMaskedInEveryLine)
+{
+    // The modem echoes the PIN command late, into the next probe's answer.
+    PtyModem::Options options;
+    options.rawReplies = {{"AT+CPIN?", "AT+CPIN=7789\r\r\n+CPIN: READY\r\n\r\nOK\r\n"}};
+    PtyModem modem(options);
+    MapPort(1, modem.devicePath());
+    Detect({true, QStringLiteral("7789")});
+    std::optional<SmsLog> log = SmsLog::Open(QStringLiteral("7789"));
+    ASSERT_TRUE(log);
+    log->Write(QStringLiteral("PIN 7789 typed\n"));
+    log->Write(QStringLiteral("Data="), "at+cpin=\"1111\",\"2222\"\r\n");
+    log.reset();
+    const QByteArray bytes = SmsLogBytes();
+    EXPECT_FALSE(bytes.contains("7789")) << bytes.constData();
+    EXPECT_FALSE(bytes.contains("1111"));
+    EXPECT_FALSE(bytes.contains("2222"));
+    EXPECT_TRUE(bytes.contains("PIN **** typed\r\n"));
+}
+
+TEST_F(SmsModemTest, ACardAskingForItsPukNeverGetsThePin)
+{
+    PtyModem::Options options = LockedWith("1234");
+    options.pukLocked = true;
+    PtyModem modem(options);
+    MapPort(1, modem.devicePath());
+    const ModemDetection found = Detect({true, QStringLiteral("1234")});
+    EXPECT_EQ(found.simCode, "SIM PUK");
+    EXPECT_EQ(found.unlock, SimUnlockResult::PukRequired);
+    EXPECT_EQ(reports, (Reports{{1, true}}));
+    EXPECT_TRUE(Only(modem.commands(), "AT+CPIN=").empty());
+    EXPECT_TRUE(SmsLogBytes().contains("UnLock SIM Card stopped ! SIM Card asks for its PUK.\r\n"));
+}
+
+TEST_F(SmsModemTest, TheLastWrongPinStopsAtThePuk)
+{
+    PtyModem::Options options = LockedWith("1234");
+    options.pinAttempts = 1;
+    PtyModem modem(options);
+    MapPort(1, modem.devicePath());
+    EXPECT_EQ(Detect({true, QStringLiteral("0000")}).unlock, SimUnlockResult::PinRefused);
+    ASSERT_TRUE(modem.pukLocked());
+    // Even should the operator keep authentication on.
+    EXPECT_EQ(Detect({true, QStringLiteral("0000")}).unlock, SimUnlockResult::PukRequired);
+    EXPECT_EQ(Only(modem.commands(), "AT+CPIN=").size(), 1u);
+}
+
+TEST_F(SmsModemTest, PinsThatCannotBeSentAreNot)
+{
+    for (const QString &pin : {QString(), QStringLiteral("12345678901"), QStringLiteral("12\r3"),
+                               QStringLiteral("1234;+CMGS"), QStringLiteral("\"1234\"")}) {
+        PtyModem modem(LockedWith("1234"));
+        MapPort(1, modem.devicePath());
+        QFile::remove(SmsLog::Path());
+        EXPECT_EQ(Detect({true, pin}).unlock, SimUnlockResult::PinNotSent);
+        EXPECT_TRUE(Only(modem.commands(), "AT+CPIN=").empty());
+        EXPECT_TRUE(SmsLogBytes().endsWith("********  Try to UnLock SIM Card  ********\r\n"));
+    }
+    // Authentication off: the card stays locked, nothing is tried.
+    PtyModem modem(LockedWith("1234"));
+    MapPort(1, modem.devicePath());
+    EXPECT_EQ(Detect({false, QStringLiteral("1234")}).unlock, std::nullopt);
+    EXPECT_TRUE(Only(modem.commands(), "AT+CPIN=").empty());
+}
+
+TEST_F(SmsModemTest, SlowAnswersSplitAcrossReadsAreWaitedFor)
+{
+    PtyModem::Options options = LockedWith("1234");
+    options.answerDelay = 60ms;
+    options.pieceSize = 3;
+    options.pieceGap = 15ms;
+    PtyModem modem(options);
+    MapPort(1, modem.devicePath());
+    const ModemDetection found = Detect({true, QStringLiteral("1234")});
+    EXPECT_EQ(found.port, 1);
+    EXPECT_EQ(found.simCode, "SIM PIN");
+    EXPECT_EQ(found.init, ModemInitResult::Initialised);
+    EXPECT_EQ(found.unlock, SimUnlockResult::Unlocked);
+}
+
+TEST_F(SmsModemTest, BrokenAnswersAreSkippedInBoundedTime)
+{
+    PtyModem::Options midLine;
+    midLine.rawReplies = {{"AT+CPIN?", "\r\n+CPIN: REA"}};
+    PtyModem::Options endless;
+    endless.babbleAfter = "AT+CPIN?";
+    PtyModem::Options garbage;
+    garbage.rawReplies = {{"AT+CPIN?", std::string("\0\xff\r\n", 4) + std::string(3000, 'G') + "\r\nOK\r\n"}};
+    PtyModem com1(midLine), com2(endless), com3(garbage), com4;
+    MapPort(1, com1.devicePath());
+    MapPort(2, com2.devicePath());
+    MapPort(3, com3.devicePath());
+    MapPort(4, com4.devicePath());
+
+    const auto start = std::chrono::steady_clock::now();
+    const ModemDetection found = Detect();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 3s);
+    EXPECT_EQ(found.port, 4);
+    EXPECT_EQ(reports, (Reports{{4, false}}));
+    const QByteArray log = SmsLogBytes();
+    EXPECT_TRUE(log.contains("COM1 TimeOut=")) << log.left(2000).constData();
+    EXPECT_TRUE(log.contains("COM2 TimeOut="));
+    // The quoted reply is cut, as the reads are.
+    EXPECT_LT(log.size(), 3000);
+}
+
+TEST_F(SmsModemTest, APortAnotherProgramHoldsIsLeftAlone)
+{
+    for (const bool exclusive : {false, true}) {
+        PtyModem held, free;
+        MapPort(1, held.devicePath());
+        MapPort(2, free.devicePath());
+        const int other = open(held.devicePath().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+        ASSERT_GE(other, 0);
+        ASSERT_EQ(exclusive ? ioctl(other, TIOCEXCL) : flock(other, LOCK_EX), 0);
+        termios before{};
+        tcgetattr(other, &before);
+
+        EXPECT_EQ(Detect().port, 2) << exclusive;
+        EXPECT_TRUE(held.commands().empty()) << exclusive;
+        termios after{};
+        tcgetattr(other, &after);
+        EXPECT_EQ(cfgetospeed(&after), cfgetospeed(&before));
+        EXPECT_EQ(after.c_lflag, before.c_lflag);
+        close(other);
+        port.Close();
+        modemPort = 0;
+    }
+}
+
+} // namespace
