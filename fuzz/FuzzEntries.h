@@ -9,3 +9,4 @@ void FuzzSnmpReply(const uint8_t *data, size_t size);
 void FuzzTrapPdu(const uint8_t *data, size_t size);
 void FuzzSysinfo(const uint8_t *data, size_t size);
 void FuzzStorageReply(const uint8_t *data, size_t size);
+void FuzzSmtpReply(const uint8_t *data, size_t size);
