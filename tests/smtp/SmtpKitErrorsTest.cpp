@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <vector>
 #include <string>
 
 using namespace platform;
@@ -89,6 +90,22 @@ TEST(ECSmtpDescribeError, TheCoreErrorsKeepTheirMeaning)
     EXPECT_EQ(ECSmtp(SmtpError::TlsFailed).DescribeError(), QByteArray("SSL problem"));
     EXPECT_EQ(ECSmtp(SmtpError::BadLogin).DescribeError(), QByteArray("Bad login or password"));
     EXPECT_EQ(ECSmtp(SmtpError::MalformedReply).DescribeError(), QByteArray("Undefined xyz SMTP response"));
+}
+
+TEST(CSmtpSend, AnUnusableMessageFailsBeforeAnyConnection)
+{
+    const auto send = [](const char *sender, std::vector<const char *> recipients) {
+        CSmtp mail;
+        mail.SetSMTPServer("192.0.2.1", 25, true);  // never reached
+        mail.SetSenderMail(sender);
+        for (const char *recipient : recipients)
+            mail.AddRecipient(recipient);
+        return mail.Send().DescribeError().toStdString();
+    };
+    EXPECT_EQ(send("", {"ops@x"}), "Undefined mail sender");
+    EXPECT_EQ(send(" <>\r\n", {"ops@x"}), "Undefined mail sender");
+    EXPECT_EQ(send("alarm@x", {}), "Undefined at least one reciepent");
+    EXPECT_EQ(send("alarm@x", {"ops@x", "\r\n"}), "Undefined recipent mail");
 }
 
 TEST(SmtpPortText, ReadLikeAtoiAndKeptToSixteenBits)
