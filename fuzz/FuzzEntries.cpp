@@ -6,6 +6,8 @@
 #include "engine/StorageBoxInfo.h"
 #include "engine/TftpStatusRead.h"
 #include "notify/SmsModemReply.h"
+#include "platform/smtp/SmtpCapabilities.h"
+#include "platform/smtp/SmtpReply.h"
 
 #include <algorithm>
 #include <cstring>
@@ -68,4 +70,24 @@ void FuzzModemReply(const uint8_t *data, size_t size)
         __builtin_trap();
     (void)reply.PinCode().size();
     (void)reply.ErrorText().size();
+}
+
+void FuzzSmtpReply(const uint8_t *data, size_t size)
+{
+    const auto input = exactCopy(data, size);
+    const char *text = reinterpret_cast<const char *>(input.get());
+    // Small limits too, so the fuzzer reaches every bound.
+    for (const platform::SmtpReplyLimits &limits : {platform::SmtpReplyLimits{}, platform::SmtpReplyLimits{16, 3, 40}}) {
+        size_t offset = 0;
+        for (;;) {
+            const auto parse = platform::ParseSmtpReply(text + offset, size - offset, limits);
+            if (parse.status != platform::SmtpReplyStatus::Complete)
+                break;
+            if (parse.consumed == 0 || parse.consumed > size - offset || parse.reply.lines.empty())
+                __builtin_trap();
+            platform::ParseEhloReply(parse.reply);
+            parse.reply.text();
+            offset += parse.consumed;
+        }
+    }
 }

@@ -11,3 +11,4 @@ void FuzzSysinfo(const uint8_t *data, size_t size);
 void FuzzStorageReply(const uint8_t *data, size_t size);
 // The first byte sets the size of the pieces the rest arrives in.
 void FuzzModemReply(const uint8_t *data, size_t size);
+void FuzzSmtpReply(const uint8_t *data, size_t size);

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Captures real net-snmp datagrams as fuzz seeds: snmpd's replies to the
-console's requests and snmptrap's traps. Run as any user from the source
-tree; it uses unprivileged ports on the loopback.
+"""Captures real peers' bytes as fuzz seeds: snmpd's replies to the
+console's requests, snmptrap's traps, and a mail server's (aiosmtpd, through
+the tests' script) replies. Run as any user from the source tree, for all or
+some of "snmp" and "smtp"; it uses unprivileged ports on the loopback.
 
 The device here is snmpd with its own system objects, not the tests'
 simulated device: that one answers every OID through its table script, so it
@@ -10,7 +11,7 @@ import os, socket, subprocess, sys, tempfile, time
 
 here = os.path.dirname(os.path.abspath(__file__))
 corpus = os.path.join(here, "corpus")
-PORT, TRAP_PORT = 16161, 16162
+PORT, TRAP_PORT, SMTP_PORT = 16161, 16162, 12525
 
 
 def get(community, version, oid_table, index, req_id=None):
@@ -60,12 +61,63 @@ def wait_for_answer(snmpd, request):
 
 
 def main():
+    which = sys.argv[1:] or ["snmp", "smtp"]
     with tempfile.TemporaryDirectory() as work:
         # snmpd and snmptrap keep state in their persistent folder; the
         # system's one is not theirs to change.
         os.environ["SNMP_PERSISTENT_DIR"] = work
-        capture(work)
+        if "snmp" in which:
+            capture(work)
+        if "smtp" in which:
+            capture_smtp(work)
     print("seeds written to", corpus)
+
+
+def capture_smtp(work):
+    """Replies of the tests' mail server: greeting, EHLO, AUTH challenges,
+    refusals. Each seed is one reply as it came."""
+    script = os.path.join(here, "..", "tests", "harness", "scripts", "smtp_server.py")
+    spool = os.path.join(work, "spool")
+    os.makedirs(spool)
+    server = subprocess.Popen(["/usr/bin/python3", script, "--host", "127.0.0.1", "--port", str(SMTP_PORT),
+                               "--spool", spool, "--auth-in-clear", "--mechanisms", "LOGIN,PLAIN,CRAM-MD5,NTLM",
+                               "--user", "velmora"], env=dict(os.environ, SMTP_TEST_PASSWORD="x"),
+                              stderr=subprocess.DEVNULL)
+    os.makedirs(os.path.join(corpus, "smtp_reply"), exist_ok=True)
+    try:
+        deadline = time.monotonic() + 20
+        while True:
+            try:
+                conn = socket.create_connection(("127.0.0.1", SMTP_PORT), timeout=3)
+                break
+            except ConnectionRefusedError:
+                if time.monotonic() > deadline or server.poll() is not None:
+                    sys.exit("the mail server did not start")
+                time.sleep(0.1)
+        reader = conn.makefile("rb")
+
+        def reply():
+            data = b""
+            while True:
+                line = reader.readline()
+                data += line
+                if len(line) < 4 or line[3:4] != b"-":
+                    return data
+
+        steps = [("greeting", None), ("ehlo", b"EHLO client.test"), ("mail_needs_auth", b"MAIL FROM:<a@b>"),
+                 ("unknown_command", b"FROB"), ("auth_login_user", b"AUTH LOGIN"), ("auth_login_password", b"dXNlcg=="),
+                 ("auth_refused", b"cGFzcw=="), ("auth_cram_challenge", b"AUTH CRAM-MD5"), ("auth_cram_refused", b"eA=="),
+                 ("auth_ntlm_start", b"AUTH NTLM"),
+                 ("auth_ntlm_challenge", b"TlRMTVNTUAABAAAAB4IIoAAAAAAAAAAAAAAAAAAAAAA="),
+                 ("auth_ntlm_refused", b"eA=="), ("quit", b"QUIT")]
+        for name, command in steps:
+            if command is not None:
+                conn.sendall(command + b"\r\n")
+            save("smtp_reply", name + ".bin", reply())
+        conn.close()
+    finally:
+        server.terminate()
+        server.wait()
 
 
 def capture(work):

@@ -25,8 +25,19 @@ SmtpServer::Mail parseMail(const std::string &json)
     mail.authUser = object["auth_user"].toString().toStdString();
     mail.tls = object["tls"].toBool();
     mail.data = object["data"].toString().toLatin1().toStdString();
+    for (const auto &pair : object["headers"].toArray())
+        mail.headers.emplace_back(pair.toArray().at(0).toString().toStdString(),
+                                  pair.toArray().at(1).toString().toStdString());
+    mail.body = object["body"].toString().toStdString();
     return mail;
 }
+
+// MD4 for the NTLM check lives in OpenSSL's legacy provider.
+const char *kLegacyProviders = "openssl_conf = openssl_init\n"
+                               "[openssl_init]\nproviders = provider_sect\n"
+                               "[provider_sect]\ndefault = default_sect\nlegacy = legacy_sect\n"
+                               "[default_sect]\nactivate = 1\n"
+                               "[legacy_sect]\nactivate = 1\n";
 
 } // namespace
 
@@ -53,11 +64,23 @@ SmtpServer::SmtpServer(Options options) : options_(std::move(options))
         process.argv.push_back("--implicit-tls");
     if (options_.authBeforeStartTls || options_.tls != Tls::StartTls)
         process.argv.push_back("--auth-in-clear");
-    process.env = {"SMTP_TEST_PASSWORD=" + options_.password};
+    if (options_.closeMidData)
+        process.argv.push_back("--close-mid-data");
+    dir_.write("openssl.cnf", kLegacyProviders);
+    process.env = {"SMTP_TEST_PASSWORD=" + options_.password, "OPENSSL_CONF=" + dir_.file("openssl.cnf")};
     process.netnsPid = options_.netnsPid;
     server_ = std::make_unique<Process>(process);
     server_->waitUntil([&] { return portIsBound(Protocol::Tcp, options_.address, options_.port, options_.netnsPid, server_->pid()); },
                        "listen on " + endpointText(Protocol::Tcp, options_.address, options_.port));
+}
+
+std::optional<std::string> SmtpServer::Mail::header(const std::string &name) const
+{
+    const QString wanted = QString::fromStdString(name);
+    for (const auto &[key, value] : headers)
+        if (QString::fromStdString(key).compare(wanted, Qt::CaseInsensitive) == 0)
+            return value;
+    return std::nullopt;
 }
 
 std::vector<SmtpServer::Mail> SmtpServer::mails() const

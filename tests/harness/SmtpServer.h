@@ -1,6 +1,6 @@
 #pragma once
 // A mail server (aiosmtpd) for tests: STARTTLS or TLS from the connect with a
-// certificate made for the test, AUTH LOGIN/PLAIN/CRAM-MD5 against one
+// certificate made for the test, AUTH LOGIN/PLAIN/CRAM-MD5/NTLM against one
 // user, and every message received kept for the test to read.
 #include "tests/harness/Process.h"
 #include "tests/harness/TempDir.h"
@@ -8,7 +8,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace harness {
@@ -30,12 +32,15 @@ public:
         Tls tls = Tls::StartTls;
         Auth auth = Auth::Required;
         bool authBeforeStartTls = false;    // offer AUTH on the plain connection too
-        // Offered in this order; a name other than LOGIN, PLAIN, CRAM-MD5 is
-        // offered and always refused.
+        // Offered in this order; a name other than LOGIN, PLAIN, CRAM-MD5 and
+        // NTLM (NTLMv2, user without domain) is offered and always refused.
         std::vector<std::string> mechanisms = {"LOGIN", "PLAIN"};
         std::string user = "velmora";
         std::string password = "mail-pass-1";
         pid_t netnsPid = 0;  // see PeerNamespace
+        // Closes the connection once a message's data is in, before replying
+        // to it; the message is not kept.
+        bool closeMidData = false;
     };
 
     struct Mail
@@ -45,6 +50,13 @@ public:
         std::string authUser;  // empty when the client did not authenticate
         bool tls = false;      // the message came over TLS
         std::string data;      // the message as sent, bytes unchanged
+        // As Python's email package decodes them: headers in order (encoded
+        // words decoded), and the body's text after its transfer encoding.
+        std::vector<std::pair<std::string, std::string>> headers;
+        std::string body;
+
+        // The first header of that name (any case), or nothing.
+        std::optional<std::string> header(const std::string &name) const;
     };
 
     explicit SmtpServer(Options options);

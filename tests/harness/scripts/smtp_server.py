@@ -2,16 +2,25 @@
 """A mail server for tests, on aiosmtpd.
 
 Every message received is saved as SPOOL/NNNN.json: envelope sender,
-recipients, the authenticated user, whether TLS protected it, and the raw
-message (as latin-1 text, one character per byte).
+recipients, the authenticated user, whether TLS protected it, the raw
+message (as latin-1 text, one character per byte), and the headers and body
+as Python's email package decodes them.
+
+NTLM, when offered, checks an NTLMv2 response against the one user; its MD4
+needs OpenSSL's legacy provider (OPENSSL_CONF, see SmtpServer.cpp).
 """
 import argparse
 import asyncio
+import base64
+import email
+import email.policy
+import hashlib
 import hmac
 import json
 import logging
 import os
 import ssl
+import struct
 import time
 
 from aiosmtpd.smtp import SMTP, AuthResult, LoginPassword, MISSING
@@ -35,6 +44,10 @@ class Handler:
         return responses
 
     async def handle_DATA(self, server, session, envelope):
+        if self.options.close_mid_data:
+            # Gone before the reply: the client cannot know whether it arrived.
+            server.transport.close()
+            return '250 OK'
         self.count += 1
         record = {
             'mail_from': envelope.mail_from,
@@ -44,6 +57,7 @@ class Handler:
             'tls': session.ssl is not None or self.options.implicit_tls,
             'data': envelope.original_content.decode('latin-1'),
         }
+        record.update(decoded(envelope.original_content))
         path = os.path.join(self.options.spool, '%04d.json' % self.count)
         with open(path + '.part', 'w') as f:
             json.dump(record, f)
@@ -60,6 +74,82 @@ class Handler:
         ok = (self.options.auth == 'required' and user == self.options.user
               and hmac.compare_digest(digest, expected))
         return AuthResult(success=ok, handled=False, auth_data=LoginPassword(user.encode('latin-1'), b''))
+
+
+def decoded(content):
+    try:
+        message = email.message_from_bytes(content, policy=email.policy.default)
+        payload = message.get_payload(decode=True) or b''
+        return {'headers': [[name, str(value)] for name, value in message.items()],
+                'body': payload.decode(message.get_content_charset() or 'ascii')}
+    except Exception as error:  # a message the client garbled: the test sees no headers
+        logging.warning('cannot decode message: %s', error)
+        return {'headers': [], 'body': ''}
+
+
+NTLM_FLAGS = (0x00000001 | 0x00000004 | 0x00000200 | 0x00008000 | 0x00010000
+              | 0x00080000 | 0x00800000 | 0x20000000 | 0x80000000)
+
+
+def av_pair(av_id, value):
+    return struct.pack('<HH', av_id, len(value)) + value
+
+
+def ntlm_challenge(server_challenge, timestamp):
+    target = 'MAIL'.encode('utf-16-le')
+    info = (av_pair(2, target) + av_pair(1, 'MAILSERVER'.encode('utf-16-le'))
+            + av_pair(7, struct.pack('<Q', timestamp)) + av_pair(0, b''))
+    header = 48
+    return (b'NTLMSSP\0' + struct.pack('<I', 2)
+            + struct.pack('<HHI', len(target), len(target), header)
+            + struct.pack('<I', NTLM_FLAGS) + server_challenge + b'\0' * 8
+            + struct.pack('<HHI', len(info), len(info), header + len(target))
+            + target + info), info
+
+
+def security_buffer(message, at):
+    length, _, offset = struct.unpack('<HHI', message[at:at + 8])
+    if offset + length > len(message):
+        raise ValueError('security buffer outside the message')
+    return message[offset:offset + length]
+
+
+async def auth_ntlm(self, server, args):
+    options = self.options
+    negotiate = await server.challenge_auth(b'') if len(args) == 1 else b64decode_or_none(args[1])
+    if negotiate is MISSING or not negotiate or not negotiate.startswith(b'NTLMSSP\0') \
+            or struct.unpack('<I', negotiate[8:12])[0] != 1:
+        return AuthResult(success=False, handled=False)
+    server_challenge = os.urandom(8)
+    timestamp = (int(time.time()) + 11644473600) * 10000000
+    challenge, info = ntlm_challenge(server_challenge, timestamp)
+    authenticate = await server.challenge_auth(challenge)
+    if authenticate is MISSING:
+        return AuthResult(success=False, handled=False)
+    try:
+        if not authenticate.startswith(b'NTLMSSP\0') or struct.unpack('<I', authenticate[8:12])[0] != 3:
+            raise ValueError('not an AUTHENTICATE message')
+        nt = security_buffer(authenticate, 20)
+        domain = security_buffer(authenticate, 28).decode('utf-16-le')
+        user = security_buffer(authenticate, 36).decode('utf-16-le')
+    except (ValueError, struct.error, UnicodeDecodeError) as error:
+        logging.warning('bad NTLM message: %s', error)
+        return AuthResult(success=False, handled=False)
+    nt_hash = hashlib.new('md4', options.password.encode('utf-16-le')).digest()
+    key = hmac.new(nt_hash, (user.upper() + domain).encode('utf-16-le'), 'md5').digest()
+    proof, blob = nt[:16], nt[16:]
+    ok = (options.auth == 'required' and user == options.user and len(nt) > 16
+          and hmac.compare_digest(hmac.new(key, server_challenge + blob, 'md5').digest(), proof)
+          and blob[8:16] == struct.pack('<Q', timestamp) and blob[28:28 + len(info)] == info)
+    logging.info('NTLM login of %r %s', user, 'accepted' if ok else 'refused')
+    return AuthResult(success=ok, handled=False, auth_data=LoginPassword(user.encode('latin-1', 'replace'), b''))
+
+
+def b64decode_or_none(text):
+    try:
+        return base64.b64decode(text, validate=True)
+    except ValueError:
+        return None
 
 
 def unknown_mechanism(name):
@@ -82,6 +172,7 @@ def main():
     parser.add_argument('--auth-in-clear', action='store_true')
     parser.add_argument('--mechanisms', default='LOGIN,PLAIN')
     parser.add_argument('--user', default='')
+    parser.add_argument('--close-mid-data', action='store_true')
     # The password comes from the environment, not the command line.
     options = parser.parse_args()
     options.password = os.environ.get('SMTP_TEST_PASSWORD', '')
@@ -94,8 +185,11 @@ def main():
         context.load_cert_chain(options.cert, options.key)
 
     mechanisms = [m for m in options.mechanisms.split(',') if m]
+    if 'NTLM' in mechanisms:
+        auth_ntlm.__auth_mechanism_name__ = 'NTLM'
+        Handler.auth_NTLM = auth_ntlm
     for name in mechanisms:
-        if name not in ('LOGIN', 'PLAIN', 'CRAM-MD5'):
+        if name not in ('LOGIN', 'PLAIN', 'CRAM-MD5', 'NTLM'):
             setattr(Handler, 'auth_' + name.replace('-', '__'), unknown_mechanism(name))
     excluded = [m for m in ('LOGIN', 'PLAIN', 'CRAM-MD5') if m not in mechanisms]
 
