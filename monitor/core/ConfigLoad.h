@@ -1,0 +1,30 @@
+#pragma once
+// Finding, loading or repairing "Quorlane.cfg" at start-up. The steps run
+// here; the boxes they call for come back in order for the caller to show.
+#include "monitor/core/CfgData.h"
+#include "monitor/core/MonitorNotice.h"
+
+#include <QList>
+#include <QString>
+
+struct ConfigPaths
+{
+    QString folder; // the program's folder, ending in "/"
+    QString name;   // "Quorlane.cfg"
+    QString path;   // folder + name: where every save goes
+};
+
+// The configuration file beside the program.
+ConfigPaths BuildConfigPath();
+
+struct ConfigLoadResult
+{
+    // False: the program must end (with exit code 0) once the notices are shown.
+    bool ok = false;
+    QList<MonitorNotice> notices;
+};
+
+// Loads the configuration, replacing a file that cannot be read or has
+// another key or version by a default one (the devices and settings in it
+// are lost). Fails when such a file cannot be removed.
+ConfigLoadResult LoadConfiguration(CCfgData &cfg, const ConfigPaths &paths);

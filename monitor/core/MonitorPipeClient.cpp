@@ -1,0 +1,80 @@
+#include "monitor/core/MonitorPipeClient.h"
+
+#include "engine/PipeCommands.h"
+#include "engine/PipeRecords.h"
+
+namespace {
+
+const QString kPipeName = QStringLiteral("Velmora");
+
+constexpr UINT IDS_FAILED_TO_CONNECT = 60834; // "Failed to connect Velmora !"
+
+} // namespace
+
+MonitorPipeClient::MonitorPipeClient() : m_readBuffer(new char[PIPE_READ_BUFFER]) {}
+
+MonitorPipeClient::~MonitorPipeClient()
+{
+    Close();
+}
+
+PipeOpenResult MonitorPipeClient::Open()
+{
+    PipeOpenResult result;
+    if (m_open || m_pipe.open(kPipeName)) {
+        m_open = true;
+        result.connected = true;
+        return result;
+    }
+    MonitorNotice failed;
+    failed.textId = IDS_FAILED_TO_CONNECT;
+    MonitorNotice closing;
+    closing.fixedText = QStringLiteral("Quorlane will be closed !");
+    result.notices << failed << closing;
+    result.ownerMessage = WM_PIPE_CMD_CLOSE_QUORLANE_IMMEDIATELY;
+    return result;
+}
+
+bool MonitorPipeClient::StartReading(MonitorPipeDispatch::EventSink sink)
+{
+    if (!m_open || m_reader.joinable())
+        return false;
+    m_reader = std::thread(&MonitorPipeClient::readLoop, this, std::move(sink));
+    return true;
+}
+
+void MonitorPipeClient::Close()
+{
+    m_pipe.disconnect();
+    if (m_reader.joinable())
+        m_reader.join();
+}
+
+void MonitorPipeClient::readLoop(MonitorPipeDispatch::EventSink sink)
+{
+    // One read is one message; a failed read means the console has gone.
+    for (;;) {
+        const long n = m_pipe.read(m_readBuffer.get(), PIPE_READ_BUFFER);
+        if (n <= 0)
+            return;
+        m_dispatch.Dispatch(m_readBuffer.get(), size_t(n), sink);
+    }
+}
+
+bool MonitorPipeClient::WriteCommand(const char *word, const void *record)
+{
+    char buffer[PIPE_MAX_MESSAGE];
+    const size_t size = BuildPipeMessage(buffer, word, record);
+    return size != 0 && m_pipe.write(buffer, size);
+}
+
+bool MonitorPipeClient::RequestAllDeviceInfo()
+{
+    return WriteCommand(PIPE_GET_ALL_DEVICE_INFO);
+}
+
+bool MonitorPipeClient::RequestDeviceInfo(const QString &address)
+{
+    const PipeAddressRecord record = MakePipeAddressRecord(address);
+    return WriteCommand(PIPE_GET_DEVICE_INFO, &record);
+}

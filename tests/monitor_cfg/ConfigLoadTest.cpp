@@ -1,0 +1,164 @@
+// "Quorlane.cfg" on disk: owner-only saves, and start-up's load or repair.
+#include "CfgGolden.h"
+#include "SmallFile.h"
+#include "monitor/core/ConfigLoad.h"
+#include "platform/core/ProgramFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+using namespace cfgtest;
+
+namespace {
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes, mode_t mode = 0644)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    ::chmod(QFile::encodeName(path).constData(), mode);
+}
+
+mode_t modeOf(const QString &path)
+{
+    struct stat info {};
+    ::stat(QFile::encodeName(path).constData(), &info);
+    return info.st_mode & 07777;
+}
+
+MonitorNotice box(UINT id, bool beep = false)
+{
+    MonitorNotice notice;
+    notice.beepFirst = beep;
+    notice.textId = id;
+    return notice;
+}
+
+MonitorNotice documentBox(const char *text)
+{
+    MonitorNotice notice;
+    notice.fixedText = QString::fromLatin1(text);
+    notice.style = MB_OK | MB_ICONEXCLAMATION;
+    return notice;
+}
+
+struct ConfigFolder : ::testing::Test
+{
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        platform::overrideProgramFolder(dir.path());
+        paths = BuildConfigPath();
+    }
+    void TearDown() override { platform::overrideProgramFolder(QString()); }
+
+    QTemporaryDir dir;
+    ConfigPaths paths;
+    CCfgData cfg {EnglishText};
+};
+
+} // namespace
+
+TEST_F(ConfigFolder, PathIsTheFileBesideTheProgram)
+{
+    EXPECT_EQ(paths.folder, dir.path() + u'/');
+    EXPECT_EQ(paths.name, QStringLiteral("Quorlane.cfg"));
+    EXPECT_EQ(paths.path, dir.path() + QStringLiteral("/Quorlane.cfg"));
+}
+
+TEST_F(ConfigFolder, SavesAreWholeAndOwnerOnly)
+{
+    writeFile(paths.path, "old", 0644);
+    ASSERT_TRUE(cfg.SaveFile(paths.path));
+    EXPECT_EQ(modeOf(paths.path), mode_t(0600));
+    EXPECT_EQ(readFile(paths.path), DefaultFile());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Quorlane.cfg")})
+        << "no temporary file is left";
+
+    // A folder that is not there: nothing is written, and the caller hears of it.
+    EXPECT_FALSE(cfg.SaveFile(dir.path() + QStringLiteral("/missing/Quorlane.cfg")));
+}
+
+TEST_F(ConfigFolder, OpenCreatesAMissingFileFirst)
+{
+    EXPECT_EQ(cfg.LoadFile(paths.path), CfgFileStatus::CannotOpen);
+    EXPECT_EQ(CCfgData::FileCanOpen(paths.path), 0);
+    EXPECT_EQ(cfg.OpenConfigFile(paths.folder, paths.name), CfgFileStatus::Loaded);
+    EXPECT_EQ(CCfgData::FileCanOpen(paths.path), 1);
+    EXPECT_EQ(readFile(paths.path), DefaultFile());
+    EXPECT_EQ(modeOf(paths.path), mode_t(0600));
+}
+
+TEST_F(ConfigFolder, NoFileStartsWithDefaultsSilently)
+{
+    const ConfigLoadResult result = LoadConfiguration(cfg, paths);
+    EXPECT_TRUE(result.ok);
+    EXPECT_TRUE(result.notices.isEmpty());
+    EXPECT_EQ(readFile(paths.path), DefaultFile());
+}
+
+TEST_F(ConfigFolder, GoodFileIsLoadedAsItIs)
+{
+    const QByteArray small = BuildSmallFile().bytes;
+    writeFile(paths.path, small);
+    const ConfigLoadResult result = LoadConfiguration(cfg, paths);
+    EXPECT_TRUE(result.ok);
+    EXPECT_TRUE(result.notices.isEmpty());
+    EXPECT_EQ(cfg.m_nWndWidth, 1024);
+    EXPECT_EQ(readFile(paths.path), small);
+}
+
+TEST_F(ConfigFolder, OtherKeyBeepsAndIsReplaced)
+{
+    QByteArray foreign = BuildSmallFile().bytes;
+    foreign[3] = 0x79;
+    writeFile(paths.path, foreign);
+    const ConfigLoadResult result = LoadConfiguration(cfg, paths);
+    EXPECT_TRUE(result.ok);
+    EXPECT_EQ(result.notices, QList<MonitorNotice>{box(60843, true)});
+    EXPECT_EQ(readFile(paths.path), DefaultFile());
+    EXPECT_EQ(cfg.m_dwKey, CFG_KEY);
+}
+
+TEST_F(ConfigFolder, OtherVersionIsReplacedWithoutAWord)
+{
+    Bytes old;
+    old.u32(0x78563412).u32(0x10000009).u32(0).i32(1).i32(2).repeat(0xAB, 300);
+    writeFile(paths.path, old.bytes());
+    const ConfigLoadResult result = LoadConfiguration(cfg, paths);
+    EXPECT_TRUE(result.ok);
+    EXPECT_TRUE(result.notices.isEmpty());
+    EXPECT_EQ(readFile(paths.path), DefaultFile());
+    EXPECT_EQ(cfg.m_dwVersion, CFG_VERSION);
+    EXPECT_EQ(cfg.m_nWndWidth, 800);
+}
+
+TEST_F(ConfigFolder, DamagedFileIsReportedAndReplaced)
+{
+    // Damaged settings must not reach the new file: nothing half-read stays.
+    SmallFile small = BuildSmallFile();
+    writeFile(paths.path, small.bytes.left(small.bytes.size() - 1));
+    const ConfigLoadResult result = LoadConfiguration(cfg, paths);
+    EXPECT_TRUE(result.ok);
+    EXPECT_EQ(result.notices, (QList<MonitorNotice>{documentBox("Unexpected file format."), box(60842)}));
+    EXPECT_EQ(readFile(paths.path), DefaultFile());
+}
+
+TEST_F(ConfigFolder, FileThatCanNeitherLoadNorGoEndsTheProgram)
+{
+    // A folder in the file's place: it cannot be opened, replaced or removed.
+    ASSERT_TRUE(QDir(dir.path()).mkdir(paths.name));
+    const ConfigLoadResult result = LoadConfiguration(cfg, paths);
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.notices, (QList<MonitorNotice>{documentBox("Failed to open document."), box(60842), box(60844)}));
+}
