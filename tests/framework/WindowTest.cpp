@@ -380,6 +380,10 @@ struct DocViewFixture : ::testing::Test
     {
         if (theApp.m_pMainWnd)
             theApp.m_pMainWnd->DestroyWindow();
+        // The quit that closing the main frame posted, and its widgets, go
+        // now: neither may reach the next test.
+        QCoreApplication::sendPostedEvents(platform::ThreadQueue::current());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         platform::ThreadQueue::current()->clearQuit();
     }
     CSingleDocTemplate *docTemplate = nullptr;
