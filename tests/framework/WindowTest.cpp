@@ -503,6 +503,19 @@ TEST_F(DocViewFixture, ClosingTheMainFrameQuitsAndEndsItsViews)
     EXPECT_TRUE(document->GetViews().isEmpty());
 }
 
+TEST(Windows, AWindowEndingWithItsWidgetLeavesItNoStaleWindow)
+{
+    auto *parent = new QWidget;
+    auto *widget = new QWidget(parent);
+    ASSERT_NE(CWnd::FromWidget(widget), nullptr); // a wrapper that ends with the widget
+    // Qt sends a widget events after its destroyed signal; a window still
+    // named by the widget then would be one already deleted.
+    bool stale = true;
+    QObject::connect(widget, &QObject::destroyed, [&] { stale = CWnd::OwnerOf(widget) != nullptr; });
+    delete parent;
+    EXPECT_FALSE(stale);
+}
+
 TEST(Controls, NotificationsReachTheParentMaps)
 {
     struct Parent : CDialog
