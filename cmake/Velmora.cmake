@@ -24,7 +24,9 @@ endfunction()
 
 # One GoogleTest program per test folder; every test of it gets LABELS
 # (unit, peer or gui). Tests are discovered when ctest runs, so a build does
-# not have to start every test program.
+# not have to start every test program. A unit program also runs whole, all
+# its tests in one process, as the test "whole:<program>" (labels unit and
+# whole): its tests must not lean on running alone.
 function(velmora_test target)
   cmake_parse_arguments(ARG "" "" "LIBS;LABELS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -40,4 +42,8 @@ function(velmora_test target)
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
     PROPERTIES LABELS "${ARG_LABELS}" TIMEOUT 300
       SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
+  if("unit" IN_LIST ARG_LABELS)
+    add_test(NAME whole:${target} COMMAND ${target} WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+    set_tests_properties(whole:${target} PROPERTIES LABELS "unit;whole" TIMEOUT 300)
+  endif()
 endfunction()

@@ -173,6 +173,12 @@ void CWnd::widgetGone()
 {
     // The widget went with its parent: the window ends as if destroyed.
     QObject::disconnect(m_destroyedConnection);
+    if (QWidget *widget = m_widget) {
+        // Qt sends the widget more events while destroying it; none may
+        // reach this window, which PostNcDestroy may delete.
+        widget->removeEventFilter(&WidgetBridge::instance());
+        widget->setProperty(kWindowProperty, QVariant());
+    }
     m_widget = nullptr;
     if (m_hWnd == 0)
         return;

@@ -26,18 +26,30 @@ MonitorGets &MonitorGets::instance()
 
 MonitorGets::~MonitorGets()
 {
+    stop();
+}
+
+void MonitorGets::stop()
+{
+    std::thread worker;
     {
         std::lock_guard lock(m_lock);
         m_stopping = true;
+        m_waiting.clear();
+        worker = std::move(m_worker);
     }
     m_wake.notify_all();
-    if (m_worker.joinable())
-        m_worker.join();
+    if (worker.joinable())
+        worker.join();
+    std::lock_guard lock(m_lock);
+    m_stopping = false;
 }
 
 bool MonitorGets::queue(const SnmpV3Block &block, std::string device)
 {
     std::lock_guard lock(m_lock);
+    if (m_stopping)
+        return false;
     const bool waiting = std::any_of(m_waiting.begin(), m_waiting.end(), [&](const Request &r) {
         return r.device == device && std::memcmp(&r.block, &block, sizeof block) == 0;
     });

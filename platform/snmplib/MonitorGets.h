@@ -20,8 +20,11 @@ public:
     static MonitorGets &instance();
     ~MonitorGets();
 
-    // False when the queue is full.
+    // False when the queue is full or the worker is being stopped.
     bool queue(const SnmpV3Block &block, std::string device);
+    // Drops the waiting GETs and ends the worker once its current one is
+    // done; the next queue() starts a new worker.
+    void stop();
 
 private:
     struct Request

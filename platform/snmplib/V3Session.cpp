@@ -3,6 +3,7 @@
 #include "platform/snmplib/DeviceTransport.h"
 #include "platform/snmplib/EngineProbe.h"
 #include "platform/snmplib/NetSnmpLibrary.h"
+#include "platform/snmplib/UsmUsers.h"
 
 #include <net-snmp/library/large_fd_set.h>
 
@@ -121,8 +122,11 @@ Outcome exchange(void *session, netsnmp_pdu *request, std::unique_lock<std::mute
 }
 
 // Gives the session the device's engine: its ID, its boots and time, and
-// the user's keys localised to it.
-int adoptEngine(void *session, const EngineInfo &engine)
+// the user's keys localised to it, lent until the exchange is done.
+// net-snmp's own user from the session would stay in its list with the
+// first keys for the name and engine, whatever passwords came later.
+int adoptEngine(void *session, const EngineInfo &engine, const V3Credentials &user,
+                std::unique_lock<std::mutex> &lock)
 {
     netsnmp_session *s = snmp_sess_session(session);
     const size_t length = engine.engineId.size();
@@ -134,7 +138,8 @@ int adoptEngine(void *session, const EngineInfo &engine)
         return SNMPERR_MALLOC;
     s->securityEngineIDLen = s->contextEngineIDLen = length;
     set_enginetime(s->securityEngineID, static_cast<u_int>(length), engine.boots, engine.time, FALSE);
-    return usm_create_user_from_session(s) == SNMPERR_SUCCESS ? SNMPERR_SUCCESS : SNMPERR_GENERR;
+    s->flags |= SNMP_FLAGS_USER_CREATED;
+    return UsmUsers::instance().lend(user, engine.engineId.data(), length, lock);
 }
 
 } // namespace
@@ -153,9 +158,10 @@ V3Reply v3Exchange(const V3Credentials &user, const std::string &address, netsnm
     void *session = openSession(user, address, &reply.error);
     if (!session)
         return reply;
-    reply.error = adoptEngine(session, *engine);
+    reply.error = adoptEngine(session, *engine, user, lock);
     if (reply.error == SNMPERR_SUCCESS) {
         const Outcome outcome = exchange(session, owned.release(), lock);
+        UsmUsers::instance().giveBack(engine->engineId.data(), engine->engineId.size(), user.userName);
         reply.response.reset(outcome.response);
         if (!reply.response)
             reply.error = outcome.error != SNMPERR_SUCCESS ? outcome.error : SNMPERR_TIMEOUT;

@@ -259,6 +259,15 @@ void PrintTo(const LanguageCase &c, std::ostream *out)
 
 class UninstallLanguageTest : public UninstallCloseTest, public testing::WithParamInterface<LanguageCase>
 {
+protected:
+    void TearDown() override
+    {
+        // The built-in texts again for the tests after this one; the
+        // watchers still running read their text long before.
+        QFile::remove(programFolder.filePath(QStringLiteral("0404.Dll")));
+        LoadLanguageLibrary(platform::programFolder());
+        UninstallCloseTest::TearDown();
+    }
 };
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "engine/AppGlobals.h"
 #include "engine/MainApp.h"
 #include "engine/OrbaDocument.h"
+#include "platform/snmplib/SnmpDll.h"
 #include "platform/core/ProgramFolder.h"
 #include "resources/Resources.h"
 #include "tests/harness/EventWait.h"
@@ -30,9 +31,23 @@ protected:
         // The console's close-request watcher must not hear another test's UnInstall.
         std::string whyNot;
         ASSERT_TRUE(harness::enterPrivateSharedMemory(whyNot)) << whyNot;
+        m_configHome = qgetenv("XDG_CONFIG_HOME");
+        m_hadConfigHome = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
         qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(m_folder.file("config")));
         platform::overrideProgramFolder(QString::fromStdString(m_folder.path()));
         resources::initialize();
+    }
+
+    void TearDown() override
+    {
+        // The library's trap listener stays in the namespace of the test that
+        // started it; the next console must start its own.
+        DLL_StopTrapThread();
+        platform::overrideProgramFolder(QString());
+        if (m_hadConfigHome)
+            qputenv("XDG_CONFIG_HOME", m_configHome);
+        else
+            qunsetenv("XDG_CONFIG_HOME");
     }
 
     // Pumps this thread, where the frame lives, until `match` is received.
@@ -65,6 +80,8 @@ protected:
     }
 
     harness::TempDir m_folder;
+    QByteArray m_configHome;
+    bool m_hadConfigHome = false;
     pipetest::RuntimeFolderScope m_runtime;
     pipetest::RawClient m_monitor;
     std::unique_ptr<CMainApp> m_app;

@@ -89,7 +89,12 @@ struct SplitViews : ::testing::Test
         tree->SetItemData(device, 42);
         tree->Expand(root, TVE_EXPAND);
     }
-    void TearDown() override { frame->DestroyWindow(); }
+    void TearDown() override
+    {
+        frame->DestroyWindow();
+        // The frame's widgets go now, not in the next test.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
     QPoint labelCentre(HTREEITEM item) const
     {
         QRect r;

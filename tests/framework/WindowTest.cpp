@@ -381,6 +381,10 @@ struct DocViewFixture : ::testing::Test
     {
         if (theApp.m_pMainWnd)
             theApp.m_pMainWnd->DestroyWindow();
+        // The quit that closing the main frame posted, and its widgets, go
+        // now: neither may reach the next test.
+        QCoreApplication::sendPostedEvents(platform::ThreadQueue::current());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         platform::ThreadQueue::current()->clearQuit();
     }
     CSingleDocTemplate *docTemplate = nullptr;
@@ -522,6 +526,19 @@ TEST_F(DocViewFixture, ClosingTheMainFrameQuitsAndEndsItsViews)
     EXPECT_TRUE(viewWidget.isNull());
     EXPECT_TRUE(pumpUntil([] { return platform::ThreadQueue::current()->quitRequested(); }));
     EXPECT_TRUE(document->GetViews().isEmpty());
+}
+
+TEST(Windows, AWindowEndingWithItsWidgetLeavesItNoStaleWindow)
+{
+    auto *parent = new QWidget;
+    auto *widget = new QWidget(parent);
+    ASSERT_NE(CWnd::FromWidget(widget), nullptr); // a wrapper that ends with the widget
+    // Qt sends a widget events after its destroyed signal; a window still
+    // named by the widget then would be one already deleted.
+    bool stale = true;
+    QObject::connect(widget, &QObject::destroyed, [&] { stale = CWnd::OwnerOf(widget) != nullptr; });
+    delete parent;
+    EXPECT_FALSE(stale);
 }
 
 TEST(Controls, NotificationsReachTheParentMaps)

@@ -95,6 +95,26 @@ int restart()
 class V3TablePeerTest : public PollerPeerTest
 {
 protected:
+    // The library double's answers, questions and restarts belong to one test.
+    void SetUp() override
+    {
+        resetLibraryDouble();
+        PollerPeerTest::SetUp();
+    }
+    void TearDown() override
+    {
+        m_poller.reset();
+        m_server.reset();
+        resetLibraryDouble();
+        PollerPeerTest::TearDown();
+    }
+    static void resetLibraryDouble()
+    {
+        g_answers.clear();
+        g_restarts = 0;
+        g_questions.clear();
+    }
+
     // Runs to cycle 30 with the library's answers; the waits of cycle 30.
     std::vector<uint32_t> checkAtCycle30(std::deque<int> answers)
     {

@@ -3,6 +3,7 @@
 // blocks and string objects that the console hands to the library.
 #include "PeerWorld.h"
 
+#include "platform/snmplib/MonitorGets.h"
 #include "platform/snmplib/SnmpDll.h"
 #include "tests/harness/NetNamespace.h"
 
@@ -11,7 +12,18 @@
 #include <cstring>
 #include <string>
 
-using SnmpDllPeer = harness::NetNamespaceTest;
+class SnmpDllPeer : public harness::NetNamespaceTest
+{
+protected:
+    void TearDown() override
+    {
+        // The monitor's GET worker lives in the namespace of the test that
+        // started it; the next test's GETs need a worker of their own.
+        snmplib::MonitorGets::instance().stop();
+        // The next test's devices are new, with engine boots of their own.
+        RestartBootCounter();
+    }
+};
 
 inline SnmpV3Block blockFor(const harness::UsmUser &user, const char *authPassword = nullptr)
 {

@@ -166,6 +166,46 @@ TEST_F(SnmpDllPeer, WrongPasswordsUnknownUsersAndSilentDevicesAreRefused)
     EXPECT_EQ(RestartBootCounter(), 1);
 }
 
+TEST_F(SnmpDllPeer, AChangedPasswordCountsAtTheNextRequest)
+{
+    auto d = device(tableWith(kLocal, "string", 2));
+    const SnmpV3Block right = blockFor(kShaAes);
+    const SnmpV3Block wrongAuth = blockFor(kShaAes, "notthekey1");
+    SnmpV3Block wrongPriv = blockFor(kShaAes);
+    std::strcpy(wrongPriv.privPassword, "notthekey2");
+    // One user at one engine throughout: neither the first keys nor the
+    // last good ones stay.
+    const struct
+    {
+        const char *name;
+        const SnmpV3Block *block;
+        int answer;
+    } steps[] = {
+        {"wrong auth", &wrongAuth, kTableNoAnswer}, {"right", &right, 1},
+        {"wrong auth again", &wrongAuth, kTableNoAnswer}, {"right again", &right, 1},
+        {"wrong priv", &wrongPriv, kTableNoAnswer}, {"right after priv", &right, 1},
+    };
+    for (const auto &step : steps)
+        EXPECT_EQ(check(*step.block), step.answer) << step.name;
+}
+
+TEST_F(SnmpDllPeer, RightAndWrongPasswordsAtOnceEachGetTheirOwnAnswer)
+{
+    auto d = device(tableWith(kLocal, "string", 2));
+    std::vector<std::future<int>> answers;
+    for (int i = 0; i < 8; ++i) {
+        answers.push_back(std::async(std::launch::async, [i] {
+            const SnmpV3Block block = i % 2 ? blockFor(kShaAes) : blockFor(kShaAes, "notthekey1");
+            int registered = 0;
+            for (int round = 0; round < 4; ++round)
+                registered += check(block) == 1;
+            return registered;
+        }));
+    }
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(answers[size_t(i)].get(), i % 2 ? 4 : 0) << "thread " << i;
+}
+
 TEST_F(SnmpDllPeer, ARestartedDeviceIsStillReachedAfterRestartBootCounter)
 {
     auto d = device(tableWith(kLocal, "string", 2));

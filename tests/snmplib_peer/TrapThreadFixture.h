@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
+#include <string>
 
 class TrapThreadPeer : public SnmpDllPeer
 {
@@ -23,8 +25,17 @@ protected:
     void TearDown() override
     {
         DLL_StopTrapThread();
+        if (m_persistBefore)
+            setenv("SNMP_PERSISTENT_DIR", m_persistBefore->c_str(), 1);
+        else
+            unsetenv("SNMP_PERSISTENT_DIR");
+        SnmpDllPeer::TearDown();
     }
 
     harness::TempDir m_persist;
+    const std::optional<std::string> m_persistBefore = [] {
+        const char *before = getenv("SNMP_PERSISTENT_DIR");
+        return before ? std::optional<std::string>(before) : std::nullopt;
+    }();
     std::unique_ptr<peer::TrapSink> m_sink;
 };
