@@ -71,22 +71,6 @@ private:
     QThread *m_thread = QThread::currentThread();
 };
 
-// The console's request ring is one per process: each test starts it empty
-// at slot 0 and leaves it so, with no link thread writing meanwhile.
-class RequestRingScope
-{
-public:
-    RequestRingScope() { clear(); }
-    ~RequestRingScope() { clear(); }
-
-private:
-    static void clear()
-    {
-        std::fill(std::begin(g_pipeRequestRing), std::end(g_pipeRequestRing), PipeAddressRecord{});
-        g_nPipeRequestIndex = 0;
-    }
-};
-
 // The console's link, started as start-up starts it, with a frame double.
 struct ConsoleLink : ::testing::Test
 {
@@ -108,7 +92,6 @@ struct ConsoleLink : ::testing::Test
         ASSERT_TRUE(pumpUntil([&] { return frame.allRequests == before + 1; }));
     }
 
-    RequestRingScope ring;
     RuntimeFolderScope folder;
     BoxRecorder boxes;
     FrameDouble frame;
