@@ -1,66 +1,16 @@
-// A short run of every fuzz target under the normal compiler: the seeds,
-// then mutations of them and random inputs from a fixed seed. The libFuzzer
-// builds (-DVELMORA_FUZZ=ON) run the same bodies under ASan and UBSan.
+// A short run of every engine fuzz target under the normal compiler.
 #include "fuzz/FuzzEntries.h"
+#include "tests/support/FuzzReplay.h"
 
-#include <QDir>
-#include <QFile>
 #include <gtest/gtest.h>
-
-#include <random>
-#include <vector>
 
 namespace {
 
-using Entry = void (*)(const uint8_t *, size_t);
-
-std::vector<QByteArray> seeds(const QString &folder)
+void replay(const QString &folder, fuzzreplay::Entry entry)
 {
-    std::vector<QByteArray> out;
-    const QDir dir(qEnvironmentVariable("VELMORA_SOURCE_DIR") + QStringLiteral("/fuzz/corpus/") + folder);
-    for (const QString &name : dir.entryList(QDir::Files)) {
-        QFile file(dir.filePath(name));
-        if (file.open(QIODevice::ReadOnly))
-            out.push_back(file.readAll());
-    }
-    return out;
-}
-
-QByteArray mutate(QByteArray input, std::mt19937 &random)
-{
-    const int edits = 1 + int(random() % 4);
-    for (int e = 0; e < edits; ++e) {
-        const auto at = [&] { return input.isEmpty() ? 0 : qsizetype(random() % size_t(input.size())); };
-        switch (random() % 5) {
-        case 0: if (!input.isEmpty()) input[at()] = char(random()); break;
-        case 1: if (!input.isEmpty()) input[at()] = char(uint8_t(input[at()]) ^ (1u << (random() % 8))); break;
-        case 2: input.truncate(at()); break;
-        case 3: input.insert(at(), char(random())); break;
-        case 4: if (!input.isEmpty()) input[at()] = char(std::array{0x00, 0x7F, 0x80, 0x81, 0x82, 0xFF}[random() % 6]); break;
-        }
-    }
-    return input;
-}
-
-void replay(const QString &folder, Entry entry)
-{
-    const std::vector<QByteArray> corpus = seeds(folder);
+    const std::vector<QByteArray> corpus = fuzzreplay::seeds(folder);
     ASSERT_FALSE(corpus.empty()) << folder.toStdString();
-    std::mt19937 random(20261212);
-    const auto run = [&](const QByteArray &input) {
-        entry(reinterpret_cast<const uint8_t *>(input.constData()), size_t(input.size()));
-    };
-    for (const QByteArray &seed : corpus) {
-        run(seed);
-        for (int k = 0; k < 1500; ++k)
-            run(mutate(seed, random));
-    }
-    for (int k = 0; k < 2000; ++k) {
-        QByteArray blob(qsizetype(random() % 400), '\0');
-        for (char &c : blob)
-            c = char(random());
-        run(blob);
-    }
+    fuzzreplay::replay(corpus, entry, {.alphabet = QByteArray("\x00\x7F\x80\x81\x82\xFF", 6)});
 }
 
 TEST(FuzzReplay, SnmpReplyDecoder) { replay(QStringLiteral("snmp_reply"), FuzzSnmpReply); }

@@ -2,11 +2,9 @@
 // seeds and mutations of them under the normal compiler.
 #include "fuzz/FuzzEntries.h"
 #include "notify/SmsModemReply.h"
+#include "tests/support/FuzzReplay.h"
 
-#include <QDir>
-#include <QFile>
 #include <gtest/gtest.h>
-#include <random>
 
 namespace {
 
@@ -94,39 +92,11 @@ TEST(ModemReply, OverlongLinesAndEndlessGarbageStayBounded)
 
 TEST(FuzzReplay, ModemReplyParser)
 {
-    const QDir dir(qEnvironmentVariable("VELMORA_SOURCE_DIR") + QStringLiteral("/fuzz/corpus/modem_reply"));
-    std::vector<QByteArray> seeds;
-    for (const QString &name : dir.entryList(QDir::Files)) {
-        QFile file(dir.filePath(name));
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        seeds.push_back(file.readAll());
-    }
-    ASSERT_FALSE(seeds.empty());
-    std::mt19937 random(20261212);
-    const auto run = [](const QByteArray &input) {
-        FuzzModemReply(reinterpret_cast<const uint8_t *>(input.constData()), size_t(input.size()));
-    };
-    for (const QByteArray &seed : seeds) {
-        run(seed);
-        for (int k = 0; k < 2000; ++k) {
-            QByteArray input = seed;
-            for (int e = 1 + int(random() % 4); e > 0 && !input.isEmpty(); --e) {
-                const qsizetype at = qsizetype(random() % size_t(input.size()));
-                switch (random() % 3) {
-                case 0: input[at] = char(random()); break;
-                case 1: input.truncate(at); break;
-                case 2: input.insert(at, QByteArray(qsizetype(random() % 40), "\r\n>OK+:0 "[random() % 9])); break;
-                }
-            }
-            run(input);
-        }
-    }
-    for (int k = 0; k < 200; ++k) {
-        QByteArray blob(qsizetype(random() % 20000), '\0');
-        for (char &c : blob)
-            c = char(random());
-        run(blob);
-    }
+    const std::vector<QByteArray> corpus = fuzzreplay::seeds(QStringLiteral("modem_reply"));
+    ASSERT_FALSE(corpus.empty());
+    // The first byte of an input sets the size of the reads it arrives in.
+    fuzzreplay::replay(corpus, FuzzModemReply,
+                       {.mutationsPerSeed = 2000, .noiseInputs = 200, .noiseMaxSize = 20000, .alphabet = "\r\n>OK+:0 "});
 }
 
 } // namespace
