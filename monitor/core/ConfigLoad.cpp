@@ -1,17 +1,11 @@
 #include "monitor/core/ConfigLoad.h"
 
+#include "monitor/core/QuorlaneIds.h"
 #include "platform/core/ProgramFolder.h"
 
 #include <QFile>
 
 namespace {
-
-constexpr UINT IDS_REMOVE_CFG = 60842;              // "Remove Configuration File !"
-constexpr UINT IDS_CFG_FAIL = 60843;                // "Configuration File Fail !"
-constexpr UINT IDS_REMOVE_CFG_FAIL_CLOSE = 60844;   // "Remove Configuration File Fail and Quorlane close!"
-constexpr UINT IDS_CFG_KEY_NOT_REMOVED = 60845;     // "Config File Key not match & cannot removed !"
-constexpr UINT IDS_CFG_VERSION_NOT_REMOVED = 60846; // "Config File version not match & cannot removed !"
-constexpr UINT IDS_CFG_OPERATION_FAIL = 60847;      // "Config File Operation Fail !"
 
 constexpr int kAttempts = 4;
 

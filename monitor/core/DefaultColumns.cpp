@@ -1,5 +1,7 @@
 #include "monitor/core/DefaultColumns.h"
 
+#include "monitor/core/QuorlaneIds.h"
+
 #include <span>
 
 namespace {
@@ -16,45 +18,6 @@ struct Row
     int32_t belowAlarm;
     int32_t compareKind;
 };
-
-// String ids of the captions.
-constexpr UINT IDS_COL_GROUP = 60683;
-constexpr UINT IDS_COL_DEVICE_NAME = 60684;
-constexpr UINT IDS_COL_IP = 60808;
-constexpr UINT IDS_COL_IN_VOL = 60809;
-constexpr UINT IDS_COL_OUT_VOL = 60810;
-constexpr UINT IDS_COL_OUT_LOAD = 60811;
-constexpr UINT IDS_COL_BAT_CAP = 60812;
-constexpr UINT IDS_COL_TEMP = 60813;
-constexpr UINT IDS_COL_IN_FREQ = 60814;
-constexpr UINT IDS_COL_STATUS = 60223;
-constexpr UINT IDS_COL_BROWSE = 60815;
-constexpr UINT IDS_COL_TEMP1 = 60816;
-constexpr UINT IDS_COL_TEMP2 = 60817;
-constexpr UINT IDS_COL_HUM1 = 60818;
-constexpr UINT IDS_COL_HUM2 = 60819;
-constexpr UINT IDS_COL_HUM = 60820;
-constexpr UINT IDS_COL_ALARM1 = 60821;
-constexpr UINT IDS_COL_ALARM2 = 60822;
-constexpr UINT IDS_COL_ALARM3 = 60823;
-constexpr UINT IDS_COL_ALARM4 = 60824;
-constexpr UINT IDS_COL_SET = 60825;
-constexpr UINT IDS_COL_VOLTAGE = 60826;
-constexpr UINT IDS_COL_CURRENT = 60827;
-constexpr UINT IDS_ATS_GROUP = 61001;
-constexpr UINT IDS_ATS_DEVICE_NAME = 61002;
-constexpr UINT IDS_ATS_IP = 61003;
-constexpr UINT IDS_ATS_SOURCE_A_VOLTAGE = 61004;
-constexpr UINT IDS_ATS_SOURCE_A_FREQUENCY = 61005;
-constexpr UINT IDS_ATS_SOURCE_B_VOLTAGE = 61006;
-constexpr UINT IDS_ATS_SOURCE_B_FREQUENCY = 61007;
-constexpr UINT IDS_ATS_OUTPUT_VOLTAGE = 61008;
-constexpr UINT IDS_ATS_OUTPUT_FREQUENCY = 61009;
-constexpr UINT IDS_ATS_OUTPUT_CURRENT = 61010;
-constexpr UINT IDS_ATS_OUTPUT_LOAD = 61011;
-constexpr UINT IDS_ATS_TEMPERATURE = 61012;
-constexpr UINT IDS_ATS_SOURCE_A_STATUS = 61013;
-constexpr UINT IDS_ATS_SOURCE_B_STATUS = 61014;
 
 // The defaults were once made by filling one record and appending a copy
 // per column with only the row's own fields changed, so a row that names no

@@ -2,12 +2,11 @@
 
 #include "engine/PipeCommands.h"
 #include "engine/PipeRecords.h"
+#include "monitor/core/QuorlaneIds.h"
 
 namespace {
 
 const QString kPipeName = QStringLiteral("Velmora");
-
-constexpr UINT IDS_FAILED_TO_CONNECT = 60834; // "Failed to connect Velmora !"
 
 } // namespace
 

@@ -16,6 +16,64 @@
 // The client end of the link to the console.
 constexpr UINT IDS_FAILED_TO_CONNECT = 60834;        // "Failed to connect Velmora !"
 
+// Finding, loading and repairing the configuration file at start-up.
+constexpr UINT IDS_REMOVE_CFG = 60842;               // "Remove Configuration File !"
+constexpr UINT IDS_CFG_FAIL = 60843;                 // "Configuration File Fail !"
+constexpr UINT IDS_REMOVE_CFG_FAIL_CLOSE = 60844;    // "Remove Configuration File Fail and Quorlane close!"
+constexpr UINT IDS_CFG_KEY_NOT_REMOVED = 60845;      // "Config File Key not match & cannot removed !"
+constexpr UINT IDS_CFG_VERSION_NOT_REMOVED = 60846;  // "Config File version not match & cannot removed !"
+constexpr UINT IDS_CFG_OPERATION_FAIL = 60847;       // "Config File Operation Fail !"
+
+// Captions of the default grid columns.
+constexpr UINT IDS_COL_STATUS = 60223;
+constexpr UINT IDS_COL_GROUP = 60683;                // also the main dialog's group box
+constexpr UINT IDS_COL_DEVICE_NAME = 60684;
+constexpr UINT IDS_COL_IP = 60808;
+constexpr UINT IDS_COL_IN_VOL = 60809;
+constexpr UINT IDS_COL_OUT_VOL = 60810;
+constexpr UINT IDS_COL_OUT_LOAD = 60811;
+constexpr UINT IDS_COL_BAT_CAP = 60812;
+constexpr UINT IDS_COL_TEMP = 60813;
+constexpr UINT IDS_COL_IN_FREQ = 60814;
+constexpr UINT IDS_COL_BROWSE = 60815;
+constexpr UINT IDS_COL_TEMP1 = 60816;
+constexpr UINT IDS_COL_TEMP2 = 60817;
+constexpr UINT IDS_COL_HUM1 = 60818;
+constexpr UINT IDS_COL_HUM2 = 60819;
+constexpr UINT IDS_COL_HUM = 60820;
+constexpr UINT IDS_COL_ALARM1 = 60821;
+constexpr UINT IDS_COL_ALARM2 = 60822;
+constexpr UINT IDS_COL_ALARM3 = 60823;
+constexpr UINT IDS_COL_ALARM4 = 60824;
+constexpr UINT IDS_COL_SET = 60825;
+constexpr UINT IDS_COL_VOLTAGE = 60826;
+constexpr UINT IDS_COL_CURRENT = 60827;
+constexpr UINT IDS_ATS_GROUP = 61001;
+constexpr UINT IDS_ATS_DEVICE_NAME = 61002;
+constexpr UINT IDS_ATS_IP = 61003;
+constexpr UINT IDS_ATS_SOURCE_A_VOLTAGE = 61004;
+constexpr UINT IDS_ATS_SOURCE_A_FREQUENCY = 61005;
+constexpr UINT IDS_ATS_SOURCE_B_VOLTAGE = 61006;
+constexpr UINT IDS_ATS_SOURCE_B_FREQUENCY = 61007;
+constexpr UINT IDS_ATS_OUTPUT_VOLTAGE = 61008;
+constexpr UINT IDS_ATS_OUTPUT_FREQUENCY = 61009;
+constexpr UINT IDS_ATS_OUTPUT_CURRENT = 61010;
+constexpr UINT IDS_ATS_OUTPUT_LOAD = 61011;
+constexpr UINT IDS_ATS_TEMPERATURE = 61012;
+constexpr UINT IDS_ATS_SOURCE_A_STATUS = 61013;
+constexpr UINT IDS_ATS_SOURCE_B_STATUS = 61014;
+
+// The main dialog.
+constexpr UINT IDS_PARAMETER = 60681;                // "Parameter"
+constexpr UINT IDS_CLOSE = 60682;                    // "Close"
+
+// The Add Device dialog.
+constexpr UINT IDS_ADD_DEVICE_CAPTION = 60687;       // "Add Device"
+constexpr UINT IDS_CANCEL = 60703;                   // "Cancel"
+constexpr UINT IDS_COL_DEVICE_TYPE = 60828;          // "Device Type"
+constexpr UINT IDS_ADD_DEVICE_PROMPT = 60829;        // "Select your device then click 'Add'"
+constexpr UINT IDS_ADD = 60936;                      // "Add"
+
 // ---- Dialogs and their controls
 
 // The main dialog.

@@ -382,7 +382,9 @@ public:
                 link->WriteCommand(PIPE_REPLY_ONE_DEVICE_INFO, &record);
             }
         } else if (message == WM_PIPE_GET_DEVICE_INFO) {
-            const auto *request = reinterpret_cast<const PipeAddressRecord *>(wParam);
+            const std::unique_ptr<PipeAddressRecord> request = platform::TakePayload<PipeAddressRecord>(wParam);
+            if (!request)
+                return 0;
             asked.push_back(PipeText(request->ipc_szIP));
             PipeDeviceRecord echo = MakePipeDeviceRecord();
             std::memcpy(echo.ipc_szIP, request->ipc_szIP, sizeof echo.ipc_szIP);
