@@ -2,17 +2,25 @@
 
 #include "platform/framework/CommonControlsInput.h"
 
-#include <QGuiApplication>
+namespace {
+constexpr UINT kCtrlACharacter = 1;
+constexpr UINT kCtrlAFlags = 30;    // scan code of A
+constexpr UINT kDeleteFlags = 339;  // scan code of Delete, extended key
+} // namespace
 
 void CListCtrlNotify::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
 {
     CListCtrl::OnKeyDown(nChar, nRepCnt, nFlags);
-    const Qt::KeyboardModifiers modifiers = QGuiApplication::keyboardModifiers();
-    if (nChar == 'A' && modifiers == Qt::ControlModifier) {
-        SetItemState(-1, LVIS_SELECTED, UINT(-1));
-    } else if (nChar == VK_DELETE && modifiers == Qt::NoModifier) {
+    if (nChar == VK_DELETE && nFlags == kDeleteFlags) {
         framework::NMHDR header;
         header.code = kListNotifyDelete;
         framework::NotifyParent(this, &header);
     }
+}
+
+void CListCtrlNotify::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags)
+{
+    CListCtrl::OnChar(nChar, nRepCnt, nFlags);
+    if (nChar == kCtrlACharacter && nFlags == kCtrlAFlags)
+        SetItemState(-1, LVIS_SELECTED, UINT(-1));
 }
