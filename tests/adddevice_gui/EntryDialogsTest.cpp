@@ -101,6 +101,7 @@ TEST_F(EntryDialogs, CommunityDialogAsksForTheOneCommunity)
     EXPECT_EQ(runModal(read, [](DialogDriver &d) {
                   EXPECT_FALSE(d.isEnabled(IDC_WRITE));
                   d.setText(IDC_READ, QStringLiteral("a-read-community-longer-than-20"));
+                  d.screenshot(QStringLiteral("w15-rw-community"));
                   d.click(IDC_OK);
               }),
               IDOK);
@@ -119,8 +120,10 @@ TEST_F(EntryDialogs, V3DialogEnablesTheControlOfItsModeAndAnswersItsText)
                 EXPECT_EQ(d.isEnabled(controls[other]), other == mode) << mode << ' ' << other;
             if (mode == 2)
                 d.setText(IDC_USER, QStringLiteral("a-user-name-of-twenty-five"));
-            if (mode == 4)
+            if (mode == 4) {
                 d.selectCombo(IDC_PROTOCOL, QStringLiteral("HMAC-SHA"));
+                d.screenshot(QStringLiteral("w15-rw-community-v3"));
+            }
             d.click(IDOK);
         });
         const QString expected[] = {"", "", "a-user-name-of-twen", "noAuthNOPriv", "HMAC-SHA"};

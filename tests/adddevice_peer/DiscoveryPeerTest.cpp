@@ -12,7 +12,11 @@
 #include "tests/harness/TftpServer.h"
 #include "tests/support/DialogDriver.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QProgressDialog>
+#include <QScreen>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace adddevicepeer;
@@ -64,9 +68,20 @@ TEST_F(AddDevicePeer, Ipv4DiscoveryFindsEverySupportedDeviceOnce)
     dialogdriver::ScriptedMessageBoxes boxes;
     AddDeviceDlg dialog(nullptr);
     dialogdriver::runModal(dialog, [&](dialogdriver::DialogDriver &drive) {
+        // The window keeps running while the search waits on the network.
+        bool progressShown = false;
+        QTimer::singleShot(1000, [&] {
+            for (QWidget *window : QApplication::topLevelWidgets())
+                if (auto *progress = qobject_cast<QProgressDialog *>(window); progress && progress->isVisible())
+                    progressShown = true;
+            const QString folder = qEnvironmentVariable("VELMORA_SCREENSHOTS");
+            if (!folder.isEmpty() && QGuiApplication::primaryScreen())
+                QGuiApplication::primaryScreen()->grabWindow(0).save(folder + QStringLiteral("/w15-discovery-progress.png"));
+        });
         QElapsedTimer timer;
         timer.start();
         drive.click(IDC_DISCOVERY);
+        EXPECT_TRUE(progressShown);
         EXPECT_GE(timer.elapsed(), 2000);
         EXPECT_LT(timer.elapsed(), 9000);
         CListCtrl *list = dialog.list();

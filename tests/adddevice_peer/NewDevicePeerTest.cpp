@@ -3,12 +3,15 @@
 // a storage server (snmpd), in this order.
 #include "PeerWorld.h"
 
+#include "console/AddDeviceDlg.h"
+#include "console/CListCtrlNotify.h"
 #include "console/NewDeviceDlg.h"
 #include "engine/PelwickIds.h"
 #include "tests/harness/SimulatedDevice.h"
 #include "tests/harness/TftpServer.h"
 #include "tests/support/DialogDriver.h"
 
+#include <QTest>
 #include <arpa/inet.h>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -146,4 +149,50 @@ TEST_F(AddDevicePeer, OnAnIpv6MapAStorageBoxIsNotAddedAndServersAreNotAsked)
                                           "127.0.0.4 has no respondence !"}));
     EXPECT_TRUE(g_addDeviceList.isEmpty());
     EXPECT_TRUE(server.recordedSets().empty());
+}
+
+TEST_F(AddDevicePeer, NewModifyAndTheReprobeThroughTheAddDeviceDialog)
+{
+    auto tftp = std::make_unique<harness::TftpServer>("127.0.0.2");
+    tftp->putFile("sysinfo", sysinfo4("21010217", "127.0.0.2"));
+    dialogdriver::ScriptedMessageBoxes boxes;
+    AddDeviceDlg dialog(nullptr);
+    dialogdriver::runModal(dialog, [&](dialogdriver::DialogDriver &d) {
+        {
+            dialogdriver::NextModal entry([](dialogdriver::DialogDriver &e) {
+                e.setText(IDC_ADDRESS, QStringLiteral("127.0.0.2"));
+                e.setText(IDC_NAME, QStringLiteral("UPS 1"));
+                e.setText(IDC_READ, QStringLiteral("public"));
+                e.setText(IDC_WRITE, QStringLiteral("private"));
+                e.screenshot(QStringLiteral("w15-new-device"));
+                e.click(IDC_OK);
+            });
+            d.click(add_device_dialog::IDC_NEW);
+        }
+        CListCtrl *list = dialog.list();
+        ASSERT_EQ(list->GetItemCount(), 1);
+        EXPECT_EQ(list->GetItemText(0, 1), QStringLiteral("UPS 1"));
+        EXPECT_EQ(list->GetItemText(0, 3), QStringLiteral("****"));
+        d.selectListItem(5000, 0);
+        {
+            dialogdriver::NextModal entry([](dialogdriver::DialogDriver &e) {
+                EXPECT_FALSE(e.isEnabled(IDC_ADDRESS));
+                EXPECT_EQ(e.text(IDC_WRITE), QStringLiteral("private"));
+                e.setText(IDC_NAME, QStringLiteral("UPS renamed"));
+                e.click(IDC_OK);
+            });
+            d.click(add_device_dialog::IDC_MODIFY);
+        }
+        ASSERT_EQ(list->GetItemCount(), 1);
+        EXPECT_EQ(list->GetItemText(0, 1), QStringLiteral("UPS renamed"));
+        ASSERT_EQ(g_addDeviceList.size(), 1);
+        EXPECT_EQ(g_addDeviceList[0].m_strName, QStringLiteral("UPS renamed"));
+
+        // The device goes away: a re-probe marks it.
+        tftp.reset();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return list->GetItemImage(0) == 11; }, 8000));
+        EXPECT_EQ(g_addDeviceList[0].m_strImage, QStringLiteral("Disconnect"));
+        d.click(add_device_dialog::IDC_CLOSE);
+    });
+    EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join(u'|').toStdString();
 }
