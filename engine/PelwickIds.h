@@ -76,3 +76,120 @@ constexpr UINT ID_APP_EXIT = 40007;
 // The tray icon's menu.
 constexpr UINT IDR_TRAY_MENU = 214;
 constexpr UINT ID_TRAY_EXIT = 40089;
+
+// ---- Adding devices: the Add Device dialog and the device entry dialogs
+
+constexpr UINT IDS_ADD_NEW = 60073;
+constexpr UINT IDS_ADD_MODIFY = 60074;
+constexpr UINT IDS_ADD_REMOVE = 60075;
+constexpr UINT IDS_ADD_DISCOVERY = 60076;
+constexpr UINT IDS_ADD_ADD = 60077;
+constexpr UINT IDS_ADD_CLOSE = 60078;
+constexpr UINT IDS_ADD_DEVICE_LIST = 60079;
+constexpr UINT IDS_ADD_TOTAL_FOUND = 60080;          // "Total found: "
+constexpr UINT IDS_ADD_TOTAL_UNIT = 60081;           // "Device"
+constexpr UINT IDS_ADD_SEARCHING = 60082;            // shown while the discovery runs
+constexpr UINT IDS_ADD_COLUMN_ADDRESS = 60083;
+constexpr UINT IDS_ADD_COLUMN_NAME = 60084;
+constexpr UINT IDS_ADD_COLUMN_READ = 60085;
+constexpr UINT IDS_ADD_COLUMN_WRITE = 60086;
+constexpr UINT IDS_ADD_CAPTION = 60087;              // "Add Device"
+constexpr UINT IDS_ADD_NEW_V3 = 61015;
+constexpr UINT IDS_ADD_UNREACHABLE = 60620;          // "Disconnect"
+constexpr UINT IDS_ADD_CONFIG_FAULT = 60611;         // "Configuration Fault: "
+constexpr UINT IDS_ADD_TABLE_FULL = 60612;
+constexpr UINT IDS_ADD_READ_COMMUNITY_WRONG = 60613;
+constexpr UINT IDS_ADD_WRITE_COMMUNITY_WRONG = 60614;
+constexpr UINT IDS_COMMUNITY_CAPTION = 60436;        // "R/W Community"
+constexpr UINT IDS_COMMUNITY_READ = 60437;
+constexpr UINT IDS_COMMUNITY_WRITE = 60438;
+constexpr UINT IDS_COMMUNITY_OK = 60439;
+constexpr UINT IDS_COMMUNITY_CANCEL = 60440;
+constexpr UINT IDS_ENTRY_NEW_CAPTION = 60441;        // "New Device"
+constexpr UINT IDS_ENTRY_CONTENT = 60442;
+constexpr UINT IDS_ENTRY_ADDRESS = 60443;
+constexpr UINT IDS_ENTRY_NAME = 60444;
+constexpr UINT IDS_ENTRY_READ = 60445;
+constexpr UINT IDS_ENTRY_WRITE = 60446;
+constexpr UINT IDS_ENTRY_OK = 60447;
+constexpr UINT IDS_ENTRY_CANCEL = 60448;
+constexpr UINT IDS_ENTRY_MODIFY_CAPTION = 60449;     // "Modify Device"
+constexpr UINT IDS_ENTRY_ILLEGAL_NAME_CAPTION = 60602;
+constexpr UINT IDS_ENTRY_ILLEGAL_NAME = 60603;
+constexpr UINT IDS_ENTRY_ALREADY_LISTED = 60604;     // " is already in list."
+constexpr UINT IDS_ENTRY_NOT_SUPPORTED = 60605;      // " is not supported device !"
+constexpr UINT IDS_ENTRY_NO_RESPONSE = 60606;        // " has no respondence !"
+
+// The Add Device dialog. Its list (5000) is made by the dialog in the
+// placeholder's place.
+constexpr UINT IDD_ADD_DEVICE = 138;
+namespace add_device_dialog {
+constexpr UINT IDC_VERSION_FRAME = 1265;
+constexpr UINT IDC_SNMP_V1 = 1259;
+constexpr UINT IDC_SNMP_V2C = 1260;
+constexpr UINT IDC_SNMP_V3 = 1207;
+constexpr UINT IDC_NEW = 1026;
+constexpr UINT IDC_MODIFY = 1053;
+constexpr UINT IDC_REMOVE = 1027;
+constexpr UINT IDC_DISCOVERY = 1028;
+constexpr UINT IDC_ADD = 1024;
+constexpr UINT IDC_CLOSE = 1025;
+constexpr UINT IDC_NEW_V3 = 1030;
+constexpr UINT IDC_LIST_FRAME = 1022;
+constexpr UINT IDC_COUNT = 1174;
+constexpr UINT IDC_LIST_PLACEHOLDER = 1029;
+} // namespace add_device_dialog
+
+// The New Device / Modify Device entry.
+constexpr UINT IDD_NEW_DEVICE = 162;
+namespace new_device_dialog {
+constexpr UINT IDC_SNMP_V1 = 1259;
+constexpr UINT IDC_SNMP_V2C = 1260;
+constexpr UINT IDC_SNMP_V3 = 1207;
+constexpr UINT IDC_ADDRESS_LABEL = 1244;
+constexpr UINT IDC_ADDRESS = 1044;
+constexpr UINT IDC_NAME_LABEL = 1245;
+constexpr UINT IDC_NAME = 1045;
+constexpr UINT IDC_CONTENT_FRAME = 1043;
+constexpr UINT IDC_READ_LABEL = 1246;
+constexpr UINT IDC_READ = 1046;
+constexpr UINT IDC_WRITE_LABEL = 1247;
+constexpr UINT IDC_WRITE = 1059;
+constexpr UINT IDC_V3_FRAME = 1048;
+constexpr UINT IDC_USER_LABEL = 1258;
+constexpr UINT IDC_USER = 1051;
+constexpr UINT IDC_LEVEL_LABEL = 1250;
+constexpr UINT IDC_LEVEL = 1256;
+constexpr UINT IDC_PROTOCOL_LABEL = 1251;
+constexpr UINT IDC_PROTOCOL = 1257;
+constexpr UINT IDC_AUTH_LABEL = 1249;
+constexpr UINT IDC_AUTH = 1052;
+constexpr UINT IDC_PRIV_LABEL = 1253;
+constexpr UINT IDC_PRIV = 1060;
+constexpr UINT IDC_OK = 1047;
+} // namespace new_device_dialog
+
+// One community for every candidate.
+constexpr UINT IDD_RW_COMMUNITY = 206;
+namespace rw_community_dialog {
+constexpr UINT IDC_READ_LABEL = 1242;
+constexpr UINT IDC_READ = 1046;
+constexpr UINT IDC_WRITE_LABEL = 1243;
+constexpr UINT IDC_WRITE = 1059;
+constexpr UINT IDC_OK = 1047;
+} // namespace rw_community_dialog
+
+// One SNMPv3 value for every candidate.
+constexpr UINT IDD_RW_COMMUNITY_V3 = 250;
+namespace rw_community_v3_dialog {
+constexpr UINT IDC_USER_LABEL = 1258;
+constexpr UINT IDC_USER = 1047;
+constexpr UINT IDC_AUTH_LABEL = 1249;
+constexpr UINT IDC_AUTH = 1262;
+constexpr UINT IDC_PRIV_LABEL = 1250;
+constexpr UINT IDC_PRIV = 1263;
+constexpr UINT IDC_LEVEL_LABEL = 1247;
+constexpr UINT IDC_LEVEL = 1260;
+constexpr UINT IDC_PROTOCOL_LABEL = 1248;
+constexpr UINT IDC_PROTOCOL = 1261;
+} // namespace rw_community_v3_dialog

@@ -1,0 +1,114 @@
+#include "engine/AddDeviceProcedure.h"
+
+#include "engine/AppGlobals.h"
+#include "engine/LangString.h"
+#include "engine/ModelCode.h"
+#include "engine/OrbaDocument.h"
+#include "engine/PelwickIds.h"
+#include "engine/SnmpRequests.h"
+#include "platform/core/AnsiCodePage.h"
+#include "platform/core/Trace.h"
+
+#include <cstring>
+
+namespace {
+
+QString faultText(const QString &address, UINT reason)
+{
+    return LoadLangString(IDS_ADD_CONFIG_FAULT) + address + LoadLangString(reason);
+}
+
+QString v3FaultText(const QString &address, const char *reason)
+{
+    return QStringLiteral("Configuration Fault: ") + address + QString::fromLatin1(reason);
+}
+
+QString localAddress()
+{
+    platform::CAutoCriticalSection lock(&g_csSnmp);
+    return g_strLocalAddress;
+}
+
+} // namespace
+
+AddOutcome AddSnmpV1V2Candidate(const Node &candidate)
+{
+    if (candidate.m_strModel == QLatin1String("20010005") || candidate.m_cKind == NodeKind::StorageBox
+        || candidate.m_cKind == NodeKind::StorageServer)
+        return {true, {}};
+    const int version = int(candidate.m_nSnmpVersion);
+    int32_t row = 0;
+    const int onTable = IsOnTrapRecvTable(candidate.m_strIP, candidate.m_strReadCommunity, candidate.m_strModel,
+                                          version, &row);
+    if (onTable == 0 && row == -1)
+        return {false, faultText(candidate.m_strIP, IDS_ADD_TABLE_FULL)};
+    if (onTable == 0 && row == 0)
+        return {false, faultText(candidate.m_strIP, IDS_ADD_READ_COMMUNITY_WRONG)};
+    if (SnmpSetTrapReceiver(candidate.m_strFirmware, candidate.m_strIP, candidate.m_strWriteCommunity,
+                            candidate.m_strModel, row, version) == 1)
+        return {true, {}};
+    return {false, faultText(candidate.m_strIP, IDS_ADD_WRITE_COMMUNITY_WRONG)};
+}
+
+bool SnmpV3AddRun::conflicts(const Node &a, const Node &b) const
+{
+    return a.m_strV3User == b.m_strV3User
+           && (a.m_nV3SecurityLevel != b.m_nV3SecurityLevel || a.m_nV3AuthProtocol != b.m_nV3AuthProtocol
+               || a.m_strV3AuthPassword != b.m_strV3AuthPassword || a.m_strV3PrivPassword != b.m_strV3PrivPassword);
+}
+
+AddOutcome SnmpV3AddRun::Add(const Node &original)
+{
+    Node candidate = original;
+    if (candidate.m_nV3SecurityLevel == 1)
+        candidate.m_strV3AuthPassword.clear();
+    if (candidate.m_nV3SecurityLevel <= 2)
+        candidate.m_strV3PrivPassword.clear();
+    const QString address = candidate.m_strIP;
+    const AddOutcome userTaken{
+        false, v3FaultText(address, " The user name was already used\nPlease change SNMPv3 user name !!  ")};
+    for (const Node &registered : std::as_const(m_registered))
+        if (conflicts(registered, candidate))
+            return userTaken;
+
+    platform::writeAnsiField(m_block.userName, sizeof m_block.userName, candidate.m_strV3User);
+    platform::writeAnsiField(m_block.authPassword, sizeof m_block.authPassword, candidate.m_strV3AuthPassword);
+    platform::writeAnsiField(m_block.privPassword, sizeof m_block.privPassword, candidate.m_strV3PrivPassword);
+    m_block.securityLevel = WORD(candidate.m_nV3SecurityLevel);
+    m_block.authProtocol = WORD(candidate.m_nV3AuthProtocol);
+    m_block.privProtocol = 1;
+
+    const QString local = localAddress();
+    const QByteArray deviceText = address.toLatin1();
+    const char *devices[] = {deviceText.constData()};
+    BYTE result[kConfigResultSize] = {};
+    BYTE *results[] = {result};
+    const SnmpStringObject localObject = reinterpret_cast<const char16_t *>(local.utf16());
+    {
+        // The lock is held for the map check and the library's run only: a
+        // message box waiting under it would stall polling and traps.
+        platform::CAutoCriticalSection lock(&g_csDocument);
+        if (m_document) {
+            for (const Node &node : std::as_const(m_document->m_nodeList)) {
+                if (node.m_strIP.isEmpty() || node.m_strIP == QLatin1String("?"))
+                    continue;
+                if (conflicts(node, candidate))
+                    return userTaken;
+            }
+        }
+        DLL_ConfigTrapRecvTab(devices, 1, &localObject, results, &m_block, ClassifyModelCode(candidate.m_strModel));
+    }
+    WORD status = 0;
+    std::memcpy(&status, result + kConfigResultStatusOffset, sizeof status);
+    if (status == kConfigConfigured) {
+        if (DLL_AddUsmUser(&m_block))
+            m_registered << candidate;
+        return {true, {}};
+    }
+    if (status == kConfigTableFull) {
+        platform::trace(platform::lcSnmp, QStringLiteral("Add device OnButtonAdd Trap Receiver Table is Full \n"));
+        return {false, v3FaultText(address, " Trap Receiver Table is Full !!  ")};
+    }
+    platform::trace(platform::lcSnmp, QStringLiteral("Add device OnButtonAdd Password parameter is Wrong \n"));
+    return {false, v3FaultText(address, " Password parameter is Wrong !!  ")};
+}
