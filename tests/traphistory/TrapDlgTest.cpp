@@ -483,3 +483,29 @@ TEST_F(TrapDlgTest, ClosingWhileReadingStopsTheReader)
     // The dialog's end waits for its reader; nothing is left to arrive.
     QCoreApplication::processEvents();
 }
+
+TEST(TrapLogLineCheck, AcceptsOnlyWholeRecords)
+{
+    const QString good = QStringLiteral("05/03/2026^10:00:00^UPS-4^127.0.0.2^On battery^4^2^6^3^7^0\n");
+    const struct
+    {
+        QString line;
+        bool valid;
+    } cases[] = {
+        {good, true},
+        {QStringLiteral("05/03/2026^07:00:00^Velmora^Velmora^Velmora Start Up !!^0^2^10^10^0^0\n"), true},
+        {QString(good).replace(QStringLiteral("^0\n"), QStringLiteral("^1\n")), true},
+        {QString(good).remove(QStringLiteral("\n")), false},                                    // no line end
+        {u'^' + good, false},                                                                  // leading "^"
+        {QString(good).replace(QStringLiteral("On battery"), QString()), false},               // empty field
+        {QString(good).replace(QStringLiteral("^2^6"), QStringLiteral("^6")), false},          // ten fields
+        {QString(good).replace(QStringLiteral("^7^0"), QStringLiteral("^7^0^1")), false},      // twelve fields
+        {QString(good).replace(QStringLiteral("^0\n"), QStringLiteral("^00\n")), false},       // wide last field
+        {QString(good).replace(QStringLiteral("^0\n"), QStringLiteral("^\n")), false},         // empty last field
+        {QString(good).replace(QStringLiteral("On battery"), QString(400, u'x')), false},      // no line end in 400
+        {QString(good) + QStringLiteral("trailing"), true},                                   // what follows the line end
+        {QString(), false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(IsValidLogLine(c.line), c.valid) << qPrintable(c.line);
+}
