@@ -28,7 +28,7 @@ constexpr int kLinesPerPart = 20000;
 // The shared copies are kept while they are few; past that a text is kept as it comes.
 constexpr qsizetype kMostSharedTexts = 200000;
 
-uint8_t digitOf(const QString &field)
+uint8_t digitOf(QStringView field)
 {
     const int value = field.isEmpty() ? 0 : field.at(0).unicode() - u'0';
     return value < 0 || value > 255 ? 255 : uint8_t(value);
@@ -39,24 +39,23 @@ uint8_t digitOf(const QString &field)
 namespace {
 
 // The check of IsValidLogLine on a line's text without its line end;
-// `ended` tells whether a line feed followed it.
-bool isWholeRecord(QStringView text, bool ended)
+// `ended` tells whether a line feed followed it. A whole record has no
+// empty field, so its fields lie between the ten "^" kept in `carets`.
+bool isWholeRecord(QStringView text, bool ended, qsizetype (&carets)[10])
 {
     if (text.startsWith(u'^'))
         return false;
-    int carets = 0;
-    qsizetype lastCaret = -1;
+    int count = 0;
     const qsizetype end = qMin<qsizetype>(text.size(), 400);
     for (qsizetype i = 0; i < end; ++i) {
         if (text.at(i) != u'^')
             continue;
-        if (i + 1 < text.size() && text.at(i + 1) == u'^')
+        if ((i + 1 < text.size() && text.at(i + 1) == u'^') || count == 10)
             return false;
-        ++carets;
-        lastCaret = i;
+        carets[count++] = i;
     }
     // The line feed stands right after the text, within 400 characters.
-    return ended && text.size() < 400 && carets == 10 && text.size() == lastCaret + 2;
+    return ended && text.size() < 400 && count == 10 && text.size() == carets[9] + 2;
 }
 
 } // namespace
@@ -64,7 +63,8 @@ bool isWholeRecord(QStringView text, bool ended)
 bool IsValidLogLine(QStringView line)
 {
     const qsizetype lineFeed = line.left(400).indexOf(u'\n');
-    return lineFeed >= 0 && isWholeRecord(line.left(lineFeed), true);
+    qsizetype carets[10];
+    return lineFeed >= 0 && isWholeRecord(line.left(lineFeed), true, carets);
 }
 
 TrapHistoryReader::TrapHistoryReader(QString address, bool acknowledgeMode, TrapLogPeriod period)
@@ -74,47 +74,53 @@ TrapHistoryReader::TrapHistoryReader(QString address, bool acknowledgeMode, Trap
 
 bool TrapHistoryReader::take(const TrapLogLine &line, TrapSet &record)
 {
-    if (line.text.size() > kLongestLine)
+    qsizetype carets[10];
+    if (line.text.size() > kLongestLine || !isWholeRecord(line.text, line.ended, carets))
         return false;
-    if (!isWholeRecord(line.text, line.ended))
-        return false;
+    const QStringView text(line.text);
+    const auto field = [&](int i) {
+        const qsizetype from = i == 0 ? 0 : carets[i - 1] + 1;
+        return text.mid(from, (i == 10 ? text.size() : carets[i]) - from);
+    };
     if (m_acknowledgeMode && !m_inPeriod) {
-        m_inPeriod = !m_period.date.isEmpty() && line.field(Date) == m_period.date
-                     && line.field(Time) == m_period.time && line.field(Name) == kProductName;
+        m_inPeriod = !m_period.date.isEmpty() && field(Date) == m_period.date && field(Time) == m_period.time
+                     && field(Name) == kProductName;
         if (!m_inPeriod)
             return false;
     }
     // A dialog address of up to 6 characters names no device: every line is listed.
-    if (m_address.size() > 6 && !addressMatches(line.field(Address)))
+    if (m_address.size() > 6 && !addressMatches(field(Address)))
         return false;
-    const uint8_t severity = digitOf(line.field(Severity));
+    const uint8_t severity = digitOf(field(Severity));
     if (m_acknowledgeMode && (severity < 3 || severity == 255))
         return false;
-    record.m_strDate = shared(line.field(Date));
-    record.m_strTime = shared(line.field(Time));
-    record.m_strName = shared(line.field(Name));
-    record.m_strIP = shared(line.field(Address));
-    record.m_strMessage = shared(line.field(Message));
+    record.m_strDate = shared(field(Date));
+    record.m_strTime = shared(field(Time));
+    record.m_strName = shared(field(Name));
+    record.m_strIP = shared(field(Address));
+    record.m_strMessage = shared(field(Message));
     record.m_cSeverity = severity;
-    record.m_nAcknowledged = digitOf(line.field(Acknowledged));
+    record.m_nAcknowledged = digitOf(field(Acknowledged));
     return true;
 }
 
-bool TrapHistoryReader::addressMatches(const QString &address)
+bool TrapHistoryReader::addressMatches(QStringView address)
 {
     if (address == m_address)
         return true;
     // An IPv6 address may be written another way; the answer for a text is kept.
     if (!address.contains(u':') || !m_address.contains(u':'))
         return false;
-    auto it = m_sameAddress.constFind(address);
+    const QString text = address.toString();
+    auto it = m_sameAddress.constFind(text);
     if (it == m_sameAddress.cend())
-        it = m_sameAddress.insert(address, CMainApp::IsSameIpAddress(address, m_address));
+        it = m_sameAddress.insert(text, CMainApp::IsSameIpAddress(text, m_address));
     return it.value();
 }
 
-QString TrapHistoryReader::shared(const QString &text)
+QString TrapHistoryReader::shared(QStringView view)
 {
+    const QString text = view.toString();
     const auto it = m_texts.constFind(text);
     if (it != m_texts.cend())
         return it.value();
@@ -151,7 +157,7 @@ void TrapHistoryLoader::run(TrapHistoryReader reader, Deliver deliver)
                 record.offset = lineOffset;
                 part.records.push_back(std::move(record));
             }
-        }, &atEnd);
+        }, &atEnd, false);
         if (offset < 0) {
             part.opened = false;
             atEnd = true;

@@ -40,10 +40,10 @@ public:
     bool take(const TrapLogLine &line, TrapSet &record);
 
 private:
-    bool addressMatches(const QString &address);
+    bool addressMatches(QStringView address);
     // One shared copy of texts that repeat over the lines (dates, names,
     // addresses, messages), so a long history costs little memory.
-    QString shared(const QString &text);
+    QString shared(QStringView text);
 
     QString m_address;
     bool m_acknowledgeMode;

@@ -196,7 +196,7 @@ int64_t ReadTrapLogFrom(int64_t offset, const std::function<void(const TrapLogLi
 }
 
 int64_t ReadTrapLogChunk(int64_t offset, int maxLines, const std::function<void(const TrapLogLine &, int64_t)> &visit,
-                         bool *atEnd)
+                         bool *atEnd, bool splitFields)
 {
     *atEnd = true;
     const QString path = TrapLogPath();
@@ -210,7 +210,7 @@ int64_t ReadTrapLogChunk(int64_t offset, int maxLines, const std::function<void(
     for (int n = 0; n < maxLines; ++n) {
         if (!nextLine(file, text, lineOffset, &ended))
             return file.position();
-        visit(splitLine(text, ended), lineOffset);
+        visit(splitFields ? splitLine(text, ended) : TrapLogLine{text, {}, ended}, lineOffset);
     }
     // One more read tells whether anything is left.
     const int64_t next = file.position();

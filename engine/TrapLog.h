@@ -50,9 +50,10 @@ int64_t ReadTrapLogFrom(int64_t offset, const std::function<void(const TrapLogLi
 
 // As ReadTrapLogFrom, but stops after `maxLines` lines, so that a reader of
 // a long log holds the lock a short while at a time and the writers go on.
-// `atEnd` tells whether the log's end was reached.
+// `atEnd` tells whether the log's end was reached. Without `splitFields`
+// the lines come with their text only, for readers that look at few of them closely.
 int64_t ReadTrapLogChunk(int64_t offset, int maxLines, const std::function<void(const TrapLogLine &, int64_t)> &visit,
-                         bool *atEnd);
+                         bool *atEnd, bool splitFields = true);
 
 // The start of the current period (empty before the first start-up record).
 struct TrapLogPeriod
