@@ -6,6 +6,8 @@
 #include "platform/framework/Edit.h"
 #include "platform/framework/ListCtrl.h"
 
+#include <QGroupBox>
+
 using namespace system_log;
 
 CSysLog::CSysLog(platform::CriticalSection *lock, framework::CWnd *parent)
@@ -31,10 +33,9 @@ BOOL CSysLog::OnInitDialog()
     SetDlgItemText(IDC_SEARCH_ALL, LoadLangString(IDS_SEARCH_ALL));
     SetDlgItemText(IDCANCEL, LoadLangString(IDS_CLOSE));
     SetDlgItemText(IDC_CLEAR_ALL, LoadLangString(IDS_CLEAR_ALL));
-    // The group caption has no id of its own: it is the one group box.
-    for (QObject *child : GetWidget()->children())
-        if (CWnd *control = CWnd::FromWidget(qobject_cast<QWidget *>(child)); control && control->GetDlgCtrlID() == -1)
-            control->SetWindowText(LoadLangString(IDS_SEARCH_BY_KEYWORDS));
+    // The group caption has no id of its own: it is the dialog's one group box.
+    for (QGroupBox *group : GetWidget()->findChildren<QGroupBox *>(Qt::FindDirectChildrenOnly))
+        CWnd::FromWidget(group)->SetWindowText(LoadLangString(IDS_SEARCH_BY_KEYWORDS));
 
     m_list->InsertColumn(0, LoadLangString(IDS_COLUMN_DATE), LVCFMT_CENTER, 80);
     m_list->InsertColumn(1, LoadLangString(IDS_COLUMN_TIME), LVCFMT_CENTER, 80);

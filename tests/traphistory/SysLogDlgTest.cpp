@@ -12,6 +12,7 @@
 #include "tests/support/FileBytes.h"
 
 #include <QFile>
+#include <QGroupBox>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -108,6 +109,9 @@ TEST_F(SysLogDlgTest, ShowsTheWholeEventTextAndSearches)
     dialogdriver::runModal(dialog, [&](DialogDriver &d) {
         EXPECT_EQ(d.window()->windowTitle(), QStringLiteral("System Log"));
         EXPECT_EQ(d.text(IDCANCEL), QStringLiteral("Close"));
+        const auto groups = d.window()->findChildren<QGroupBox *>();
+        ASSERT_EQ(groups.size(), 1);
+        EXPECT_EQ(groups[0]->title(), QStringLiteral("Search By Keywords"));
         EXPECT_EQ(rows(d), (QStringList{kStartUp, kDownload, kMail})) << "commas in the event text are kept";
         auto *list = static_cast<CListCtrl *>(d.control(IDC_LIST));
         EXPECT_EQ(list->GetColumnText(2), QStringLiteral("Event"));

@@ -207,9 +207,17 @@ TEST_F(TrapDlgTest, DetailShowsEachSelectedRow)
         EXPECT_TRUE(d.isEnabled(IDC_DETAIL));
         d.selectListItem(IDC_LIST, 4, true);
         d.click(IDC_DETAIL);
+        // A double click on a row shows it too.
+        CListCtrl *list = listOf(d);
+        QRect rect;
+        list->GetItemRect(0, &rect, LVIR_BOUNDS);
+        QWidget *target = list->childAt(rect.center());
+        ASSERT_NE(target, nullptr);
+        QTest::mouseDClick(target, Qt::LeftButton, {}, target->mapFrom(list, rect.center()));
         d.click(IDC_CLOSE);
     });
-    ASSERT_EQ(boxes.boxes().size(), 2);
+    ASSERT_EQ(boxes.boxes().size(), 3);
+    EXPECT_TRUE(boxes.texts().at(2).contains(QStringLiteral("Trap: Old battery\n")));
     EXPECT_EQ(boxes.texts().at(0), QStringLiteral("Date: 05/03/2026\nTime: 10:00:03\nUPS Name: UPS-4\n"
                                                   "IP Address: 127.0.0.2\nTrap: Low battery\n\nSeverity: Critical"));
     EXPECT_EQ(boxes.boxes().at(0).caption, QStringLiteral("Trap Properties"));
