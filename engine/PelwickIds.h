@@ -53,6 +53,50 @@ constexpr UINT IDS_SYSLOG_ATS_LOG_DISABLED = 61072;
 constexpr UINT IDS_SYSLOG_ATS_LOG_ENABLED = 61073;
 constexpr UINT IDS_SYSLOG_ATS_LOG_MINUTES = 61074;
 
+// Trap history and system log viewer.
+constexpr UINT IDS_SEARCH = 60091;                   // "Search"
+constexpr UINT IDS_TRAP_LIST_TITLE = 60092;          // "Trap List"
+constexpr UINT IDS_CLEAR_HISTORY = 60093;            // "Clear History"
+constexpr UINT IDS_DETAIL = 60094;                   // "Detail"
+constexpr UINT IDS_ACKNOWLEDGE = 60095;              // "Acknowledge"
+constexpr UINT IDS_SEARCH_ALL = 60096;               // "Search All"
+constexpr UINT IDS_SAVE_TO_FILE = 60097;             // "Save to File"
+constexpr UINT IDS_CLOSE = 60098;                    // "Close"
+constexpr UINT IDS_LIST_BY_SEVERITY = 60099;         // "List BY Severity"
+constexpr UINT IDS_SEARCH_BY_KEYWORDS = 60100;       // "Search By Keywords"
+constexpr UINT IDS_FILTER_CRITICAL = 60101;          // "Critical"
+constexpr UINT IDS_FILTER_WARNING = 60102;           // "Warning"
+constexpr UINT IDS_FILTER_INFORMATION = 60103;       // "Information"
+constexpr UINT IDS_FILTER_ALL = 60104;               // "ALL"
+constexpr UINT IDS_COLUMN_DATE = 60105;              // "Date(D/M/Y)"
+constexpr UINT IDS_COLUMN_TIME = 60106;              // "Time(H:M:S)"
+constexpr UINT IDS_COLUMN_DEVICE_NAME = 60107;       // "Device Name"
+constexpr UINT IDS_COLUMN_IP_ADDRESS = 60108;        // "IP Address"
+constexpr UINT IDS_COLUMN_EVENT_TRAP = 60109;        // "Event Trap"
+constexpr UINT IDS_COLUMN_SEVERITY = 60110;          // "Severity"
+constexpr UINT IDS_COLUMN_ACKNOWLEDGE = 60111;       // "Acknowledge"
+constexpr UINT IDS_COLUMN_EVENT = 60136;             // "Event"
+constexpr UINT IDS_CLEAR_ALL = 60137;                // "Clear All"
+constexpr UINT IDS_SYSTEM_LOG_TITLE = 60138;         // "System Log"
+constexpr UINT IDS_SEVERITY_CRITICAL = 60492;        // "Critical", as a language shows it
+constexpr UINT IDS_SEVERITY_WARNING = 60493;
+constexpr UINT IDS_SEVERITY_INFORMATION = 60494;
+constexpr UINT IDS_TRAP_TRAP_LABEL = 60530;          // "Trap:"
+constexpr UINT IDS_TRAP_SEVERITY_LABEL = 60531;      // "Severity:"
+constexpr UINT IDS_TRAP_DATE_LABEL = 60589;          // "Date:"
+constexpr UINT IDS_TRAP_TIME_LABEL = 60590;          // "Time:"
+constexpr UINT IDS_TRAP_DEVICE_NAME_LABEL = 60591;   // "Device Name:"
+constexpr UINT IDS_TRAP_ADDRESS_LABEL = 60592;       // "IP Address:"
+constexpr UINT IDS_CLEAR_TRAP_HISTORY_ASK = 60593;   // "WARNING: Are you sure to clear all Trap history ?"
+constexpr UINT IDS_TRAP_NAME_LABEL = 60595;          // "Name:"
+constexpr UINT IDS_TRAP_PROPERTIES = 60596;          // "Trap Properties"
+constexpr UINT IDS_ERROR_TITLE = 60597;              // "Error"
+constexpr UINT IDS_ACKNOWLEDGE_READ_FAIL = 60598;    // "Acknowledge(r) Operation is Fail !!  "
+constexpr UINT IDS_ACKNOWLEDGE_WRITE_FAIL = 60599;   // "Acknowledge(w) Operation is Fail !!  "
+constexpr UINT IDS_CLEAR_SYSTEM_LOG_ASK = 60665;     // "WARNING: Are you sure to clear all System Log History ?"
+constexpr UINT IDS_REPLACE_FILE_ASK = 61200;         // "%1 already exists.\nDo you want to replace it?"
+constexpr UINT IDS_LOADING_PROGRESS = 61201;         // " - reading %1%"
+
 // Close request, map document and map file.
 constexpr UINT IDS_CLOSE_REQUEST = 60580;            // "Close Velmora"
 constexpr UINT IDS_FILE_MAPPING_FAILED = 60581;      // "Creation of file mapping failed"
@@ -193,3 +237,32 @@ constexpr UINT IDC_LEVEL = 1260;
 constexpr UINT IDC_PROTOCOL_LABEL = 1248;
 constexpr UINT IDC_PROTOCOL = 1261;
 } // namespace rw_community_v3_dialog
+
+// ---- Dialogs and their controls
+
+// The trap history.
+constexpr UINT IDD_TRAP_LIST = 156;
+namespace trap_list {
+constexpr UINT IDC_SEVERITY_FRAME = 1031;
+constexpr UINT IDC_KEYWORD = 1032;
+constexpr UINT IDC_SEVERITY = 1033;
+constexpr UINT IDC_KEYWORD_FRAME = 1034;
+constexpr UINT IDC_LIST = 1035;
+constexpr UINT IDC_SAVE_TO_FILE = 1036;
+constexpr UINT IDC_CLEAR_HISTORY = 1037;
+constexpr UINT IDC_CLOSE = 1039;
+constexpr UINT IDC_SEARCH = 1040;
+constexpr UINT IDC_SEARCH_ALL = 1057;
+constexpr UINT IDC_DETAIL = 1058;
+constexpr UINT IDC_ACKNOWLEDGE = 1132;
+} // namespace trap_list
+
+// The system log viewer.
+constexpr UINT IDD_SYSTEM_LOG = 240;
+namespace system_log {
+constexpr UINT IDC_SEARCH = 1040;
+constexpr UINT IDC_SEARCH_ALL = 1212;
+constexpr UINT IDC_LIST = 1222;
+constexpr UINT IDC_CLEAR_ALL = 1223;
+constexpr UINT IDC_KEYWORD = 1224;
+} // namespace system_log

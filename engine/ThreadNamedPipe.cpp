@@ -3,7 +3,6 @@
 // The failure texts of the server end are the console's, that of the
 // client end the device monitor's.
 #include "engine/PelwickIds.h"
-#include "monitor/core/QuorlaneIds.h"
 #include "platform/core/MessageBoxService.h"
 #include "platform/core/MessageTarget.h"
 
@@ -67,7 +66,7 @@ void CThreadNamedPipe::OpenPipeClient()
         return;
     if (m_pipe.open(kPipeName))
         return;
-    platform::MessageBox(0, m_program.LangString(IDS_FAILED_TO_CONNECT), QString(), MB_OK | MB_ICONSTOP);
+    platform::MessageBox(0, m_program.OpenFailedText(), QString(), MB_OK | MB_ICONSTOP);
     platform::MessageBox(0, QStringLiteral("Quorlane will be closed !"), QString(), MB_OK | MB_ICONSTOP);
     platform::PostMessage(m_hOwner, WM_PIPE_OPEN_FAILED, 0, 0);
 }

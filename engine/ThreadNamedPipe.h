@@ -48,6 +48,8 @@ public:
     virtual void Relay(UINT message, std::unique_ptr<ReceivedPipeRecord> record, HWND owner) = 0;
     // The program's text of a string id.
     virtual QString LangString(UINT id) const = 0;
+    // What a client says when the server is not there; only a client asks.
+    virtual QString OpenFailedText() const { return {}; }
 };
 
 class CThreadNamedPipe : public platform::CWinThread

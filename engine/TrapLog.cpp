@@ -45,9 +45,9 @@ bool isEventCode(const QString &field)
     return true;
 }
 
-TrapLogLine splitLine(const QString &text)
+TrapLogLine splitLine(const QString &text, bool ended = true)
 {
-    return {text, text.split(u'^', Qt::SkipEmptyParts)};
+    return {text, text.split(u'^', Qt::SkipEmptyParts), ended};
 }
 
 // Longer lines than this are broken ones, read around whole, so that a
@@ -55,8 +55,9 @@ TrapLogLine splitLine(const QString &text)
 constexpr int kMaxLineLength = 4096;
 
 // The next line of `file` without its line end, and the byte offset where it
-// starts; false at the end of the file.
-bool nextLine(platform::Utf16TextFile &file, QString &line, int64_t &offset)
+// starts; false at the end of the file. `lineEnded` is false for a last line
+// that has no line end.
+bool nextLine(platform::Utf16TextFile &file, QString &line, int64_t &offset, bool *lineEnded = nullptr)
 {
     bool broken = false;
     for (;;) {
@@ -76,6 +77,8 @@ bool nextLine(platform::Utf16TextFile &file, QString &line, int64_t &offset)
         line = *piece;
         if (ended)
             line.chop(1);
+        if (lineEnded)
+            *lineEnded = ended;
         return true;
     }
 }
@@ -89,8 +92,9 @@ void walkLines(platform::Utf16TextFile &file, TrapLogScope scope, Visit visit)
     bool inPeriod = scope == TrapLogScope::WholeLog;
     QString text;
     int64_t offset = 0;
-    while (nextLine(file, text, offset)) {
-        const TrapLogLine line = splitLine(text);
+    bool ended = true;
+    while (nextLine(file, text, offset, &ended)) {
+        const TrapLogLine line = splitLine(text, ended);
         if (!inPeriod) {
             // An empty period date (no start-up record yet) matches no line.
             inPeriod = !periodDate.isEmpty() && line.field(Date) == periodDate
@@ -185,9 +189,39 @@ int64_t ReadTrapLogFrom(int64_t offset, const std::function<void(const TrapLogLi
         return -1;
     QString text;
     int64_t lineOffset = 0;
-    while (nextLine(file, text, lineOffset))
-        visit(splitLine(text), lineOffset);
+    bool ended = true;
+    while (nextLine(file, text, lineOffset, &ended))
+        visit(splitLine(text, ended), lineOffset);
     return file.position();
+}
+
+int64_t ReadTrapLogChunk(int64_t offset, int maxLines, const std::function<void(const TrapLogLine &, int64_t)> &visit,
+                         bool *atEnd, bool splitFields)
+{
+    *atEnd = true;
+    const QString path = TrapLogPath();
+    platform::CAutoCriticalSection lock(&g_csTrapLog);
+    platform::Utf16TextFile file;
+    if (!file.open(path, platform::Utf16TextFile::Mode::Read) || (offset > 0 && !file.seek(offset)))
+        return -1;
+    QString text;
+    int64_t lineOffset = 0;
+    bool ended = true;
+    for (int n = 0; n < maxLines; ++n) {
+        if (!nextLine(file, text, lineOffset, &ended))
+            return file.position();
+        visit(splitFields ? splitLine(text, ended) : TrapLogLine{text, {}, ended}, lineOffset);
+    }
+    // One more read tells whether anything is left.
+    const int64_t next = file.position();
+    *atEnd = !file.readLine(2);
+    return next;
+}
+
+TrapLogPeriod CurrentTrapLogPeriod()
+{
+    platform::CAutoCriticalSection lock(&g_csTrapLog);
+    return {g_strPeriodDate, g_strPeriodTime};
 }
 
 uint64_t TrapLogRewriteCount()
@@ -196,25 +230,39 @@ uint64_t TrapLogRewriteCount()
     return g_nRewrites;
 }
 
-TrapLogAck AcknowledgeTrapLog(const TrapSet &record)
+namespace {
+
+bool matchesUnacknowledged(const TrapLogLine &line, const TrapSet &record)
 {
-    const QString path = TrapLogPath();
-    platform::CAutoCriticalSection lock(&g_csTrapLog);
-    platform::Utf16TextFile file;
-    if (!file.open(path, platform::Utf16TextFile::Mode::ReadWrite))
-        return TrapLogAck::NotOpened;
+    return line.field(Date) == record.m_strDate && line.field(Time) == record.m_strTime
+           && line.field(Name) == record.m_strName && line.field(Address) == record.m_strIP
+           && line.field(Message) == record.m_strMessage && digitOf(line.field(Severity)) == record.m_cSeverity
+           && digitOf(line.field(Acknowledged)) == 0;
+}
+
+// Under the trap-log lock: marks the first matching line of the open log,
+// from `fromOffset` on when it is not negative, else of the whole period.
+TrapLogAck acknowledgeIn(platform::Utf16TextFile &file, const TrapSet &record, int64_t fromOffset)
+{
     int64_t lineOffset = -1;
     QString matched;
-    walkLines(file, TrapLogScope::CurrentPeriod, [&](const TrapLogLine &line, int64_t offset) {
-        if (line.field(Date) != record.m_strDate || line.field(Time) != record.m_strTime
-            || line.field(Name) != record.m_strName || line.field(Address) != record.m_strIP
-            || line.field(Message) != record.m_strMessage
-            || digitOf(line.field(Severity)) != record.m_cSeverity || digitOf(line.field(Acknowledged)) != 0)
+    const auto visit = [&](const TrapLogLine &line, int64_t offset) {
+        if (!matchesUnacknowledged(line, record))
             return true;
         lineOffset = offset;
         matched = line.text;
         return false;
-    });
+    };
+    if (fromOffset < 0) {
+        walkLines(file, TrapLogScope::CurrentPeriod, visit);
+    } else if (file.seek(fromOffset)) {
+        QString text;
+        int64_t offset = 0;
+        bool ended = true;
+        while (nextLine(file, text, offset, &ended))
+            if (!visit(splitLine(text, ended), offset))
+                break;
+    }
     if (lineOffset < 0)
         return TrapLogAck::NoMatch;
     // The acknowledged field is the one character after the line's last '^'.
@@ -225,4 +273,27 @@ TrapLogAck AcknowledgeTrapLog(const TrapSet &record)
     if (!file.seek(lineOffset + (caret + 1) * 2) || !file.write(QStringLiteral("1")))
         return TrapLogAck::WriteFailed;
     return TrapLogAck::Acknowledged;
+}
+
+} // namespace
+
+TrapLogAck AcknowledgeTrapLog(const TrapSet &record)
+{
+    const QString path = TrapLogPath();
+    platform::CAutoCriticalSection lock(&g_csTrapLog);
+    platform::Utf16TextFile file;
+    if (!file.open(path, platform::Utf16TextFile::Mode::ReadWrite))
+        return TrapLogAck::NotOpened;
+    return acknowledgeIn(file, record, -1);
+}
+
+TrapLogAck AcknowledgeTrapLogFrom(const TrapSet &record, int64_t fromOffset, const TrapLogPeriod &period)
+{
+    const QString path = TrapLogPath();
+    platform::CAutoCriticalSection lock(&g_csTrapLog);
+    platform::Utf16TextFile file;
+    if (!file.open(path, platform::Utf16TextFile::Mode::ReadWrite))
+        return TrapLogAck::NotOpened;
+    const bool samePeriod = !period.date.isEmpty() && period.date == g_strPeriodDate && period.time == g_strPeriodTime;
+    return acknowledgeIn(file, record, samePeriod && fromOffset > 0 ? fromOffset : -1);
 }

@@ -30,6 +30,7 @@ struct TrapLogLine
 {
     QString text;
     QStringList fields;
+    bool ended = true; // false for a last line that has no line end
     QString field(int index) const { return fields.value(index); }
 };
 
@@ -46,6 +47,22 @@ bool ReadTrapLog(TrapLogScope scope, const std::function<void(const TrapLogLine 
 // offset where the line starts, under the trap-log lock. Returns the offset
 // after the last line, or -1 when the log cannot be opened.
 int64_t ReadTrapLogFrom(int64_t offset, const std::function<void(const TrapLogLine &, int64_t)> &visit);
+
+// As ReadTrapLogFrom, but stops after `maxLines` lines, so that a reader of
+// a long log holds the lock a short while at a time and the writers go on.
+// `atEnd` tells whether the log's end was reached. Without `splitFields`
+// the lines come with their text only, for readers that look at few of them closely.
+int64_t ReadTrapLogChunk(int64_t offset, int maxLines, const std::function<void(const TrapLogLine &, int64_t)> &visit,
+                         bool *atEnd, bool splitFields = true);
+
+// The start of the current period (empty before the first start-up record).
+struct TrapLogPeriod
+{
+    QString date;
+    QString time;
+    bool operator==(const TrapLogPeriod &) const = default;
+};
+TrapLogPeriod CurrentTrapLogPeriod();
 
 // Counts the changes made to lines already written (acknowledgements), so
 // that a reader that keeps what it read knows when to read again.
@@ -67,3 +84,9 @@ enum class TrapLogAck {
 // device name, address, message and severity equal the record's; only that
 // one character of the file changes.
 TrapLogAck AcknowledgeTrapLog(const TrapSet &record);
+
+// The same for a caller that read the log of `period` and knows that no
+// line before byte `fromOffset` (a line start within that period) matches:
+// the search starts there, so a long log is not read again. When the
+// period has changed since, the whole period is searched.
+TrapLogAck AcknowledgeTrapLogFrom(const TrapSet &record, int64_t fromOffset, const TrapLogPeriod &period);

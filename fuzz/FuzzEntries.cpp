@@ -4,7 +4,9 @@
 #include "engine/SnmpMessage.h"
 #include "engine/SnmpPacketTrace.h"
 #include "engine/StorageBoxInfo.h"
+#include "engine/SystemLogView.h"
 #include "engine/TftpStatusRead.h"
+#include "engine/TrapHistory.h"
 #include "notify/SmsModemReply.h"
 #include "platform/smtp/SmtpCapabilities.h"
 #include "platform/smtp/SmtpReply.h"
@@ -89,5 +91,32 @@ void FuzzSmtpReply(const uint8_t *data, size_t size)
             parse.reply.text();
             offset += parse.consumed;
         }
+    }
+}
+
+void FuzzTrapHistoryLines(const uint8_t *data, size_t size)
+{
+    QString text = QString::fromUtf16(reinterpret_cast<const char16_t *>(data), qsizetype(size / 2));
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    const TrapLogPeriod period{QStringLiteral("05/03/2026"), QStringLiteral("07:00:00")};
+    TrapHistoryReader readers[] = {
+        TrapHistoryReader(QString(), false, period),
+        TrapHistoryReader(QStringLiteral("127.0.0.2"), false, period),
+        TrapHistoryReader(QStringLiteral("fd00::2"), true, period),
+    };
+    qsizetype start = 0;
+    while (start < text.size()) {
+        const qsizetype end = text.indexOf(u'\n', start);
+        const bool ended = end >= 0;
+        const QString line = text.mid(start, (ended ? end : text.size()) - start);
+        IsValidLogLine(text.mid(start, ended ? end + 1 - start : -1));
+        const TrapLogLine read{line, line.split(u'^', Qt::SkipEmptyParts), ended};
+        for (TrapHistoryReader &reader : readers) {
+            TrapSet record;
+            if (reader.take(read, record) && (record.m_strDate.isEmpty() || record.m_strMessage.isEmpty()))
+                __builtin_trap(); // a listed line has every field
+        }
+        ParseSystemLogLine(line);
+        start = ended ? end + 1 : text.size();
     }
 }

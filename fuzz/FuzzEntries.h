@@ -12,3 +12,6 @@ void FuzzStorageReply(const uint8_t *data, size_t size);
 // The first byte sets the size of the pieces the rest arrives in.
 void FuzzModemReply(const uint8_t *data, size_t size);
 void FuzzSmtpReply(const uint8_t *data, size_t size);
+// A trap log (UTF-16LE bytes) read line by line by the trap histories of
+// every opener, and by the system log viewer.
+void FuzzTrapHistoryLines(const uint8_t *data, size_t size);

@@ -280,6 +280,42 @@ int CListCtrl::InsertItem(const LVITEM &item)
     return row;
 }
 
+void CListCtrl::AppendItems(const QVector<QVector<QString>> &texts, const QVector<LPARAM> &data)
+{
+    QVector<ListModel::Item> added(texts.size());
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        added[i].texts = texts[i];
+        added[i].data = data.value(i);
+    }
+    m_quiet = true;
+    m_model->appendItems(std::move(added));
+    m_lastStates.resize(GetItemCount());
+    m_quiet = false;
+}
+
+int CListCtrl::DeleteItemsIf(const std::function<bool(int row)> &remove)
+{
+    finishLabelEdit(false);
+    QVector<ListModel::Item> kept;
+    QVector<UINT> keptStates;
+    for (int row = 0; row < GetItemCount(); ++row) {
+        if (remove(row))
+            continue;
+        kept.append(m_model->items[row]);
+        keptStates.append(m_lastStates.value(row));
+    }
+    const int removed = GetItemCount() - int(kept.size());
+    if (removed == 0)
+        return 0;
+    m_quiet = true;
+    m_model->resetItems(std::move(kept));
+    m_lastStates = keptStates;
+    m_quiet = false;
+    // The reset took the selection: tell what it took.
+    trackStates(true);
+    return removed;
+}
+
 BOOL CListCtrl::DeleteItem(int nItem)
 {
     if (!validItem(nItem))

@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QVector>
 #include <QWidget>
+#include <functional>
 
 class CEdit;
 class CImageList;
@@ -168,6 +169,12 @@ public:
     BOOL DeleteAllItems();
     BOOL SetItemText(int nItem, int nSubItem, const QString &text);
     QString GetItemText(int nItem, int nSubItem) const;
+    // For lists of many thousands of items, where one call per item costs
+    // too much: appends an item per entry of `texts` (its column texts)
+    // with the item data of `data`; and deletes, in one step, every item
+    // whose row `remove` picks (the items left keep their order).
+    void AppendItems(const QVector<QVector<QString>> &texts, const QVector<LPARAM> &data);
+    int DeleteItemsIf(const std::function<bool(int row)> &remove);
     BOOL SetItemData(int nItem, DWORD_PTR data);
     DWORD_PTR GetItemData(int nItem) const;
     BOOL SetItem(const LVITEM &item);

@@ -144,6 +144,20 @@ public:
         items.remove(row);
         endRemoveRows();
     }
+    void appendItems(QVector<Item> added)
+    {
+        if (added.isEmpty())
+            return;
+        beginInsertRows(QModelIndex(), int(items.size()), int(items.size() + added.size()) - 1);
+        items.append(std::move(added));
+        endInsertRows();
+    }
+    void resetItems(QVector<Item> kept)
+    {
+        beginResetModel();
+        items.swap(kept);
+        endResetModel();
+    }
     void removeAll()
     {
         beginResetModel();

@@ -435,3 +435,27 @@ TEST(ListColumns, OrderWidthsAndHeaderNotifications)
     ASSERT_EQ(clicks.size(), 1);
     EXPECT_EQ(clicks[0][0].toInt(), 3);
 }
+
+TEST_F(ReportList, ManyItemsAreAppendedAndDeletedInOneStep)
+{
+    list.AppendItems({{"f", "10.0.0.5"}, {"g"}}, {60, 70});
+    EXPECT_EQ(names(), (QStringList{"a", "b", "c", "d", "e", "f", "g"}));
+    EXPECT_EQ(list.GetItemText(5, 1), "10.0.0.5");
+    EXPECT_EQ(list.GetItemText(6, 1), "");
+    EXPECT_EQ(list.GetItemData(6), DWORD_PTR(70));
+
+    list.SetItemState(5, LVIS_SELECTED, LVIS_SELECTED);
+    list.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+    QList<ListViewNotify> changes;
+    QObject::connect(&list, &CListCtrl::itemChanged, [&](const ListViewNotify &n) { changes << n; });
+    EXPECT_EQ(list.DeleteItemsIf([](int row) { return row % 2 == 0; }), 4);
+    EXPECT_EQ(names(), (QStringList{"b", "d", "f"}));
+    EXPECT_EQ(list.GetItemData(2), DWORD_PTR(60)) << "data stays with its item";
+    EXPECT_EQ(selected(), QList<int>()) << "the step takes the selection";
+    ASSERT_EQ(changes.size(), 2) << "and tells of each item it took it from";
+    EXPECT_EQ(changes[0].iItem, 0);
+    EXPECT_EQ(changes[1].iItem, 2);
+    EXPECT_EQ(list.DeleteItemsIf([](int) { return false; }), 0);
+    list.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+    EXPECT_EQ(selected(), QList<int>{1});
+}

@@ -1,5 +1,6 @@
 #include "engine/ThreadNamedPipe.h"
 #include "engine/ThreadNamedPipeConsole.h"
+#include "monitor/core/QuorlaneIds.h"
 #include "platform/core/MessageTarget.h"
 #include "PipeTestSupport.h"
 #include "tests/harness/EventWait.h"
@@ -258,6 +259,7 @@ public:
         platform::PostMessage(owner, message, std::move(record));
     }
     QString LangString(UINT id) const override { return QStringLiteral("text %1").arg(id); }
+    QString OpenFailedText() const override { return LangString(IDS_FAILED_TO_CONNECT); }
 
     static constexpr PipeWord kWords[] = {
         {"ADD_ONE_DEVICE", true}, {"UPDATE_STATUS", true}, {"DEL_ONE_DEVICE", true}, {"CLOSE_QUORLANE", false},

@@ -19,3 +19,4 @@ TEST(FuzzReplay, SysinfoParser) { replay(QStringLiteral("sysinfo"), FuzzSysinfo)
 TEST(FuzzReplay, StorageBoxReply) { replay(QStringLiteral("storage_reply"), FuzzStorageReply); }
 
 } // namespace
+TEST(FuzzReplay, TrapHistoryLines) { replay(QStringLiteral("trap_history"), FuzzTrapHistoryLines); }

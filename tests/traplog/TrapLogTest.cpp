@@ -164,3 +164,64 @@ TEST_F(TrapLogTest, AcknowledgementNeedsAOneCharacterLastField)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TrapLogTest, ReadingInPartsEndsWhereTheLogEnds)
+{
+    BeginTrapLogPeriod();
+    for (int i = 0; i < 4; ++i) {
+        const TrapSet e = event("10.0.0.5", i, 3);
+        AppendTrapLog(&e);
+    }
+    QByteArray bytes = bytesOf("kttrap.log");
+    bytes += utf16File({"no line end"}).mid(2).chopped(4);
+    writeBytes("kttrap.log", bytes);
+    QStringList codes;
+    QList<bool> ended;
+    int64_t offset = 0;
+    bool atEnd = false;
+    int parts = 0;
+    while (!atEnd) {
+        offset = ReadTrapLogChunk(offset, 2, [&](const TrapLogLine &line, int64_t) {
+            codes << line.field(9);
+            ended << line.ended;
+        }, &atEnd);
+        ASSERT_GE(offset, 0);
+        ++parts;
+    }
+    EXPECT_EQ(parts, 3);
+    EXPECT_EQ(codes, (QStringList{"0", "0", "1", "2", "3", ""}));
+    EXPECT_EQ(ended, (QList<bool>{true, true, true, true, true, false}));
+    EXPECT_EQ(offset, bytes.size());
+    EXPECT_EQ(ReadTrapLogChunk(0, 1, [](const TrapLogLine &, int64_t) {}, &atEnd), 2 + kStartUp.size() * 2 + 4);
+    EXPECT_FALSE(atEnd);
+    QFile::remove(path("kttrap.log"));
+    EXPECT_EQ(ReadTrapLogChunk(0, 1, [](const TrapLogLine &, int64_t) {}, &atEnd), -1);
+    EXPECT_TRUE(atEnd);
+}
+
+TEST_F(TrapLogTest, AcknowledgementFromAKnownLineReadsNoMoreThanItNeeds)
+{
+    BeginTrapLogPeriod();
+    const TrapLogPeriod period = CurrentTrapLogPeriod();
+    const TrapSet alarm = event("10.0.0.5", 1, 3, 5);
+    AppendTrapLog(&alarm);
+    const int64_t second = bytesOf("kttrap.log").size();
+    AppendTrapLog(&alarm);
+    // From the second line on, the second line is marked.
+    EXPECT_EQ(AcknowledgeTrapLogFrom(alarm, second, period), TrapLogAck::Acknowledged);
+    QStringList flags;
+    ReadTrapLog(TrapLogScope::CurrentPeriod, [&](const TrapLogLine &line) { flags << line.fields.last(); });
+    EXPECT_EQ(flags, (QStringList{"0", "0", "1"}));
+    EXPECT_EQ(AcknowledgeTrapLogFrom(alarm, second, period), TrapLogAck::NoMatch) << "the first is before the start";
+    // Another period since: the whole period is searched, and its lines are new.
+    clock.now = clock.now.addSecs(60);
+    BeginTrapLogPeriod();
+    EXPECT_EQ(AcknowledgeTrapLogFrom(alarm, second, period), TrapLogAck::NoMatch);
+    const QByteArray before = bytesOf("kttrap.log");
+    EXPECT_EQ(AcknowledgeTrapLogFrom(alarm, 0, {}), TrapLogAck::NoMatch);
+    EXPECT_EQ(bytesOf("kttrap.log"), before);
+}
+
+} // namespace

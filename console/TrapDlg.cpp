@@ -1,0 +1,398 @@
+#include "console/TrapDlg.h"
+
+#include "console/OrbaFileView.h"
+#include "engine/AppGlobals.h"
+#include "engine/ConsoleMessages.h"
+#include "engine/LangString.h"
+#include "engine/PelwickIds.h"
+#include "platform/core/MessagePayload.h"
+#include "platform/framework/ComboBox.h"
+#include "platform/framework/CommonDialogs.h"
+#include "platform/framework/Edit.h"
+#include "platform/framework/ListCtrl.h"
+
+#include <QFileInfo>
+
+using namespace trap_list;
+
+namespace {
+
+enum Column { ColDate, ColTime, ColName, ColAddress, ColMessage, ColSeverity, ColAcknowledge };
+
+struct SortContext
+{
+    const std::vector<TrapHistoryRecord> *records;
+    int column;
+    int order;
+};
+
+// The texts a user reads for severities 5, 4 and 3.
+uint8_t severityOfText(const QString &text)
+{
+    if (text == QLatin1String("Critical") || text == LoadLangString(IDS_SEVERITY_CRITICAL))
+        return 5;
+    if (text == QLatin1String("Warning") || text == LoadLangString(IDS_SEVERITY_WARNING))
+        return 4;
+    if (text == QLatin1String("Information") || text == LoadLangString(IDS_SEVERITY_INFORMATION))
+        return 3;
+    return 0;
+}
+
+QString columnOf(const TrapSet &r, int column)
+{
+    switch (column) {
+    case ColDate: return r.m_strDate;
+    case ColTime: return r.m_strTime;
+    case ColName: return r.m_strName;
+    case ColAddress: return r.m_strIP;
+    case ColMessage: return r.m_strMessage;
+    default: return QString::fromLatin1(StatusName(r.m_cSeverity));
+    }
+}
+
+} // namespace
+
+TrapDlg::TrapDlg(framework::CWnd *parent, const QString *address, int acknowledgeMode)
+    : CDialog(IDD_TRAP_LIST, parent), m_strAddress(address ? *address : QString()),
+      m_nAcknowledge(acknowledgeMode ? 1 : 0)
+{
+    MapCommand(IDC_SEARCH, &TrapDlg::OnButtonSearch);
+    MapCommand(IDC_SEARCH_ALL, &TrapDlg::OnButtonSearchAll);
+    MapCommand(IDC_DETAIL, &TrapDlg::OnButtonDetail);
+    MapCommand(IDC_ACKNOWLEDGE, &TrapDlg::OnButtonAcknowledge);
+    MapCommand(IDC_SAVE_TO_FILE, &TrapDlg::OnButtonSaveToFile);
+    MapCommand(IDC_CLEAR_HISTORY, &TrapDlg::OnButtonClearHistory);
+    MapCommand(IDC_CLOSE, &TrapDlg::OnButtonClose);
+    MapControl(IDC_SEVERITY, framework::CBN_SELCHANGE, &TrapDlg::OnSelchangeCtrl1033);
+}
+
+TrapDlg::~TrapDlg()
+{
+    // The reading stops before what receives its parts goes.
+    m_loader.reset();
+    m_receiver.reset();
+}
+
+BOOL TrapDlg::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    m_list = static_cast<CListCtrl *>(GetDlgItem(IDC_LIST)->GetWidget());
+    m_severity = static_cast<CComboBox *>(GetDlgItem(IDC_SEVERITY)->GetWidget());
+    m_keyword = static_cast<CEdit *>(GetDlgItem(IDC_KEYWORD)->GetWidget());
+
+    SetWindowText(LoadLangString(IDS_TRAP_LIST_TITLE));
+    SetDlgItemText(IDC_SEVERITY_FRAME, LoadLangString(IDS_LIST_BY_SEVERITY));
+    SetDlgItemText(IDC_KEYWORD_FRAME, LoadLangString(IDS_SEARCH_BY_KEYWORDS));
+    SetDlgItemText(IDC_SEARCH, LoadLangString(IDS_SEARCH));
+    SetDlgItemText(IDC_SEARCH_ALL, LoadLangString(IDS_SEARCH_ALL));
+    SetDlgItemText(IDC_DETAIL, LoadLangString(IDS_DETAIL));
+    SetDlgItemText(IDC_ACKNOWLEDGE, LoadLangString(IDS_ACKNOWLEDGE));
+    SetDlgItemText(IDC_SAVE_TO_FILE, LoadLangString(IDS_SAVE_TO_FILE));
+    SetDlgItemText(IDC_CLEAR_HISTORY, LoadLangString(IDS_CLEAR_HISTORY));
+    SetDlgItemText(IDC_CLOSE, LoadLangString(IDS_CLOSE));
+
+    m_severity->ResetContent();
+    for (const UINT id : {IDS_FILTER_CRITICAL, IDS_FILTER_WARNING, IDS_FILTER_INFORMATION, IDS_FILTER_ALL})
+        m_severity->AddString(LoadLangString(id));
+    m_severity->SetExtendedUI(TRUE);
+    m_severity->SetCurSel(3);
+    m_keyword->LimitText(58);
+    m_keyword->SetWindowText(QString());
+
+    m_list->SetExtendedStyle(m_list->GetExtendedStyle() | LVS_EX_FULLROWSELECT);
+    m_list->DeleteAllItems();
+    const struct { UINT text; int width; } columns[] = {
+        {IDS_COLUMN_DATE, 80}, {IDS_COLUMN_TIME, 70}, {IDS_COLUMN_DEVICE_NAME, 90}, {IDS_COLUMN_IP_ADDRESS, 110},
+        {IDS_COLUMN_EVENT_TRAP, m_nAcknowledge ? 230 : 300}, {IDS_COLUMN_SEVERITY, 78}, {IDS_COLUMN_ACKNOWLEDGE, 70},
+    };
+    const int columnCount = m_nAcknowledge ? 7 : 6;
+    for (int i = 0; i < columnCount; ++i)
+        m_list->InsertColumn(i, LoadLangString(columns[i].text), LVCFMT_LEFT, columns[i].width);
+    GetDlgItem(IDC_DETAIL)->EnableWindow(FALSE);
+    GetDlgItem(IDC_ACKNOWLEDGE)->EnableWindow(FALSE);
+    GetDlgItem(IDC_ACKNOWLEDGE)->ShowWindow(m_nAcknowledge ? framework::SW_SHOW : framework::SW_HIDE);
+    GetDlgItem(IDC_CLEAR_HISTORY)->EnableWindow(FALSE);
+
+    // The list control reports to its dialog through its signals.
+    QObject::connect(m_list, &CListCtrl::itemChanged, m_list, [this](const ListViewNotify &) { OnItemchangedList(); });
+    QObject::connect(m_list, &CListCtrl::dblClick, m_list, [this](const ListViewNotify &) { OnButtonDetail(); });
+    QObject::connect(m_list, &CListCtrl::columnClick, m_list, [this](int column) { OnColumnclickList(column); });
+
+    m_nCleared = 0;
+    m_nSortOrder = 2;
+    m_records.clear();
+    LoadTrapLog();
+    return TRUE;
+}
+
+void TrapDlg::LoadTrapLog(std::function<void()> then)
+{
+    m_loader.reset();
+    m_records.clear();
+    m_lineAcknowledged.clear();
+    m_list->DeleteAllItems();
+    m_afterLoad = std::move(then);
+    if (!m_receiver)
+        m_receiver = std::make_unique<QObject>();
+    const uint64_t generation = ++m_generation;
+    ShowLoading(true);
+    QPointer<QObject> receiver = m_receiver.get();
+    m_loader = std::make_unique<TrapHistoryLoader>(
+        m_strAddress, m_nAcknowledge != 0, [this, receiver, generation](TrapHistoryLoader::Part &&part) {
+            auto shared = std::make_shared<TrapHistoryLoader::Part>(std::move(part));
+            QMetaObject::invokeMethod(
+                receiver.data(), [this, generation, shared] { OnLoadedPart(generation, *shared); },
+                Qt::QueuedConnection);
+        });
+    m_period = m_loader->period();
+}
+
+void TrapDlg::OnLoadedPart(uint64_t generation, TrapHistoryLoader::Part &part)
+{
+    // A part of a reading given up for a newer one.
+    if (generation != m_generation || !m_loader)
+        return;
+    const size_t first = m_records.size();
+    for (TrapHistoryRecord &record : part.records) {
+        m_lineAcknowledged.push_back(record.trap.m_nAcknowledged != 0);
+        m_records.push_back(std::move(record));
+    }
+    AppendRows(first, m_records.size(), -1);
+    m_loadedUpTo = part.bytesRead;
+    if (!part.last) {
+        const int percent = part.bytesTotal > 0 ? int(qMin<int64_t>(99, part.bytesRead * 100 / part.bytesTotal)) : 0;
+        SetWindowText(LoadLangString(IDS_TRAP_LIST_TITLE) + LoadLangString(IDS_LOADING_PROGRESS).arg(percent));
+        return;
+    }
+    m_loader.reset();
+    ShowLoading(false);
+    if (std::function<void()> then = std::move(m_afterLoad))
+        then();
+}
+
+void TrapDlg::ShowLoading(bool loading)
+{
+    // What works on the loaded records waits until all are in.
+    for (const UINT id : {IDC_SEVERITY, IDC_SEARCH, IDC_SEARCH_ALL, IDC_SAVE_TO_FILE})
+        GetDlgItem(id)->EnableWindow(!loading);
+    if (loading) {
+        GetDlgItem(IDC_CLEAR_HISTORY)->EnableWindow(FALSE);
+        return;
+    }
+    SetWindowText(LoadLangString(IDS_TRAP_LIST_TITLE));
+    if (!m_strAddress.isEmpty())
+        GetDlgItem(IDC_CLEAR_HISTORY)->ShowWindow(framework::SW_HIDE);
+    else
+        GetDlgItem(IDC_CLEAR_HISTORY)->EnableWindow(m_records.empty() ? FALSE : TRUE);
+}
+
+QVector<QString> TrapDlg::RowTexts(const TrapSet &record) const
+{
+    static const QString ack = QStringLiteral("ACK");
+    static const QString nack = QStringLiteral("NACK");
+    QVector<QString> texts{record.m_strDate, record.m_strTime,   record.m_strName,
+                           record.m_strIP,   record.m_strMessage, columnOf(record, ColSeverity)};
+    if (m_nAcknowledge)
+        texts.append(record.m_cSeverity < 3 ? QString() : record.m_nAcknowledged ? ack : nack);
+    return texts;
+}
+
+void TrapDlg::AppendRows(size_t first, size_t last, int severity)
+{
+    QVector<QVector<QString>> texts;
+    QVector<LPARAM> data;
+    texts.reserve(qsizetype(last - first));
+    data.reserve(qsizetype(last - first));
+    for (size_t i = first; i < last; ++i) {
+        if (severity >= 0 && m_records[i].trap.m_cSeverity != severity)
+            continue;
+        texts.append(RowTexts(m_records[i].trap));
+        data.append(LPARAM(i));
+    }
+    m_list->AppendItems(texts, data);
+}
+
+void TrapDlg::OnSelchangeCtrl1033()
+{
+    m_list->DeleteAllItems();
+    AppendRows(0, m_records.size(), SeverityOfFilter(m_severity->GetCurSel()));
+    OnItemchangedList();
+}
+
+void TrapDlg::OnButtonSearch()
+{
+    const QString keyword = m_keyword->GetWindowText();
+    if (keyword.isEmpty())
+        return;
+    m_list->DeleteItemsIf([&](int row) { return !RowHasKeyword(ColumnTexts(row, ColMessage + 1), keyword); });
+    OnItemchangedList();
+}
+
+void TrapDlg::OnButtonSearchAll()
+{
+    m_severity->SetCurSel(3);
+    m_list->DeleteAllItems();
+    AppendRows(0, m_records.size(), -1);
+    OnButtonSearch();
+    OnItemchangedList();
+}
+
+QStringList TrapDlg::ColumnTexts(int row, int count) const
+{
+    QStringList texts;
+    for (int column = 0; column < count; ++column)
+        texts << m_list->GetItemText(row, column);
+    return texts;
+}
+
+void TrapDlg::FocusList()
+{
+    m_list->setFocus();
+}
+
+void TrapDlg::OnButtonDetail()
+{
+    for (int row = m_list->GetNextItem(-1, LVNI_SELECTED); row >= 0; row = m_list->GetNextItem(row, LVNI_SELECTED))
+        MessageBox(TrapDetailText(ColumnTexts(row, ColSeverity + 1)), LoadLangString(IDS_TRAP_PROPERTIES),
+                   MB_OK | MB_ICONINFORMATION);
+    FocusList();
+}
+
+int TrapDlg::CompareItems(LPARAM a, LPARAM b, LPARAM sort)
+{
+    const auto *context = reinterpret_cast<const SortContext *>(sort);
+    const int result = a < b ? -1 : a > b ? 1 : 0;
+    return context->order == 2 ? result : -result;
+}
+
+int TrapDlg::CompareItemsByColumn(LPARAM a, LPARAM b, LPARAM sort)
+{
+    const auto *context = reinterpret_cast<const SortContext *>(sort);
+    const TrapSet &left = (*context->records)[size_t(a)].trap;
+    const TrapSet &right = (*context->records)[size_t(b)].trap;
+    // UTF-16 code units, case-sensitive.
+    const int result = columnOf(left, context->column).compare(columnOf(right, context->column), Qt::CaseSensitive);
+    return context->order == 2 ? result : -result;
+}
+
+void TrapDlg::OnColumnclickList(int column)
+{
+    if (m_nCleared || column < ColDate || column > ColSeverity || IsLoading())
+        return;
+    m_nSortOrder = m_nSortOrder == 2 ? 1 : 2;
+    m_nSortColumn = column;
+    if (column == ColDate) {
+        SortContext context{&m_records, column, m_nSortOrder};
+        m_list->SortItems(&TrapDlg::CompareItems, DWORD_PTR(&context));
+        return;
+    }
+    // Every record is shown again, then sorted by the column's text.
+    LoadTrapLog([this] {
+        SortContext context{&m_records, m_nSortColumn, m_nSortOrder};
+        m_list->SortItems(&TrapDlg::CompareItemsByColumn, DWORD_PTR(&context));
+    });
+}
+
+void TrapDlg::OnItemchangedList()
+{
+    const bool selected = m_list->GetNextItem(-1, LVNI_SELECTED) >= 0;
+    GetDlgItem(IDC_DETAIL)->EnableWindow(selected ? TRUE : FALSE);
+    GetDlgItem(IDC_ACKNOWLEDGE)->EnableWindow(selected && m_nAcknowledge ? TRUE : FALSE);
+}
+
+bool TrapDlg::RewriteTrapLog(const TrapSet &record)
+{
+    // The first listed line of this period that matches and is not yet
+    // marked is the line the whole log would give; when none is, the line
+    // can only come after those read.
+    const auto same = [&](const TrapSet &r) {
+        return r.m_strDate == record.m_strDate && r.m_strTime == record.m_strTime && r.m_strName == record.m_strName
+               && r.m_strIP == record.m_strIP && r.m_strMessage == record.m_strMessage
+               && r.m_cSeverity == record.m_cSeverity;
+    };
+    int64_t from = m_loadedUpTo;
+    int candidate = -1;
+    for (size_t i = 0; i < m_records.size(); ++i)
+        if (!m_lineAcknowledged[i] && same(m_records[i].trap)) {
+            from = m_records[i].offset;
+            candidate = int(i);
+            break;
+        }
+    const TrapLogAck result = AcknowledgeTrapLogFrom(record, from, m_period);
+    if (result == TrapLogAck::Acknowledged) {
+        if (candidate >= 0)
+            m_lineAcknowledged[size_t(candidate)] = 1;
+        return true;
+    }
+    // A row that already reads acknowledged has no unmarked line left: nothing to do.
+    if (result == TrapLogAck::NoMatch && record.m_nAcknowledged)
+        return true;
+    const UINT text = result == TrapLogAck::WriteFailed ? IDS_ACKNOWLEDGE_WRITE_FAIL : IDS_ACKNOWLEDGE_READ_FAIL;
+    MessageBox(LoadLangString(text), LoadLangString(IDS_ERROR_TITLE), MB_OK | MB_ICONSTOP);
+    return false;
+}
+
+void TrapDlg::OnButtonAcknowledge()
+{
+    bool changed = false;
+    for (int row = m_list->GetNextItem(-1, LVNI_SELECTED); row >= 0; row = m_list->GetNextItem(row, LVNI_SELECTED)) {
+        const QStringList texts = ColumnTexts(row, ColAcknowledge + 1);
+        const int index = int(m_list->GetItemData(row));
+        TrapSet record;
+        record.m_strDate = texts.at(ColDate);
+        record.m_strTime = texts.at(ColTime);
+        record.m_strName = texts.at(ColName);
+        record.m_strIP = texts.at(ColAddress);
+        record.m_strMessage = texts.at(ColMessage);
+        record.m_cSeverity = severityOfText(texts.at(ColSeverity));
+        // A severity without a name of its own ("????") is the record's.
+        if (record.m_cSeverity == 0 && index >= 0 && size_t(index) < m_records.size())
+            record.m_cSeverity = m_records[size_t(index)].trap.m_cSeverity;
+        record.m_nAcknowledged = texts.at(ColAcknowledge) == QLatin1String("NACK") ? 0 : 1;
+        if (!RewriteTrapLog(record))
+            continue;
+        platform::PostMessage(g_hMainFrame, WM_TRAP_ACKNOWLEDGED, std::make_unique<TrapSet>(record));
+        m_list->SetItemText(row, ColAcknowledge, QStringLiteral("ACK"));
+        changed = true;
+    }
+    // The frame derives the device's status again from its unacknowledged events.
+    if (changed)
+        platform::SendMessage(g_hMainFrame, WM_DEVICE_STATUS, std::make_unique<QString>(m_strAddress), 0);
+    FocusList();
+}
+
+void TrapDlg::OnButtonSaveToFile()
+{
+    // The dialog's own prompt would ask about the chosen name, not the file written.
+    framework::CFileDialog chooser(FALSE, QString(), QString(), framework::OFN_HIDEREADONLY,
+                                   QStringLiteral("All Files (*.*)|*.*||"), this);
+    if (chooser.DoModal() != IDOK)
+        return;
+    const QString path = TrapHistorySavePath(chooser.GetPathName());
+    if (QFileInfo::exists(path)
+        && MessageBox(LoadLangString(IDS_REPLACE_FILE_ASK).arg(path), GetWindowText(), MB_YESNO | MB_ICONWARNING)
+               != IDYES)
+        return;
+    QStringList lines;
+    for (int row = 0; row < m_list->GetItemCount(); ++row)
+        lines << TrapHistorySaveLine(ColumnTexts(row, ColSeverity + 1));
+    WriteTrapHistoryFile(path, lines);
+    FocusList();
+}
+
+void TrapDlg::OnButtonClearHistory()
+{
+    if (MessageBox(LoadLangString(IDS_CLEAR_TRAP_HISTORY_ASK), QString(), MB_YESNO | MB_ICONSTOP) != IDYES)
+        return;
+    m_records.clear();
+    m_lineAcknowledged.clear();
+    ClearTrapLog();
+    m_list->DeleteAllItems();
+    m_nCleared = 1;
+    OnItemchangedList();
+}
+
+void TrapDlg::OnButtonClose()
+{
+    EndDialog(IDOK);
+}

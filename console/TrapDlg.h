@@ -1,0 +1,86 @@
+#pragma once
+// "Trap List": the trap history of all devices or of one, filtered by
+// severity and keyword, sorted, shown in detail, saved, cleared; in
+// acknowledge mode one device's events of this period, which the operator
+// acknowledges so that the device's status settles.
+//
+// Openers: the frame's Trap Log (no address, mode 0), the tree's and the
+// list's Trap History (the device's address, mode 0) and the list's
+// Acknowledge (the device's address, mode 1); each makes the dialog on its
+// stack and runs DoModal.
+#include "engine/TrapHistory.h"
+#include "platform/framework/Dialog.h"
+
+#include <QObject>
+#include <QPointer>
+#include <memory>
+#include <vector>
+
+class CComboBox;
+class CEdit;
+class CListCtrl;
+struct ListViewNotify;
+
+class TrapDlg : public framework::CDialog
+{
+public:
+    // `address`: the device's address, or none for all devices.
+    TrapDlg(framework::CWnd *parent, const QString *address, int acknowledgeMode);
+    ~TrapDlg() override;
+
+    BOOL OnInitDialog() override;
+
+    // Whether the log is still being read (the list fills as it comes).
+    bool IsLoading() const { return m_loader != nullptr; }
+
+private:
+    // Reads the log in the background into the loaded records, filling
+    // the list as the lines come; `then` runs once all are in.
+    void LoadTrapLog(std::function<void()> then = {});
+    void OnLoadedPart(uint64_t generation, TrapHistoryLoader::Part &part);
+    void ShowLoading(bool loading);
+    // Rows for the loaded records of severity `severity` (-1 all), appended.
+    void AppendRows(size_t first, size_t last, int severity);
+    QVector<QString> RowTexts(const TrapSet &record) const;
+
+    void OnSelchangeCtrl1033();
+    void OnButtonSearch();
+    void OnButtonSearchAll();
+    void OnButtonDetail();
+    void OnColumnclickList(int column);
+    void OnItemchangedList();
+    void OnButtonAcknowledge();
+    void OnButtonSaveToFile();
+    void OnButtonClearHistory();
+    void OnButtonClose();
+
+    // Marks the log line of the row's record; false, after telling the
+    // operator, when it could not be marked.
+    bool RewriteTrapLog(const TrapSet &record);
+    QStringList ColumnTexts(int row, int count) const;
+    void FocusList();
+
+    static int CompareItems(LPARAM a, LPARAM b, LPARAM sort);
+    static int CompareItemsByColumn(LPARAM a, LPARAM b, LPARAM sort);
+
+    std::vector<TrapHistoryRecord> m_records;
+    // Per record: whether its log line reads acknowledged, as far as this dialog knows.
+    std::vector<char> m_lineAcknowledged;
+    int64_t m_loadedUpTo = 0; // the log's offset after the last line read
+    TrapLogPeriod m_period;
+    QString m_strAddress;
+    int m_nAcknowledge;
+    int m_nCleared = 0;
+    int m_nSortOrder = 2;
+    int m_nSortColumn = 0;
+
+    CListCtrl *m_list = nullptr;
+    CComboBox *m_severity = nullptr;
+    CEdit *m_keyword = nullptr;
+
+    std::unique_ptr<TrapHistoryLoader> m_loader;
+    uint64_t m_generation = 0;
+    std::function<void()> m_afterLoad;
+    // Receives the loader's parts on the user-interface thread.
+    std::unique_ptr<QObject> m_receiver;
+};
