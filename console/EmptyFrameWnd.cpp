@@ -5,7 +5,6 @@
 #include "platform/core/ProgramFolder.h"
 #include "platform/framework/Icons.h"
 
-#include <QCloseEvent>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -34,8 +33,7 @@ QRect ltrb(int left, int top, int right, int bottom)
 
 } // namespace
 
-// The window itself: paints the face and the event, hides on close, and
-// follows the cursor while the left button drags its band.
+// The window itself: paints the face and the event, and follows the cursor while the left button drags its band.
 class EventFaceWidget : public QWidget
 {
 public:
@@ -51,11 +49,6 @@ protected:
     {
         QPainter painter(this);
         m_owner.DrawEvent(painter);
-    }
-    void closeEvent(QCloseEvent *event) override
-    {
-        event->ignore();
-        hide();
     }
     void mousePressEvent(QMouseEvent *event) override
     {
@@ -78,6 +71,11 @@ private:
 
 EmptyFrameWnd::EmptyFrameWnd(HWND mainFrame) : m_hMainFrame(mainFrame)
 {
+    // A close request only hides the window.
+    MapMessage(WM_CLOSE, [this](WPARAM, LPARAM) {
+        OnOk();
+        return LRESULT(0);
+    });
     m_boldFont.setStyleHint(QFont::TypeWriter);
     m_boldFont.setFamily(QStringLiteral("Monospace"));
     m_boldFont.setFixedPitch(true);

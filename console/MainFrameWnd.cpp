@@ -90,13 +90,17 @@ BOOL CMainFrameWnd::OnCreateClient(framework::CCreateContext *context)
 {
     auto *splitter = new CSplitterWnd(GetMainWindow());
     splitter->CreateStatic(GetMainWindow(), 1, 2);
-    // Column 0 the group tree, column 1 the device list, sharing the document.
-    framework::CView *tree = CreateView(context, splitter->IdFromRowCol(0, 0), splitter);
+    // Column 0 the group tree, column 1 the device list, sharing the
+    // document; made outside the splitter, which then takes them as panes.
+    framework::CView *tree = CreateView(context, splitter->IdFromRowCol(0, 0), GetMainWindow());
     auto *list = new OrbaFileView;
-    if (!tree || !list->Create(splitter, context, splitter->IdFromRowCol(0, 1)))
+    if (!tree || !list->Create(GetMainWindow(), context, splitter->IdFromRowCol(0, 1)))
         return FALSE;
     splitter->CreateView(0, 0, tree->GetWidget(), QSize(250, 1000));
     splitter->CreateView(0, 1, list->GetWidget(), QSize(100, 100));
+    // As a static splitter does, the tree keeps its width and the list takes the rest.
+    splitter->setStretchFactor(0, 0);
+    splitter->setStretchFactor(1, 1);
     SetClientWidget(splitter);
     if (framework::CMenu *menu = GetMenu()) {
         menu->CheckMenuItem(ID_VIEW_ICON_STYLE, m_bIconStyle ? framework::MF_CHECKED : framework::MF_UNCHECKED);

@@ -51,7 +51,8 @@ bool ReadLoadMapSettings()
 void SaveLoadMapSettings()
 {
     platform::HKEY loadMap = 0;
-    if (platform::RegOpenKeyEx(platform::HKEY_LOCAL_MACHINE, kRootKey + QStringLiteral("\\LoadMap"), &loadMap)
+    // No installer made the key here: the first save makes it.
+    if (platform::RegCreateKeyEx(platform::HKEY_LOCAL_MACHINE, kRootKey + QStringLiteral("\\LoadMap"), &loadMap)
         != platform::ERROR_SUCCESS)
         return;
     writeText(loadMap, QStringLiteral("EnableAutoLoad"), g_bAutoLoadMap ? QStringLiteral("enable") : QStringLiteral("disable"));

@@ -10,5 +10,5 @@
 bool ReadLoadMapSettings();
 // Writes "EnableAutoLoad" from g_bAutoLoadMap and, when the map path is
 // longer than one character, "MapFilePath"; nothing when the key cannot be
-// opened for writing.
+// created.
 void SaveLoadMapSettings();
