@@ -113,8 +113,12 @@ void CMainFrameWnd::CreateStatusBar()
     for (size_t i = 0; i < std::size(kPanes); ++i)
         ids[i] = kPanes[i].id;
     m_statusBar->SetIndicators(ids, int(std::size(ids)));
+    // The widths are those of the Windows status-bar font; the clock pane
+    // grows where this font needs more for its text.
+    const int clockWidth = m_statusBar->fontMetrics().horizontalAdvance(QStringLiteral("PM 00:00")) + 10;
     for (int i = 0; i < int(std::size(kPanes)); ++i) {
-        m_statusBar->SetPaneInfo(i, kPanes[i].id, kPanes[i].style, kPanes[i].width);
+        const int width = kPanes[i].style == SBPS_POPOUT ? qMax(kPanes[i].width, clockWidth) : kPanes[i].width;
+        m_statusBar->SetPaneInfo(i, kPanes[i].id, kPanes[i].style, width);
         if (kPanes[i].text)
             m_statusBar->SetPaneText(i, LoadLangString(kPanes[i].text));
     }

@@ -135,11 +135,15 @@ def monitor_icon(size=32):
     return pixel
 
 
-def face(width, height, top, bottom):
-    """A plain panel: a vertical gradient with a thin frame."""
+def face(width, height, top, bottom, band=0):
+    """A plain panel: a vertical gradient with a thin frame, and a darker
+    band of `band` pixels at the top (the pop-up's drag handle)."""
     def pixel(x, y):
         if x < 2 or y < 2 or x >= width - 2 or y >= height - 2:
             return (60, 70, 90, 255)
+        if y < band:
+            grip = y in (band // 2 - 3, band // 2, band // 2 + 3) and width // 2 - 20 <= x <= width // 2 + 20
+            return (150, 165, 195, 255) if grip else (60, 80, 125, 255)
         t = y / float(height)
         return tuple(int(a + (b - a) * t) for a, b in zip(top, bottom)) + (255,)
     return pixel
@@ -275,9 +279,9 @@ def main():
         write('%d.png' % rid, 16, 16, shape('root', STATUS[status]))
     # The notification window's faces (English, traditional and simplified
     # Chinese libraries) and the about box's picture.
-    write('225.png', 250, 365, face(250, 365, (235, 240, 250), (170, 185, 215)))
-    write('246.png', 250, 365, face(250, 365, (250, 240, 230), (215, 185, 170)))
-    write('247.png', 250, 365, face(250, 365, (235, 250, 235), (170, 215, 180)))
+    write('225.png', 250, 365, face(250, 365, (235, 240, 250), (170, 185, 215), 28))
+    write('246.png', 250, 365, face(250, 365, (250, 240, 230), (215, 185, 170), 28))
+    write('247.png', 250, 365, face(250, 365, (235, 250, 235), (170, 215, 180), 28))
     # Ids a program defines for itself, as each program had its own resources.
     os.makedirs(os.path.join(OUT, 'Quorlane'), exist_ok=True)
     write(os.path.join('Quorlane', '128.png'), 32, 32, monitor_icon())

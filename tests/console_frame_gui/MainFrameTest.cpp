@@ -69,7 +69,11 @@ TEST_F(MainFrame, WindowShowsItsBarsPanesAndMenusInTheTableTexts)
         int width = 0;
         status->GetPaneInfo(pane, id, style, width);
         EXPECT_EQ(id, ids[pane - 1]);
-        EXPECT_EQ(width, widths[pane - 1]);
+        if (pane < 6) {
+            EXPECT_EQ(width, widths[pane - 1]);
+        } else {
+            EXPECT_GE(width, widths[pane - 1]) << "the clock's text fits";
+        }
         if (pane < 6) {
             EXPECT_EQ(status->GetPaneText(pane), texts[pane - 1]);
         }
@@ -94,6 +98,7 @@ TEST_F(MainFrame, WindowShowsItsBarsPanesAndMenusInTheTableTexts)
     const QString path = inFolder("Site.mapv4");
     writeMap(path);
     ASSERT_TRUE(m_document->OnOpenDocument(path));
+    m_document->UpdateAllViews(nullptr);
     m_frame->GetWidget()->resize(1100, 600);
     harness::pumpFor(std::chrono::milliseconds(500));
     auto *splitter = m_frame->GetMainWindow()->findChild<QSplitter *>();
