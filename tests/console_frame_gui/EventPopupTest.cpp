@@ -6,7 +6,9 @@
 #include "console/EmptyFrameWnd.h"
 #include "notify/EventPopup.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <thread>
 
@@ -83,6 +85,39 @@ TEST_F(MainFrame, EventShowsInThePopUpOnlyWhileTheMainWindowIsAway)
     EXPECT_FALSE(popup->MainWindowAway());
     dialogdriver::DialogDriver(window).click(20480);
     EXPECT_FALSE(window->isVisible());
+}
+
+namespace {
+
+void mouse(QWidget *window, QEvent::Type type, QPoint client, Qt::MouseButtons buttons)
+{
+    const QPoint global = window->mapToGlobal(client);
+    QMouseEvent event(type, QPointF(client), QPointF(global), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                      buttons, Qt::NoModifier);
+    QApplication::sendEvent(window, &event);
+}
+
+} // namespace
+
+TEST_F(MainFrame, PopUpIsDraggedByItsTopBandOnly)
+{
+    startConsole();
+    fromAnotherThread([] { TheEventPopup()->ShowEvent(event("UPS-A", "127.0.0.2", 5)); });
+    ASSERT_TRUE(harness::pumpUntil([] { return popupWidget() && popupWidget()->isVisible(); }));
+    QWidget *window = popupWidget();
+    const QPoint start = window->pos();
+
+    // Below the band: nothing moves.
+    mouse(window, QEvent::MouseButtonPress, QPoint(100, 40), Qt::LeftButton);
+    mouse(window, QEvent::MouseMove, QPoint(90, 30), Qt::LeftButton);
+    mouse(window, QEvent::MouseButtonRelease, QPoint(90, 30), Qt::NoButton);
+    EXPECT_EQ(window->pos(), start);
+
+    mouse(window, QEvent::MouseButtonPress, QPoint(100, 10), Qt::LeftButton);
+    mouse(window, QEvent::MouseMove, QPoint(90, 5), Qt::LeftButton);
+    mouse(window, QEvent::MouseButtonRelease, QPoint(90, 5), Qt::NoButton);
+    EXPECT_EQ(window->pos(), start + QPoint(-10, -5));
+    window->close();
 }
 
 TEST(EventPopupWindow, BandDragAndFaceFollowThePartsRules)

@@ -112,7 +112,12 @@ TEST_F(MainFrame, OpeningAMapEmptiesTheDeviceMonitorAndStoresTheMapAsTheOneToLoa
     startConsole();
     const QString path = inFolder("Site.mapv4");
     writeMap(path);
+    {
+        platform::CAutoCriticalSection lock(&g_csSnmp);
+        g_strLocalAddress = QStringLiteral("stale");
+    }
     ASSERT_TRUE(m_document->OnOpenDocument(path));
+    EXPECT_EQ(g_strLocalAddress, "198.18.0.1") << "the load collects this computer's addresses itself";
     EXPECT_TRUE(monitorReceives(pipetest::message("DELETE_ALL_DEVICE"), 3000));
     EXPECT_EQ(readValue("LoadMap", "MapFilePath").value_or(mainframe::Stored{}).text(), path);
     EXPECT_EQ(readValue("LoadMap", "EnableAutoLoad").value_or(mainframe::Stored{}).bytes, utf16("disable", false));
