@@ -18,11 +18,11 @@ constexpr struct
     UINT label;
     UINT text;
 } kRows[] = {{IDC_SWATCH_CRITICAL, qRgb(255, 0, 0), IDC_LABEL_CRITICAL, 60224},
-             {IDC_SWATCH_WARNING, qRgb(255, 255, 0), 1236, 60225},
-             {IDC_SWATCH_INFORMATION, qRgb(0, 255, 255), 1237, 60226},
-             {IDC_SWATCH_DISCONNECT, qRgb(0, 0, 255), 1238, 60227},
-             {IDC_SWATCH_CFAIL, qRgb(128, 0, 128), 1239, 60228},
-             {IDC_SWATCH_NORMAL, qRgb(0, 255, 0), 1240, 60229},
+             {IDC_SWATCH_WARNING, qRgb(255, 255, 0), IDC_LABEL_WARNING, 60225},
+             {IDC_SWATCH_INFORMATION, qRgb(0, 255, 255), IDC_LABEL_INFORMATION, 60226},
+             {IDC_SWATCH_DISCONNECT, qRgb(0, 0, 255), IDC_LABEL_DISCONNECT, 60227},
+             {IDC_SWATCH_CFAIL, qRgb(128, 0, 128), IDC_LABEL_CFAIL, 60228},
+             {IDC_SWATCH_NORMAL, qRgb(0, 255, 0), IDC_LABEL_NORMAL, 60229},
              {IDC_SWATCH_IGNORE, qRgb(150, 150, 150), IDC_LABEL_IGNORE, 60230}};
 
 // Fills the swatch's square of 18 x 18 pixels at 1,1 at each of its

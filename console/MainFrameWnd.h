@@ -29,8 +29,6 @@ public:
     CStatusBar *GetStatusBar() const { return m_statusBar; }
     CToolBar *GetToolBar() const { return m_toolBar; }
     framework::CMenu *GetTrayMenu() const { return m_trayMenu.get(); }
-    HWND GetListWindow() const { return m_hListWnd; }
-    HWND GetTreeWindow() const { return m_hTreeWnd; }
 
 protected:
     // Hides the window; the program keeps running in the tray.
