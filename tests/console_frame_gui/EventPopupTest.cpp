@@ -102,9 +102,12 @@ void mouse(QWidget *window, QEvent::Type type, QPoint client, Qt::MouseButtons b
 TEST_F(MainFrame, PopUpIsDraggedByItsTopBandOnly)
 {
     startConsole();
-    fromAnotherThread([] { TheEventPopup()->ShowEvent(event("UPS-A", "127.0.0.2", 5)); });
+    // An address of 18 characters or more is drawn small and cut to fit.
+    fromAnotherThread([] { TheEventPopup()->ShowEvent(event("UPS-Lab", "fd00:1234:5678:9abc:def0:1234:5678:9abc", 5)); });
     ASSERT_TRUE(harness::pumpUntil([] { return popupWidget() && popupWidget()->isVisible(); }));
     QWidget *window = popupWidget();
+    harness::pumpFor(std::chrono::milliseconds(100));
+    dialogdriver::DialogDriver(window).screenshot("w13-event-popup-ipv6");
     const QPoint start = window->pos();
 
     // Below the band: nothing moves.

@@ -9,6 +9,7 @@
 #include "platform/framework/ToolBar.h"
 #include "tests/support/MapNodes.h"
 
+#include <QAction>
 #include <QFile>
 #include <QMainWindow>
 #include <QSplitter>
@@ -234,6 +235,9 @@ TEST_F(MainFrame, OpenQuorlaneShowsTheDeviceMonitor)
 {
     startConsole();
     command(ID_VIEW_OPEN_QUORLANE);
+    EXPECT_TRUE(monitorReceives(pipetest::message("SHOW_QUORLANE"), 3000));
+    // The toolbar's button is the same command.
+    frame()->GetToolBar()->action(ID_VIEW_OPEN_QUORLANE)->trigger();
     EXPECT_TRUE(monitorReceives(pipetest::message("SHOW_QUORLANE"), 3000));
 }
 
