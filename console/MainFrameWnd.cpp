@@ -1,43 +1,44 @@
 #include "console/MainFrameWnd.h"
 
+#include "console/ConsoleEventPopup.h"
 #include "console/OrbaFileView.h"
-#include "console/StatusChangeRelay.h"
-#include "engine/ConsoleMessages.h"
 #include "engine/AppGlobals.h"
+#include "engine/ConsoleMessages.h"
+#include "engine/LangString.h"
 #include "engine/MainApp.h"
 #include "engine/OrbaDocument.h"
 #include "engine/PelwickIds.h"
 #include "engine/PipeCommands.h"
-#include "engine/PipeRecords.h"
-#include "engine/StatusDerivation.h"
 #include "engine/ThreadNamedPipe.h"
 #include "engine/UninstallWatchThread.h"
 #include "notify/SendEventThread.h"
-#include "platform/core/MessageIds.h"
-#include "platform/core/ProgramFolder.h"
-#include "platform/core/Registry.h"
-#include "platform/framework/WinApp.h"
+#include "platform/core/Clock.h"
+#include "platform/core/MessageBoxService.h"
+#include "platform/framework/SplitterWnd.h"
+#include "platform/framework/StatusBar.h"
+#include "platform/framework/ToolBar.h"
 #include "platform/snmplib/SnmpDll.h"
 
+#include <QDateTime>
 #include <QMainWindow>
-#include <QSplitter>
-#include <memory>
 
 namespace {
 
-// A REG_SZ value of `key` into a buffer of 260 bytes, cut after the stored
-// characters; false when it cannot be read.
-bool readText(platform::HKEY key, const QString &name, QString *text)
+constexpr UINT_PTR kClockTimer = 5;
+constexpr UINT kClockPeriodMs = 360;
+// The clock pane is rewritten every 40 ticks (14.4 s).
+constexpr unsigned kClockEveryTicks = 40;
+constexpr int kClockPane = 6;
+
+// The first press of Ctrl+N, Ctrl+O and Ctrl+S: the character and its
+// whole flags word (scan code, no repeat, Alt or extended bits).
+struct Shortcut
 {
-    BYTE buffer[260];
-    DWORD size = sizeof buffer;
-    DWORD type = 0;
-    if (platform::RegQueryValueEx(key, name, &type, buffer, &size) != platform::ERROR_SUCCESS || type != platform::REG_SZ)
-        return false;
-    const QString stored = QString::fromUtf16(reinterpret_cast<const char16_t *>(buffer), size / 2);
-    *text = stored.left(stored.indexOf(QChar(u'\0')));
-    return true;
-}
+    WPARAM character;
+    WORD flags;
+    UINT command;
+};
+constexpr Shortcut kShortcuts[] = {{14, 49, framework::ID_FILE_NEW}, {15, 24, framework::ID_FILE_OPEN}, {19, 31, ID_FILE_SAVE_MAP}};
 
 } // namespace
 
@@ -45,34 +46,33 @@ CMainFrameWnd::CMainFrameWnd()
 {
     MapMessage(WM_CREATE, &CMainFrameWnd::OnCreate);
     MapMessage(WM_DESTROY, &CMainFrameWnd::OnDestroy);
-    MapMessage(WM_DEVICE_STATUS, &CMainFrameWnd::OnDeviceStatus);
-    MapMessage(WM_SHOW_LAST_TRAP, &CMainFrameWnd::OnShowLastTrap);
-    MapMessage(WM_UNINSTALL_CLOSE, &CMainFrameWnd::OnUninstallClose);
-    MapMessage(WM_NEW_DEFAULT_MAP, &CMainFrameWnd::NewMap);
-    // The list opens the stored map and answers the device monitor.
-    for (const UINT message : {WM_AUTOLOAD_MAP, WM_PIPE_GET_ALL_DEVICE_INFO})
-        MapMessage(message, [this, message](WPARAM wParam, LPARAM lParam) {
-            platform::PostMessage(m_hListWnd, message, wParam, lParam);
-            return LRESULT(0);
-        });
-    MapMessage(WM_PIPE_GET_DEVICE_INFO, [this](WPARAM wParam, LPARAM) {
-        if (std::unique_ptr<PipeAddressRecord> request = platform::TakePayload<PipeAddressRecord>(wParam))
-            platform::PostMessage(m_hListWnd, WM_PIPE_GET_DEVICE_INFO, std::move(request));
-        return LRESULT(0);
-    });
-    MapMessage(WM_REGISTER_LIST_VIEW, &CMainFrameWnd::OnRegisterListView);
-    MapMessage(WM_REGISTER_TREE_VIEW, &CMainFrameWnd::OnRegisterTreeView);
-    MapCommand(ID_APP_EXIT, &CMainFrameWnd::OnExit);
-    MapCommand(ID_TRAY_EXIT, &CMainFrameWnd::OnExit);
+    MapMessage(WM_TIMER, &CMainFrameWnd::OnTimer);
+    MapMessage(WM_CHAR, &CMainFrameWnd::OnChar);
+    MapRouter();
+    MapCommands();
 }
+
+CMainFrameWnd::~CMainFrameWnd() = default;
 
 LRESULT CMainFrameWnd::OnCreate(WPARAM, LPARAM)
 {
     // Worker threads post to the frame from now on.
     g_hMainFrame = GetSafeHwnd();
-    ReadLoadMapSettings();
-    GetWidget()->resize(800, 600);
+    if (!CreateToolBar())
+        return -1;
+    CreateStatusBar();
+    AddTrayIcon();
+    SetTimer(kClockTimer, kClockPeriodMs);
+    if (!RegisterDefaults())
+        platform::MessageBox(GetSafeHwnd(), LoadLangString(IDS_CANNOT_ACCESS_REGISTRY), LoadLangString(IDS_ERROR_CAPTION),
+                             MB_OK | MB_ICONSTOP);
+    LoadMenuTexts();
+    CreateNotificationSettings();
+    GetWidget()->resize(1000, 700);
     StartUninstallWatchThread(GetSafeHwnd());
+    // The pop-up is the notification thread's view of this window: it must
+    // be there before the thread starts.
+    InstallConsoleEventPopup(this);
     // Made once and never freed: the thread runs until the process ends.
     auto *notification = new SendEventThread(GetSafeHwnd());
     g_pSendEventThread = notification;
@@ -80,102 +80,73 @@ LRESULT CMainFrameWnd::OnCreate(WPARAM, LPARAM)
     return 0;
 }
 
-LRESULT CMainFrameWnd::OnDestroy(WPARAM, LPARAM)
+void CMainFrameWnd::CreateNotificationSettings()
 {
-    SendCloseToMonitor();
+    // The e-mail and SMS settings objects are made here, with this frame as
+    // their parent, once the notification code provides them.
+}
+
+BOOL CMainFrameWnd::OnCreateClient(framework::CCreateContext *context)
+{
+    auto *splitter = new CSplitterWnd(GetMainWindow());
+    splitter->CreateStatic(GetMainWindow(), 1, 2);
+    // Column 0 the group tree, column 1 the device list, sharing the
+    // document; made outside the splitter, which then takes them as panes.
+    framework::CView *tree = CreateView(context, splitter->IdFromRowCol(0, 0), GetMainWindow());
+    auto *list = new OrbaFileView;
+    if (!tree || !list->Create(GetMainWindow(), context, splitter->IdFromRowCol(0, 1)))
+        return FALSE;
+    splitter->CreateView(0, 0, tree->GetWidget(), QSize(250, 1000));
+    splitter->CreateView(0, 1, list->GetWidget(), QSize(100, 100));
+    // As a static splitter does, the tree keeps its width and the list takes the rest.
+    splitter->setStretchFactor(0, 0);
+    splitter->setStretchFactor(1, 1);
+    SetClientWidget(splitter);
+    if (framework::CMenu *menu = GetMenu()) {
+        menu->CheckMenuItem(ID_VIEW_ICON_STYLE, m_bIconStyle ? framework::MF_CHECKED : framework::MF_UNCHECKED);
+        menu->CheckMenuItem(ID_VIEW_REPORT_STYLE, m_bIconStyle ? framework::MF_UNCHECKED : framework::MF_CHECKED);
+    }
+    LoadTrayMenu();
+    return TRUE;
+}
+
+LRESULT CMainFrameWnd::OnTimer(WPARAM id, LPARAM)
+{
+    if (id != kClockTimer)
+        return 0;
+    if (m_nTicks % kClockEveryTicks == 0 && m_statusBar) {
+        const QTime now = platform::clock().localNow().time();
+        m_statusBar->SetPaneText(kClockPane, QString::asprintf("%s %02d:%02d", now.hour() >= 12 ? "PM" : "AM", now.hour(), now.minute()));
+    }
+    platform::PostMessage(m_hListWnd, WM_BLINK_TICK, 0, 0);
+    ++m_nTicks;
     return 0;
 }
 
-LRESULT CMainFrameWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT CMainFrameWnd::OnChar(WPARAM character, LPARAM flags)
 {
-    if (message == WM_COMMAND && LOWORD(wParam) == framework::ID_FILE_NEW)
-        if (CThreadNamedPipe *pipe = MonitorPipe())
-            pipe->WriteCommand(PIPE_DELETE_ALL_DEVICE);
-    return CFrameWnd::WindowProc(message, wParam, lParam);
+    for (const Shortcut &shortcut : kShortcuts) {
+        if (shortcut.character != character || HIWORD(flags) != shortcut.flags)
+            continue;
+        if (shortcut.command == ID_FILE_SAVE_MAP)
+            OnFileSave();
+        else
+            PostMessage(WM_COMMAND, shortcut.command, 0);
+    }
+    return 0;
+}
+
+LRESULT CMainFrameWnd::OnDestroy(WPARAM, LPARAM)
+{
+    SendCloseToMonitor();
+    RemoveTrayIcon();
+    return 0;
 }
 
 void CMainFrameWnd::SendCloseToMonitor()
 {
     if (CThreadNamedPipe *pipe = MonitorPipe())
         pipe->WriteCommand(PIPE_CLOSE_QUORLANE);
-}
-
-LRESULT CMainFrameWnd::OnUninstallClose(WPARAM, LPARAM)
-{
-    // The uninstaller is waiting: no question about the map and no locks.
-    DLL_StopTrapThread();
-    SendCloseToMonitor();
-    platform::PostQuitMessage(0);
-    return 0;
-}
-
-LRESULT CMainFrameWnd::OnDeviceStatus(WPARAM wParam, LPARAM lParam)
-{
-    const std::unique_ptr<QString> address = platform::TakePayload<QString>(wParam);
-    auto *document = dynamic_cast<OrbaDocument *>(GetActiveDocument());
-    if (!document || !address || address->isEmpty())
-        return 0;
-    StatusChangeRelay relay(m_hListWnd, MonitorPipe());
-    OnDeviceStatusChanged(*document, *address, static_cast<int>(lParam), relay);
-    return 0;
-}
-
-LRESULT CMainFrameWnd::OnShowLastTrap(WPARAM, LPARAM)
-{
-    // The status bar's trap panes are not built yet; the trap, not taken
-    // here, is freed after this message.
-    return 0;
-}
-
-BOOL CMainFrameWnd::OnCreateClient(framework::CCreateContext *context)
-{
-    auto *splitter = new QSplitter(GetMainWindow());
-    // Column 0 the group tree, column 1 the device list, sharing the document.
-    framework::CView *tree = CreateView(context, framework::AFX_IDW_PANE_FIRST, splitter);
-    auto *list = new OrbaFileView;
-    if (!tree || !list->Create(splitter, context, framework::AFX_IDW_PANE_FIRST + 1))
-        return FALSE;
-    splitter->setSizes({250, 550});
-    SetClientWidget(splitter);
-    return TRUE;
-}
-
-void CMainFrameWnd::ReadLoadMapSettings()
-{
-    platform::HKEY root = 0;
-    if (platform::RegOpenKeyEx(platform::HKEY_LOCAL_MACHINE, QStringLiteral("SOFTWARE\\Tollary_Velmora"), &root) != platform::ERROR_SUCCESS)
-        return;
-    platform::HKEY loadMap = 0;
-    g_bAutoLoadMap = 0;
-    g_strMapFilePath.clear();
-    if (platform::RegOpenKeyEx(root, QStringLiteral("LoadMap"), &loadMap) == platform::ERROR_SUCCESS) {
-        QString text;
-        g_bAutoLoadMap = readText(loadMap, QStringLiteral("EnableAutoLoad"), &text) && text == QStringLiteral("enable");
-        if (!readText(loadMap, QStringLiteral("MapFilePath"), &g_strMapFilePath))
-            g_strMapFilePath.clear();
-        platform::RegCloseKey(loadMap);
-    }
-    platform::RegCloseKey(root);
-}
-
-LRESULT CMainFrameWnd::NewMap(WPARAM, LPARAM)
-{
-    g_strNewMapTitle = QStringLiteral("NewMap");
-    g_strMapFilePath = platform::programFolder() + (g_nIpMode ? QStringLiteral("NewMap.mapv4") : QStringLiteral("NewMap.mapv6"));
-    platform::PostMessage(m_hTreeWnd, WM_SET_MAP_TITLE, std::make_unique<QString>(g_strNewMapTitle));
-    return 0;
-}
-
-LRESULT CMainFrameWnd::OnRegisterListView(WPARAM list, LPARAM)
-{
-    m_hListWnd = static_cast<HWND>(list);
-    return 0;
-}
-
-LRESULT CMainFrameWnd::OnRegisterTreeView(WPARAM tree, LPARAM)
-{
-    m_hTreeWnd = static_cast<HWND>(tree);
-    return 0;
 }
 
 void CMainFrameWnd::OnClose()
@@ -187,6 +158,7 @@ void CMainFrameWnd::OnExit()
 {
     if (g_pMapDocument && !g_pMapDocument->CanCloseFrame(this))
         return;
+    RemoveTrayIcon();
     DLL_StopTrapThread();
     // No log file may be half written when the program goes.
     platform::CAutoCriticalSection settings(&g_csLogSettings);

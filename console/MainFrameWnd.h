@@ -1,43 +1,108 @@
 #pragma once
 // Pelwick's main window: the frame of the map document with the group tree
-// on the left and the device list on the right. Its title stays "Velmora",
-// which a second copy of the program looks for.
+// on the left and the device list on the right, its toolbar, status bar and
+// tray icon, and the router of the program's private messages. Its title
+// stays "Velmora", which a second copy of the program looks for.
 #include "platform/framework/FrameWnd.h"
+#include "platform/framework/TrayIcon.h"
+
+#include <QString>
+#include <memory>
+
+class CStatusBar;
+class CToolBar;
+class TrapSet;
 
 class CMainFrameWnd : public framework::CFrameWnd
 {
 public:
     CMainFrameWnd();
+    ~CMainFrameWnd() override;
 
     BOOL OnCreateClient(framework::CCreateContext *context) override;
-    // File > New first empties the device monitor, then runs as usual.
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
+    // Creates the program's registry keys and the log defaults that are
+    // missing; FALSE at the first registry call that fails.
+    static BOOL RegisterDefaults();
+
+    CStatusBar *GetStatusBar() const { return m_statusBar; }
+    CToolBar *GetToolBar() const { return m_toolBar; }
+    framework::CMenu *GetTrayMenu() const { return m_trayMenu.get(); }
+
 protected:
-    // Hides the window; the program keeps running.
+    // Hides the window; the program keeps running in the tray.
     void OnClose() override;
 
 private:
-    // Also starts the close-request watcher and the notification thread.
+    // Creation, in its order: toolbar, status bar, tray icon, clock timer,
+    // registry defaults, menu texts, notification settings, threads.
     LRESULT OnCreate(WPARAM, LPARAM);
-    // Tells the device monitor to end.
+    bool CreateToolBar();
+    void CreateStatusBar();
+    void AddTrayIcon();
+    void RemoveTrayIcon();
+    // The auto-load flag and map path from the registry, the menu texts by
+    // position, and the Autoload Map check mark.
+    void LoadMenuTexts();
+    void LoadTrayMenu();
+    // The e-mail and SMS settings objects that the notification thread and
+    // the router use; made once, before the notification thread starts.
+    void CreateNotificationSettings();
     LRESULT OnDestroy(WPARAM, LPARAM);
+    LRESULT OnTimer(WPARAM id, LPARAM);
+    LRESULT OnChar(WPARAM character, LPARAM flags);
     void SendCloseToMonitor();
-    // The uninstaller's close request: ends the program at once.
+
+    // The router (private messages from the views, the workers and the tray).
+    void MapRouter();
+    void ForwardToTree(UINT message);
+    void ForwardToList(UINT message);
     LRESULT OnUninstallClose(WPARAM, LPARAM);
-    // wParam the 8-bit address, lParam the event kind.
     LRESULT OnDeviceStatus(WPARAM wParam, LPARAM lParam);
-    // wParam a TrapSet the frame owns.
     LRESULT OnShowLastTrap(WPARAM wParam, LPARAM);
-    // The auto-load flag and the stored map path from the registry.
-    void ReadLoadMapSettings();
-    // The default map: "NewMap" beside the program in the open map's IP mode.
+    LRESULT OnTrapAcknowledged(WPARAM wParam, LPARAM);
+    LRESULT OnTrayNotify(WPARAM id, LPARAM mouse);
+    LRESULT OnSetTrayIcon(WPARAM which, LPARAM);
+    LRESULT OnCheckMenuItem(WPARAM command, LPARAM state);
+    LRESULT OnShowMessage(WPARAM wParam, LPARAM style);
+    LRESULT OnModemState(WPARAM comPort, LPARAM simLocked);
+    // The SMS settings lose PIN authentication: the dialog object and the
+    // registry. False, after "Register Fail!", when the key cannot be opened.
+    bool SwitchPinAuthenticationOff();
+    // The SMS settings object's share of WM_MODEM_STATE and of the wrong-PIN
+    // notice: its stored modem and SIM state, its PIN flag and open window.
+    void SetSmsModemState(int comPort, int simLocked);
+    void SetSmsPinAuthenticationOff();
+
+    // Commands.
+    void MapCommands();
+    void OnFileSave();
+    void OnFileSaveAs();
+    // The save-file dialog of Save As with the IP mode's extension added;
+    // empty when cancelled or when the user keeps an existing file.
+    QString AskMapPathToSave();
     LRESULT NewMap(WPARAM, LPARAM);
-    LRESULT OnRegisterTreeView(WPARAM tree, LPARAM);
-    LRESULT OnRegisterListView(WPARAM list, LPARAM);
+    void OnAutoloadMap();
+    void OnBackgroundColor();
+    void OnBackgroundImage();
+    void OnHelpContent();
+    void OnIpVersionSelection();
+    LRESULT OnSaveAndSwitchIp(WPARAM, LPARAM);
+    void SwitchIpVersion(int ipMode);
+    void OnShowDeviceMonitor();
     // Ends the program, once no log file is being written.
     void OnExit();
 
     HWND m_hListWnd = 0;
     HWND m_hTreeWnd = 0;
+    int m_bIconStyle = 1;
+    framework::NOTIFYICONDATA m_trayIcon;
+    std::unique_ptr<framework::CMenu> m_trayMenu;
+    bool m_trayMenuOpen = false;
+    CStatusBar *m_statusBar = nullptr;
+    CToolBar *m_toolBar = nullptr;
+    unsigned m_nTicks = 0;
+    // Kept for the program's life: the list reads it after the post.
+    QString m_strBackgroundImage;
 };

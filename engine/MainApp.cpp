@@ -144,8 +144,6 @@ BOOL CMainApp::InitInstance()
 
     StartDeviceMonitor();
     m_pMainWnd->SetForegroundWindow();
-    // The log folders on drive C belong to one Windows version only
-    // (GetWindowsVersionClass() 4); here the logs stay beside the program.
     return TRUE;
 }
 

@@ -1,6 +1,7 @@
 // The map file ".mapv4"/".mapv6": the document's fields and one record per
 // node, in the framework's archive encoding.
 #include "engine/AppGlobals.h"
+#include "engine/ConsoleHelpers.h"
 #include "engine/LangString.h"
 #include "engine/OrbaDocument.h"
 #include "engine/PelwickIds.h"
@@ -127,14 +128,22 @@ bool OrbaDocument::load(framework::CArchive &ar)
     uint32_t magic = 0;
     ar >> magic;
     m_dwMagic = magic;
+    uint32_t color = 0, sortColumn = 0, sortOrder = 0, style = 0;
+    QString image;
     if (magic != kMapMagic) {
-        // Nothing more of a foreign file is taken: its bytes mean nothing here.
+        // Of a foreign file only the list's sort and style are kept, as
+        // they were read; a file too short for them keeps the old ones.
+        try {
+            ar >> color >> image >> sortColumn >> sortOrder >> style;
+            m_nSortColumn = int32_t(sortColumn);
+            m_nSortOrder = int32_t(sortOrder);
+            m_dwListStyle = style;
+        } catch (const framework::CArchiveException &) {
+        }
         m_dwBackColor = 0xFFFFFF;
         m_strBackImage.clear();
         return false;
     }
-    uint32_t color = 0, sortColumn = 0, sortOrder = 0, style = 0;
-    QString image;
     ar >> color >> image >> sortColumn >> sortOrder >> style;
     uint32_t count = 0, ipMode = 0;
     ar >> count >> ipMode;
@@ -159,6 +168,8 @@ bool OrbaDocument::load(framework::CArchive &ar)
     m_reserved = reserved;
     m_nodeList = std::move(nodes);
     g_nIpMode = int32_t(ipMode);
+    // The map's address family decides which of this computer's addresses count.
+    CollectLocalAddresses(g_strLocalAddress);
     BeginTrapLogPeriod();
     return true;
 }

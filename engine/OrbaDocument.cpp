@@ -4,8 +4,12 @@
 #include "engine/AppGlobals.h"
 #include "engine/LangString.h"
 #include "engine/LogDownloadWorkers.h"
+#include "engine/MainApp.h"
+#include "engine/OrbaDocumentLoadMap.h"
 #include "engine/PelwickIds.h"
+#include "engine/PipeCommands.h"
 #include "engine/PollingThread.h"
+#include "engine/ThreadNamedPipe.h"
 #include "engine/TrapReceiverThread.h"
 #include "platform/core/CriticalSection.h"
 #include "platform/core/MessageBoxService.h"
@@ -78,11 +82,15 @@ BOOL OrbaDocument::OnOpenDocument(const QString &path)
     if (read == MapRead::Unreadable)
         return FALSE;
     m_strOpenedMapName = MapNameOf(path);
+    SaveLoadMapSettings();
     m_bRebuildTree = 1;
     m_nPreviousGroup = 0;
     postToMainWindow((m_dwListStyle & 1) ? WM_SET_REPORT_STYLE : WM_SET_ICON_STYLE);
     postToMainWindow(WM_DEVICE_INFO_CHANGED);
     postMapTitle(m_strOpenedMapName);
+    // The monitor drops the old map's devices before it asks for the new ones.
+    if (CThreadNamedPipe *pipe = MonitorPipe())
+        pipe->WriteCommand(PIPE_DELETE_ALL_DEVICE);
     return read == MapRead::Read;
 }
 
@@ -93,6 +101,9 @@ BOOL OrbaDocument::OnSaveDocument(const QString &path)
     if (!result)
         framework::AfxMessageBox(QStringLiteral("Failed to save document.\n%1: %2").arg(path, error), MB_ICONEXCLAMATION);
     m_strSavedMapName = MapNameOf(path);
+    // A file that was not written is not the one to open at the next start.
+    if (result)
+        SaveLoadMapSettings();
     postMapTitle(m_strSavedMapName);
     return result;
 }

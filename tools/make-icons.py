@@ -135,14 +135,132 @@ def monitor_icon(size=32):
     return pixel
 
 
-def face(width, height, top, bottom):
-    """A plain panel: a vertical gradient with a thin frame."""
+def face(width, height, top, bottom, band=0):
+    """A plain panel: a vertical gradient with a thin frame, and a darker
+    band of `band` pixels at the top (the pop-up's drag handle)."""
     def pixel(x, y):
         if x < 2 or y < 2 or x >= width - 2 or y >= height - 2:
             return (60, 70, 90, 255)
+        if y < band:
+            grip = y in (band // 2 - 3, band // 2, band // 2 + 3) and width // 2 - 20 <= x <= width // 2 + 20
+            return (150, 165, 195, 255) if grip else (60, 80, 125, 255)
         t = y / float(height)
         return tuple(int(a + (b - a) * t) for a, b in zip(top, bottom)) + (255,)
     return pixel
+
+
+def toolbar(size=24):
+    """The main window's toolbar strip, one picture a button in button
+    order: new, open, close, save, delete, toggle list style, parent group,
+    cut, copy, paste, add group, add device, arrange, device monitor, help."""
+    ink, paper, blue = (40, 60, 110), (250, 250, 245), (60, 110, 200)
+    red, green, yellow = STATUS[5], STATUS[0], (230, 190, 60)
+
+    def page(x, y, ox=5, oy=3, w=12, h=17):
+        if ox <= x <= ox + w and oy <= y <= oy + h:
+            return ink if x in (ox, ox + w) or y in (oy, oy + h) else paper
+        return None
+
+    def folder(x, y):
+        if 3 <= x <= 20 and 7 <= y <= 19:
+            return ink if x in (3, 20) or y in (7, 19) else yellow
+        if 3 <= x <= 10 and 5 <= y <= 6:
+            return ink
+        return None
+
+    def cross(x, y, c=red, lo=6, hi=17):
+        if lo <= x <= hi and lo <= y <= hi and (abs(x - y) <= 1 or abs(x + y - 23) <= 1):
+            return c
+        return None
+
+    def plus(x, y):
+        if 14 <= x <= 22 and 14 <= y <= 22 and (17 <= x <= 19 or 17 <= y <= 19):
+            return green
+        return None
+
+    def disk(x, y):
+        if 4 <= x <= 19 and 4 <= y <= 19:
+            if 7 <= x <= 16 and 4 <= y <= 9:
+                return paper
+            if 7 <= x <= 16 and 13 <= y <= 19:
+                return (200, 200, 200)
+            return blue
+        return None
+
+    def grid(x, y):
+        if 4 <= x <= 19 and 4 <= y <= 19:
+            return blue if (x - 4) % 6 < 4 and (y - 4) % 6 < 4 else None
+        return None
+
+    def arrow_up(x, y):
+        if 11 <= x <= 12 and 8 <= y <= 19:
+            return ink
+        if 4 <= y <= 11 and abs(x - 11.5) <= y - 4:
+            return green
+        return None
+
+    def scissors(x, y):
+        if (x - 7) ** 2 + (y - 17) ** 2 <= 9 or (x - 16) ** 2 + (y - 17) ** 2 <= 9:
+            return ink
+        if 4 <= y <= 14 and (abs(x - (7 + (y - 4) * 0.8)) <= 0.8 or abs(x - (16 - (y - 4) * 0.8)) <= 0.8):
+            return ink
+        return None
+
+    def copy(x, y):
+        return page(x, y, 8, 7, 11, 14) or page(x, y, 3, 2, 11, 14)
+
+    def paste(x, y):
+        if 4 <= x <= 17 and 5 <= y <= 20:
+            return ink if x in (4, 17) or y in (5, 20) else (190, 150, 90)
+        return page(x, y, 10, 9, 10, 12)
+
+    def device(x, y):
+        if 3 <= x <= 18 and 4 <= y <= 14:
+            return ink if x in (3, 18) or y in (4, 14) else (120, 200, 230)
+        if 8 <= x <= 13 and 15 <= y <= 17:
+            return ink
+        return None
+
+    def monitor(x, y):
+        if 2 <= x <= 21 and 3 <= y <= 17:
+            if x in (2, 21) or y in (3, 17):
+                return ink
+            line = 10 if x < 8 or x > 15 else (6 if x % 4 < 2 else 14)
+            return green if abs(y - line) <= 1 else (20, 30, 50)
+        if 8 <= x <= 15 and 18 <= y <= 20:
+            return ink
+        return None
+
+    def help_(x, y):
+        d = (x - 11.5) ** 2 + (y - 11.5) ** 2
+        if d <= 90:
+            q = (((x - 11.5) ** 2 + (y - 8.5) ** 2 <= 16 and (x - 11.5) ** 2 + (y - 8.5) ** 2 >= 5 and not (x < 11 and y > 8))
+                 or (11 <= x <= 12 and 11 <= y <= 14) or (11 <= x <= 12 and 16 <= y <= 17))
+            return paper if q else blue
+        return None
+
+    pictures = [
+        lambda x, y: page(x, y),
+        folder,
+        lambda x, y: cross(x, y, ink),
+        disk,
+        lambda x, y: cross(x, y),
+        grid,
+        arrow_up,
+        scissors,
+        copy,
+        paste,
+        lambda x, y: plus(x, y) or folder(x, y),
+        lambda x, y: plus(x, y) or device(x, y),
+        lambda x, y: grid(x, y) if (x - 4) % 6 < 4 and y < 12 else grid(x, y) and (60, 160, 90),
+        monitor,
+        help_,
+    ]
+
+    def pixel(x, y):
+        c = pictures[x // size](x % size, y)
+        return (*c, 255) if c else (0, 0, 0, 0)
+    return len(pictures) * size, size, pixel
 
 
 def main():
@@ -161,13 +279,16 @@ def main():
         write('%d.png' % rid, 16, 16, shape('root', STATUS[status]))
     # The notification window's faces (English, traditional and simplified
     # Chinese libraries) and the about box's picture.
-    write('225.png', 250, 365, face(250, 365, (235, 240, 250), (170, 185, 215)))
-    write('246.png', 250, 365, face(250, 365, (250, 240, 230), (215, 185, 170)))
-    write('247.png', 250, 365, face(250, 365, (235, 250, 235), (170, 215, 180)))
+    write('225.png', 250, 365, face(250, 365, (235, 240, 250), (170, 185, 215), 28))
+    write('246.png', 250, 365, face(250, 365, (250, 240, 230), (215, 185, 170), 28))
+    write('247.png', 250, 365, face(250, 365, (235, 250, 235), (170, 215, 180), 28))
     # Ids a program defines for itself, as each program had its own resources.
     os.makedirs(os.path.join(OUT, 'Quorlane'), exist_ok=True)
     write(os.path.join('Quorlane', '128.png'), 32, 32, monitor_icon())
     write('236.png', 64, 64, face(64, 64, (225, 235, 250), (120, 140, 190)))
+    os.makedirs(os.path.join(OUT, '..', 'toolbars'), exist_ok=True)
+    width, height, pixel = toolbar()
+    write(os.path.join('..', 'toolbars', '103.png'), width, height, pixel)
 
 
 if __name__ == '__main__':

@@ -8,6 +8,7 @@
 #include "engine/OrbaDocument.h"
 #include "platform/snmplib/SnmpDll.h"
 #include "platform/core/ProgramFolder.h"
+#include "platform/core/ThreadQueue.h"
 #include "resources/Resources.h"
 #include "tests/harness/EventWait.h"
 #include "tests/harness/NetNamespace.h"
@@ -43,6 +44,22 @@ protected:
         // The library's trap listener stays in the namespace of the test that
         // started it; the next console must start its own.
         DLL_StopTrapThread();
+        // The document's worker threads run until the process ends, as in
+        // the program: the program object and its map stay for them, the
+        // map emptied and the window hidden.
+        if (m_app) {
+            if (m_document) {
+                platform::CAutoCriticalSection lock(&g_csDocument);
+                m_document->m_nodeList.clear();
+            }
+            if (m_app->m_pMainWnd)
+                m_app->m_pMainWnd->ShowWindow(framework::SW_HIDE);
+            (void)m_app.release();
+        }
+        // An Exit's quit message ends this program's loop only: the next
+        // test's dialogs run their own.
+        harness::pumpFor(std::chrono::milliseconds(50));
+        platform::ThreadQueue::current()->clearQuit();
         platform::overrideProgramFolder(QString());
         if (m_hadConfigHome)
             qputenv("XDG_CONFIG_HOME", m_configHome);

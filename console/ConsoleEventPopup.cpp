@@ -1,0 +1,105 @@
+#include "console/ConsoleEventPopup.h"
+
+#include "console/EmptyFrameWnd.h"
+#include "notify/EventPopup.h"
+#include "platform/framework/FrameWnd.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QScreen>
+#include <QWidget>
+#include <atomic>
+#include <memory>
+
+namespace {
+
+class ConsoleEventPopup final : public QObject, public EventPopup
+{
+public:
+    ConsoleEventPopup() { moveToThread(QCoreApplication::instance()->thread()); }
+
+    // GUI thread.
+    void attach(framework::CFrameWnd *frame)
+    {
+        if (m_mainWidget)
+            m_mainWidget->removeEventFilter(this);
+        m_mainFrame = frame->GetSafeHwnd();
+        m_mainWidget = frame->GetWidget();
+        m_mainWidget->installEventFilter(this);
+        noteMainWindow();
+        m_window.reset();
+    }
+
+    void Create() override
+    {
+        QMetaObject::invokeMethod(this, [this] { window(); }, Qt::QueuedConnection);
+    }
+
+    bool MainWindowAway() const override { return m_away; }
+
+    void ShowEvent(const TrapSet &event) override
+    {
+        QMetaObject::invokeMethod(this, [this, event] {
+            EmptyFrameWnd &popup = window();
+            popup.ShowWindow(framework::SW_HIDE);
+            popup.SetEvent(event);
+            popup.ShowWindow(framework::SW_SHOWNORMAL);
+        }, Qt::QueuedConnection);
+    }
+
+    EmptyFrameWnd *existing() const { return m_window.get(); }
+
+protected:
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        if (object == m_mainWidget && (event->type() == QEvent::Show || event->type() == QEvent::Hide
+                                       || event->type() == QEvent::WindowStateChange))
+            noteMainWindow();
+        return false;
+    }
+
+private:
+    // Made at the first call: by the notification thread's start, else by
+    // the first event.
+    EmptyFrameWnd &window()
+    {
+        if (!m_window) {
+            m_window = std::make_unique<EmptyFrameWnd>(m_mainFrame);
+            const QScreen *screen = QGuiApplication::primaryScreen();
+            m_window->Create(screen ? screen->geometry().size() : QSize(1024, 768));
+        }
+        return *m_window;
+    }
+
+    void noteMainWindow()
+    {
+        m_away = !m_mainWidget || !m_mainWidget->isVisible() || m_mainWidget->isMinimized();
+    }
+
+    HWND m_mainFrame = 0;
+    QPointer<QWidget> m_mainWidget;
+    std::atomic<bool> m_away{true};
+    std::unique_ptr<EmptyFrameWnd> m_window;
+};
+
+ConsoleEventPopup &popup()
+{
+    // Lives as long as the process: the notification thread may call it to the end.
+    static auto *instance = new ConsoleEventPopup;
+    return *instance;
+}
+
+} // namespace
+
+void InstallConsoleEventPopup(framework::CFrameWnd *mainFrame)
+{
+    popup().attach(mainFrame);
+    SetEventPopup(&popup());
+}
+
+EmptyFrameWnd *ConsoleEventPopupWindow()
+{
+    return popup().existing();
+}

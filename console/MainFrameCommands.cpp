@@ -1,0 +1,229 @@
+// The commands that the main window handles itself: saving the map, the
+// default new map, auto-load, the list's style and background, help, the
+// IP version switch, the device monitor and the small dialogs.
+#include "console/MainFrameWnd.h"
+
+#include "console/AboutOrbaViewDlg.h"
+#include "console/DialogIPversionSelection.h"
+#include "console/LegendDialog.h"
+#include "engine/AppGlobals.h"
+#include "engine/ConsoleHelpers.h"
+#include "engine/ConsoleMessages.h"
+#include "engine/LangString.h"
+#include "engine/MainApp.h"
+#include "engine/OrbaDocument.h"
+#include "engine/OrbaDocumentLoadMap.h"
+#include "engine/PelwickIds.h"
+#include "engine/PipeCommands.h"
+#include "engine/ThreadNamedPipe.h"
+#include "engine/TrapLog.h"
+#include "platform/core/MessageBoxService.h"
+#include "platform/core/MessagePayload.h"
+#include "platform/core/ProgramFolder.h"
+#include "platform/core/ShellService.h"
+#include "platform/framework/CommonDialogs.h"
+#include "platform/framework/WinApp.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+QString mapExtension()
+{
+    return g_nIpMode ? QStringLiteral("mapv4") : QStringLiteral("mapv6");
+}
+
+OrbaDocument *documentOf(const framework::CFrameWnd *frame)
+{
+    return dynamic_cast<OrbaDocument *>(frame->GetActiveDocument());
+}
+
+} // namespace
+
+void CMainFrameWnd::MapCommands()
+{
+    MapCommand(ID_APP_EXIT, &CMainFrameWnd::OnExit);
+    MapCommand(ID_TRAY_EXIT, &CMainFrameWnd::OnExit);
+    MapCommand(ID_FILE_CLOSE_WINDOW, [this] { ShowWindow(framework::SW_HIDE); });
+    MapCommand(ID_TRAY_HIDE, [this] { ShowWindow(framework::SW_HIDE); });
+    MapCommand(ID_TRAY_OPEN, [this] { ShowWindow(framework::SW_SHOW); });
+    MapCommand(ID_FILE_SAVE_MAP, &CMainFrameWnd::OnFileSave);
+    MapCommand(ID_FILE_SAVE_MAP_AS, &CMainFrameWnd::OnFileSaveAs);
+    MapCommand(ID_AUTOLOAD_MAP, &CMainFrameWnd::OnAutoloadMap);
+    MapCommand(ID_SET_BACKGROUND_COLOR, &CMainFrameWnd::OnBackgroundColor);
+    MapCommand(ID_SET_BACKGROUND_IMAGE, &CMainFrameWnd::OnBackgroundImage);
+    MapCommand(ID_HELP_CONTENT, &CMainFrameWnd::OnHelpContent);
+    MapCommand(ID_IP_VERSION_SELECTION, &CMainFrameWnd::OnIpVersionSelection);
+    MapCommand(ID_VIEW_OPEN_QUORLANE, &CMainFrameWnd::OnShowDeviceMonitor);
+    // The list's style: only once the list is there.
+    const std::pair<UINT, UINT> styles[] = {{ID_VIEW_ICON_STYLE, WM_SET_ICON_STYLE},
+                                            {ID_VIEW_REPORT_STYLE, WM_SET_REPORT_STYLE},
+                                            {ID_TOGGLE_LIST_STYLE, WM_TOGGLE_LIST_STYLE}};
+    for (const auto &[command, message] : styles)
+        MapCommand(command, [this, message] {
+            if (m_hListWnd)
+                platform::PostMessage(m_hListWnd, message, 0, 0);
+        });
+    const std::pair<UINT, UINT> posts[] = {{ID_VIEW_ARRANGE_ICONS, WM_ARRANGE_ICONS},
+                                           {ID_CANCEL_BACKGROUND_COLOR, WM_CANCEL_BACKGROUND_COLOR},
+                                           {ID_CANCEL_BACKGROUND_IMAGE, WM_CANCEL_BACKGROUND_IMAGE}};
+    for (const auto &[command, message] : posts)
+        MapCommand(command, [this, message] { platform::PostMessage(m_hListWnd, message, 0, 0); });
+    MapCommand(ID_STATUS_LEGEND, [this] {
+        CLegendDialog dialog(this);
+        dialog.DoModal();
+    });
+    MapCommand(ID_ABOUT_VELMORA, [this] {
+        AboutOrbaViewDlg dialog(this);
+        dialog.DoModal();
+    });
+}
+
+void CMainFrameWnd::OnFileSave()
+{
+    if (OrbaDocument *document = documentOf(this))
+        document->OnSaveDocument(g_strMapFilePath);
+}
+
+QString CMainFrameWnd::AskMapPathToSave()
+{
+    // The extension is added after the dialog, so the question about an
+    // existing file comes after it too.
+    framework::CFileDialog dialog(FALSE, QString(), QString(), framework::OFN_HIDEREADONLY,
+                                  QStringLiteral("Map Files(*.%1)|*.%1||").arg(mapExtension()), this);
+    if (dialog.DoModal() != IDOK)
+        return QString();
+    QString path = dialog.GetPathName();
+    if (dialog.GetFileExt() != mapExtension())
+        path += u'.' + mapExtension();
+    if (QFileInfo::exists(path)
+        && platform::MessageBox(GetSafeHwnd(), QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(path),
+                                GetWindowText(), MB_YESNO | MB_ICONWARNING) != IDYES)
+        return QString();
+    return path;
+}
+
+void CMainFrameWnd::OnFileSaveAs()
+{
+    OrbaDocument *document = documentOf(this);
+    if (!document)
+        return;
+    const QString path = AskMapPathToSave();
+    if (path.isEmpty())
+        return;
+    g_strMapFilePath = path;
+    document->OnSaveDocument(path);
+}
+
+LRESULT CMainFrameWnd::NewMap(WPARAM, LPARAM)
+{
+    g_strNewMapTitle = QStringLiteral("NewMap");
+    g_strMapFilePath = platform::programFolder() + QStringLiteral("NewMap.") + mapExtension();
+    platform::PostMessage(m_hTreeWnd, WM_SET_MAP_TITLE, std::make_unique<QString>(g_strNewMapTitle));
+    return 0;
+}
+
+void CMainFrameWnd::OnAutoloadMap()
+{
+    g_bAutoLoadMap = !g_bAutoLoadMap;
+    if (framework::CMenu *menu = GetMenu())
+        menu->CheckMenuItem(ID_AUTOLOAD_MAP, g_bAutoLoadMap ? framework::MF_CHECKED : framework::MF_UNCHECKED);
+    SaveLoadMapSettings();
+}
+
+void CMainFrameWnd::OnBackgroundColor()
+{
+    framework::CColorDialog dialog(0);
+    if (dialog.DoModal() == IDOK)
+        platform::PostMessage(m_hListWnd, WM_SET_BACKGROUND_COLOR, WPARAM(dialog.GetColor()), 0);
+}
+
+void CMainFrameWnd::OnBackgroundImage()
+{
+    framework::CFileDialog dialog(TRUE, QString(), QString(), framework::OFN_HIDEREADONLY,
+                                  QStringLiteral("Image Files(*.bmp;*.jpg;*.gif;*.jpeg)|*.bmp;*.jpg;*.gif;*.jpeg|All Files(*.*)|*.*||"));
+    QString folder = platform::programFolder();
+    folder.chop(1);
+    dialog.m_request.initialFolder = folder;
+    if (dialog.DoModal() != IDOK)
+        return;
+    m_strBackgroundImage = dialog.GetPathName();
+    platform::PostMessage(m_hListWnd, WM_SET_BACKGROUND_IMAGE, std::make_unique<QString>(m_strBackgroundImage));
+}
+
+void CMainFrameWnd::OnHelpContent()
+{
+    const QString folder = platform::programFolder();
+    QDir::setCurrent(folder);
+    QString name = QStringLiteral("htmlhelp.chm");
+    if (QFileInfo::exists(folder + QStringLiteral("0404.Dll")))
+        name = QStringLiteral("htmlhelp_TC.chm");
+    else if (QFileInfo::exists(folder + QStringLiteral("0804.Dll")))
+        name = QStringLiteral("htmlhelp_SC.chm");
+    if (GetWindowText() != CMainApp::kAppName)
+        return;
+    // The help files are not part of every installation: say so rather than
+    // open nothing.
+    if (!QFileInfo::exists(folder + name)) {
+        platform::MessageBox(GetSafeHwnd(), QStringLiteral("The help file %1 is not installed.").arg(folder + name),
+                             CMainApp::kAppName, MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    platform::shell().open(folder + name);
+    SetWindowPos(framework::HWND_TOPMOST, 0, 0, 0, 0, framework::SWP_NOMOVE | framework::SWP_NOSIZE);
+    SetWindowPos(framework::HWND_NOTOPMOST, 0, 0, 0, 0, framework::SWP_NOMOVE | framework::SWP_NOSIZE);
+}
+
+void CMainFrameWnd::OnIpVersionSelection()
+{
+    CDialogIPversionSelection dialog(g_nIpMode ? 1 : 0, g_bIPv6Usable, this);
+    if (dialog.DoModal() != IDOK || dialog.IsIPv4Selected() == (g_nIpMode ? 1 : 0))
+        return;
+    OrbaDocument *document = documentOf(this);
+    if (document && document->IsModified()) {
+        SendMessage(WM_SAVE_AND_SWITCH_IP, 0, 0);
+        return;
+    }
+    SwitchIpVersion(dialog.IsIPv4Selected());
+}
+
+LRESULT CMainFrameWnd::OnSaveAndSwitchIp(WPARAM, LPARAM)
+{
+    const int answer = platform::MessageBox(GetSafeHwnd(), LoadLangString(IDS_SAVE_CHANGES).arg(QStringLiteral("file")),
+                                            GetWindowText(), MB_YESNOCANCEL);
+    if (answer == IDCANCEL)
+        return 0;
+    OrbaDocument *document = documentOf(this);
+    if (answer == IDYES) {
+        const QString path = AskMapPathToSave();
+        if (path.isEmpty())
+            return 0;
+        g_strMapFilePath = path;
+        // A map that could not be written is not given up for the switch.
+        if (document && !document->OnSaveDocument(path))
+            return 0;
+    } else if (document) {
+        document->SetModifiedFlag(FALSE);
+    }
+    SwitchIpVersion(g_nIpMode ? 0 : 1);
+    return 0;
+}
+
+void CMainFrameWnd::SwitchIpVersion(int ipMode)
+{
+    SendMessage(WM_COMMAND, framework::ID_FILE_NEW, 0);
+    {
+        // No request of another thread runs with a half-switched address family.
+        platform::CAutoCriticalSection lock(&g_csSnmp);
+        g_nIpMode = ipMode;
+        CollectLocalAddresses(g_strLocalAddress);
+    }
+    BeginTrapLogPeriod();
+}
+
+void CMainFrameWnd::OnShowDeviceMonitor()
+{
+    if (CThreadNamedPipe *pipe = MonitorPipe())
+        pipe->WriteCommand(PIPE_SHOW_QUORLANE);
+}

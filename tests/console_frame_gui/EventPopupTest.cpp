@@ -1,0 +1,133 @@
+// The event pop-up as the notification thread drives it: calls from another
+// thread reach the window on the GUI thread, which shows the event while
+// the main window is away.
+#include "MainFrameFixture.h"
+#include "console/ConsoleEventPopup.h"
+#include "console/EmptyFrameWnd.h"
+#include "notify/EventPopup.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <thread>
+
+namespace {
+
+TrapSet event(const QString &name, const QString &address, uint8_t severity)
+{
+    TrapSet trap;
+    trap.m_strName = name;
+    trap.m_strIP = address;
+    trap.m_strDate = "05/03/2026";
+    trap.m_strTime = "07:08:09";
+    trap.m_strMessage = "The UPS has switched to battery backup power.";
+    trap.m_cSeverity = severity;
+    return trap;
+}
+
+// As the notification thread calls it.
+void fromAnotherThread(const std::function<void()> &call)
+{
+    std::thread thread(call);
+    thread.join();
+}
+
+QWidget *popupWidget()
+{
+    EmptyFrameWnd *popup = ConsoleEventPopupWindow();
+    return popup ? popup->GetWidget() : nullptr;
+}
+
+} // namespace
+
+TEST_F(MainFrame, EventShowsInThePopUpOnlyWhileTheMainWindowIsAway)
+{
+    startConsole();
+    EventPopup *popup = TheEventPopup();
+    ASSERT_NE(popup, nullptr);
+    fromAnotherThread([popup] { popup->Create(); });
+    ASSERT_TRUE(harness::pumpUntil([] { return popupWidget() != nullptr; }));
+    QWidget *window = popupWidget();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(window->windowTitle(), "Event Notification");
+    EXPECT_EQ(window->geometry(), EmptyFrameWnd::PlaceOnScreen(window->screen()->geometry().size()));
+    EXPECT_EQ(EmptyFrameWnd::PlaceOnScreen(QSize(1920, 1080)), QRect(QPoint(1662, 680), QPoint(1911, 1044)));
+    EXPECT_FALSE(popup->MainWindowAway());
+
+    m_frame->SendMessage(WM_CLOSE, 0, 0);
+    EXPECT_TRUE(popup->MainWindowAway());
+    fromAnotherThread([popup] {
+        popup->ShowEvent(event("UPS-A", "127.0.0.2", 5));
+        popup->ShowEvent(event("UPS-Hall", "fd00:1234:5678::2", 4));
+    });
+    ASSERT_TRUE(harness::pumpUntil([&] { return window->isVisible(); }));
+    harness::pumpFor(std::chrono::milliseconds(200));
+    // The newer event replaces the first.
+    EXPECT_EQ(window->findChild<QLineEdit *>()->text(), "UPS-Hall");
+    EXPECT_EQ(window->findChild<QPlainTextEdit *>()->toPlainText(), "The UPS has switched to battery backup power.");
+    dialogdriver::DialogDriver(window).screenshot("w13-event-popup");
+    // The pixel of the severity word is yellow for a warning.
+    const QImage face = window->grab().toImage();
+    bool yellow = false;
+    for (int x = 110; x < 200 && !yellow; ++x)
+        for (int y = 280; y < 300 && !yellow; ++y)
+            yellow = face.pixelColor(x, y) == QColor(255, 255, 0);
+    EXPECT_TRUE(yellow);
+
+    // Closing hides it; the open button brings the main window back.
+    window->close();
+    EXPECT_FALSE(window->isVisible());
+    fromAnotherThread([popup] { popup->ShowEvent(event("UPS-A", "127.0.0.2", 3)); });
+    ASSERT_TRUE(harness::pumpUntil([&] { return window->isVisible(); }));
+    dialogdriver::DialogDriver(window).click(20481);
+    EXPECT_TRUE(m_frame->IsWindowVisible());
+    EXPECT_FALSE(popup->MainWindowAway());
+    dialogdriver::DialogDriver(window).click(20480);
+    EXPECT_FALSE(window->isVisible());
+}
+
+namespace {
+
+void mouse(QWidget *window, QEvent::Type type, QPoint client, Qt::MouseButtons buttons)
+{
+    const QPoint global = window->mapToGlobal(client);
+    QMouseEvent event(type, QPointF(client), QPointF(global), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                      buttons, Qt::NoModifier);
+    QApplication::sendEvent(window, &event);
+}
+
+} // namespace
+
+TEST_F(MainFrame, PopUpIsDraggedByItsTopBandOnly)
+{
+    startConsole();
+    // An address of 18 characters or more is drawn small and cut to fit.
+    fromAnotherThread([] { TheEventPopup()->ShowEvent(event("UPS-Lab", "fd00:1234:5678:9abc:def0:1234:5678:9abc", 5)); });
+    ASSERT_TRUE(harness::pumpUntil([] { return popupWidget() && popupWidget()->isVisible(); }));
+    QWidget *window = popupWidget();
+    harness::pumpFor(std::chrono::milliseconds(100));
+    dialogdriver::DialogDriver(window).screenshot("w13-event-popup-ipv6");
+    const QPoint start = window->pos();
+
+    // Below the band: nothing moves.
+    mouse(window, QEvent::MouseButtonPress, QPoint(100, 40), Qt::LeftButton);
+    mouse(window, QEvent::MouseMove, QPoint(90, 30), Qt::LeftButton);
+    mouse(window, QEvent::MouseButtonRelease, QPoint(90, 30), Qt::NoButton);
+    EXPECT_EQ(window->pos(), start);
+
+    mouse(window, QEvent::MouseButtonPress, QPoint(100, 10), Qt::LeftButton);
+    mouse(window, QEvent::MouseMove, QPoint(90, 5), Qt::LeftButton);
+    mouse(window, QEvent::MouseButtonRelease, QPoint(90, 5), Qt::NoButton);
+    EXPECT_EQ(window->pos(), start + QPoint(-10, -5));
+    window->close();
+}
+
+TEST(EventPopupWindow, BandDragAndFaceFollowThePartsRules)
+{
+    EXPECT_TRUE(EmptyFrameWnd(0).InBand(QPoint(3, 0)));
+    EXPECT_TRUE(EmptyFrameWnd(0).InBand(QPoint(246, 27)));
+    EXPECT_FALSE(EmptyFrameWnd(0).InBand(QPoint(2, 10)));
+    EXPECT_FALSE(EmptyFrameWnd(0).InBand(QPoint(247, 10)));
+    EXPECT_FALSE(EmptyFrameWnd(0).InBand(QPoint(100, 28)));
+}

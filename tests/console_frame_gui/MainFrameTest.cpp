@@ -1,0 +1,397 @@
+// The main window around the two views: its bars and texts, the settings it
+// keeps in the registry, the commands of its menus and the router's share
+// of the notification thread's messages.
+#include "MainFrameFixture.h"
+#include "engine/ConsoleMessages.h"
+#include "engine/PelwickIds.h"
+#include "engine/TrapLog.h"
+#include "platform/framework/StatusBar.h"
+#include "platform/framework/ToolBar.h"
+#include "tests/support/MapNodes.h"
+
+#include <QAction>
+#include <QFile>
+#include <QMainWindow>
+#include <QSplitter>
+
+using mainframe::readValue;
+using mainframe::utf16;
+using mainframe::writeValue;
+
+namespace {
+
+QString menuText(framework::CMenu *menu, int popup, int position)
+{
+    framework::CMenu *sub = menu ? menu->GetSubMenu(popup) : nullptr;
+    return sub ? sub->GetMenuString(UINT(position), framework::MF_BYPOSITION) : QString();
+}
+
+QList<Node> sampleMap()
+{
+    return {mapnodes::treeNode(NodeKind::Group, 10, 0, 1, "Server room"),
+            mapnodes::treeNode(NodeKind::Device, 11, 10, 2, "UPS-A", "127.0.0.2"),
+            mapnodes::treeNode(NodeKind::Device, 12, 0, 1, "UPS-B", "127.0.0.3")};
+}
+
+} // namespace
+
+// A map file of the sample map, written by the console's own document: a
+// document of its own would start worker threads that outlive it.
+#define writeMap(path)                                                                                                 \
+    do {                                                                                                               \
+        {                                                                                                              \
+            platform::CAutoCriticalSection lock(&g_csDocument);                                                       \
+            m_document->m_nodeList = sampleMap();                                                                      \
+        }                                                                                                              \
+        ASSERT_TRUE(m_document->WriteMapFile(path));                                                                   \
+    } while (false)
+
+TEST_F(MainFrame, WindowShowsItsBarsPanesAndMenusInTheTableTexts)
+{
+    const mainframe::TimeOfDayClock afternoon(QTime(15, 7));
+    startConsole();
+
+    CToolBar *toolBar = frame()->GetToolBar();
+    ASSERT_NE(toolBar, nullptr);
+    EXPECT_EQ(toolBar->GetCount(), 22);
+    EXPECT_EQ(toolBar->GetItemID(1), ID_SEPARATOR);
+    EXPECT_EQ(toolBar->GetToolTipText(framework::ID_FILE_NEW), "New");
+    EXPECT_EQ(toolBar->GetToolTipText(ID_JUMP_TO_PARENT_GROUP), "Jump to parent group");
+    EXPECT_EQ(toolBar->GetToolTipText(ID_HELP_CONTENT), "Help");
+
+    CStatusBar *status = frame()->GetStatusBar();
+    ASSERT_NE(status, nullptr);
+    ASSERT_EQ(status->GetCount(), 7);
+    const QStringList texts = {"Date:", "Time:", "IP:", "Trap:", "Severity"};
+    const UINT ids[] = {50004, 50005, 50002, 50001, 50003, 50000};
+    const int widths[] = {80, 80, 200, 380, 120, 50};
+    for (int pane = 1; pane < 7; ++pane) {
+        UINT id = 0, style = 0;
+        int width = 0;
+        status->GetPaneInfo(pane, id, style, width);
+        EXPECT_EQ(id, ids[pane - 1]);
+        if (pane < 6) {
+            EXPECT_EQ(width, widths[pane - 1]);
+        } else {
+            EXPECT_GE(width, widths[pane - 1]) << "the clock's text fits";
+        }
+        if (pane < 6) {
+            EXPECT_EQ(status->GetPaneText(pane), texts[pane - 1]);
+        }
+    }
+    EXPECT_TRUE(harness::pumpUntil([&] { return !status->GetPaneText(6).isEmpty(); }));
+    EXPECT_EQ(status->GetPaneText(6), "PM 15:07");
+
+    framework::CMenu *menu = m_frame->GetMenu();
+    EXPECT_EQ(menuText(menu, 0, 0), "&New   Ctrl+N");
+    EXPECT_EQ(menuText(menu, 0, 7), "E&xit");
+    EXPECT_EQ(menuText(menu, 2, 10), "ATS Log");
+    EXPECT_EQ(menuText(menu, 3, 11), "IP version Selection");
+    EXPECT_EQ(menuText(menu, 4, 3), "About Velmora");
+    EXPECT_EQ(menu->GetMenuState(ID_VIEW_ICON_STYLE, framework::MF_BYCOMMAND) & framework::MF_CHECKED, framework::MF_CHECKED);
+    EXPECT_EQ(menu->GetMenuState(ID_AUTOLOAD_MAP, framework::MF_BYCOMMAND) & framework::MF_CHECKED, 0u);
+    EXPECT_EQ(menuText(frame()->GetTrayMenu(), 0, 0), "Open Velmora");
+    EXPECT_EQ(menuText(frame()->GetTrayMenu(), 0, 3), "Exit");
+    // No system tray under the test's platform: the icon is kept, not shown.
+    EXPECT_TRUE(framework::trayIconExists(m_frame->GetSafeHwnd(), 103));
+
+    // With a map open, as the operator sees it.
+    const QString path = inFolder("Site.mapv4");
+    writeMap(path);
+    ASSERT_TRUE(m_document->OnOpenDocument(path));
+    m_document->UpdateAllViews(nullptr);
+    m_frame->GetWidget()->resize(1100, 600);
+    harness::pumpFor(std::chrono::milliseconds(500));
+    auto *splitter = m_frame->GetMainWindow()->findChild<QSplitter *>();
+    ASSERT_NE(splitter, nullptr);
+    EXPECT_EQ(splitter->sizes().value(0), 250);
+    dialogdriver::DialogDriver(m_frame->GetWidget()).screenshot("w13-main-window");
+}
+
+TEST_F(MainFrame, OpeningAMapEmptiesTheDeviceMonitorAndStoresTheMapAsTheOneToLoad)
+{
+    startConsole();
+    const QString path = inFolder("Site.mapv4");
+    writeMap(path);
+    {
+        platform::CAutoCriticalSection lock(&g_csSnmp);
+        g_strLocalAddress = QStringLiteral("stale");
+    }
+    ASSERT_TRUE(m_document->OnOpenDocument(path));
+    EXPECT_EQ(g_strLocalAddress, "198.18.0.1") << "the load collects this computer's addresses itself";
+    EXPECT_TRUE(monitorReceives(pipetest::message("DELETE_ALL_DEVICE"), 3000));
+    EXPECT_EQ(readValue("LoadMap", "MapFilePath").value_or(mainframe::Stored{}).text(), path);
+    EXPECT_EQ(readValue("LoadMap", "EnableAutoLoad").value_or(mainframe::Stored{}).bytes, utf16("disable", false));
+}
+
+TEST_F(MainFrame, ForeignFileKeepsTheListSortAndStyleItCarries)
+{
+    startConsole();
+    QByteArray foreign = QByteArray::fromHex("11111111" "00ff0000" "fffeff00" "03000000" "02000000" "09020000");
+    const QString path = inFolder("foreign.mapv4");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(foreign);
+    file.close();
+    m_document->OnOpenDocument(path);
+    EXPECT_EQ(m_boxes.texts().filter("The Map File Format Error !").size(), 1);
+    EXPECT_EQ(m_document->m_nSortColumn, 3);
+    EXPECT_EQ(m_document->m_nSortOrder, 2);
+    EXPECT_EQ(m_document->m_dwListStyle, 521u);
+    EXPECT_EQ(m_document->m_dwBackColor, 0xFFFFFFu);
+    EXPECT_TRUE(m_document->m_nodeList.isEmpty());
+}
+
+TEST_F(MainFrame, SaveAsAddsTheExactExtensionAndAsksBeforeReplacingAFile)
+{
+    startConsole();
+    mainframe::ScriptedFileDialogs dialogs;
+    struct Case
+    {
+        QString chosen;
+        QString saved;
+    };
+    const Case cases[] = {{inFolder("site"), inFolder("site.mapv4")},
+                          {inFolder("site.MAPV4"), inFolder("site.MAPV4.mapv4")},
+                          {inFolder("hall.mapv4"), inFolder("hall.mapv4")}};
+    for (const Case &c : cases) {
+        dialogs.answers = {c.chosen};
+        command(ID_FILE_SAVE_MAP_AS);
+        EXPECT_TRUE(QFile::exists(c.saved)) << qPrintable(c.chosen);
+        EXPECT_EQ(QFile::permissions(c.saved) & 0x0077, 0) << "owner-only";
+        EXPECT_EQ(readValue("LoadMap", "MapFilePath").value_or(mainframe::Stored{}).text(), c.saved);
+    }
+    EXPECT_EQ(dialogs.requests.value(0).filter, "Map Files(*.mapv4)|*.mapv4||");
+
+    // An existing file: No keeps it, Yes replaces it.
+    {
+        platform::CAutoCriticalSection lock(&g_csDocument);
+        m_document->m_nodeList = sampleMap();
+    }
+    const QString existing = inFolder("hall.mapv4");
+    const qint64 before = QFileInfo(existing).size();
+    m_boxes.answerNext(IDNO);
+    dialogs.answers = {existing};
+    command(ID_FILE_SAVE_MAP_AS);
+    EXPECT_EQ(QFileInfo(existing).size(), before);
+    EXPECT_TRUE(m_boxes.texts().last().contains("already exists"));
+    m_boxes.answerNext(IDYES);
+    dialogs.answers = {existing};
+    command(ID_FILE_SAVE_MAP_AS);
+    EXPECT_GT(QFileInfo(existing).size(), before);
+
+    // Cancelled: nothing written.
+    dialogs.answers = {QString()};
+    command(ID_FILE_SAVE_MAP_AS);
+    EXPECT_EQ(g_strMapFilePath, existing);
+}
+
+TEST_F(MainFrame, CtrlSSavesOnItsFirstPressOnly)
+{
+    startConsole();
+    g_strMapFilePath = inFolder("keys.mapv4");
+    m_frame->SendMessage(WM_CHAR, 19, MAKELPARAM(1, 31 | 0x4000)); // held key repeating
+    EXPECT_FALSE(QFile::exists(g_strMapFilePath));
+    m_frame->SendMessage(WM_CHAR, 19, MAKELPARAM(1, 31));
+    EXPECT_TRUE(QFile::exists(g_strMapFilePath));
+}
+
+TEST_F(MainFrame, AutoloadMapWritesItsWordAndFollowsTheCheckMark)
+{
+    startConsole();
+    framework::CMenu *menu = m_frame->GetMenu();
+    command(ID_AUTOLOAD_MAP);
+    EXPECT_EQ(readValue("LoadMap", "EnableAutoLoad").value_or(mainframe::Stored{}).bytes, utf16("enable", false));
+    EXPECT_EQ(menu->GetMenuState(ID_AUTOLOAD_MAP, framework::MF_BYCOMMAND) & framework::MF_CHECKED, framework::MF_CHECKED);
+    command(ID_AUTOLOAD_MAP);
+    EXPECT_EQ(readValue("LoadMap", "EnableAutoLoad").value_or(mainframe::Stored{}).bytes, utf16("disable", false));
+    EXPECT_EQ(menu->GetMenuState(ID_AUTOLOAD_MAP, framework::MF_BYCOMMAND) & framework::MF_CHECKED, 0u);
+}
+
+TEST_F(MainFrame, StartKeepsEveryStoredSettingAndWritesOnlyTheMissingDefaults)
+{
+    // The user's log folder, a damaged wait time, and load-map values that
+    // cannot be read (too long, of the wrong type).
+    writeValue("LogView", "Log View Path", platform::REG_SZ, utf16("/srv/ups-logs", true));
+    writeValue("ATSLog", "WaitTime", platform::REG_DWORD, QByteArray("\x05\x00\x00\x00", 4));
+    writeValue("LoadMap", "EnableAutoLoad", platform::REG_DWORD, QByteArray("\x01\x00\x00\x00", 4));
+    const QByteArray longPath = utf16(QString(300, u'x'), true);
+    writeValue("LoadMap", "MapFilePath", platform::REG_SZ, longPath);
+    startConsole();
+
+    EXPECT_EQ(readValue("LogView", "Log View Path")->text(), "/srv/ups-logs");
+    EXPECT_EQ(readValue("LogView", "SaveLog")->bytes, utf16("enable", false));
+    EXPECT_EQ(readValue("LogView", "WaitTime")->bytes, utf16("60", false));
+    EXPECT_EQ(readValue("ATSLog", "WaitTime")->type, platform::REG_DWORD);
+    EXPECT_EQ(readValue("ATSLog", "ATS Log Path")->bytes, utf16(platform::programFolder(), true));
+    EXPECT_TRUE(readValue("E-Mail", "x") == std::nullopt && readValue("SMS", "x") == std::nullopt);
+    EXPECT_EQ(g_bAutoLoadMap, 0);
+    EXPECT_EQ(readValue("LoadMap", "EnableAutoLoad")->type, platform::REG_DWORD);
+    EXPECT_EQ(readValue("LoadMap", "MapFilePath")->bytes, longPath);
+    EXPECT_TRUE(m_boxes.boxes().isEmpty()) << qPrintable(m_boxes.texts().join('\n'));
+}
+
+TEST_F(MainFrame, OpenQuorlaneShowsTheDeviceMonitor)
+{
+    startConsole();
+    command(ID_VIEW_OPEN_QUORLANE);
+    EXPECT_TRUE(monitorReceives(pipetest::message("SHOW_QUORLANE"), 3000));
+    // The toolbar's button is the same command.
+    frame()->GetToolBar()->action(ID_VIEW_OPEN_QUORLANE)->trigger();
+    EXPECT_TRUE(monitorReceives(pipetest::message("SHOW_QUORLANE"), 3000));
+}
+
+TEST_F(MainFrame, WrongPinNoticeSwitchesPinAuthenticationOffAndOtherNoticesDoNot)
+{
+    writeValue("SMS", "Authentication", platform::REG_SZ, utf16("Enable", false));
+    startConsole();
+    platform::PostMessage(m_frame->GetSafeHwnd(), WM_SHOW_MESSAGE, std::make_unique<QString>("Test SMS was sent."),
+                          MB_ICONINFORMATION);
+    ASSERT_TRUE(harness::pumpUntil([&] { return m_boxes.boxes().size() == 1; }));
+    EXPECT_EQ(readValue("SMS", "Authentication")->bytes, utf16("Enable", false));
+    EXPECT_EQ(m_boxes.boxes()[0].caption, "Message");
+
+    platform::PostMessage(m_frame->GetSafeHwnd(), WM_SHOW_MESSAGE,
+                          std::make_unique<QString>(LoadLangString(IDS_PIN_WRONG)), MB_ICONERROR);
+    ASSERT_TRUE(harness::pumpUntil([&] { return m_boxes.boxes().size() == 2; }));
+    EXPECT_EQ(readValue("SMS", "Authentication")->bytes, utf16("Disable", false));
+    EXPECT_EQ(m_boxes.boxes()[1].style, UINT(MB_ICONERROR));
+}
+
+TEST_F(MainFrame, WrongPinNoticeInTheLoadedLanguageCountsToo)
+{
+    const QString translated = QStringLiteral("PIN 碼錯誤！\\n簡訊服務已停止。");
+    QFile library(inFolder("0404.Dll"));
+    ASSERT_TRUE(library.open(QIODevice::WriteOnly));
+    library.write(QStringLiteral("60549\t%1\n60830\t訊息\n").arg(translated).toUtf8());
+    library.close();
+    writeValue("SMS", "Authentication", platform::REG_SZ, utf16("Enable", false));
+    startConsole();
+
+    platform::PostMessage(m_frame->GetSafeHwnd(), WM_SHOW_MESSAGE, std::make_unique<QString>(LoadLangString(IDS_PIN_WRONG)),
+                          MB_ICONERROR);
+    ASSERT_TRUE(harness::pumpUntil([&] { return m_boxes.boxes().size() == 1; }));
+    EXPECT_EQ(readValue("SMS", "Authentication")->bytes, utf16("Disable", false));
+    EXPECT_EQ(m_boxes.boxes()[0].caption, QStringLiteral("訊息"));
+}
+
+TEST_F(MainFrame, IpVersionSwitchEmptiesTheMapAndStartsANewTrapLogPeriod)
+{
+    startConsole();
+    {
+        platform::CAutoCriticalSection lock(&g_csDocument);
+        m_document->m_nodeList = sampleMap();
+    }
+    const QString periodBefore = g_strPeriodDate + g_strPeriodTime;
+    harness::pumpFor(std::chrono::milliseconds(1100)); // a new second for the new start record
+    dialogdriver::NextModal choose([](dialogdriver::DialogDriver &d) {
+        EXPECT_TRUE(d.isChecked(1206));
+        d.setChecked(1207, true);
+        d.screenshot("w13-ip-version-selection");
+        d.click(IDOK);
+    });
+    command(ID_IP_VERSION_SELECTION);
+    EXPECT_EQ(g_nIpMode, 0);
+    EXPECT_TRUE(monitorReceives(pipetest::message("DELETE_ALL_DEVICE"), 3000));
+    EXPECT_TRUE(m_document->m_nodeList.isEmpty());
+    harness::pumpUntil([] { return g_strMapFilePath.endsWith("NewMap.mapv6"); });
+    EXPECT_TRUE(g_strMapFilePath.endsWith("/NewMap.mapv6")) << qPrintable(g_strMapFilePath);
+    EXPECT_NE(g_strPeriodDate + g_strPeriodTime, periodBefore);
+    QStringList period;
+    ReadTrapLog(TrapLogScope::CurrentPeriod, [&](const TrapLogLine &l) { period << l.text; });
+    ASSERT_EQ(period.size(), 1);
+    EXPECT_TRUE(period[0].contains("^Velmora^Velmora^Velmora Start Up !!^")) << qPrintable(period[0]);
+}
+
+TEST_F(MainFrame, IpVersionSwitchOfAModifiedMapIsCancelledByTheSaveQuestion)
+{
+    startConsole();
+    {
+        platform::CAutoCriticalSection lock(&g_csDocument);
+        m_document->m_nodeList = sampleMap();
+    }
+    m_document->SetModifiedFlag(TRUE);
+    m_boxes.answerNext(IDCANCEL);
+    dialogdriver::NextModal choose([](dialogdriver::DialogDriver &d) {
+        d.setChecked(1207, true);
+        d.click(IDOK);
+    });
+    command(ID_IP_VERSION_SELECTION);
+    EXPECT_EQ(m_boxes.texts(), QStringList{"Save changes to file?"});
+    EXPECT_EQ(g_nIpMode, 1);
+    EXPECT_EQ(m_document->m_nodeList.size(), 3);
+
+    // The same version again does nothing at all.
+    dialogdriver::NextModal same([](dialogdriver::DialogDriver &d) { d.click(IDOK); });
+    command(ID_IP_VERSION_SELECTION);
+    EXPECT_EQ(m_document->m_nodeList.size(), 3);
+    std::string message;
+    EXPECT_FALSE(m_monitor.receive(&message, 300)) << message;
+}
+
+TEST_F(MainFrame, StatusBarShowsTheLastTrapUntilThatVeryTrapIsAcknowledged)
+{
+    startConsole();
+    TrapSet trap;
+    trap.m_strDate = "05/03/2026";
+    trap.m_strTime = "07:08:09";
+    trap.m_strIP = "127.0.0.2";
+    trap.m_strMessage = "The UPS has switched to battery backup power.";
+    trap.m_cSeverity = 4;
+    platform::PostMessage(m_frame->GetSafeHwnd(), WM_SHOW_LAST_TRAP, std::make_unique<TrapSet>(trap));
+    CStatusBar *status = frame()->GetStatusBar();
+    ASSERT_TRUE(harness::pumpUntil([&] { return status->GetPaneText(5) == "Severity:Warning"; }));
+    EXPECT_EQ(status->GetPaneText(1), "Date:05/03/2026");
+    EXPECT_EQ(status->GetPaneText(3), "IP:127.0.0.2");
+
+    TrapSet other = trap;
+    other.m_strTime = "07:08:10";
+    platform::SendMessage(m_frame->GetSafeHwnd(), WM_TRAP_ACKNOWLEDGED, std::make_unique<TrapSet>(other));
+    EXPECT_EQ(status->GetPaneText(2), "Time:07:08:09");
+    platform::SendMessage(m_frame->GetSafeHwnd(), WM_TRAP_ACKNOWLEDGED, std::make_unique<TrapSet>(trap));
+    EXPECT_EQ(status->GetPaneText(2), "Time:");
+    EXPECT_EQ(status->GetPaneText(5), "Severity");
+}
+
+TEST_F(MainFrame, HelpContentOpensTheLanguagesHelpFileOrSaysItIsMissing)
+{
+    startConsole();
+    mainframe::RecordingShell shell;
+    command(ID_HELP_CONTENT);
+    EXPECT_TRUE(shell.opened.isEmpty());
+    ASSERT_EQ(m_boxes.texts().size(), 1);
+    EXPECT_TRUE(m_boxes.texts()[0].contains("htmlhelp.chm")) << qPrintable(m_boxes.texts()[0]);
+
+    QFile help(inFolder("htmlhelp.chm"));
+    ASSERT_TRUE(help.open(QIODevice::WriteOnly));
+    help.close();
+    command(ID_HELP_CONTENT);
+    EXPECT_EQ(shell.opened, QStringList{inFolder("htmlhelp.chm")});
+}
+
+TEST_F(MainFrame, CloseHidesTheWindowTheTrayBringsItBackAndExitClosesTheMonitor)
+{
+    startConsole();
+    m_frame->SendMessage(WM_CLOSE, 0, 0);
+    EXPECT_FALSE(m_frame->IsWindowVisible());
+    EXPECT_TRUE(framework::trayIconExists(m_frame->GetSafeHwnd(), 103));
+    m_frame->SendMessage(WM_TRAY_NOTIFY, 103, WM_LBUTTONDBLCLK);
+    EXPECT_TRUE(m_frame->IsWindowVisible());
+    command(ID_TRAY_HIDE);
+    EXPECT_FALSE(m_frame->IsWindowVisible());
+    command(ID_TRAY_OPEN);
+    EXPECT_TRUE(m_frame->IsWindowVisible());
+
+    // A modified map: No keeps everything running.
+    m_document->SetModifiedFlag(TRUE);
+    g_pMapDocument = m_document;
+    m_boxes.answerNext(IDNO);
+    const HWND hwnd = m_frame->GetSafeHwnd();
+    command(ID_TRAY_EXIT);
+    EXPECT_NE(m_app->m_pMainWnd, nullptr);
+    EXPECT_TRUE(framework::trayIconExists(hwnd, 103));
+    m_boxes.answerNext(IDYES);
+    command(ID_TRAY_EXIT);
+    EXPECT_FALSE(framework::trayIconExists(hwnd, 103));
+    EXPECT_TRUE(monitorReceives(pipetest::message("CLOSE_QUORLANE"), 3000));
+}
