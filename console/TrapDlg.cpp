@@ -12,6 +12,7 @@
 #include "platform/framework/ListCtrl.h"
 
 #include <QFileInfo>
+#include <QPointer>
 
 using namespace trap_list;
 
