@@ -143,6 +143,29 @@ void BM_SearchWholeMap(benchmark::State &state)
     dialog.DestroyWindow();
 }
 
+// The sort itself, on the user-interface thread, after the log is read again.
+void BM_SortWholeMapByDeviceName(benchmark::State &state)
+{
+    log();
+    TrapDlg dialog(nullptr, nullptr, 0);
+    dialog.Create(IDD_TRAP_LIST);
+    waitLoaded(dialog);
+    auto *list = static_cast<CListCtrl *>(dialog.GetDlgItem(trap_list::IDC_LIST)->GetWidget());
+    double sortMs = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        emit list->columnClick(2);
+        // Reading again runs in the background; what is left at its end is the sort.
+        while (dialog.IsLoading()) {
+            timer.start();
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
+        sortMs = double(timer.nsecsElapsed()) / 1e6;
+    }
+    state.counters["last_step_ms"] = sortMs;
+    dialog.DestroyWindow();
+}
+
 void BM_AcknowledgeOneEvent(benchmark::State &state)
 {
     log();
@@ -168,6 +191,7 @@ BENCHMARK(BM_OpenOneDeviceHistory)->Unit(benchmark::kMillisecond)->Iterations(1)
 BENCHMARK(BM_OpenAcknowledgeList)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_OpenWholeMapHistory)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_SearchWholeMap)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SortWholeMapByDeviceName)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_AcknowledgeOneEvent)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 int main(int argc, char **argv)

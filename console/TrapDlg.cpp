@@ -12,6 +12,7 @@
 #include "platform/framework/ListCtrl.h"
 
 #include <QFileInfo>
+#include <QPointer>
 
 using namespace trap_list;
 
@@ -21,9 +22,10 @@ enum Column { ColDate, ColTime, ColName, ColAddress, ColMessage, ColSeverity, Co
 
 struct SortContext
 {
-    const std::vector<TrapHistoryRecord> *records;
-    int column;
     int order;
+    // Per record, the text of the sorted column; made once, so that a
+    // comparison of a long list only compares.
+    std::vector<QString> keys;
 };
 
 // The texts a user reads for severities 5, 4 and 3.
@@ -38,6 +40,18 @@ uint8_t severityOfText(const QString &text)
     return 0;
 }
 
+// One shared text per severity, as a long list shows the few over and over.
+const QString &severityText(uint8_t severity)
+{
+    static const std::vector<QString> texts = [] {
+        std::vector<QString> all;
+        for (int s = 0; s < 256; ++s)
+            all.push_back(QString::fromLatin1(StatusName(uint8_t(s))));
+        return all;
+    }();
+    return texts[severity];
+}
+
 QString columnOf(const TrapSet &r, int column)
 {
     switch (column) {
@@ -46,7 +60,7 @@ QString columnOf(const TrapSet &r, int column)
     case ColName: return r.m_strName;
     case ColAddress: return r.m_strIP;
     case ColMessage: return r.m_strMessage;
-    default: return QString::fromLatin1(StatusName(r.m_cSeverity));
+    default: return severityText(r.m_cSeverity);
     }
 }
 
@@ -268,10 +282,8 @@ int TrapDlg::CompareItems(LPARAM a, LPARAM b, LPARAM sort)
 int TrapDlg::CompareItemsByColumn(LPARAM a, LPARAM b, LPARAM sort)
 {
     const auto *context = reinterpret_cast<const SortContext *>(sort);
-    const TrapSet &left = (*context->records)[size_t(a)].trap;
-    const TrapSet &right = (*context->records)[size_t(b)].trap;
     // UTF-16 code units, case-sensitive.
-    const int result = columnOf(left, context->column).compare(columnOf(right, context->column), Qt::CaseSensitive);
+    const int result = context->keys[size_t(a)].compare(context->keys[size_t(b)], Qt::CaseSensitive);
     return context->order == 2 ? result : -result;
 }
 
@@ -282,13 +294,16 @@ void TrapDlg::OnColumnclickList(int column)
     m_nSortOrder = m_nSortOrder == 2 ? 1 : 2;
     m_nSortColumn = column;
     if (column == ColDate) {
-        SortContext context{&m_records, column, m_nSortOrder};
+        SortContext context{m_nSortOrder, {}};
         m_list->SortItems(&TrapDlg::CompareItems, DWORD_PTR(&context));
         return;
     }
     // Every record is shown again, then sorted by the column's text.
     LoadTrapLog([this] {
-        SortContext context{&m_records, m_nSortColumn, m_nSortOrder};
+        SortContext context{m_nSortOrder, {}};
+        context.keys.reserve(m_records.size());
+        for (const TrapHistoryRecord &record : m_records)
+            context.keys.push_back(columnOf(record.trap, m_nSortColumn));
         m_list->SortItems(&TrapDlg::CompareItemsByColumn, DWORD_PTR(&context));
     });
 }

@@ -12,7 +12,6 @@
 #include "platform/framework/Dialog.h"
 
 #include <QObject>
-#include <QPointer>
 #include <memory>
 #include <vector>
 

@@ -158,10 +158,8 @@ void TrapHistoryLoader::run(TrapHistoryReader reader, Deliver deliver)
                 part.records.push_back(std::move(record));
             }
         }, &atEnd, false);
-        if (offset < 0) {
-            part.opened = false;
+        if (offset < 0)
             atEnd = true;
-        }
         part.bytesRead = qMax<int64_t>(offset, 0);
         part.last = atEnd;
         if (!m_stop)

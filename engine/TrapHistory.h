@@ -64,8 +64,7 @@ public:
         std::vector<TrapHistoryRecord> records;
         int64_t bytesRead = 0;  // of the log's size when the reading began
         int64_t bytesTotal = 0;
-        bool last = false;      // no part follows
-        bool opened = true;     // false when the log could not be read
+        bool last = false;      // no part follows; a log that cannot be read gives one empty part
     };
     using Deliver = std::function<void(Part &&)>;
 
