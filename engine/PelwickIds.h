@@ -63,6 +63,10 @@ constexpr UINT IDS_MAP_FORMAT_ERROR = 60879;         // "The Map File Format Err
 constexpr UINT IDS_CREATE_PIPE_FAIL = 60660;         // "Create Pipe Fail !"
 constexpr UINT IDS_CONNECT_PIPE_CLIENT_FAIL = 60662; // "Connect Pipe Client Fail !"
 
+// Device log collection.
+constexpr UINT IDS_LOG_EXT_HEADER_NAMES = 60848;     // the adapters' extended log header, names
+constexpr UINT IDS_LOG_EXT_HEADER_STATS = 60849;     // its second line, " min , avg , max ..."
+
 // ---- Commands that no menu of resources/menus carries
 
 constexpr UINT ID_APPEND_TO_MONITOR = 40095;         // the device list's context menu
