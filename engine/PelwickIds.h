@@ -66,6 +66,7 @@ constexpr UINT IDS_CONNECT_PIPE_CLIENT_FAIL = 60662; // "Connect Pipe Client Fai
 // Device log collection.
 constexpr UINT IDS_LOG_EXT_HEADER_NAMES = 60848;     // the adapters' extended log header, names
 constexpr UINT IDS_LOG_EXT_HEADER_STATS = 60849;     // its second line, " min , avg , max ..."
+constexpr UINT IDS_LOG_SPACE_NOT_ENOUGH = 60870;     // "of the space is not enough"
 
 // ---- Commands that no menu of resources/menus carries
 
