@@ -1,0 +1,126 @@
+#include "devlogs/LogSettingsDlg.h"
+
+#include "devlogs/LogFolderChooser.h"
+#include "devlogs/LogSettings.h"
+#include "engine/AppGlobals.h"
+#include "engine/LangString.h"
+#include "engine/PelwickIds.h"
+#include "engine/SystemLog.h"
+#include "platform/core/CriticalSection.h"
+#include "platform/framework/Edit.h"
+
+namespace {
+
+constexpr UINT kSyncLabel = set_log_view::IDC_SYNC_LABEL;
+constexpr UINT kMinutesLabel = set_log_view::IDC_MINUTES_LABEL;
+
+bool isOn(const QString &text) { return text == QLatin1String("Enable") || text == QLatin1String("enable"); }
+bool isOff(const QString &text) { return text == QLatin1String("Disable") || text == QLatin1String("disable"); }
+
+} // namespace
+
+LogSettingsDlg::LogSettingsDlg(const LogSettingsDlgSpec &spec, framework::CWnd *parent)
+    : CDialog(spec.templateId, parent), m_spec(spec)
+{
+    MapCommand(spec.saveBox, [this] { onSaveClicked(); });
+    MapCommand(spec.browseButton, [this] { onBrowse(); });
+}
+
+BOOL LogSettingsDlg::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    SetWindowText(LoadLangString(m_spec.caption));
+    SetDlgItemText(kSyncLabel, LoadLangString(IDS_SET_LOG_SYNC_LABEL));
+    SetDlgItemText(kMinutesLabel, LoadLangString(IDS_SET_LOG_MINUTES_LABEL));
+    SetDlgItemText(IDOK, LoadLangString(IDS_SET_LOG_OK));
+    SetDlgItemText(IDCANCEL, LoadLangString(IDS_SET_LOG_CANCEL));
+    SetDlgItemText(m_spec.saveBox, LoadLangString(m_spec.saveText));
+    SetDlgItemText(m_spec.browseButton, LoadLangString(IDS_SET_LOG_BROWSER));
+    if (auto *wait = dynamic_cast<CEdit *>(GetDlgItem(m_spec.waitEdit)->GetWidget()))
+        wait->LimitText(4);
+
+    platform::CAutoCriticalSection lock(&g_csLogSettings);
+    if (const std::optional<LogSettings> settings = readLogSettings(*m_spec.collection)) {
+        m_enabled = isLogSavingOn(settings->saveLog) ? 1 : 0;
+        if (settings->folder)
+            m_logPath = *settings->folder;
+        if (settings->waitTime)
+            m_waitText = *settings->waitTime;
+    }
+    showState();
+    return TRUE;
+}
+
+void LogSettingsDlg::showState()
+{
+    CheckDlgButton(m_spec.saveBox, m_enabled ? 1 : 0);
+    SetDlgItemText(m_spec.pathEdit, m_logPath);
+    SetDlgItemText(m_spec.waitEdit, m_waitText);
+    for (UINT id : {m_spec.pathEdit, m_spec.waitEdit, m_spec.browseButton})
+        GetDlgItem(int(id))->EnableWindow(m_enabled ? TRUE : FALSE);
+}
+
+void LogSettingsDlg::onSaveClicked()
+{
+    m_enabled = m_enabled ? 0 : 1;
+    showState();
+}
+
+void LogSettingsDlg::onBrowse()
+{
+    const QString folder = chooseLogFolder(GetWidget(), QStringLiteral("Please choose a folder"));
+    if (folder.isEmpty())
+        return;
+    m_logPath = folder;
+    SetDlgItemText(m_spec.pathEdit, m_logPath);
+}
+
+void LogSettingsDlg::OnOK()
+{
+    platform::CAutoCriticalSection lock(&g_csLogSettings);
+    m_logPath = GetDlgItemText(m_spec.pathEdit);
+    m_waitText = GetDlgItemText(m_spec.waitEdit);
+    const int minutes = leadingMinutes(m_waitText);
+    if (minutes < 60) {
+        MessageBox(LoadLangString(IDS_LOG_PERIOD_TOO_SHORT), QString(), MB_OK | MB_ICONSTOP);
+        return;
+    }
+    const std::optional<LogSettings> stored = readLogSettings(*m_spec.collection);
+    if (!stored) {
+        EndDialog(IDOK);
+        return;
+    }
+    m_enabled = IsDlgButtonChecked(m_spec.saveBox) ? 1 : 0;
+    if (!stored->saveLog)
+        return;
+    if (m_enabled && isOff(*stored->saveLog))
+        WriteSystemLog(QString(), QString(), m_spec.collection->switchLogKind, 1);
+    else if (!m_enabled && isOn(*stored->saveLog))
+        WriteSystemLog(QString(), QString(), m_spec.collection->switchLogKind, 0);
+    if (!stored->waitTime)
+        return;
+    if (m_waitText != *stored->waitTime)
+        WriteSystemLog(QString(), QString(), m_spec.collection->minutesLogKind, minutes);
+
+    const LogCollection &c = *m_spec.collection;
+    writeLogSetting(c, QStringLiteral("SaveLog"), m_enabled ? QStringLiteral("Enable") : QStringLiteral("Disable"));
+    writeLogSetting(c, c.folderValue, m_logPath);
+    writeLogSetting(c, QStringLiteral("WaitTime"), m_waitText);
+    EndDialog(IDOK);
+}
+
+CSetLogViewDlg::CSetLogViewDlg(framework::CWnd *parent)
+    : LogSettingsDlg({&adapterLogCollection(), IDD_SET_LOG_VIEW, IDS_SET_LOG_CAPTION, IDS_SET_LOG_SAVE,
+                      set_log_view::IDC_SAVE_LOG, set_log_view::IDC_LOG_PATH, set_log_view::IDC_BROWSE,
+                      set_log_view::IDC_WAIT_TIME},
+                     parent)
+{
+}
+
+CSetATSLogDlg::CSetATSLogDlg(framework::CWnd *parent)
+    : LogSettingsDlg({&atsLogCollection(), IDD_SET_ATS_LOG, IDS_SET_ATS_LOG_CAPTION, IDS_SET_ATS_LOG_SAVE,
+                      set_ats_log::IDC_SAVE_LOG, set_ats_log::IDC_LOG_PATH, set_ats_log::IDC_BROWSE,
+                      set_ats_log::IDC_WAIT_TIME},
+                     parent)
+{
+}
