@@ -106,14 +106,23 @@ void LogCollector::serveDevice(const QString &address)
     const QString deviceFolder = m_logFolder + address;
     if (::mkdir(QFile::encodeName(deviceFolder).constData(), 0700) != 0 && errno == ENOENT)
         return;
-    for (LogPageKind kind : kLogPageKinds)
-        if (!servePage(address, deviceFolder, kind)) {
-            m_passEnded = true;
-            return;
+    bool silent = false;
+    for (LogPageKind kind : kLogPageKinds) {
+        // A device that did not answer one page in time is not asked for the
+        // others in this pass, so a stalled device costs one time-out, not four.
+        if (silent) {
+            WriteSystemLog(address, m_collection.pageLogName(kind), kSysLogDownloadFailed, -1);
+            continue;
         }
+        switch (servePage(address, deviceFolder, kind)) {
+        case PageOutcome::Served: break;
+        case PageOutcome::DeviceSilent: silent = true; break;
+        case PageOutcome::EndPass: m_passEnded = true; return;
+        }
+    }
 }
 
-bool LogCollector::servePage(const QString &address, const QString &deviceFolder, LogPageKind kind)
+LogCollector::PageOutcome LogCollector::servePage(const QString &address, const QString &deviceFolder, LogPageKind kind)
 {
     const QString pageName = m_collection.pageLogName(kind);
     // Each collection downloads into files of its own, so the other one can
@@ -124,7 +133,9 @@ bool LogCollector::servePage(const QString &address, const QString &deviceFolder
         qCDebug(platform::lcHttp).noquote() << address << pageName << download.detail;
         WriteSystemLog(address, pageName, kSysLogDownloadFailed, -1);
         QFile::remove(temporary);
-        return true;
+        const bool silent = download.outcome == platform::inet::HttpOutcome::ConnectFailed
+                            || download.outcome == platform::inet::HttpOutcome::TimedOut;
+        return silent ? PageOutcome::DeviceSilent : PageOutcome::Served;
     }
     const LogMergeResult merge = MergeLogCsv(m_collection.variant, temporary, deviceFolder + u'/' + pageFileName(kind));
     QFile::remove(temporary);
@@ -140,7 +151,7 @@ bool LogCollector::servePage(const QString &address, const QString &deviceFolder
         // No lock is held here: the box may wait for the user.
         platform::MessageBox(0, m_folderValue + u' ' + LoadLangString(IDS_LOG_SPACE_NOT_ENOUGH), QString(),
                              MB_OK | MB_ICONERROR);
-        return false;
+        return PageOutcome::EndPass;
     }
-    return true;
+    return PageOutcome::Served;
 }

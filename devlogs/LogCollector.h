@@ -30,9 +30,10 @@ public:
     QStringList deviceAddresses() const;
 
 private:
+    enum class PageOutcome { Served, DeviceSilent, EndPass };
+
     void serveDevice(const QString &address);
-    // False when the pass must end (the disk is full).
-    bool servePage(const QString &address, const QString &deviceFolder, LogPageKind kind);
+    PageOutcome servePage(const QString &address, const QString &deviceFolder, LogPageKind kind);
 
     const LogCollection &m_collection;
     OrbaDocument *m_document;

@@ -12,7 +12,7 @@ struct HttpGetLimits
 {
     int connectTimeoutMs = 2000;
     int connectRetries = 1;           // further attempts after a failed connect
-    int transferTimeoutMs = 60000;    // the whole request, connect included
+    int transferTimeoutMs = 30000;    // the whole request, connect included
     int64_t maxBodyBytes = 64 << 20;
 };
 

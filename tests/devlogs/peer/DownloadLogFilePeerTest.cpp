@@ -6,17 +6,12 @@
 #include "tests/harness/HttpServer.h"
 #include "tests/harness/NetNamespace.h"
 #include "tests/harness/TempDir.h"
+#include "RawPeer.h"
 
 #include <QElapsedTimer>
-#include <arpa/inet.h>
-#include <atomic>
-#include <chrono>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <thread>
-#include <unistd.h>
 
+using devlogstest::RawPeer;
 using platform::inet::HttpOutcome;
 
 namespace {
@@ -31,59 +26,6 @@ protected:
     std::string fileBytes() const { return harness::readFile(dir.file("_tempPageLogData.csv")); }
 
     harness::TempDir dir;
-};
-
-// A TCP peer of the test's own on 127.0.0.5:80 that answers each connection
-// with `reply` and then either closes or keeps it open without a word.
-class RawPeer
-{
-public:
-    RawPeer(std::string reply, bool keepOpen) : m_reply(std::move(reply)), m_keepOpen(keepOpen)
-    {
-        m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(80);
-        inet_pton(AF_INET, "127.0.0.5", &address.sin_addr);
-        const int on = 1;
-        setsockopt(m_fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-        if (::bind(m_fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 || ::listen(m_fd, 8) != 0)
-            ADD_FAILURE() << "cannot listen on 127.0.0.5:80";
-        m_thread = std::thread([this] { serve(); });
-    }
-    ~RawPeer()
-    {
-        m_stop = true;
-        ::shutdown(m_fd, SHUT_RDWR);
-        m_thread.join();
-        for (int client : m_clients)
-            ::close(client);
-        ::close(m_fd);
-    }
-
-private:
-    void serve()
-    {
-        while (!m_stop) {
-            const int client = ::accept(m_fd, nullptr, nullptr);
-            if (client < 0)
-                return;
-            char request[4096];
-            (void)::recv(client, request, sizeof request, 0);
-            (void)::send(client, m_reply.data(), m_reply.size(), MSG_NOSIGNAL);
-            if (m_keepOpen)
-                m_clients.push_back(client);
-            else
-                ::close(client);
-        }
-    }
-
-    std::string m_reply;
-    bool m_keepOpen;
-    int m_fd = -1;
-    std::atomic<bool> m_stop{false};
-    std::vector<int> m_clients;
-    std::thread m_thread;
 };
 
 } // namespace

@@ -2,7 +2,11 @@
 // collection fetches the pages of its own devices once a period has passed
 // and merges them into the kept files; newer rows come with the next pass.
 #include "../LogWorld.h"
+#include "devlogs/DownloadLogFile.h"
 #include "devlogs/LogCollector.h"
+#include "RawPeer.h"
+
+#include <QElapsedTimer>
 #include "tests/harness/HttpServer.h"
 #include "tests/harness/NetNamespace.h"
 
@@ -21,7 +25,11 @@ protected:
             return;
         world = std::make_unique<devlogstest::LogWorld>();
     }
-    void TearDown() override { world.reset(); }
+    void TearDown() override
+    {
+        setLogDownloadLimits({});
+        world.reset();
+    }
 
     static void serve(harness::HttpServer &server, const DevicePages &pages)
     {
@@ -161,4 +169,30 @@ TEST_F(LogCollectorPeer, FollowsTheSettingsAtEveryCheck)
     platform::HKEY key = 0;
     ASSERT_EQ(platform::RegOpenKeyEx(platform::HKEY_LOCAL_MACHINE, QStringLiteral("SOFTWARE\\Tollary_Velmora"), &key), 0);
     platform::RegCloseKey(key);
+}
+
+// A device that takes the connection and never answers costs a pass one
+// transfer time-out, and its four pages are still reported.
+TEST_F(LogCollectorPeer, AStalledDeviceCostsOneTimeOutPerPass)
+{
+    platform::inet::HttpGetLimits limits;
+    limits.transferTimeoutMs = 1000;
+    setLogDownloadLimits(limits);
+    devlogstest::RawPeer stalled("", true, "127.0.0.5");
+    harness::HttpServer adapter("127.0.0.2");
+    serve(adapter, adapterPages({}, {QStringLiteral("05/03/2026,06:59:00,On battery")}));
+    world->addDevice(QStringLiteral("127.0.0.5"), QStringLiteral("21010217"));
+    world->addDevice(QStringLiteral("127.0.0.2"), QStringLiteral("21010217"));
+
+    LogCollector collector(adapterLogCollection(), world->document.get());
+    collector.start();
+    advanceMinutes(61);
+    QElapsedTimer timer;
+    timer.start();
+    ASSERT_EQ(collector.check(), LogCollector::Check::Passed);
+    EXPECT_LT(timer.elapsed(), 3000);
+    EXPECT_EQ(stalled.connections(), 1);
+    EXPECT_EQ(world->systemLogEvents().size(), 4);
+    EXPECT_TRUE(world->kept(world->adapterFolder(), QStringLiteral("127.0.0.2"), QStringLiteral("PageLogEvent.csv"))
+                    .endsWith("On battery\r\n"));
 }
