@@ -186,6 +186,7 @@ TEST_F(LogViewerDownload, MergesTheDevicesPagesWhileTheWindowStaysLive)
         EXPECT_TRUE(d.isEnabled(IDC_LOG_DOWNLOAD));
         d.click(IDC_LOG_SET);
         EXPECT_EQ(static_cast<CListCtrl *>(d.control(IDC_LOG_LIST))->GetItemCount(), 1);
+        d.screenshot(QStringLiteral("w19-log-view-downloaded"));
         d.click(IDC_LOG_QUIT);
     });
     EXPECT_EQ(boxes.texts(), QStringList({QStringLiteral("Download UPS History Log, UPS Events Log Success."),
@@ -194,4 +195,32 @@ TEST_F(LogViewerDownload, MergesTheDevicesPagesWhileTheWindowStaysLive)
     const QString folder = world->adapterFolder() + QStringLiteral("/UPS_127.0.0.2/");
     EXPECT_TRUE(filebytes::read(folder + QStringLiteral("PageLogEvent.csv")).endsWith("05/03/2026,06:59:00,On battery\r\n"));
     EXPECT_FALSE(QFile::exists(folder + QStringLiteral("PageLogAgent.csv")));
+}
+
+TEST_F(LogViewers, TheTransferSwitchViewerShowsItsKeptRows)
+{
+    using namespace ats_log_view;
+    world.addDevice(QStringLiteral("10.0.0.8"), QStringLiteral("21080117"));
+    world.addDevice(QStringLiteral("10.0.0.5"), QStringLiteral("20020001"));
+    keep(world.atsFolder(), QStringLiteral("ATS_10.0.0.8"), QStringLiteral("PageLogData.csv"),
+         "ATS Data Log\r\nDate,Time,Source A Input voltage (V),Source A Input frequency (Hz),Source B Input voltage (V),"
+         "Source B Input frequency (Hz),Output voltage (V),Output fequency (Hz),Output current (A),Load (%),"
+         "EMD Temperature (Celsius),EMD Humidity (%)\r\n"
+         "05/03/2026,06:00:00,230,50.0,229,50.0,230,50.0,5.5,40,25.0,45\r\n"
+         "05/03/2026,06:10:00,231,50.0,0,0.0,231,50.0,5.7,42,25.2,45\r\n"
+         "05/03/2026,06:20:00,229,49.9,0,0.0,229,49.9,6.1,44,25.3,46\r\n");
+    CATSLogDlg dialog;
+    runModal(dialog, [&](DialogDriver &d) {
+        EXPECT_EQ(d.comboItems(IDC_LOG_DEVICE), QStringList{QStringLiteral("10.0.0.8")});
+        EXPECT_EQ(d.comboItems(IDC_LOG_KIND), QStringList({QStringLiteral("ATS History Log"), QStringLiteral("ATS Extended Log"),
+                                                           QStringLiteral("ATS Events Log"), QStringLiteral("SNMP Events Log")}));
+        d.click(IDC_LOG_SET);
+        auto *list = static_cast<CListCtrl *>(d.control(IDC_LOG_LIST));
+        ASSERT_EQ(list->GetColumnCount(), 12);
+        EXPECT_EQ(list->GetColumnText(10), QStringLiteral("EMD Temperature (Celsius)"));
+        ASSERT_EQ(rowCount(d, IDC_LOG_LIST), 3);
+        EXPECT_EQ(row(d, IDC_LOG_LIST, 1)[4], QStringLiteral("0"));
+        d.screenshot(QStringLiteral("w19-ats-log-view"));
+        d.click(IDC_LOG_QUIT);
+    });
 }
