@@ -37,6 +37,36 @@ private:
     int64_t m_length = 0;
 };
 
+// The line that ends at `end` (exclusive, line ends skipped backwards
+// first): its bytes, and where it starts; empty at the file's start. False
+// on a read error.
+struct Line
+{
+    int64_t start = 0;
+    QByteArray bytes;
+};
+
+bool lineBefore(int fd, BackwardReader &reader, int64_t end, Line &line)
+{
+    char byte = 0;
+    while (end > 0 && reader.at(end - 1, byte) && isBreak(byte))
+        --end;
+    line.start = 0;
+    line.bytes.clear();
+    if (end == 0)
+        return true;
+    int64_t start = end;
+    while (start > 0 && reader.at(start - 1, byte) && !isBreak(byte))
+        --start;
+    // Lines are short; a "line" of megabytes is no row the program wrote.
+    const int64_t length = std::min<int64_t>(end - start, 1 << 20);
+    line.start = start;
+    line.bytes.resize(qsizetype(length));
+    return length == 0 || ::pread(fd, line.bytes.data(), size_t(length), start) == length;
+}
+
+bool isEpochRow(const QByteArray &line) { return line.startsWith("01/01/1970,"); }
+
 } // namespace
 
 KeptFileTail readKeptFileTail(const QString &path)
@@ -57,7 +87,7 @@ KeptFileTail readKeptFileTail(const QString &path)
     }
     tail.size = info.st_size;
     BackwardReader reader(fd);
-    int64_t end = tail.size;
+    const int64_t end = tail.size;
     char byte = 0;
     if (end > 0) {
         if (!reader.at(end - 1, byte)) {
@@ -67,17 +97,23 @@ KeptFileTail readKeptFileTail(const QString &path)
         }
         tail.endsWithBreak = isBreak(byte);
     }
-    while (end > 0 && reader.at(end - 1, byte) && isBreak(byte))
-        --end;
-    int64_t start = end;
-    while (start > 0 && reader.at(start - 1, byte) && !isBreak(byte))
-        --start;
-    // Lines are short; a last "line" of megabytes is no row the program wrote.
-    const int64_t length = std::min<int64_t>(end - start, 1 << 20);
-    tail.lastLine.resize(qsizetype(length));
-    if (length > 0 && ::pread(fd, tail.lastLine.data(), size_t(length), start) != length)
+    Line line;
+    if (lineBefore(fd, reader, end, line)) {
+        tail.lastLine = line.bytes;
+        tail.onlyLine = line.start == 0;
+        // Rows of an unset device clock say nothing of the last kept time;
+        // the row before them does. Bounded, as such rows come few at a time.
+        for (int steps = 0; isEpochRow(line.bytes) && line.start > 0 && steps < 100000; ++steps) {
+            if (!lineBefore(fd, reader, line.start, line))
+                break;
+            if (!isEpochRow(line.bytes)) {
+                tail.lineBeforeEpochRows = line.bytes;
+                tail.lineBeforeIsFirst = line.start == 0;
+            }
+        }
+    } else {
         tail.error = EIO;
-    tail.onlyLine = start == 0;
+    }
     ::close(fd);
     return tail;
 }

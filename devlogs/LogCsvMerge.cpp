@@ -194,7 +194,17 @@ LogMergeResult MergeLogCsv(LogVariant variant, const QString &downloaded, const 
             || stamp.minute.isEmpty() || stamp.second.isEmpty())
             return failure(LogMergeOutcome::BadKeptLine, QStringLiteral("the kept file's last line has no date and time"));
         if (stamp.isEpochDay()) {
-            startOver = true;
+            // Rows of an unset device clock end the file: the row before
+            // them holds the last kept time. Only a file without any other
+            // row starts over.
+            const QByteArray &before = tail.lineBeforeEpochRows;
+            if (before.isEmpty() || tail.lineBeforeIsFirst || headers.contains(before)) {
+                startOver = true;
+            } else if (const auto moment = stampOf(before).moment()) {
+                last = *moment;
+            } else {
+                return failure(LogMergeOutcome::BadKeptLine, QStringLiteral("the kept file's last dated row has a bad date"));
+            }
         } else if (const auto moment = stamp.moment()) {
             last = *moment;
         } else {

@@ -6,9 +6,9 @@
 // tail, so the cost does not grow with the file), and a merge that fails
 // cuts the file back to what it held. It is started over - the page's first
 // line, the program's header and every row - only when it is missing or
-// empty, holds only its first line, or ends with a header line or a row of
-// 1 January 1970; a start-over writes a new file beside it that replaces it
-// in one step. Numbers are written the same in every locale.
+// empty, holds only its first line, or ends with a header line (rows of
+// 1 January 1970 after it included); a start-over writes a new file beside
+// it that replaces it in one step. Numbers are written the same in every locale.
 #include "devlogs/LogPageKind.h"
 
 #include <QString>

@@ -292,3 +292,19 @@ TEST_F(LogCsvMerge, CutsAFailedAppendBackToTheKeptBytes)
     EXPECT_EQ(result.error, EFBIG);
     EXPECT_EQ(keptBytes(), kept);
 }
+
+// A device whose clock was unset logged rows of 1 January 1970 that a fresh
+// file took; the next merge keeps them and everything before them, and
+// takes the rows after the last dated one.
+TEST_F(LogCsvMerge, KeepsRowsBeforeRowsOfAnUnsetClock)
+{
+    const std::string kept = crlf({"Event Log", "Date,Time,Description", "01/02/2010,10:20:30,Old row",
+                                   "01/01/1970,00:00:05,clock lost", "01/01/1970,00:00:09,still lost"});
+    setKept(kept);
+    const LogMergeResult result = merge(LogVariant::Adapter, "LogEvent", crlf({
+        "Event Log", "Date,Time,Description", "01/02/2010,10:20:30,Old row", "01/01/1970,00:00:05,clock lost",
+        "01/02/2010,10:25:00,clock set again"}));
+    ASSERT_TRUE(result.ok());
+    EXPECT_FALSE(result.startedOver);
+    EXPECT_EQ(keptBytes(), kept + crlf({"01/02/2010,10:25:00,clock set again"}));
+}
