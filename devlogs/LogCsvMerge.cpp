@@ -9,6 +9,7 @@
 #include "platform/core/AnsiCodePage.h"
 #include "platform/core/CriticalSection.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
@@ -151,6 +152,24 @@ bool holdsFahrenheit(const QByteArray &line)
 
 bool startsWithDigit(const QByteArray &line) { return !line.isEmpty() && line[0] >= '0' && line[0] <= '9'; }
 
+// Whether a kept file that ends with a header line holds rows before it (a
+// file mended by hand, say): then it must not be started over. A file the
+// program started holds a first line and a header or two, so a large one
+// counts as holding rows without being read.
+bool holdsRowsBeforeItsEnd(const QString &kept, int64_t size)
+{
+    if (size > (1 << 20))
+        return true;
+    QFile file(kept);
+    if (!file.open(QIODevice::ReadOnly))
+        return true;
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    for (qsizetype i = 1; i < lines.size(); ++i)
+        if (startsWithDigit(lines[i].trimmed()))
+            return true;
+    return false;
+}
+
 // Whether a row of the page is to be kept after `last`.
 enum class RowTest { Take, PassOver, BadDate };
 
@@ -187,6 +206,8 @@ LogMergeResult MergeLogCsv(LogVariant variant, const QString &downloaded, const 
         return failure(LogMergeOutcome::KeptUnusable, errorText(tail.error), tail.error);
     const QList<QByteArray> headers = keptHeaderLines(variant, *kind);
     bool startOver = !tail.exists || tail.lastLine.isEmpty() || tail.onlyLine || headers.contains(tail.lastLine);
+    if (startOver && headers.contains(tail.lastLine) && holdsRowsBeforeItsEnd(kept, tail.size))
+        return failure(LogMergeOutcome::BadKeptLine, QStringLiteral("the kept file ends with a header line after its rows"));
     Moment last{};
     if (!startOver) {
         const LogStamp stamp = stampOf(tail.lastLine);

@@ -3,20 +3,17 @@
 #include "devlogs/LogCsvMerge.h"
 
 #include <QByteArray>
-#include <QDir>
+#include <QTemporaryDir>
 #include <QFile>
 #include <cstdlib>
 
 namespace {
 
+// Removed with everything in it when the process ends.
 const QString &workFolder()
 {
-    static const QString folder = [] {
-        QByteArray pattern = QDir::tempPath().toLocal8Bit() + "/velmora-logfuzz-XXXXXX";
-        if (!::mkdtemp(pattern.data()))
-            std::abort();
-        return QString::fromLocal8Bit(pattern) + u'/';
-    }();
+    static const QTemporaryDir dir;
+    static const QString folder = dir.isValid() ? dir.path() + u'/' : (std::abort(), QString());
     return folder;
 }
 

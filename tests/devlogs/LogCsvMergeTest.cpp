@@ -241,6 +241,7 @@ TEST_F(LogCsvMerge, LeavesAKeptFileWithABadLastLineAlone)
 {
     const std::string page = crlf({"Event Log", "Date,Time,Description", "01/02/2012,10:20:30,New"});
     for (const std::string &kept : {crlf({"Event Log", "Date,Time,Description", "01/02/2010,Broken"}),
+                                    crlf({"Event Log", "Date,Time,Description", "01/02/2010,10:00:00,Row", "Date,Time,Description"}),
                                     crlf({"Event Log", "Date,Time,Description", "01/13/2010,10:00:00,Month 13"}),
                                     crlf({"Event Log", "Date,Time,Description", "some text without commas"})}) {
         setKept(kept);
