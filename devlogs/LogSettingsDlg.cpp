@@ -77,14 +77,15 @@ void LogSettingsDlg::onBrowse()
 
 void LogSettingsDlg::OnOK()
 {
-    platform::CAutoCriticalSection lock(&g_csLogSettings);
     m_logPath = GetDlgItemText(m_spec.pathEdit);
     m_waitText = GetDlgItemText(m_spec.waitEdit);
     const int minutes = leadingMinutes(m_waitText);
+    // Asked before the lock is taken, so the download threads never wait on the box.
     if (minutes < 60) {
         MessageBox(LoadLangString(IDS_LOG_PERIOD_TOO_SHORT), QString(), MB_OK | MB_ICONSTOP);
         return;
     }
+    platform::CAutoCriticalSection lock(&g_csLogSettings);
     const std::optional<LogSettings> stored = readLogSettings(*m_spec.collection);
     if (!stored) {
         EndDialog(IDOK);
