@@ -19,28 +19,28 @@ bool isOff(const QString &text) { return text == QLatin1String("Disable") || tex
 
 } // namespace
 
-LogSettingsDlg::LogSettingsDlg(const LogSettingsDlgSpec &spec, framework::CWnd *parent)
-    : CDialog(spec.templateId, parent), m_spec(spec)
+LogSettingsDlg::LogSettingsDlg(const LogSettingsTwin &twin, framework::CWnd *parent)
+    : CDialog(twin.templateId, parent), m_twin(twin)
 {
-    MapCommand(spec.saveBox, [this] { onSaveClicked(); });
-    MapCommand(spec.browseButton, [this] { onBrowse(); });
+    MapCommand(twin.saveBox, [this] { onSaveClicked(); });
+    MapCommand(twin.browseButton, [this] { onBrowse(); });
 }
 
 BOOL LogSettingsDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    SetWindowText(LoadLangString(m_spec.caption));
+    SetWindowText(LoadLangString(m_twin.caption));
     SetDlgItemText(kSyncLabel, LoadLangString(IDS_SET_LOG_SYNC_LABEL));
     SetDlgItemText(kMinutesLabel, LoadLangString(IDS_SET_LOG_MINUTES_LABEL));
     SetDlgItemText(IDOK, LoadLangString(IDS_SET_LOG_OK));
     SetDlgItemText(IDCANCEL, LoadLangString(IDS_SET_LOG_CANCEL));
-    SetDlgItemText(m_spec.saveBox, LoadLangString(m_spec.saveText));
-    SetDlgItemText(m_spec.browseButton, LoadLangString(IDS_SET_LOG_BROWSER));
-    if (auto *wait = dynamic_cast<CEdit *>(GetDlgItem(m_spec.waitEdit)->GetWidget()))
+    SetDlgItemText(m_twin.saveBox, LoadLangString(m_twin.saveText));
+    SetDlgItemText(m_twin.browseButton, LoadLangString(IDS_SET_LOG_BROWSER));
+    if (auto *wait = dynamic_cast<CEdit *>(GetDlgItem(m_twin.waitEdit)->GetWidget()))
         wait->LimitText(4);
 
     platform::CAutoCriticalSection lock(&g_csLogSettings);
-    if (const std::optional<LogSettings> settings = readLogSettings(*m_spec.collection)) {
+    if (const std::optional<LogSettings> settings = readLogSettings(*m_twin.collection)) {
         m_enabled = isLogSavingOn(settings->saveLog) ? 1 : 0;
         if (settings->folder)
             m_logPath = *settings->folder;
@@ -53,10 +53,10 @@ BOOL LogSettingsDlg::OnInitDialog()
 
 void LogSettingsDlg::showState()
 {
-    CheckDlgButton(m_spec.saveBox, m_enabled ? 1 : 0);
-    SetDlgItemText(m_spec.pathEdit, m_logPath);
-    SetDlgItemText(m_spec.waitEdit, m_waitText);
-    for (UINT id : {m_spec.pathEdit, m_spec.waitEdit, m_spec.browseButton})
+    CheckDlgButton(m_twin.saveBox, m_enabled ? 1 : 0);
+    SetDlgItemText(m_twin.pathEdit, m_logPath);
+    SetDlgItemText(m_twin.waitEdit, m_waitText);
+    for (UINT id : {m_twin.pathEdit, m_twin.waitEdit, m_twin.browseButton})
         GetDlgItem(int(id))->EnableWindow(m_enabled ? TRUE : FALSE);
 }
 
@@ -72,13 +72,13 @@ void LogSettingsDlg::onBrowse()
     if (folder.isEmpty())
         return;
     m_logPath = folder;
-    SetDlgItemText(m_spec.pathEdit, m_logPath);
+    SetDlgItemText(m_twin.pathEdit, m_logPath);
 }
 
 void LogSettingsDlg::OnOK()
 {
-    m_logPath = GetDlgItemText(m_spec.pathEdit);
-    m_waitText = GetDlgItemText(m_spec.waitEdit);
+    m_logPath = GetDlgItemText(m_twin.pathEdit);
+    m_waitText = GetDlgItemText(m_twin.waitEdit);
     const int minutes = leadingMinutes(m_waitText);
     // Asked before the lock is taken, so the download threads never wait on the box.
     if (minutes < 60) {
@@ -86,24 +86,24 @@ void LogSettingsDlg::OnOK()
         return;
     }
     platform::CAutoCriticalSection lock(&g_csLogSettings);
-    const std::optional<LogSettings> stored = readLogSettings(*m_spec.collection);
+    const std::optional<LogSettings> stored = readLogSettings(*m_twin.collection);
     if (!stored) {
         EndDialog(IDOK);
         return;
     }
-    m_enabled = IsDlgButtonChecked(m_spec.saveBox) ? 1 : 0;
+    m_enabled = IsDlgButtonChecked(m_twin.saveBox) ? 1 : 0;
     if (!stored->saveLog)
         return;
     if (m_enabled && isOff(*stored->saveLog))
-        WriteSystemLog(QString(), QString(), m_spec.collection->switchLogKind, 1);
+        WriteSystemLog(QString(), QString(), m_twin.collection->switchLogKind, 1);
     else if (!m_enabled && isOn(*stored->saveLog))
-        WriteSystemLog(QString(), QString(), m_spec.collection->switchLogKind, 0);
+        WriteSystemLog(QString(), QString(), m_twin.collection->switchLogKind, 0);
     if (!stored->waitTime)
         return;
     if (m_waitText != *stored->waitTime)
-        WriteSystemLog(QString(), QString(), m_spec.collection->minutesLogKind, minutes);
+        WriteSystemLog(QString(), QString(), m_twin.collection->minutesLogKind, minutes);
 
-    const LogCollection &c = *m_spec.collection;
+    const LogCollection &c = *m_twin.collection;
     writeLogSetting(c, QStringLiteral("SaveLog"), m_enabled ? QStringLiteral("Enable") : QStringLiteral("Disable"));
     writeLogSetting(c, c.folderValue, m_logPath);
     writeLogSetting(c, QStringLiteral("WaitTime"), m_waitText);

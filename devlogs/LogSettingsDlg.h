@@ -5,7 +5,7 @@
 #include "devlogs/LogCollection.h"
 #include "platform/framework/Dialog.h"
 
-struct LogSettingsDlgSpec
+struct LogSettingsTwin
 {
     const LogCollection *collection;
     UINT templateId;
@@ -17,7 +17,7 @@ struct LogSettingsDlgSpec
 class LogSettingsDlg : public framework::CDialog
 {
 public:
-    LogSettingsDlg(const LogSettingsDlgSpec &spec, framework::CWnd *parent);
+    LogSettingsDlg(const LogSettingsTwin &twin, framework::CWnd *parent);
 
     BOOL OnInitDialog() override;
     void OnOK() override;
@@ -27,7 +27,7 @@ private:
     void onSaveClicked();
     void onBrowse();
 
-    LogSettingsDlgSpec m_spec;
+    LogSettingsTwin m_twin;
     int m_enabled = 0;
     QString m_logPath;
     QString m_waitText;

@@ -55,13 +55,13 @@ constexpr DWORD kListExStyle = LVS_EX_GRIDLINES | LVS_EX_SUBITEMIMAGES
 
 } // namespace
 
-LogViewDlg::LogViewDlg(const LogViewDlgSpec &spec, const QString &presetAddress, framework::CWnd *parent)
-    : CDialog(spec.templateId, parent), m_spec(spec), m_presetDevice(presetAddress)
+LogViewDlg::LogViewDlg(const LogViewerTwin &twin, const QString &presetAddress, framework::CWnd *parent)
+    : CDialog(twin.templateId, parent), m_twin(twin), m_presetDevice(presetAddress)
 {
-    MapCommand(spec.setButton, [this] { LoadLogFiles(QString()); });
-    MapCommand(spec.searchAllButton, [this] { LoadLogFiles(GetDlgItemText(int(m_spec.keywordEdit))); });
-    MapCommand(spec.searchButton, [this] { onSearch(); });
-    MapCommand(spec.downloadButton, [this] { onDownload(); });
+    MapCommand(twin.setButton, [this] { LoadLogFiles(QString()); });
+    MapCommand(twin.searchAllButton, [this] { LoadLogFiles(GetDlgItemText(int(m_twin.keywordEdit))); });
+    MapCommand(twin.searchButton, [this] { onSearch(); });
+    MapCommand(twin.downloadButton, [this] { onDownload(); });
     MapCommand(log_view::IDC_LOG_QUIT, [this] { OnCancel(); });
     MapMessage(WM_LOG_DOWNLOAD_PROGRESS, [this](WPARAM w, LPARAM l) { return onDownloadProgress(w, l); });
     MapMessage(WM_LOG_DOWNLOAD_DONE, [this](WPARAM w, LPARAM l) { return onDownloadDone(w, l); });
@@ -75,7 +75,7 @@ LogViewDlg::~LogViewDlg()
 
 CListCtrl *LogViewDlg::list() const
 {
-    return dynamic_cast<CListCtrl *>(GetDlgItem(int(m_spec.list))->GetWidget());
+    return dynamic_cast<CListCtrl *>(GetDlgItem(int(m_twin.list))->GetWidget());
 }
 
 CComboBox *LogViewDlg::combo(UINT id) const
@@ -87,33 +87,33 @@ BOOL LogViewDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
     platform::CAutoCriticalSection lock(&g_csLogSettings);
-    const std::optional<LogSettings> settings = readLogSettings(*m_spec.collection);
+    const std::optional<LogSettings> settings = readLogSettings(*m_twin.collection);
     if (!settings)
         return TRUE;
-    if (!settings->folder && m_spec.stopWithoutFolder)
+    if (!settings->folder && m_twin.stopWithoutFolder)
         return TRUE;
     m_storedLogPath = settings->folder.value_or(QString());
     m_logFolder = m_storedLogPath.endsWith(u'/') ? m_storedLogPath : m_storedLogPath + u'/';
 
-    SetWindowText(LoadLangString(m_spec.caption));
+    SetWindowText(LoadLangString(m_twin.caption));
     const UINT groupTexts[] = {IDS_LOG_CHOICE_GROUP, IDS_LOG_SEARCH_GROUP, IDS_LOG_DOWNLOAD_GROUP, IDS_LOG_LIST_GROUP};
     for (int i = 0; i < 4; ++i)
-        SetDlgItemText(int(m_spec.groups[size_t(i)]), LoadLangString(groupTexts[i]));
-    SetDlgItemText(int(m_spec.setButton), LoadLangString(IDS_LOG_SET));
-    SetDlgItemText(int(m_spec.searchButton), LoadLangString(IDS_LOG_SEARCH));
-    SetDlgItemText(int(m_spec.searchAllButton), LoadLangString(IDS_LOG_SEARCH_ALL));
-    SetDlgItemText(int(m_spec.downloadButton), LoadLangString(IDS_LOG_DOWNLOAD_BUTTON));
+        SetDlgItemText(int(m_twin.groups[size_t(i)]), LoadLangString(groupTexts[i]));
+    SetDlgItemText(int(m_twin.setButton), LoadLangString(IDS_LOG_SET));
+    SetDlgItemText(int(m_twin.searchButton), LoadLangString(IDS_LOG_SEARCH));
+    SetDlgItemText(int(m_twin.searchAllButton), LoadLangString(IDS_LOG_SEARCH_ALL));
+    SetDlgItemText(int(m_twin.downloadButton), LoadLangString(IDS_LOG_DOWNLOAD_BUTTON));
     SetDlgItemText(log_view::IDC_LOG_QUIT, LoadLangString(IDS_LOG_QUIT));
-    CComboBox *kinds = combo(m_spec.kindBox);
+    CComboBox *kinds = combo(m_twin.kindBox);
     for (UINT i = 0; i < 4; ++i)
-        kinds->AddString(LoadLangString(m_spec.kindFirst + i));
+        kinds->AddString(LoadLangString(m_twin.kindFirst + i));
     kinds->SetCurSel(0);
 
     CListCtrl *rows = list();
     rows->SetExtendedStyle(kListExStyle);
     rows->InsertColumn(0, LoadLangString(IDS_LOG_DATE_COLUMN), LVCFMT_CENTER, 150);
     rows->InsertColumn(1, LoadLangString(IDS_LOG_TIME_COLUMN), LVCFMT_CENTER, 115);
-    if (auto *progress = dynamic_cast<CProgressCtrl *>(GetDlgItem(int(m_spec.progress))->GetWidget()))
+    if (auto *progress = dynamic_cast<CProgressCtrl *>(GetDlgItem(int(m_twin.progress))->GetWidget()))
         progress->SetRange32(0, 4);
 
     fillDevices();
@@ -122,11 +122,11 @@ BOOL LogViewDlg::OnInitDialog()
 
 void LogViewDlg::fillDevices()
 {
-    CComboBox *devices = combo(m_spec.deviceBox);
-    const ViewerDevices found = listViewerDevices(*m_spec.collection, g_pMapDocument, m_storedLogPath);
+    CComboBox *devices = combo(m_twin.deviceBox);
+    const ViewerDevices found = listViewerDevices(*m_twin.collection, g_pMapDocument, m_storedLogPath);
     for (const QString &address : found.addresses)
         devices->AddString(address);
-    if (!found.folderListed && m_spec.stopWithoutFolder)
+    if (!found.folderListed && m_twin.stopWithoutFolder)
         return;
     if (found.addresses.isEmpty())
         devices->AddString(LoadLangString(IDS_LOG_NO_DEVICE));
@@ -144,7 +144,7 @@ bool LogViewDlg::logFolderSet()
 {
     if (!m_storedLogPath.isEmpty() && m_logFolder != QLatin1String("/"))
         return true;
-    MessageBox(LoadLangString(m_spec.pathNotSet), QString(), MB_OK | MB_ICONSTOP);
+    MessageBox(LoadLangString(m_twin.pathNotSet), QString(), MB_OK | MB_ICONSTOP);
     return false;
 }
 
@@ -156,7 +156,7 @@ void LogViewDlg::setColumns(int kind)
         rows->DeleteColumn(0);
     rows->SetExtendedStyle(kListExStyle);
     int index = 0;
-    for (const Column &column : columnsOf(m_spec.collection->variant, kind))
+    for (const Column &column : columnsOf(m_twin.collection->variant, kind))
         rows->InsertColumn(index++, LoadLangString(column.text), LVCFMT_CENTER, column.width);
 }
 
@@ -165,10 +165,10 @@ void LogViewDlg::LoadLogFiles(const QString &keyword)
     if (!logFolderSet())
         return;
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const QString address = combo(m_spec.deviceBox)->GetWindowText();
-    const int kind = std::max(0, combo(m_spec.kindBox)->GetCurSel());
+    const QString address = combo(m_twin.deviceBox)->GetWindowText();
+    const int kind = std::max(0, combo(m_twin.kindBox)->GetCurSel());
     setColumns(kind);
-    m_keptFilePath = m_logFolder + m_spec.collection->viewerPrefix + address + u'/'
+    m_keptFilePath = m_logFolder + m_twin.collection->viewerPrefix + address + u'/'
                      + pageFileName(kLogPageKinds[size_t(kind)]);
     QList<QStringList> rows;
     {
@@ -191,7 +191,7 @@ void LogViewDlg::LoadLogFiles(const QString &keyword)
 
 void LogViewDlg::onSearch()
 {
-    const QString keyword = GetDlgItemText(int(m_spec.keywordEdit));
+    const QString keyword = GetDlgItemText(int(m_twin.keywordEdit));
     CListCtrl *view = list();
     const int columns = view->GetColumnCount();
     for (int row = 0; row < view->GetItemCount();) {
@@ -208,8 +208,8 @@ void LogViewDlg::onSearch()
 void LogViewDlg::setBusy(bool busy)
 {
     m_downloading = busy;
-    for (UINT id : {m_spec.setButton, m_spec.searchButton, m_spec.searchAllButton, m_spec.downloadButton,
-                    m_spec.deviceBox, UINT(log_view::IDC_LOG_QUIT)})
+    for (UINT id : {m_twin.setButton, m_twin.searchButton, m_twin.searchAllButton, m_twin.downloadButton,
+                    m_twin.deviceBox, UINT(log_view::IDC_LOG_QUIT)})
         GetDlgItem(int(id))->EnableWindow(busy ? FALSE : TRUE);
 }
 
@@ -217,18 +217,18 @@ void LogViewDlg::onDownload()
 {
     if (m_downloading || !logFolderSet())
         return;
-    const QString address = combo(m_spec.deviceBox)->GetWindowText();
+    const QString address = combo(m_twin.deviceBox)->GetWindowText();
     if (address == LoadLangString(IDS_LOG_NO_DEVICE)) {
         MessageBox(address, QString(), MB_OK | MB_ICONSTOP);
         return;
     }
-    if (auto *progress = dynamic_cast<CProgressCtrl *>(GetDlgItem(int(m_spec.progress))->GetWidget()))
+    if (auto *progress = dynamic_cast<CProgressCtrl *>(GetDlgItem(int(m_twin.progress))->GetWidget()))
         progress->SetPos(0);
     setBusy(true);
     if (m_download.joinable())
         m_download.join();
     const HWND self = GetSafeHwnd();
-    const LogCollection *collection = m_spec.collection;
+    const LogCollection *collection = m_twin.collection;
     const QString folder = m_logFolder;
     m_download = std::thread([self, collection, folder, address] {
         ViewerDownloadResult result = runViewerDownload(*collection, folder, address, [self](int done) {
@@ -240,7 +240,7 @@ void LogViewDlg::onDownload()
 
 LRESULT LogViewDlg::onDownloadProgress(WPARAM wParam, LPARAM)
 {
-    if (auto *progress = dynamic_cast<CProgressCtrl *>(GetDlgItem(int(m_spec.progress))->GetWidget()))
+    if (auto *progress = dynamic_cast<CProgressCtrl *>(GetDlgItem(int(m_twin.progress))->GetWidget()))
         progress->SetPos(int(wParam));
     return 0;
 }
@@ -260,7 +260,7 @@ void LogViewDlg::showResults(const ViewerDownloadResult &result)
 {
     using Stop = ViewerDownloadResult::Stop;
     if (result.stop == Stop::FolderNotFound || result.stop == Stop::BadAddress) {
-        MessageBox(LoadLangString(m_spec.folderNotFound), QString(), MB_OK | MB_ICONSTOP);
+        MessageBox(LoadLangString(m_twin.folderNotFound), QString(), MB_OK | MB_ICONSTOP);
         return;
     }
     if (result.stop == Stop::DiskFull)
@@ -270,7 +270,7 @@ void LogViewDlg::showResults(const ViewerDownloadResult &result)
         QString text;
         for (int k = 0; k < 4; ++k)
             if (wanted(k))
-                text += QString::fromLatin1(m_spec.resultNames[size_t(k)]);
+                text += QString::fromLatin1(m_twin.resultNames[size_t(k)]);
         return text;
     };
     const QString good = names([&](int k) { return result.downloaded[size_t(k)]; });
@@ -303,7 +303,7 @@ void LogViewDlg::OnOK()
 
 namespace {
 
-LogViewDlgSpec adapterSpec()
+LogViewerTwin adapterTwin()
 {
     using namespace log_view;
     return {&adapterLogCollection(), IDD_LOG_VIEW, IDS_LOG_VIEW_CAPTION, IDS_LOG_KIND_FIRST,
@@ -314,7 +314,7 @@ LogViewDlgSpec adapterSpec()
             IDC_LOG_PROGRESS, false};
 }
 
-LogViewDlgSpec atsSpec()
+LogViewerTwin atsTwin()
 {
     using namespace ats_log_view;
     return {&atsLogCollection(), IDD_ATS_LOG_VIEW, IDS_ATS_LOG_VIEW_CAPTION, IDS_ATS_LOG_KIND_FIRST,
@@ -327,8 +327,8 @@ LogViewDlgSpec atsSpec()
 
 } // namespace
 
-CLogViewDlg::CLogViewDlg(framework::CWnd *parent) : LogViewDlg(adapterSpec(), QString(), parent) {}
+CLogViewDlg::CLogViewDlg(framework::CWnd *parent) : LogViewDlg(adapterTwin(), QString(), parent) {}
 
-CLogViewDlg::CLogViewDlg(QString address) : LogViewDlg(adapterSpec(), address, nullptr) {}
+CLogViewDlg::CLogViewDlg(QString address) : LogViewDlg(adapterTwin(), address, nullptr) {}
 
-CATSLogDlg::CATSLogDlg(framework::CWnd *parent) : LogViewDlg(atsSpec(), QString(), parent) {}
+CATSLogDlg::CATSLogDlg(framework::CWnd *parent) : LogViewDlg(atsTwin(), QString(), parent) {}

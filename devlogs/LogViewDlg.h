@@ -14,7 +14,7 @@
 class CListCtrl;
 class CComboBox;
 
-struct LogViewDlgSpec
+struct LogViewerTwin
 {
     const LogCollection *collection;
     UINT templateId;
@@ -33,7 +33,7 @@ struct LogViewDlgSpec
 class LogViewDlg : public framework::CDialog
 {
 public:
-    LogViewDlg(const LogViewDlgSpec &spec, const QString &presetAddress, framework::CWnd *parent);
+    LogViewDlg(const LogViewerTwin &twin, const QString &presetAddress, framework::CWnd *parent);
     ~LogViewDlg() override;
 
     BOOL OnInitDialog() override;
@@ -57,7 +57,7 @@ private:
     CListCtrl *list() const;
     CComboBox *combo(UINT id) const;
 
-    LogViewDlgSpec m_spec;
+    LogViewerTwin m_twin;
     QString m_presetDevice;
     QString m_storedLogPath;
     QString m_logFolder;
