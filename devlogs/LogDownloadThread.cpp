@@ -1,26 +1,37 @@
 #include "devlogs/LogDownloadThread.h"
 
+#include "devlogs/LogCollector.h"
+#include "engine/OrbaDocument.h"
 #include "platform/core/Clock.h"
 
 namespace {
 
-// A pass every 10 s after a first wait of 5 s; the pages a pass fetches and
-// merges come with log collection itself, so until then the passes are empty.
-[[noreturn]] void runPasses()
+// Checks every 10 s after a first wait of 5 s; 20 s apart while collection
+// is off. Ends only when the settings key is gone.
+UINT runChecks(const LogCollection &collection, void *document)
 {
+    LogCollector collector(collection, static_cast<OrbaDocument *>(document));
     platform::Sleep(5000);
-    for (;;)
+    collector.start();
+    for (;;) {
         platform::Sleep(10000);
+        switch (collector.check()) {
+        case LogCollector::Check::NoSettings: return 0;
+        case LogCollector::Check::Disabled: platform::Sleep(10000); break;
+        case LogCollector::Check::Waited:
+        case LogCollector::Check::Passed: break;
+        }
+    }
 }
 
 } // namespace
 
-UINT LogDownloadThread(void *)
+UINT LogDownloadThread(void *document)
 {
-    runPasses();
+    return runChecks(adapterLogCollection(), document);
 }
 
-UINT AtsLogDownloadThread(void *)
+UINT AtsLogDownloadThread(void *document)
 {
-    runPasses();
+    return runChecks(atsLogCollection(), document);
 }

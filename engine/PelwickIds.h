@@ -145,6 +145,47 @@ constexpr UINT IDS_ABOUT_CAPTION = 60455;            // "About Velmora"
 constexpr UINT IDS_ABOUT_VERSION = 60456;            // "Version "
 constexpr UINT IDS_IP_VERSION_CAPTION = 60090;       // "IP version selection"
 
+// Device log collection.
+constexpr UINT IDS_LOG_EXT_HEADER_NAMES = 60848;     // the adapters' extended log header, names
+constexpr UINT IDS_LOG_EXT_HEADER_STATS = 60849;     // its second line, " min , avg , max ..."
+constexpr UINT IDS_LOG_SPACE_NOT_ENOUGH = 60870;     // "of the space is not enough"
+constexpr UINT IDS_LOG_OK = 60088;                   // "OK"
+constexpr UINT IDS_LOG_ERROR = 60135;                // "Error"
+constexpr UINT IDS_LOG_VIEW_CAPTION = 60112;         // "Log View"
+constexpr UINT IDS_LOG_KIND_FIRST = 60113;           // 60113-60116: the adapter viewer's four log kinds
+constexpr UINT IDS_LOG_CHOICE_GROUP = 60117;         // 60117-60125: the viewers' group boxes and buttons
+constexpr UINT IDS_LOG_SEARCH_GROUP = 60118;
+constexpr UINT IDS_LOG_DOWNLOAD_GROUP = 60119;
+constexpr UINT IDS_LOG_LIST_GROUP = 60120;
+constexpr UINT IDS_LOG_SET = 60121;
+constexpr UINT IDS_LOG_SEARCH = 60122;
+constexpr UINT IDS_LOG_SEARCH_ALL = 60123;
+constexpr UINT IDS_LOG_DOWNLOAD_BUTTON = 60124;
+constexpr UINT IDS_LOG_QUIT = 60125;
+constexpr UINT IDS_LOG_DATE_COLUMN = 60126;          // "Log Date(dd/mm/yyyy)"
+constexpr UINT IDS_LOG_TIME_COLUMN = 60127;          // "Log Time(hh:mm:ss)"
+constexpr UINT IDS_LOG_NO_DEVICE = 60128;            // "No Device"
+constexpr UINT IDS_LOG_PATH_NOT_SET = 60871;
+constexpr UINT IDS_LOG_FOLDER_NOT_FOUND = 60873;
+constexpr UINT IDS_LOG_FAILED = 60874;               // "Failed"
+constexpr UINT IDS_LOG_DOWNLOAD = 60875;             // "Download"
+constexpr UINT IDS_LOG_SUCCESS = 60876;              // " Success."
+constexpr UINT IDS_LOG_WRITE = 60877;                // "Write"
+constexpr UINT IDS_LOG_PERIOD_TOO_SHORT = 60878;     // "Please set Synchrony-time longer than 60."
+constexpr UINT IDS_ATS_LOG_VIEW_CAPTION = 61020;     // "ATS Log View"
+constexpr UINT IDS_ATS_LOG_KIND_FIRST = 61068;       // 61068-61071
+constexpr UINT IDS_ATS_LOG_PATH_NOT_SET = 61079;
+constexpr UINT IDS_ATS_LOG_FOLDER_NOT_FOUND = 61080;
+constexpr UINT IDS_SET_LOG_CAPTION = 60169;          // "Setting Log View"
+constexpr UINT IDS_SET_LOG_SAVE = 60170;             // "Save the log from Orba"
+constexpr UINT IDS_SET_LOG_BROWSER = 60171;          // "Browser"
+constexpr UINT IDS_SET_LOG_SYNC_LABEL = 60172;       // "Synchrony-time"
+constexpr UINT IDS_SET_LOG_MINUTES_LABEL = 60173;    // "minutes"
+constexpr UINT IDS_SET_LOG_OK = 60174;
+constexpr UINT IDS_SET_LOG_CANCEL = 60175;
+constexpr UINT IDS_SET_ATS_LOG_CAPTION = 61018;      // "Setting ATS Log View"
+constexpr UINT IDS_SET_ATS_LOG_SAVE = 61019;         // "Save the log from ATS"
+
 // ---- Commands that no menu of resources/menus carries
 
 constexpr UINT ID_APPEND_TO_MONITOR = 40095;         // the device list's context menu
@@ -370,3 +411,65 @@ namespace ip_version_dialog {
 constexpr UINT IDC_IPV4 = 1206;
 constexpr UINT IDC_IPV6 = 1207;
 } // namespace ip_version_dialog
+
+// ---- Device log collection: viewers and settings
+
+// The adapter log viewer.
+constexpr UINT IDD_LOG_VIEW = 238;
+namespace log_view {
+constexpr UINT IDC_LOG_LIST = 1207;
+constexpr UINT IDC_LOG_SET = 1208;
+constexpr UINT IDC_LOG_DEVICE = 1209;
+constexpr UINT IDC_LOG_KIND = 1210;
+constexpr UINT IDC_LOG_DOWNLOAD = 1211;
+constexpr UINT IDC_LOG_SEARCH = 1040;
+constexpr UINT IDC_LOG_SEARCH_ALL = 1212;
+constexpr UINT IDC_LOG_KEYWORD = 1217;
+constexpr UINT IDC_LOG_QUIT = 1227;
+constexpr UINT IDC_LOG_CHOICE_GROUP = 1231;
+constexpr UINT IDC_LOG_SEARCH_GROUP = 1232;
+constexpr UINT IDC_LOG_DOWNLOAD_GROUP = 1233;
+constexpr UINT IDC_LOG_LIST_GROUP = 1234;
+constexpr UINT IDC_LOG_PROGRESS = 1235;
+} // namespace log_view
+
+// The adapter log settings.
+constexpr UINT IDD_SET_LOG_VIEW = 239;
+namespace set_log_view {
+constexpr UINT IDC_SYNC_LABEL = 1004;
+constexpr UINT IDC_MINUTES_LABEL = 1006;
+constexpr UINT IDC_SAVE_LOG = 1213;
+constexpr UINT IDC_LOG_PATH = 1214;
+constexpr UINT IDC_BROWSE = 1215;
+constexpr UINT IDC_WAIT_TIME = 1216;
+} // namespace set_log_view
+
+// The transfer-switch log viewer.
+constexpr UINT IDD_ATS_LOG_VIEW = 251;
+namespace ats_log_view {
+constexpr UINT IDC_LOG_DEVICE = 1267;
+constexpr UINT IDC_LOG_KIND = 1268;
+constexpr UINT IDC_LOG_SET = 1269;
+constexpr UINT IDC_LOG_CHOICE_GROUP = 1270;
+constexpr UINT IDC_LOG_DOWNLOAD_GROUP = 1271;
+constexpr UINT IDC_LOG_DOWNLOAD = 1272;
+constexpr UINT IDC_LOG_SEARCH_GROUP = 1273;
+constexpr UINT IDC_LOG_KEYWORD = 1274;
+constexpr UINT IDC_LOG_SEARCH = 1275;
+constexpr UINT IDC_LOG_SEARCH_ALL = 1276;
+constexpr UINT IDC_LOG_LIST_GROUP = 1277;
+constexpr UINT IDC_LOG_LIST = 1278;
+constexpr UINT IDC_LOG_QUIT = 1227;
+constexpr UINT IDC_LOG_PROGRESS = 1284;
+} // namespace ats_log_view
+
+// The transfer-switch log settings.
+constexpr UINT IDD_SET_ATS_LOG = 252;
+namespace set_ats_log {
+constexpr UINT IDC_SYNC_LABEL = 1004;
+constexpr UINT IDC_MINUTES_LABEL = 1006;
+constexpr UINT IDC_SAVE_LOG = 1279;
+constexpr UINT IDC_LOG_PATH = 1280;
+constexpr UINT IDC_BROWSE = 1281;
+constexpr UINT IDC_WAIT_TIME = 1282;
+} // namespace set_ats_log

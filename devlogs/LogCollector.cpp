@@ -1,0 +1,157 @@
+#include "devlogs/LogCollector.h"
+
+#include "devlogs/DownloadLogFile.h"
+#include "devlogs/LogSettings.h"
+#include "engine/AppGlobals.h"
+#include "engine/LangString.h"
+#include "engine/OrbaDocument.h"
+#include "engine/PelwickIds.h"
+#include "engine/SystemLog.h"
+#include "platform/core/Clock.h"
+#include "platform/core/CriticalSection.h"
+#include "platform/core/MessageBoxService.h"
+#include "platform/core/ProgramFolder.h"
+#include "platform/core/Trace.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <sys/stat.h>
+
+namespace {
+
+QDateTime wholeSeconds(QDateTime time)
+{
+    const QTime t = time.time();
+    time.setTime(QTime(t.hour(), t.minute(), t.second()));
+    return time;
+}
+
+bool isFullDisk(int error) { return error == ENOSPC || error == EDQUOT || error == EFBIG; }
+
+} // namespace
+
+LogCollector::LogCollector(const LogCollection &collection, OrbaDocument *document)
+    : m_collection(collection), m_document(document)
+{
+}
+
+void LogCollector::start()
+{
+    m_lastPass = wholeSeconds(platform::clock().localNow());
+}
+
+LogCollector::Check LogCollector::check()
+{
+    {
+        platform::CAutoCriticalSection lock(&g_csSnmp);
+        if (g_nIpMode == 0)
+            return Check::Waited;
+    }
+    {
+        platform::CAutoCriticalSection lock(&g_csLogSettings);
+        const std::optional<LogSettings> settings = readLogSettings(m_collection);
+        if (!settings)
+            return Check::NoSettings;
+        if (!isLogSavingOn(settings->saveLog))
+            return Check::Disabled;
+        if (settings->folder) {
+            m_folderValue = *settings->folder;
+            m_logFolder = withFinalSlash(*settings->folder);
+        }
+        if (settings->waitTime)
+            m_minutes = leadingMinutes(*settings->waitTime);
+    }
+    if (m_minutes < 1)
+        return Check::Waited;
+    const QDateTime now = wholeSeconds(platform::clock().localNow());
+    if (now <= m_lastPass.addSecs(qint64(m_minutes) * 60))
+        return Check::Waited;
+    m_lastPass = now;
+    pass();
+    return Check::Passed;
+}
+
+QStringList LogCollector::deviceAddresses() const
+{
+    QStringList addresses;
+    if (!m_document)
+        return addresses;
+    platform::CAutoCriticalSection lock(&g_csDocument);
+    for (const Node &node : m_document->m_nodeList) {
+        // Each collection takes only the devices of its own kind, and only
+        // addresses that can safely name a folder.
+        if (node.isDevice() && node.m_cStatus != kStatusIgnore && m_collection.modelCodes.contains(node.m_strModel)
+            && isAddressLiteral(node.m_strIP))
+            addresses << node.m_strIP;
+    }
+    return addresses;
+}
+
+void LogCollector::pass()
+{
+    // A relative folder would land wherever the program was started.
+    if (!m_logFolder.startsWith(u'/'))
+        return;
+    m_passEnded = false;
+    for (const QString &address : deviceAddresses()) {
+        serveDevice(address);
+        if (m_passEnded)
+            break;
+    }
+}
+
+void LogCollector::serveDevice(const QString &address)
+{
+    const QString deviceFolder = m_logFolder + address;
+    if (::mkdir(QFile::encodeName(deviceFolder).constData(), 0700) != 0 && errno == ENOENT)
+        return;
+    bool silent = false;
+    for (LogPageKind kind : kLogPageKinds) {
+        // A device that did not answer one page in time is not asked for the
+        // others in this pass, so a stalled device costs one time-out, not four.
+        if (silent) {
+            WriteSystemLog(address, m_collection.pageLogName(kind), kSysLogDownloadFailed, -1);
+            continue;
+        }
+        switch (servePage(address, deviceFolder, kind)) {
+        case PageOutcome::Served: break;
+        case PageOutcome::DeviceSilent: silent = true; break;
+        case PageOutcome::EndPass: m_passEnded = true; return;
+        }
+    }
+}
+
+LogCollector::PageOutcome LogCollector::servePage(const QString &address, const QString &deviceFolder, LogPageKind kind)
+{
+    const QString pageName = m_collection.pageLogName(kind);
+    // Each collection downloads into files of its own, so the other one can
+    // never replace a page between its download and its merge.
+    const QString temporary = platform::programFolder() + m_collection.tempPrefix + pageFileName(kind);
+    const platform::inet::HttpGetResult download = DownloadLogFile(pageUrl(address, kind), temporary);
+    if (!download.ok()) {
+        qCDebug(platform::lcHttp).noquote() << address << pageName << download.detail;
+        WriteSystemLog(address, pageName, kSysLogDownloadFailed, -1);
+        QFile::remove(temporary);
+        const bool silent = download.outcome == platform::inet::HttpOutcome::ConnectFailed
+                            || download.outcome == platform::inet::HttpOutcome::TimedOut;
+        return silent ? PageOutcome::DeviceSilent : PageOutcome::Served;
+    }
+    const LogMergeResult merge = MergeLogCsv(m_collection.variant, temporary, deviceFolder + u'/' + pageFileName(kind));
+    QFile::remove(temporary);
+    if (!merge.ok()) {
+        WriteSystemLog(address, pageName, kSysLogWriteFailed, -1);
+        WriteSystemLog(address, u':' + pageName + QStringLiteral(": ") + merge.detail, kSysLogPageText, 0);
+    } else if (merge.rowsWithBadDate > 0) {
+        WriteSystemLog(address,
+                       u':' + pageName + QStringLiteral(": %1 rows with impossible dates passed over").arg(merge.rowsWithBadDate),
+                       kSysLogPageText, 0);
+    }
+    if (!merge.ok() && isFullDisk(merge.error)) {
+        // No lock is held here: the box may wait for the user.
+        platform::MessageBox(0, m_folderValue + u' ' + LoadLangString(IDS_LOG_SPACE_NOT_ENOUGH), QString(),
+                             MB_OK | MB_ICONERROR);
+        return PageOutcome::EndPass;
+    }
+    return PageOutcome::Served;
+}

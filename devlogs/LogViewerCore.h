@@ -1,0 +1,36 @@
+#pragma once
+// What the log viewers do apart from their window: the devices they offer,
+// and the on-demand download of one device's four pages into the viewer's
+// own device folder.
+#include "devlogs/LogCollection.h"
+
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <functional>
+
+class OrbaDocument;
+
+struct ViewerDevices
+{
+    QStringList addresses;     // map devices of the viewer's kind, then kept folders, no repeats
+    bool folderListed = false; // the stored log path could be listed
+};
+
+// The caller holds the log-settings lock; the document lock is taken inside.
+ViewerDevices listViewerDevices(const LogCollection &collection, OrbaDocument *document, const QString &storedPath);
+
+struct ViewerDownloadResult
+{
+    enum class Stop { None, BadAddress, FolderNotFound, DiskFull };
+    Stop stop = Stop::None;
+    std::array<bool, 4> downloaded{};
+    std::array<bool, 4> written{};
+    QString detail; // what stopped it
+};
+
+// Downloads and merges the four pages of `address` into
+// logFolder + prefix + address, holding the four kept-file locks for the
+// whole run. `progress` hears after each page (1 to 4). Any thread.
+ViewerDownloadResult runViewerDownload(const LogCollection &collection, const QString &logFolder,
+                                       const QString &address, const std::function<void(int)> &progress = {});

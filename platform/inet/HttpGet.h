@@ -1,0 +1,46 @@
+#pragma once
+// One plain HTTP GET of a page that a device serves, its body stored in a
+// local file. Devices are untrusted: the connection, the whole transfer and
+// the body's size are all bounded, and the file is only created once the
+// device has answered 200.
+#include <QString>
+#include <cstdint>
+
+namespace platform::inet {
+
+struct HttpGetLimits
+{
+    int connectTimeoutMs = 2000;
+    int connectRetries = 1;           // further attempts after a failed connect
+    int transferTimeoutMs = 30000;    // the whole request, connect included
+    int64_t maxBodyBytes = 64 << 20;
+};
+
+enum class HttpOutcome {
+    Stored,          // status 200, the whole body is in the file
+    BadUrl,
+    ConnectFailed,   // refused, unreachable or connect time-out, after the retries
+    TimedOut,        // the transfer outlasted its time-out
+    TooLarge,        // the body went over the size cap
+    HttpStatus,      // the device answered, but not 200
+    FileFailed,      // the file could not be created or written
+    TransferFailed,  // anything else the HTTP layer reports
+};
+
+struct HttpGetResult
+{
+    HttpOutcome outcome = HttpOutcome::TransferFailed;
+    long status = 0;       // the HTTP status, 0 when none came
+    int64_t bodyBytes = 0; // bytes written to the file
+    QString detail;        // what went wrong, for a trace or a log line
+
+    bool ok() const { return outcome == HttpOutcome::Stored; }
+};
+
+// GETs `url` (http only, no redirects, caches bypassed) and stores the body
+// byte for byte in `file`, created owner-only and truncated when the status
+// is 200. Any other status leaves `file` untouched; a transfer that fails
+// after the file was created leaves what was received, and is no success.
+HttpGetResult HttpGetToFile(const QString &url, const QString &file, const HttpGetLimits &limits = {});
+
+} // namespace platform::inet

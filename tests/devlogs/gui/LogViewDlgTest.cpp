@@ -1,0 +1,226 @@
+// The log viewers, driven as a person would: the devices they offer, the
+// kept rows under the kind's columns, Search, and Download from a device
+// served over HTTP while the window stays live.
+#include "../LogWorld.h"
+#include "devlogs/LogViewDlg.h"
+#include "engine/PelwickIds.h"
+#include "platform/framework/ListCtrl.h"
+#include "tests/harness/HttpServer.h"
+#include "tests/harness/NetNamespace.h"
+#include "tests/support/DialogDriver.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+using namespace dialogdriver;
+
+namespace {
+
+const QByteArray kKeptData =
+    "UPS Data Log\r\nDate,Time,Input Voltage R(volts),Input Voltage S(volts),Input Voltage T(volts),"
+    "Output Voltage R(volts),Output Voltage S(volts),Output Voltage T(volts),Output Load (%),Battery Capacity (%),"
+    "UPS Temperature (\xB0" "C),Input Frequency (Hz),Battery Runtime (Minutes),EMD Temperature (\xB0" "C),"
+    "EMD Humidity (%)\r\n"
+    "05/03/2026,06:00:00,229,230,231,230,230,230,41,100,24.5,50.0,95,21.0,40\r\n"
+    "05/03/2026,06:10:00,231,229,230,230,230,230,43,100,24.8,50.0,94,21.2,41\r\n"
+    "05/03/2026,06:20:00,228,230,229,230,231,230,57,98,25.1,49.9,80,21.5,41\r\n"
+    "05/03/2026,06:30:00,226,229,230,230,230,229,62,97,25.6,50.1,72,21.9,42\r\n";
+
+const QByteArray kKeptEvents = "UPS Events\r\nDate,Time,Description\r\n"
+                               "01/02/2010,10:20:30,Battery low, replace soon\r\n"
+                               "12/03/2010,08:00:00\r\n"
+                               "13/03/2010,09:00:00,Administrator login\r\n";
+
+class LogViewers : public testing::Test
+{
+protected:
+    void SetUp() override { g_pMapDocument = world.document.get(); }
+    void TearDown() override { g_pMapDocument = nullptr; }
+
+    void keep(const QString &folder, const QString &device, const QString &file, const QByteArray &bytes)
+    {
+        QDir().mkpath(folder + u'/' + device);
+        filebytes::write(folder + u'/' + device + u'/' + file, bytes);
+    }
+
+    static QStringList row(DialogDriver &d, int id, int item)
+    {
+        auto *list = static_cast<CListCtrl *>(d.control(id));
+        QStringList cells;
+        for (int c = 0; c < list->GetColumnCount(); ++c)
+            cells << list->GetItemText(item, c);
+        return cells;
+    }
+    static int rowCount(DialogDriver &d, int id) { return static_cast<CListCtrl *>(d.control(id))->GetItemCount(); }
+
+    devlogstest::LogWorld world;
+    ScriptedMessageBoxes boxes;
+};
+
+} // namespace
+
+TEST_F(LogViewers, ListTheMapsAdaptersAndTheKeptFoldersAndShowKeptRows)
+{
+    using namespace log_view;
+    world.addDevice(QStringLiteral("10.0.0.12"), QStringLiteral("20020001"));
+    world.addDevice(QStringLiteral("10.0.0.7"), QStringLiteral("20020001"));
+    world.addDevice(QStringLiteral("10.0.0.8"), QStringLiteral("21080117"));
+    const QString folder = world.adapterFolder();
+    keep(folder, QStringLiteral("UPS_10.0.0.5"), QStringLiteral("PageLogData.csv"), kKeptData);
+    keep(folder, QStringLiteral("UPS_10.0.0.5"), QStringLiteral("PageLogEvent.csv"), kKeptEvents);
+    for (const char *name : {"UPS_10.0.0.7", "UPS_abc", "UPS_1234", "UPS_255.255.255.255", "UPS_..", "ATS_10.0.0.6"})
+        QDir().mkpath(folder + u'/' + QLatin1String(name));
+    filebytes::write(folder + QStringLiteral("/UPS_10.0.0.9"), "a file");
+
+    CLogViewDlg dialog(QStringLiteral("10.0.0.1"));
+    runModal(dialog, [&](DialogDriver &d) {
+        EXPECT_EQ(d.window()->windowTitle(), QStringLiteral("Log View"));
+        EXPECT_EQ(d.comboItems(IDC_LOG_DEVICE),
+                  QStringList({QStringLiteral("10.0.0.12"), QStringLiteral("10.0.0.5"), QStringLiteral("10.0.0.7")}));
+        EXPECT_EQ(d.text(IDC_LOG_DEVICE), QStringLiteral("10.0.0.12")) << "the first entry holding the preset address";
+        EXPECT_EQ(d.comboItems(IDC_LOG_KIND), QStringList({QStringLiteral("UPS History Log"), QStringLiteral("UPS Extended Log"),
+                                                           QStringLiteral("UPS Events Log"), QStringLiteral("Orba Events Log")}));
+        d.selectCombo(IDC_LOG_DEVICE, QStringLiteral("10.0.0.5"));
+        d.selectCombo(IDC_LOG_KIND, 2);
+        d.click(IDC_LOG_SET);
+        ASSERT_EQ(rowCount(d, IDC_LOG_LIST), 3);
+        EXPECT_EQ(row(d, IDC_LOG_LIST, 0), QStringList({QStringLiteral("01/02/2010"), QStringLiteral("10:20:30"), QStringLiteral("Battery low")}));
+        EXPECT_EQ(row(d, IDC_LOG_LIST, 1), QStringList({QStringLiteral("12/03/2010"), QStringLiteral("08:00:00"), QString()}));
+        d.setText(IDC_LOG_KEYWORD, QStringLiteral("Admin"));
+        d.click(IDC_LOG_SEARCH);
+        ASSERT_EQ(rowCount(d, IDC_LOG_LIST), 1);
+        EXPECT_EQ(row(d, IDC_LOG_LIST, 0)[2], QStringLiteral("Administrator login"));
+        d.setText(IDC_LOG_KEYWORD, QStringLiteral("low, replace"));
+        d.click(IDC_LOG_SEARCH_ALL);
+        EXPECT_EQ(rowCount(d, IDC_LOG_LIST), 1) << "Search all looks at whole lines";
+        d.click(IDC_LOG_SEARCH);
+        EXPECT_EQ(rowCount(d, IDC_LOG_LIST), 0) << "Search looks at cells, which hold no comma";
+
+        d.selectCombo(IDC_LOG_KIND, 0);
+        d.setText(IDC_LOG_KEYWORD, QString());
+        d.click(IDC_LOG_SET);
+        auto *list = static_cast<CListCtrl *>(d.control(IDC_LOG_LIST));
+        ASSERT_EQ(list->GetColumnCount(), 15);
+        EXPECT_EQ(list->GetColumnText(12), QStringLiteral("Battery Runtime (Minutes)"));
+        ASSERT_EQ(rowCount(d, IDC_LOG_LIST), 4);
+        EXPECT_EQ(row(d, IDC_LOG_LIST, 3)[12], QStringLiteral("72"));
+        d.screenshot(QStringLiteral("w19-log-view"));
+        d.click(IDC_LOG_QUIT);
+    });
+    EXPECT_TRUE(boxes.texts().isEmpty());
+}
+
+TEST_F(LogViewers, TheTransferSwitchViewerWithoutItsFolderOffersOnlyTheMap)
+{
+    using namespace ats_log_view;
+    world.addDevice(QStringLiteral("10.0.0.8"), QStringLiteral("21080117"));
+    devlogstest::LogWorld::setSettings(atsLogCollection(), QStringLiteral("enable"), world.root.path() + QStringLiteral("/gone"),
+                                       QStringLiteral("60"));
+    CATSLogDlg dialog;
+    runModal(dialog, [&](DialogDriver &d) {
+        EXPECT_EQ(d.window()->windowTitle(), QStringLiteral("ATS Log View"));
+        EXPECT_EQ(d.comboItems(IDC_LOG_DEVICE), QStringList{QStringLiteral("10.0.0.8")});
+        EXPECT_EQ(d.comboSelection(IDC_LOG_DEVICE), -1);
+        d.click(IDC_LOG_QUIT);
+    });
+}
+
+TEST_F(LogViewers, NoDeviceAndNoPathAreReported)
+{
+    using namespace log_view;
+    CLogViewDlg dialog;
+    runModal(dialog, [&](DialogDriver &d) {
+        EXPECT_EQ(d.comboItems(IDC_LOG_DEVICE), QStringList{QStringLiteral("No Device")});
+        d.click(IDC_LOG_DOWNLOAD);
+        d.click(IDC_LOG_QUIT);
+    });
+    devlogstest::LogWorld::setSettings(adapterLogCollection(), QStringLiteral("enable"), QString(), QStringLiteral("60"));
+    CLogViewDlg unset;
+    runModal(unset, [&](DialogDriver &d) {
+        d.click(IDC_LOG_SET);
+        d.click(IDC_LOG_QUIT);
+    });
+    EXPECT_EQ(boxes.texts(), QStringList({QStringLiteral("No Device"),
+                                          QStringLiteral("Download path is not setting.Please set in \"Setting->Orba log view\"!")}));
+}
+
+class LogViewerDownload : public harness::NetNamespaceTest
+{
+protected:
+    void SetUp() override
+    {
+        harness::NetNamespaceTest::SetUp();
+        if (IsSkipped())
+            return;
+        world = std::make_unique<devlogstest::LogWorld>();
+        g_pMapDocument = world->document.get();
+    }
+    void TearDown() override
+    {
+        g_pMapDocument = nullptr;
+        world.reset();
+    }
+
+    std::unique_ptr<devlogstest::LogWorld> world;
+    ScriptedMessageBoxes boxes;
+};
+
+TEST_F(LogViewerDownload, MergesTheDevicesPagesWhileTheWindowStaysLive)
+{
+    using namespace log_view;
+    harness::HttpServer device("127.0.0.2");
+    const devlogstest::DevicePages pages = devlogstest::adapterPages(
+        {QStringLiteral("05/03/2026,07:00:00,230,231,40,100,25,50.0,90")}, {QStringLiteral("05/03/2026,06:59:00,On battery")});
+    device.putFile("Page/Page/PageLogData.csv", pages.data);
+    device.putFile("Page/Page/PageLogEvent.csv", pages.events);
+    world->addDevice(QStringLiteral("127.0.0.2"), QStringLiteral("21010217"));
+
+    CLogViewDlg dialog;
+    runModal(dialog, [&](DialogDriver &d) {
+        d.click(IDC_LOG_DOWNLOAD);
+        EXPECT_FALSE(d.isEnabled(IDC_LOG_DOWNLOAD)) << "one download at a time";
+        QElapsedTimer timer;
+        timer.start();
+        while (boxes.texts().size() < 3 && timer.elapsed() < 20000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        EXPECT_TRUE(d.isEnabled(IDC_LOG_DOWNLOAD));
+        d.click(IDC_LOG_SET);
+        EXPECT_EQ(static_cast<CListCtrl *>(d.control(IDC_LOG_LIST))->GetItemCount(), 1);
+        d.screenshot(QStringLiteral("w19-log-view-downloaded"));
+        d.click(IDC_LOG_QUIT);
+    });
+    EXPECT_EQ(boxes.texts(), QStringList({QStringLiteral("Download UPS History Log, UPS Events Log Success."),
+                                          QStringLiteral("Download, UPS Extended Log, UPS Agent LogFailed"),
+                                          QStringLiteral("Write, UPS Extended Log, UPS Agent LogFailed")}));
+    const QString folder = world->adapterFolder() + QStringLiteral("/UPS_127.0.0.2/");
+    EXPECT_TRUE(filebytes::read(folder + QStringLiteral("PageLogEvent.csv")).endsWith("05/03/2026,06:59:00,On battery\r\n"));
+    EXPECT_FALSE(QFile::exists(folder + QStringLiteral("PageLogAgent.csv")));
+}
+
+TEST_F(LogViewers, TheTransferSwitchViewerShowsItsKeptRows)
+{
+    using namespace ats_log_view;
+    world.addDevice(QStringLiteral("10.0.0.8"), QStringLiteral("21080117"));
+    world.addDevice(QStringLiteral("10.0.0.5"), QStringLiteral("20020001"));
+    keep(world.atsFolder(), QStringLiteral("ATS_10.0.0.8"), QStringLiteral("PageLogData.csv"),
+         "ATS Data Log\r\nDate,Time,Source A Input voltage (V),Source A Input frequency (Hz),Source B Input voltage (V),"
+         "Source B Input frequency (Hz),Output voltage (V),Output fequency (Hz),Output current (A),Load (%),"
+         "EMD Temperature (Celsius),EMD Humidity (%)\r\n"
+         "05/03/2026,06:00:00,230,50.0,229,50.0,230,50.0,5.5,40,25.0,45\r\n"
+         "05/03/2026,06:10:00,231,50.0,0,0.0,231,50.0,5.7,42,25.2,45\r\n"
+         "05/03/2026,06:20:00,229,49.9,0,0.0,229,49.9,6.1,44,25.3,46\r\n");
+    CATSLogDlg dialog;
+    runModal(dialog, [&](DialogDriver &d) {
+        EXPECT_EQ(d.comboItems(IDC_LOG_DEVICE), QStringList{QStringLiteral("10.0.0.8")});
+        EXPECT_EQ(d.comboItems(IDC_LOG_KIND), QStringList({QStringLiteral("ATS History Log"), QStringLiteral("ATS Extended Log"),
+                                                           QStringLiteral("ATS Events Log"), QStringLiteral("SNMP Events Log")}));
+        d.click(IDC_LOG_SET);
+        auto *list = static_cast<CListCtrl *>(d.control(IDC_LOG_LIST));
+        ASSERT_EQ(list->GetColumnCount(), 12);
+        EXPECT_EQ(list->GetColumnText(10), QStringLiteral("EMD Temperature (Celsius)"));
+        ASSERT_EQ(rowCount(d, IDC_LOG_LIST), 3);
+        EXPECT_EQ(row(d, IDC_LOG_LIST, 1)[4], QStringLiteral("0"));
+        d.screenshot(QStringLiteral("w19-ats-log-view"));
+        d.click(IDC_LOG_QUIT);
+    });
+}

@@ -1,0 +1,104 @@
+// Downloading log pages from a real HTTP server, and from devices that
+// refuse, stall, break off or send too much.
+#include "devlogs/DownloadLogFile.h"
+#include "devlogs/LogCollection.h"
+#include "engine/AppGlobals.h"
+#include "tests/harness/HttpServer.h"
+#include "tests/harness/NetNamespace.h"
+#include "tests/harness/TempDir.h"
+#include "RawPeer.h"
+
+#include <QElapsedTimer>
+#include <sys/stat.h>
+
+using devlogstest::RawPeer;
+using platform::inet::HttpOutcome;
+
+namespace {
+
+class DownloadLogFilePeer : public harness::NetNamespaceTest
+{
+protected:
+    void TearDown() override { setLogDownloadLimits({}); }
+
+    platform::inet::HttpGetResult download(const std::string &url) { return DownloadLogFile(QString::fromStdString(url), file()); }
+    QString file() const { return QString::fromStdString(dir.file("_tempPageLogData.csv")); }
+    std::string fileBytes() const { return harness::readFile(dir.file("_tempPageLogData.csv")); }
+
+    harness::TempDir dir;
+};
+
+} // namespace
+
+TEST_F(DownloadLogFilePeer, StoresAPageVerbatimOwnerOnly)
+{
+    harness::HttpServer device("127.0.0.2");
+    const std::string page("UPS Data Log\r\nDate,Time\n\xB0" "F\r01/02/2010,10:20:30\r\n\0tail", 50);
+    device.putFile("Page/Page/PageLogData.csv", page);
+    const auto result = download(device.baseUrl() + "/Page/Page/PageLogData.csv");
+    ASSERT_TRUE(result.ok()) << result.detail.toStdString();
+    EXPECT_EQ(fileBytes(), page);
+    struct stat info{};
+    ASSERT_EQ(::stat(dir.file("_tempPageLogData.csv").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    EXPECT_NE(device.log().find("GET /Page/Page/PageLogData.csv"), std::string::npos);
+
+    device.putFile("Page/Page/PageLogEvent.csv", "");
+    const auto empty = DownloadLogFile(QString::fromStdString(device.baseUrl() + "/Page/Page/PageLogEvent.csv"), file());
+    ASSERT_TRUE(empty.ok());
+    EXPECT_EQ(fileBytes(), "");
+}
+
+TEST_F(DownloadLogFilePeer, ReachesADeviceByItsIpv6Address)
+{
+    netns().addAddress("fd00::2/128");
+    harness::HttpServer device("fd00::2");
+    device.putFile("Page/Page/PageLogAgent.csv", "agent page");
+    const auto result = DownloadLogFile(pageUrl(QStringLiteral("fd00::2"), LogPageKind::Agent), file());
+    ASSERT_TRUE(result.ok()) << result.detail.toStdString();
+    EXPECT_EQ(fileBytes(), "agent page");
+}
+
+TEST_F(DownloadLogFilePeer, LeavesTheFileAloneWhenThePageIsRefused)
+{
+    harness::HttpServer device("127.0.0.2");
+    dir.write("_tempPageLogData.csv", "earlier page");
+    const auto missing = download(device.baseUrl() + "/Page/Page/PageLogData.csv");
+    EXPECT_EQ(missing.outcome, HttpOutcome::HttpStatus);
+    EXPECT_EQ(missing.status, 404);
+    EXPECT_EQ(fileBytes(), "earlier page");
+
+    const auto silent = download("http://127.0.0.9/Page/Page/PageLogData.csv");
+    EXPECT_EQ(silent.outcome, HttpOutcome::ConnectFailed);
+    EXPECT_EQ(fileBytes(), "earlier page");
+    // The page lock is free again.
+    EXPECT_TRUE(g_csDownload[0].TryEnter());
+    g_csDownload[0].Leave();
+}
+
+TEST_F(DownloadLogFilePeer, BoundsAStalledOrOversizedDevice)
+{
+    platform::inet::HttpGetLimits limits;
+    limits.transferTimeoutMs = 1500;
+    limits.maxBodyBytes = 1000;
+    setLogDownloadLimits(limits);
+    {
+        RawPeer stalled("HTTP/1.0 200 OK\r\nContent-Length: 100000\r\n\r\nUPS Data Log\r\n", true);
+        QElapsedTimer timer;
+        timer.start();
+        const auto result = download("http://127.0.0.5/Page/Page/PageLogData.csv");
+        EXPECT_EQ(result.outcome, HttpOutcome::TimedOut);
+        EXPECT_LT(timer.elapsed(), 5000);
+    }
+    harness::HttpServer device("127.0.0.2");
+    device.putFile("Page/Page/PageLogData.csv", std::string(5000, 'x'));
+    EXPECT_EQ(download(device.baseUrl() + "/Page/Page/PageLogData.csv").outcome, HttpOutcome::TooLarge);
+}
+
+TEST_F(DownloadLogFilePeer, ABodyBrokenOffIsNoSuccess)
+{
+    RawPeer broken("HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\nUPS Data Log\r\nDate,Time\r\n", false);
+    const auto result = download("http://127.0.0.5/Page/Page/PageLogData.csv");
+    EXPECT_FALSE(result.ok());
+    EXPECT_EQ(fileBytes(), "UPS Data Log\r\nDate,Time\r\n");
+}

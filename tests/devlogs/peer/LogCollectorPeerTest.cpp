@@ -1,0 +1,198 @@
+// Periodic collection against devices served by real HTTP servers: each
+// collection fetches the pages of its own devices once a period has passed
+// and merges them into the kept files; newer rows come with the next pass.
+#include "../LogWorld.h"
+#include "devlogs/DownloadLogFile.h"
+#include "devlogs/LogCollector.h"
+#include "RawPeer.h"
+
+#include <QElapsedTimer>
+#include "tests/harness/HttpServer.h"
+#include "tests/harness/NetNamespace.h"
+
+using devlogstest::adapterPages;
+using devlogstest::DevicePages;
+
+namespace {
+
+class LogCollectorPeer : public harness::NetNamespaceTest
+{
+protected:
+    void SetUp() override
+    {
+        harness::NetNamespaceTest::SetUp();
+        if (IsSkipped())
+            return;
+        world = std::make_unique<devlogstest::LogWorld>();
+    }
+    void TearDown() override
+    {
+        setLogDownloadLimits({});
+        world.reset();
+    }
+
+    static void serve(harness::HttpServer &server, const DevicePages &pages)
+    {
+        server.putFile("Page/Page/PageLogData.csv", pages.data);
+        server.putFile("Page/Page/PageLogExtData.csv", pages.extended);
+        server.putFile("Page/Page/PageLogEvent.csv", pages.events);
+        server.putFile("Page/Page/PageLogAgent.csv", pages.agent);
+    }
+    void advanceMinutes(int minutes) { world->clock.now = world->clock.now.addSecs(minutes * 60); }
+
+    std::unique_ptr<devlogstest::LogWorld> world;
+};
+
+const QByteArray kDataHead =
+    "UPS Data Log\r\nDate,Time,Input Voltage R(volts),Input Voltage S(volts),Input Voltage T(volts),"
+    "Output Voltage R(volts),Output Voltage S(volts),Output Voltage T(volts),Output Load (%),Battery Capacity (%),"
+    "UPS Temperature (\xB0" "C),Input Frequency (Hz),Battery Runtime (Minutes),EMD Temperature (\xB0" "C),"
+    "EMD Humidity (%)\r\n";
+
+} // namespace
+
+TEST_F(LogCollectorPeer, PassesOverTheAdaptersOncePerPeriodAndAppendsNewerRows)
+{
+    harness::HttpServer adapter("127.0.0.2");
+    harness::HttpServer ats("127.0.0.3");
+    harness::HttpServer ignored("127.0.0.4");
+    serve(adapter, adapterPages({QStringLiteral("05/03/2026,07:00:00,230,231,40,100,25,50.0,90")},
+                                {QStringLiteral("05/03/2026,06:59:00,Battery low, replace soon")}));
+    serve(ats, adapterPages({}, {}));
+    serve(ignored, adapterPages({}, {}));
+    world->addDevice(QStringLiteral("127.0.0.2"), QStringLiteral("21010217"));
+    world->addDevice(QStringLiteral("127.0.0.3"), QStringLiteral("21080117"));
+    world->addDevice(QStringLiteral("127.0.0.4"), QStringLiteral("21010217"), NodeKind::Device, kStatusIgnore);
+    world->addDevice(QStringLiteral("127.0.0.9"), QStringLiteral("20020001"));
+    world->addDevice(QStringLiteral("../../etc"), QStringLiteral("20020001"));
+    world->addDevice(QStringLiteral("127.0.0.2"), QStringLiteral("21010217"), NodeKind::Group);
+
+    LogCollector collector(adapterLogCollection(), world->document.get());
+    collector.start();
+    EXPECT_EQ(collector.deviceAddresses(), QStringList({QStringLiteral("127.0.0.2"), QStringLiteral("127.0.0.9")}));
+    EXPECT_EQ(collector.check(), LogCollector::Check::Waited);
+    advanceMinutes(60);
+    EXPECT_EQ(collector.check(), LogCollector::Check::Waited);
+    advanceMinutes(1);
+    ASSERT_EQ(collector.check(), LogCollector::Check::Passed);
+
+    const QString folder = world->adapterFolder();
+    const QByteArray data = kDataHead + "05/03/2026,07:00:00,230,,,231,,,40,100,25,50.0,90,,\r\n";
+    EXPECT_EQ(world->kept(folder, QStringLiteral("127.0.0.2"), QStringLiteral("PageLogData.csv")), data);
+    const QByteArray events = "UPS Events\r\nDate,Time,Description\r\n05/03/2026,06:59:00,Battery low, replace soon\r\n";
+    EXPECT_EQ(world->kept(folder, QStringLiteral("127.0.0.2"), QStringLiteral("PageLogEvent.csv")), events);
+    EXPECT_EQ(world->kept(folder, QStringLiteral("127.0.0.2"), QStringLiteral("PageLogAgent.csv")),
+              "Agent Events\r\nDate,Time,Description\r\n01/03/2026,06:00:00,Administrator login\r\n");
+    EXPECT_EQ(QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList({QStringLiteral("127.0.0.2"), QStringLiteral("127.0.0.9")}));
+    EXPECT_TRUE(QDir(world->atsFolder()).isEmpty());
+    EXPECT_TRUE(QDir(world->programFolder()).entryList({QStringLiteral("_temp*")}).isEmpty());
+    EXPECT_EQ(world->systemLogEvents(), QStringList({
+        QStringLiteral("127.0.0.9:Download UPS History Log Failed"),
+        QStringLiteral("127.0.0.9:Download UPS Extended Log Failed"),
+        QStringLiteral("127.0.0.9:Download UPS Events Log Failed"),
+        QStringLiteral("127.0.0.9:Download Orba Events Log Failed"),
+    }));
+    EXPECT_EQ(ignored.log().find("GET"), std::string::npos);
+    EXPECT_EQ(ats.log().find("GET"), std::string::npos);
+
+    // The device's pages keep their older rows and gain newer ones.
+    serve(adapter, adapterPages({QStringLiteral("05/03/2026,07:00:00,230,231,40,100,25,50.0,90"),
+                                 QStringLiteral("05/03/2026,08:00:00,229,230,41,99,26,50.1,88")},
+                                {QStringLiteral("05/03/2026,06:59:00,Battery low, replace soon"),
+                                 QStringLiteral("05/03/2026,08:01:00,Minimum runtime reached")}));
+    advanceMinutes(30);
+    EXPECT_EQ(collector.check(), LogCollector::Check::Waited);
+    advanceMinutes(31);
+    ASSERT_EQ(collector.check(), LogCollector::Check::Passed);
+    EXPECT_EQ(world->kept(folder, QStringLiteral("127.0.0.2"), QStringLiteral("PageLogData.csv")),
+              data + "05/03/2026,08:00:00,229,,,230,,,41,99,26,50.1,88,,\r\n");
+    EXPECT_EQ(world->kept(folder, QStringLiteral("127.0.0.2"), QStringLiteral("PageLogEvent.csv")),
+              events + "05/03/2026,08:01:00,Minimum runtime reached\r\n");
+    EXPECT_EQ(world->kept(folder, QStringLiteral("127.0.0.2"), QStringLiteral("PageLogAgent.csv")),
+              "Agent Events\r\nDate,Time,Description\r\n01/03/2026,06:00:00,Administrator login\r\n");
+    EXPECT_EQ(world->systemLogEvents().size(), 8);
+}
+
+TEST_F(LogCollectorPeer, TheTransferSwitchCollectionTakesOnlyTransferSwitches)
+{
+    harness::HttpServer ats("127.0.0.3");
+    DevicePages pages = adapterPages({}, {QStringLiteral("05/03/2026,06:00:00,Source A lost")});
+    pages.data = devlogstest::pageLines({QStringLiteral("ATS Data Log"), QStringLiteral("Date,Time,EMD Temperature (\u00B0F)"),
+                                         QStringLiteral("units"),
+                                         QStringLiteral("05/03/2026,07:00:00,230,50,229,50,230,50,5.5,40,77,45")});
+    serve(ats, pages);
+    world->addDevice(QStringLiteral("127.0.0.2"), QStringLiteral("21010217"));
+    world->addDevice(QStringLiteral("127.0.0.3"), QStringLiteral("21080117"));
+    world->addDevice(QStringLiteral("127.0.0.8"), QStringLiteral("21080117"));
+    devlogstest::LogWorld::setSettings(atsLogCollection(), QStringLiteral("Enable"), world->atsFolder() + u'/',
+                                       QStringLiteral("1"));
+
+    LogCollector collector(atsLogCollection(), world->document.get());
+    collector.start();
+    advanceMinutes(2);
+    ASSERT_EQ(collector.check(), LogCollector::Check::Passed);
+    const QByteArray data = world->kept(world->atsFolder(), QStringLiteral("127.0.0.3"), QStringLiteral("PageLogData.csv"));
+    EXPECT_TRUE(data.endsWith("\r\n05/03/2026,07:00:00,230,50,229,50,230,50,5.5,40,25.0,45\r\n")) << data.toStdString();
+    EXPECT_EQ(world->kept(world->atsFolder(), QStringLiteral("127.0.0.3"), QStringLiteral("PageLogEvent.csv")),
+              "UPS Events\r\nDate,Time,Description\r\n05/03/2026,06:00:00,Source A lost\r\n");
+    EXPECT_FALSE(QDir(world->atsFolder() + QStringLiteral("/127.0.0.2")).exists());
+    EXPECT_TRUE(QDir(world->adapterFolder()).isEmpty());
+    const QStringList events = world->systemLogEvents();
+    ASSERT_EQ(events.size(), 4);
+    EXPECT_TRUE(events[0].startsWith(QStringLiteral("127.0.0.8:Download"))) << events[0].toStdString();
+    EXPECT_TRUE(events[0].contains(QStringLiteral("ATS History Log"))) << events[0].toStdString();
+}
+
+TEST_F(LogCollectorPeer, FollowsTheSettingsAtEveryCheck)
+{
+    world->addDevice(QStringLiteral("127.0.0.9"), QStringLiteral("20020001"));
+    LogCollector collector(adapterLogCollection(), world->document.get());
+    collector.start();
+    advanceMinutes(61);
+    const auto settings = [](const char *save, const QString &folder, const char *wait) {
+        devlogstest::LogWorld::setSettings(adapterLogCollection(), QString::fromLatin1(save), folder, QString::fromLatin1(wait));
+    };
+    settings("Disable", world->adapterFolder(), "60");
+    EXPECT_EQ(collector.check(), LogCollector::Check::Disabled);
+    settings("enable", world->adapterFolder(), "0");
+    EXPECT_EQ(collector.check(), LogCollector::Check::Waited);
+    settings("enable", world->adapterFolder(), "ten");
+    EXPECT_EQ(collector.check(), LogCollector::Check::Waited);
+    g_nIpMode = 0;
+    settings("enable", world->adapterFolder(), "60");
+    EXPECT_EQ(collector.check(), LogCollector::Check::Waited);
+    g_nIpMode = 1;
+    // A missing log folder: nobody is served, nothing is logged.
+    settings("enable", world->root.path() + QStringLiteral("/gone"), "60");
+    EXPECT_EQ(collector.check(), LogCollector::Check::Passed);
+    EXPECT_TRUE(world->systemLogEvents().isEmpty());
+    platform::HKEY key = 0;
+    ASSERT_EQ(platform::RegOpenKeyEx(platform::HKEY_LOCAL_MACHINE, QStringLiteral("SOFTWARE\\Tollary_Velmora"), &key), 0);
+    platform::RegCloseKey(key);
+}
+
+// A device that takes the connection and never answers costs a pass one
+// transfer time-out, and its four pages are still reported.
+TEST_F(LogCollectorPeer, AStalledDeviceCostsOneTimeOutPerPass)
+{
+    platform::inet::HttpGetLimits limits;
+    limits.transferTimeoutMs = 1000;
+    setLogDownloadLimits(limits);
+    devlogstest::RawPeer stalled("", true, "127.0.0.5");
+    harness::HttpServer adapter("127.0.0.2");
+    serve(adapter, adapterPages({}, {QStringLiteral("05/03/2026,06:59:00,On battery")}));
+    world->addDevice(QStringLiteral("127.0.0.5"), QStringLiteral("21010217"));
+    world->addDevice(QStringLiteral("127.0.0.2"), QStringLiteral("21010217"));
+
+    LogCollector collector(adapterLogCollection(), world->document.get());
+    collector.start();
+    advanceMinutes(61);
+    QElapsedTimer timer;
+    timer.start();
+    ASSERT_EQ(collector.check(), LogCollector::Check::Passed);
+    EXPECT_LT(timer.elapsed(), 3000);
+    EXPECT_EQ(stalled.connections(), 1);
+    EXPECT_EQ(world->systemLogEvents().size(), 4);
+    EXPECT_TRUE(world->kept(world->adapterFolder(), QStringLiteral("127.0.0.2"), QStringLiteral("PageLogEvent.csv"))
+                    .endsWith("On battery\r\n"));
+}
