@@ -227,6 +227,8 @@ constexpr UINT ID_ABOUT_VELMORA = 40042;
 // The tray icon's menu.
 constexpr UINT IDR_TRAY_MENU = 214;
 constexpr UINT ID_TRAY_EXIT = 40089;
+constexpr UINT ID_TRAY_OPEN = 40088;
+constexpr UINT ID_TRAY_HIDE = 40091;
 
 // ---- Adding devices: the Add Device dialog and the device entry dialogs
 
@@ -373,9 +375,6 @@ constexpr UINT IDC_LIST = 1222;
 constexpr UINT IDC_CLEAR_ALL = 1223;
 constexpr UINT IDC_KEYWORD = 1224;
 } // namespace system_log
-
-constexpr UINT ID_TRAY_OPEN = 40088;
-constexpr UINT ID_TRAY_HIDE = 40091;
 
 // ---- Dialog templates and their controls
 
