@@ -88,3 +88,13 @@ constexpr UINT IDC_GROUP_COMBO = 1079;
 constexpr UINT IDC_CLOSE = 8;                        // hides the dialog
 constexpr UINT IDC_EXIT = 1006;
 } // namespace quorlane_dialog
+
+// The Add Device dialog (resources/dialogs/Quorlane/133.json: Pelwick may
+// use the number as well).
+constexpr UINT IDD_ADD_DEVICE = 133;
+namespace add_device_dialog {
+constexpr UINT IDC_PROMPT = 1451;
+constexpr UINT IDC_LIST_PLACE = 1008;                // replaced by the list
+constexpr UINT IDC_ADD = 1;                          // IDOK
+constexpr UINT IDC_CANCEL = 2;                       // IDCANCEL
+} // namespace add_device_dialog
