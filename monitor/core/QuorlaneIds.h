@@ -23,6 +23,8 @@ constexpr UINT IDS_REMOVE_CFG_FAIL_CLOSE = 60844;    // "Remove Configuration Fi
 constexpr UINT IDS_CFG_KEY_NOT_REMOVED = 60845;      // "Config File Key not match & cannot removed !"
 constexpr UINT IDS_CFG_VERSION_NOT_REMOVED = 60846;  // "Config File version not match & cannot removed !"
 constexpr UINT IDS_CFG_OPERATION_FAIL = 60847;       // "Config File Operation Fail !"
+// Our own: a replaced file is kept beside the new one.
+constexpr UINT IDS_CFG_BACKUP_KEPT = 61900;          // "The old file is kept as %1."
 
 // Captions of the default grid columns.
 constexpr UINT IDS_COL_STATUS = 60223;

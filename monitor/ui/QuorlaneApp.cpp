@@ -61,7 +61,7 @@ BOOL CQuorlaneApp::LoadConfiguration()
 {
     BuildConfigPath();
     m_doc.OnNewDocument();
-    const ConfigLoadResult result = ::LoadConfiguration(m_doc, {m_strFolder, m_strCfgName, m_strCfgPath});
+    const ConfigLoadResult result = ::LoadConfiguration(m_doc, {m_strFolder, m_strCfgName, m_strCfgPath}, &LoadLangString2);
     showNotices(result.notices);
     return result.ok ? TRUE : FALSE;
 }

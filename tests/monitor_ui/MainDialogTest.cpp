@@ -5,6 +5,8 @@
 #include "engine/ThreadNamedPipe.h"
 #include "engine/ThreadNamedPipeConsole.h"
 #include "monitor/core/QuorlaneIds.h"
+#include "monitor/core/DeviceKind.h"
+#include "monitor/ui/Label.h"
 #include "monitor/ui/QuorlaneDlg.h"
 #include "platform/framework/KeyBridge.h"
 #include "tests/harness/EventWait.h"
@@ -13,6 +15,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
@@ -93,14 +96,21 @@ public:
 class RecordingPage : public KindPage
 {
 public:
-    explicit RecordingPage(framework::CWnd &parent)
+    RecordingPage(MonitorKind kind, framework::CWnd &parent) : m_kind(kind)
     {
-        auto *widget = new QWidget(parent.GetWidget());
-        widget->resize(400, 200);
+        auto *widget = new QLabel(parent.GetWidget());
+        widget->resize(500, 200);
         m_window.Attach(widget);
+        m_window.SetBkColor(0xF0F0F0).SetBorder(TRUE);
+        show();
     }
     framework::CWnd &Window() override { return m_window; }
-    void AddDevice(const PipeDeviceRecord &record) override { added.push_back(PipeText(record.ipc_szIP)); }
+    void AddDevice(const PipeDeviceRecord &record) override
+    {
+        added.push_back(PipeText(record.ipc_szIP));
+        m_shown += QStringLiteral("\n%1  %2").arg(PipeText(record.ipc_szName), PipeText(record.ipc_szIP));
+        show();
+    }
     void UpdateStatus(const PipeStatusRecord &record) override { statuses.push_back(record.ipc_cStatus); }
     void DeleteDevice(const PipeAddressRecord &record) override { deleted.push_back(PipeText(record.ipc_szIP)); }
     void DeleteAll() override { ++deleteAll; }
@@ -113,7 +123,11 @@ public:
     int deleteAll = 0, saves = 0, configSaves = 0;
 
 private:
-    framework::CWnd m_window;
+    void show() { m_window.SetText(QStringLiteral("%1 page").arg(QLatin1String(KindName(m_kind))) + m_shown); }
+
+    MonitorKind m_kind;
+    QString m_shown;
+    CLabel m_window;
 };
 
 class MainDialog : public testing::Test
@@ -130,7 +144,7 @@ protected:
         ASSERT_TRUE(console->CreateThread());
         ASSERT_TRUE(pumpUntil([&] { return QFileInfo::exists(runtime.pipePath()); }));
         dialog = std::make_unique<CQuorlaneDlg>(doc, cfgPath, [this](MonitorKind kind, framework::CWnd &parent) {
-            auto page = std::make_unique<RecordingPage>(parent);
+            auto page = std::make_unique<RecordingPage>(kind, parent);
             pages[kind] = page.get();
             return page;
         });
@@ -230,6 +244,10 @@ TEST_F(MainDialog, ButtonsKeysAndCloseBoxNeverEndIt)
     dialog->SendMessage(WM_SELECTION_COUNT, KIND_ATS, 2);
     EXPECT_TRUE(d.isEnabled(quorlane_dialog::IDC_DELETE));
 
+    for (const PipeDeviceRecord &record : consoleMap())
+        console->WriteCommand(PIPE_ADD_ONE_DEVICE, &record);
+    ASSERT_TRUE(pumpUntil([&] { return pages[KIND_ATS]->added.size() == 1; }));
+    EXPECT_TRUE(pages[KIND_ATS]->Window().IsWindowVisible());
     d.screenshot("w20-main-dialog");
 
     for (int key : {Qt::Key_Escape, Qt::Key_Return}) {
