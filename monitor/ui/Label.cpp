@@ -60,7 +60,13 @@ void CLabel::apply()
         return;
     QPalette palette = widget->palette();
     palette.setColor(QPalette::WindowText, toQColor(m_crText));
-    palette.setColor(QPalette::Window, toQColor(BackColor()));
+    if (m_hasBack) {
+        palette.setColor(QPalette::Window, toQColor(m_crBack));
+        widget->setBackgroundRole(QPalette::Window);
+    } else {
+        // The face colour is not copied, so a change of the system colours shows.
+        widget->setBackgroundRole(QPalette::Button);
+    }
     widget->setPalette(palette);
     // Qt paints the whole widget off screen and then copies it, so a value
     // that changes every poll does not flicker.

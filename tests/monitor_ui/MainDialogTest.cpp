@@ -289,6 +289,10 @@ TEST_F(MainDialog, AddDeviceListsTheMapAndHandsTheChosenOnes)
     EXPECT_EQ(add->List()->GetItemText(3, 1), "fe80::20");
     EXPECT_EQ(add->List()->GetItemText(0, 2), "ATS");
 
+    d.selectListItem(2001, 1);
+    EXPECT_TRUE(d.isEnabled(add_device_dialog::IDC_ADD));
+    add->List()->SetItemState(1, 0, LVIS_SELECTED);
+    EXPECT_FALSE(d.isEnabled(add_device_dialog::IDC_ADD));
     d.selectListItem(2001, 0);
     d.selectListItem(2001, 2, true);
     EXPECT_TRUE(d.isEnabled(add_device_dialog::IDC_ADD));
@@ -321,6 +325,31 @@ TEST_F(MainDialog, CloseQuorlaneSavesTheFileByteExactly)
     QFile file(cfgPath);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), cfgtest::DefaultFile());
+}
+
+TEST_F(MainDialog, ItsSizeReachesTheFileAtClose)
+{
+    start();
+    console->WriteCommand(PIPE_SHOW_QUORLANE);
+    QWidget *window = dialog->GetWidget();
+    ASSERT_TRUE(pumpUntil([&] { return window->isVisible(); }));
+    window->resize(900, 700);
+    QCoreApplication::processEvents();
+    QFile::remove(cfgPath);
+    console->WriteCommand(PIPE_CLOSE_QUORLANE);
+    ASSERT_TRUE(pumpUntil([&] { return QFileInfo::exists(cfgPath); }));
+    CCfgDocument saved(&cfgtest::EnglishText);
+    ASSERT_TRUE(saved.OnOpenDocument(cfgPath));
+    EXPECT_EQ(saved.m_nWndWidth, 900);
+    EXPECT_EQ(saved.m_nWndHeight, 700);
+
+    // At the next start the hidden dialog takes that size at the top left.
+    CQuorlaneDlg next(saved, cfgPath, {});
+    ASSERT_TRUE(next.Create(IDD_QUORLANE_DIALOG));
+    next.ShowWindow(framework::SW_SHOW);
+    EXPECT_FALSE(next.GetWidget()->isVisible());
+    EXPECT_EQ(next.GetWidget()->size(), QSize(900, 700));
+    EXPECT_EQ(next.GetWidget()->pos(), QPoint(0, 0));
 }
 
 TEST_F(MainDialog, TheConsoleGoingEndsItAsCloseDoes)
