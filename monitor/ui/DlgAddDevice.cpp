@@ -66,9 +66,9 @@ BOOL CDlgAddDevice::OnInitDialog()
     QObject::connect(m_list, &CListCtrl::itemChanged, m_list,
                      [this](const ListViewNotify &notify) { onItemChanged(notify); });
 
-    m_watch = new ActivationWatch(this);
-    m_watch->setParent(GetWidget());
-    GetWidget()->installEventFilter(m_watch);
+    auto *watch = new ActivationWatch(this);
+    watch->setParent(GetWidget());
+    GetWidget()->installEventFilter(watch);
     ShowWindow(framework::SW_HIDE);
     return TRUE;
 }

@@ -40,5 +40,4 @@ private:
     CAddDeviceList *m_list = nullptr; // owned by the dialog's window
     std::array<KindPage *, KIND_COUNT> m_targets {};
     class ActivationWatch;
-    ActivationWatch *m_watch = nullptr;
 };

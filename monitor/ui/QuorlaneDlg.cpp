@@ -94,16 +94,16 @@ void CQuorlaneDlg::connectPipe()
         return;
     }
     const HWND self = GetSafeHwnd();
-    m_pipe->StartReading([this](const MonitorPipeEvent &event) { onPipeEvent(event); },
+    m_pipe->StartReading([self](const MonitorPipeEvent &event) { postPipeEvent(self, event); },
                          // The console has gone: end as on its CLOSE_QUORLANE.
                          [self] { platform::PostMessage(self, WM_PIPE_CMD_CLOSE_QUORLANE, 0, 0); });
 }
 
 // On the reader's thread: every record travels as an owned copy, in the
-// order the console sent them, so no ring slot is read after it is reused.
-void CQuorlaneDlg::onPipeEvent(const MonitorPipeEvent &event)
+// order the console sent them, so no ring slot is read after it is reused
+// and the reader never waits for the dialog.
+void CQuorlaneDlg::postPipeEvent(HWND self, const MonitorPipeEvent &event)
 {
-    const HWND self = GetSafeHwnd();
     if (event.device)
         platform::PostMessage(self, event.message, std::make_unique<PipeDeviceRecord>(*event.device));
     else if (event.status)

@@ -45,7 +45,7 @@ protected:
 
 private:
     void connectPipe();
-    void onPipeEvent(const MonitorPipeEvent &event);
+    static void postPipeEvent(HWND self, const MonitorPipeEvent &event);
     void bringToFront();
     void hideWindows();
     void saveDocument();

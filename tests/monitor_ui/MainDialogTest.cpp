@@ -21,7 +21,9 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <map>
+#include <thread>
 #include <vector>
 
 using harness::pumpUntil;
@@ -152,7 +154,15 @@ protected:
     void TearDown() override
     {
         dialog.reset();
-        console.reset();
+        // The console's thread may be waiting on a request sent to the frame
+        // here: it is answered while the console ends.
+        std::atomic<bool> gone {false};
+        std::thread stopper([&] {
+            console.reset();
+            gone = true;
+        });
+        pumpUntil([&] { return gone.load(); }, std::chrono::seconds(10));
+        stopper.join();
         QCoreApplication::setApplicationName(QString());
     }
 
