@@ -4,6 +4,7 @@
 #include "platform/core/ProgramFolder.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -38,10 +39,28 @@ ConfigPaths BuildConfigPath()
     return paths;
 }
 
-ConfigLoadResult LoadConfiguration(CCfgData &cfg, const ConfigPaths &paths)
+QString BackupPath(const ConfigPaths &paths)
+{
+    return paths.path + QStringLiteral(".bak");
+}
+
+ConfigLoadResult LoadConfiguration(CCfgData &cfg, const ConfigPaths &paths, const CfgTextSource &texts)
 {
     ConfigLoadResult result;
-    const auto removeFile = [&] { return QFile::remove(paths.path); };
+    // A file about to be replaced by defaults holds the user's devices: it
+    // moves aside (over an older backup) rather than going. `kept` is then
+    // the line that says so.
+    QString kept;
+    const auto removeFile = [&] {
+        const QString backup = BackupPath(paths);
+        QFile::remove(backup);
+        if (QFileInfo(paths.path).isFile() && QFile::rename(paths.path, backup)) {
+            QFile::setPermissions(backup, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+            kept = texts ? texts(IDS_CFG_BACKUP_KEPT).arg(QFileInfo(backup).fileName()) : QString();
+            return true;
+        }
+        return QFile::remove(paths.path);
+    };
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         const CfgFileStatus status = cfg.OpenConfigFile(paths.folder, paths.name);
         if (status != CfgFileStatus::Loaded) {
@@ -50,6 +69,7 @@ ConfigLoadResult LoadConfiguration(CCfgData &cfg, const ConfigPaths &paths)
                 result.notices << box(IDS_REMOVE_CFG_FAIL_CLOSE);
                 return result;
             }
+            result.notices.last().detail = kept;
             cfg.CreateDefaultConfigFile(paths.folder, paths.name);
         }
         if (cfg.m_dwKey != CFG_KEY) {
@@ -58,6 +78,7 @@ ConfigLoadResult LoadConfiguration(CCfgData &cfg, const ConfigPaths &paths)
                 result.notices << box(IDS_CFG_KEY_NOT_REMOVED, true);
                 return result;
             }
+            result.notices.last().detail = kept;
             cfg.CreateDefaultConfigFile(paths.folder, paths.name);
             result.ok = true;
             return result;
@@ -66,10 +87,17 @@ ConfigLoadResult LoadConfiguration(CCfgData &cfg, const ConfigPaths &paths)
             result.ok = true;
             return result;
         }
-        // Another version: replaced without a word by the next attempt.
+        // Another version: replaced by the next attempt; only the kept
+        // backup is told.
         if (!removeFile()) {
             result.notices << box(IDS_CFG_VERSION_NOT_REMOVED, true);
             return result;
+        }
+        if (!kept.isEmpty()) {
+            MonitorNotice notice;
+            notice.fixedText = kept;
+            notice.style = MB_OK | MB_ICONINFORMATION;
+            result.notices << notice;
         }
     }
     result.notices << box(IDS_CFG_OPERATION_FAIL, true);

@@ -24,7 +24,11 @@ struct ConfigLoadResult
     QList<MonitorNotice> notices;
 };
 
+// Where a replaced configuration is kept: beside it, as "Quorlane.cfg.bak".
+QString BackupPath(const ConfigPaths &paths);
+
 // Loads the configuration, replacing a file that cannot be read or has
-// another key or version by a default one (the devices and settings in it
-// are lost). Fails when such a file cannot be removed.
-ConfigLoadResult LoadConfiguration(CCfgData &cfg, const ConfigPaths &paths);
+// another key or version by a default one; the replaced file is kept as its
+// backup (the notices say so, in the texts of `texts`). Fails when such a
+// file can neither be moved aside nor removed.
+ConfigLoadResult LoadConfiguration(CCfgData &cfg, const ConfigPaths &paths, const CfgTextSource &texts);

@@ -12,6 +12,8 @@ struct MonitorNotice
     // The text: of this string id, or fixedText when the id is 0.
     UINT textId = 0;
     QString fixedText;
+    // A further line below the text.
+    QString detail;
     UINT style = MB_OK | MB_ICONSTOP;
 
     bool operator==(const MonitorNotice &) const = default;

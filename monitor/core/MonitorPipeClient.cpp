@@ -34,28 +34,32 @@ PipeOpenResult MonitorPipeClient::Open()
     return result;
 }
 
-bool MonitorPipeClient::StartReading(MonitorPipeDispatch::EventSink sink)
+bool MonitorPipeClient::StartReading(MonitorPipeDispatch::EventSink sink, std::function<void()> ended)
 {
     if (!m_open || m_reader.joinable())
         return false;
-    m_reader = std::thread(&MonitorPipeClient::readLoop, this, std::move(sink));
+    m_reader = std::thread(&MonitorPipeClient::readLoop, this, std::move(sink), std::move(ended));
     return true;
 }
 
 void MonitorPipeClient::Close()
 {
+    m_closing = true;
     m_pipe.disconnect();
     if (m_reader.joinable())
         m_reader.join();
 }
 
-void MonitorPipeClient::readLoop(MonitorPipeDispatch::EventSink sink)
+void MonitorPipeClient::readLoop(MonitorPipeDispatch::EventSink sink, std::function<void()> ended)
 {
     // One read is one message; a failed read means the console has gone.
     for (;;) {
         const long n = m_pipe.read(m_readBuffer.get(), PIPE_READ_BUFFER);
-        if (n <= 0)
+        if (n <= 0) {
+            if (ended && !m_closing)
+                ended();
             return;
+        }
         m_dispatch.Dispatch(m_readBuffer.get(), size_t(n), sink);
     }
 }

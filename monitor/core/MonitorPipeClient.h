@@ -9,6 +9,8 @@
 
 #include <QList>
 #include <QString>
+#include <atomic>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -34,9 +36,11 @@ public:
     PipeOpenResult Open();
     // Starts the reader once the pipe is open: each accepted command becomes
     // one event, given to `sink` on the reader's thread in the order the
-    // console sent them. The reader ends when the console goes or on Close.
-    // False when the pipe is not open or the reader runs already.
-    bool StartReading(MonitorPipeDispatch::EventSink sink);
+    // console sent them. The reader ends when the console goes or on Close;
+    // `ended`, when given, is called on the reader's thread when the console
+    // went (not on Close). False when the pipe is not open or the reader
+    // runs already.
+    bool StartReading(MonitorPipeDispatch::EventSink sink, std::function<void()> ended = {});
     // Ends the connection and waits for the reader; never call it from the
     // thread that `sink` may be waiting on.
     void Close();
@@ -54,10 +58,11 @@ public:
     const MonitorPipeRings &Rings() const { return m_dispatch.Rings(); }
 
 private:
-    void readLoop(MonitorPipeDispatch::EventSink sink);
+    void readLoop(MonitorPipeDispatch::EventSink sink, std::function<void()> ended);
 
     platform::NamedPipe m_pipe;
     bool m_open = false;
+    std::atomic<bool> m_closing {false};
     MonitorPipeDispatch m_dispatch;
     std::unique_ptr<char[]> m_readBuffer;
     std::thread m_reader;

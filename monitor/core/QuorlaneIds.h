@@ -23,6 +23,8 @@ constexpr UINT IDS_REMOVE_CFG_FAIL_CLOSE = 60844;    // "Remove Configuration Fi
 constexpr UINT IDS_CFG_KEY_NOT_REMOVED = 60845;      // "Config File Key not match & cannot removed !"
 constexpr UINT IDS_CFG_VERSION_NOT_REMOVED = 60846;  // "Config File version not match & cannot removed !"
 constexpr UINT IDS_CFG_OPERATION_FAIL = 60847;       // "Config File Operation Fail !"
+// Our own: a replaced file is kept beside the new one.
+constexpr UINT IDS_CFG_BACKUP_KEPT = 61900;          // "The old file is kept as %1."
 
 // Captions of the default grid columns.
 constexpr UINT IDS_COL_STATUS = 60223;
@@ -88,3 +90,13 @@ constexpr UINT IDC_GROUP_COMBO = 1079;
 constexpr UINT IDC_CLOSE = 8;                        // hides the dialog
 constexpr UINT IDC_EXIT = 1006;
 } // namespace quorlane_dialog
+
+// The Add Device dialog (resources/dialogs/Quorlane/133.json: Pelwick may
+// use the number as well).
+constexpr UINT IDD_ADD_DEVICE = 133;
+namespace add_device_dialog {
+constexpr UINT IDC_PROMPT = 1451;
+constexpr UINT IDC_LIST_PLACE = 1008;                // replaced by the list
+constexpr UINT IDC_ADD = 1;                          // IDOK
+constexpr UINT IDC_CANCEL = 2;                       // IDCANCEL
+} // namespace add_device_dialog

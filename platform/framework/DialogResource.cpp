@@ -3,6 +3,7 @@
 #include "platform/framework/Styles.h"
 #include "resources/Resources.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QHash>
 #include <QJsonArray>
@@ -115,10 +116,20 @@ std::optional<DialogTemplate> parseDialogTemplate(const QByteArray &json)
 
 std::optional<DialogTemplate> loadDialogTemplate(int id)
 {
+    return loadDialogTemplate(id, QCoreApplication::applicationName());
+}
+
+std::optional<DialogTemplate> loadDialogTemplate(int id, const QString &program)
+{
     resources::initialize();
-    QFile file(QStringLiteral(":/dialogs/%1.json").arg(id));
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
+    // The programs number their templates apart, so one id may name a
+    // template of each: a program's own ids first.
+    QFile file(QStringLiteral(":/dialogs/%1/%2.json").arg(program).arg(id));
+    if (program.isEmpty() || !file.open(QIODevice::ReadOnly)) {
+        file.setFileName(QStringLiteral(":/dialogs/%1.json").arg(id));
+        if (!file.open(QIODevice::ReadOnly))
+            return std::nullopt;
+    }
     return parseDialogTemplate(file.readAll());
 }
 

@@ -11,13 +11,17 @@
 #include "platform/framework/DialogTemplate.h"
 
 #include <QByteArray>
+#include <QString>
 #include <optional>
 
 namespace framework {
 
 std::optional<DialogTemplate> parseDialogTemplate(const QByteArray &json);
-// The template of resource `id`; none when there is no such resource.
+// The template of resource `id` of the running program
+// (resources/dialogs/<program>/<id>.json, else resources/dialogs/<id>.json);
+// none when there is no such resource.
 std::optional<DialogTemplate> loadDialogTemplate(int id);
+std::optional<DialogTemplate> loadDialogTemplate(int id, const QString &program);
 // The value of a style text such as "WS_CHILD|BS_AUTOCHECKBOX|0x10"; unknown names count 0.
 uint32_t parseStyle(const QString &text);
 

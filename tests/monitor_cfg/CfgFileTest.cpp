@@ -125,6 +125,7 @@ TEST(CfgFile, DamagedCountsAndIndexesAreRefused)
         int32_t value;
     };
     const Case cases[] = {
+        {"checksum that does not add up", 8, 480 + 1024 + 2 + 0 + 1 + 1},
         {"Orba column count above 24", 20, 25},
         {"Tervalon column count negative", 24, -1},
         {"current group 20", 40, 20},

@@ -44,12 +44,27 @@ MonitorNotice box(UINT id, bool beep = false)
     return notice;
 }
 
+// The line a notice gets when the replaced file is kept.
+const QString kKept = QStringLiteral("The old file is kept as Quorlane.cfg.bak.");
+
+MonitorNotice kept(MonitorNotice notice)
+{
+    notice.detail = kKept;
+    return notice;
+}
+
 MonitorNotice documentBox(const char *text)
 {
     MonitorNotice notice;
     notice.fixedText = QString::fromLatin1(text);
     notice.style = MB_OK | MB_ICONEXCLAMATION;
     return notice;
+}
+
+// The English texts, with the one of the kept backup.
+QString texts(UINT id)
+{
+    return id == 61900 ? QStringLiteral("The old file is kept as %1.") : EnglishText(id);
 }
 
 struct ConfigFolder : ::testing::Test
@@ -101,7 +116,7 @@ TEST_F(ConfigFolder, OpenCreatesAMissingFileFirst)
 
 TEST_F(ConfigFolder, NoFileStartsWithDefaultsSilently)
 {
-    const ConfigLoadResult result = LoadConfiguration(cfg, paths);
+    const ConfigLoadResult result = LoadConfiguration(cfg, paths, texts);
     EXPECT_TRUE(result.ok);
     EXPECT_TRUE(result.notices.isEmpty());
     EXPECT_EQ(readFile(paths.path), DefaultFile());
@@ -111,7 +126,7 @@ TEST_F(ConfigFolder, GoodFileIsLoadedAsItIs)
 {
     const QByteArray small = BuildSmallFile().bytes;
     writeFile(paths.path, small);
-    const ConfigLoadResult result = LoadConfiguration(cfg, paths);
+    const ConfigLoadResult result = LoadConfiguration(cfg, paths, texts);
     EXPECT_TRUE(result.ok);
     EXPECT_TRUE(result.notices.isEmpty());
     EXPECT_EQ(cfg.m_nWndWidth, 1024);
@@ -123,22 +138,28 @@ TEST_F(ConfigFolder, OtherKeyBeepsAndIsReplaced)
     QByteArray foreign = BuildSmallFile().bytes;
     foreign[3] = 0x79;
     writeFile(paths.path, foreign);
-    const ConfigLoadResult result = LoadConfiguration(cfg, paths);
+    const ConfigLoadResult result = LoadConfiguration(cfg, paths, texts);
     EXPECT_TRUE(result.ok);
-    EXPECT_EQ(result.notices, QList<MonitorNotice>{box(60843, true)});
+    EXPECT_EQ(result.notices, QList<MonitorNotice>{kept(box(60843, true))});
     EXPECT_EQ(readFile(paths.path), DefaultFile());
+    EXPECT_EQ(readFile(BackupPath(paths)), foreign);
+    EXPECT_EQ(modeOf(BackupPath(paths)), 0600u);
     EXPECT_EQ(cfg.m_dwKey, CFG_KEY);
 }
 
-TEST_F(ConfigFolder, OtherVersionIsReplacedWithoutAWord)
+TEST_F(ConfigFolder, OtherVersionIsReplacedAndKept)
 {
     Bytes old;
     old.u32(0x78563412).u32(0x10000009).u32(0).i32(1).i32(2).repeat(0xAB, 300);
     writeFile(paths.path, old.bytes());
-    const ConfigLoadResult result = LoadConfiguration(cfg, paths);
+    const ConfigLoadResult result = LoadConfiguration(cfg, paths, texts);
     EXPECT_TRUE(result.ok);
-    EXPECT_TRUE(result.notices.isEmpty());
+    MonitorNotice told;
+    told.fixedText = kKept;
+    told.style = MB_OK | MB_ICONINFORMATION;
+    EXPECT_EQ(result.notices, QList<MonitorNotice>{told});
     EXPECT_EQ(readFile(paths.path), DefaultFile());
+    EXPECT_EQ(readFile(BackupPath(paths)), old.bytes());
     EXPECT_EQ(cfg.m_dwVersion, CFG_VERSION);
     EXPECT_EQ(cfg.m_nWndWidth, 800);
 }
@@ -148,17 +169,18 @@ TEST_F(ConfigFolder, DamagedFileIsReportedAndReplaced)
     // Damaged settings must not reach the new file: nothing half-read stays.
     SmallFile small = BuildSmallFile();
     writeFile(paths.path, small.bytes.left(small.bytes.size() - 1));
-    const ConfigLoadResult result = LoadConfiguration(cfg, paths);
+    const ConfigLoadResult result = LoadConfiguration(cfg, paths, texts);
     EXPECT_TRUE(result.ok);
-    EXPECT_EQ(result.notices, (QList<MonitorNotice>{documentBox("Unexpected file format."), box(60842)}));
+    EXPECT_EQ(result.notices, (QList<MonitorNotice>{documentBox("Unexpected file format."), kept(box(60842))}));
     EXPECT_EQ(readFile(paths.path), DefaultFile());
+    EXPECT_EQ(readFile(BackupPath(paths)), small.bytes.left(small.bytes.size() - 1));
 }
 
 TEST_F(ConfigFolder, FileThatCanNeitherLoadNorGoEndsTheProgram)
 {
     // A folder in the file's place: it cannot be opened, replaced or removed.
     ASSERT_TRUE(QDir(dir.path()).mkdir(paths.name));
-    const ConfigLoadResult result = LoadConfiguration(cfg, paths);
+    const ConfigLoadResult result = LoadConfiguration(cfg, paths, texts);
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(result.notices, (QList<MonitorNotice>{documentBox("Failed to open document."), box(60842), box(60844)}));
 }

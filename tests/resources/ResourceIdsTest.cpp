@@ -104,7 +104,7 @@ TEST_F(ResourceIds, EveryControlIdIsAControlOfItsTemplate)
     for (const Program &program : kPrograms) {
         const IdsHeader header = headerOf(program);
         for (auto it = header.controls.cbegin(); it != header.controls.cend(); ++it) {
-            const auto dialog = framework::loadDialogTemplate(it.key());
+            const auto dialog = framework::loadDialogTemplate(it.key(), QLatin1String(program.name));
             ASSERT_TRUE(dialog) << program.name << ": no resources/dialogs/" << it.key() << ".json";
             QSet<int> ids;
             for (const framework::ControlTemplate &control : dialog->controls)
@@ -134,10 +134,13 @@ TEST_F(ResourceIds, EveryMenuCommandIsAnItemOfItsMenu)
 // a control id twice would make one of the two unreachable.
 TEST_F(ResourceIds, EveryTemplateIsWellFormed)
 {
-    const QDir dialogs(QStringLiteral(":/dialogs"));
-    ASSERT_FALSE(dialogs.entryList().isEmpty());
-    for (const QString &name : dialogs.entryList({QStringLiteral("*.json")})) {
-        QFile file(dialogs.filePath(name));
+    ASSERT_FALSE(QDir(QStringLiteral(":/dialogs")).entryList().isEmpty());
+    // A program's own templates lie in a folder of its name.
+    QDirIterator it(QStringLiteral(":/dialogs"), {QStringLiteral("*.json")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString name = it.fileName();
+        QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         const auto dialog = framework::parseDialogTemplate(file.readAll());
         ASSERT_TRUE(dialog) << qPrintable(name) << " is no dialog template";

@@ -99,6 +99,8 @@ ProgramRun runProgram(const QString &name, const QString &platform, const QStrin
         env.insert(QStringLiteral("DISPLAY"), display);
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+    // No one is at the screen to close a message box.
+    env.insert(QStringLiteral("VELMORA_MESSAGE_BOXES"), QStringLiteral("stderr"));
     if (grab)
         env.insert(QStringLiteral("VELMORA_GRAB_PNG"), png);
     process.setProcessEnvironment(env);
@@ -142,7 +144,8 @@ void PrintTo(const Shell &shell, std::ostream *out)
 
 const Shell kShells[] = {
     {"Pelwick", true, true, 400},
-    {"Quorlane", false, true, 0},
+    // Hidden until the console asks for it; without one it says so and ends.
+    {"Quorlane", false, false, 0},
     {"UnInstall", false, false, 0},
 };
 

@@ -1,0 +1,13 @@
+#pragma once
+// The device monitor's texts by string id: from the language library beside
+// the program, else from the built-in English table; cut to 99 characters
+// as the string loader's buffer of 100 cuts them.
+#include "platform/core/WinTypes.h"
+
+#include <QString>
+
+QString LoadLangString2(UINT id);
+
+// Loads "0404.Dll", else "0804.Dll", from `folder` (ending in "/"); true
+// when one is in use. Call at start-up, before texts are looked up.
+bool LoadLanguageLibrary2(const QString &folder);

@@ -1,0 +1,97 @@
+#include "monitor/ui/QuorlaneApp.h"
+
+#include "monitor/core/GroupLookup.h"
+#include "monitor/core/LangString2.h"
+#include "monitor/ui/QuorlaneDlg.h"
+#include "platform/core/ProgramFolder.h"
+#include "platform/snmplib/SnmpDll.h"
+
+#include <QApplication>
+
+namespace {
+
+void showNotices(const QList<MonitorNotice> &notices)
+{
+    for (const MonitorNotice &notice : notices) {
+        if (notice.beepFirst)
+            QApplication::beep();
+        QString text = notice.textId ? LoadLangString2(notice.textId) : notice.fixedText;
+        if (!notice.detail.isEmpty())
+            text += u'\n' + notice.detail;
+        framework::AfxMessageBox(text, notice.style);
+    }
+}
+
+} // namespace
+
+CQuorlaneApp::CQuorlaneApp() : framework::CWinApp(QString()) {}
+
+CQuorlaneApp *QuorlaneApp()
+{
+    return dynamic_cast<CQuorlaneApp *>(framework::AfxGetApp());
+}
+
+BOOL CQuorlaneApp::InitInstance()
+{
+    framework::CWinApp::InitInstance();
+    initv3MP_2();
+    // Texts of every later box, and captions of default columns, come in
+    // the language library's language.
+    LoadLanguageLibrary2(platform::programFolder());
+    BuildConfigPath();
+    CQuorlaneDlg dialog(m_doc, m_strCfgPath);
+    m_pMainWnd = &dialog;
+    m_pMainDlg = &dialog;
+    if (LoadConfiguration())
+        dialog.DoModal();
+    m_pMainWnd = nullptr;
+    m_pMainDlg = nullptr;
+    return FALSE;
+}
+
+void CQuorlaneApp::BuildConfigPath()
+{
+    const ConfigPaths paths = ::BuildConfigPath();
+    m_strFolder = paths.folder;
+    m_strCfgName = paths.name;
+    m_strCfgPath = paths.path;
+}
+
+BOOL CQuorlaneApp::LoadConfiguration()
+{
+    BuildConfigPath();
+    m_doc.OnNewDocument();
+    const ConfigLoadResult result = ::LoadConfiguration(m_doc, {m_strFolder, m_strCfgName, m_strCfgPath}, &LoadLangString2);
+    showNotices(result.notices);
+    return result.ok ? TRUE : FALSE;
+}
+
+BOOL CQuorlaneApp::GetGroupDeviceTervalonPro(const QString &ip, int slot, CIPC_DEVICE *out) const
+{
+    return ::GetGroupDeviceTervalonPro(m_doc, ip, slot, *out);
+}
+
+BOOL CQuorlaneApp::GetGroupDeviceSorvik8000(const QString &ip, int slot, CIPC_DEVICE *out) const
+{
+    return ::GetGroupDeviceSorvik8000(m_doc, ip, slot, *out);
+}
+
+BOOL CQuorlaneApp::GetGroupDeviceSorvik1200(const QString &ip, int slot, CIPC_DEVICE *out) const
+{
+    return ::GetGroupDeviceSorvik1200(m_doc, ip, slot, *out);
+}
+
+BOOL CQuorlaneApp::GetGroupDeviceTervalon2(const QString &ip, int slot, CIPC_DEVICE *out) const
+{
+    return ::GetGroupDeviceTervalon2(m_doc, ip, slot, *out);
+}
+
+BOOL CQuorlaneApp::GetGroupDeviceNas(const QString &ip, int slot, CIPC_DEVICE *out) const
+{
+    return ::GetGroupDeviceNas(m_doc, ip, slot, *out);
+}
+
+BOOL CQuorlaneApp::GetGroupDeviceDrevan(const QString &ip, int slot, CIPC_DEVICE *out) const
+{
+    return ::GetGroupDeviceDrevan(m_doc, ip, slot, *out);
+}

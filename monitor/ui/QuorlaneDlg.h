@@ -1,0 +1,72 @@
+#pragma once
+// The device monitor's only top-level window: the kind pages, the buttons
+// acting on the shown kind, the Add Device dialog and the link to the
+// console. Hidden until the console asks for it; its close box only hides
+// it; the program ends on the console's CLOSE_QUORLANE or when the link
+// cannot be opened or goes.
+#include "monitor/core/CfgDocument.h"
+#include "monitor/core/MonitorPipeClient.h"
+#include "monitor/ui/DlgAddDevice.h"
+#include "monitor/ui/KindPage.h"
+#include "platform/framework/Dialog.h"
+
+#include <array>
+#include <memory>
+
+class CQuorlaneDlg : public framework::CDialog
+{
+public:
+    // `doc` is saved to `cfgPath`; `pages` makes the kind pages.
+    CQuorlaneDlg(CCfgDocument &doc, QString cfgPath, KindPageFactory pages = &CreateKindPage);
+    ~CQuorlaneDlg() override;
+
+    BOOL OnInitDialog() override;
+    // Escape: the dialog does not end.
+    void OnCancel() override;
+    void OnOK() override {}
+    BOOL PreTranslateMessage(MSG *msg) override;
+
+    void CreateKindPages();
+    void ShowKindPage(int kind);
+    void UpdateButtons(int kind);
+    // An ADD_ONE_DEVICE record to the page of its type code; dropped when
+    // no page takes the code.
+    void RouteDeviceRecord(const PipeDeviceRecord &record);
+
+    // The link to the console, for the pages' requests.
+    MonitorPipeClient &Pipe() { return *m_pipe; }
+    CDlgAddDevice *AddDeviceDialog() const { return m_addDevice.get(); }
+    KindPage *Page(MonitorKind kind) const { return m_pages[kind].get(); }
+    int CurrentKind() const { return m_nKind; }
+    BOOL KeepsHidden() const { return m_bKeepHidden; }
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    void connectPipe();
+    static void postPipeEvent(HWND self, const MonitorPipeEvent &event);
+    void bringToFront();
+    void hideWindows();
+    void saveDocument();
+    void onKindChange();
+    void onGroupChange();
+    void onDelete();
+    void onParameter();
+    void onSize(UINT type, int cx, int cy);
+    void onWindowPosChanging(framework::WINDOWPOS &pos);
+    LRESULT onPipeMessage(UINT message, WPARAM wParam);
+    template<typename Call>
+    void forPages(std::initializer_list<MonitorKind> kinds, Call call);
+
+    CCfgDocument &m_doc;
+    QString m_cfgPath;
+    KindPageFactory m_pageFactory;
+    int m_nSelected[KIND_COUNT] = {};
+    int m_nKind = KIND_ORBA;
+    BOOL m_bKeepHidden = TRUE;
+    bool m_pagesCreated = false;
+    std::array<std::unique_ptr<KindPage>, KIND_COUNT> m_pages;
+    std::unique_ptr<CDlgAddDevice> m_addDevice;
+    std::unique_ptr<MonitorPipeClient> m_pipe;
+};

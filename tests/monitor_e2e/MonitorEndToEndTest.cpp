@@ -1,0 +1,216 @@
+// The real device monitor program: against a console end of the pipe that
+// the test holds, and started by the real console.
+#include "CfgGolden.h"
+#include "tests/harness/NetNamespace.h"
+#include "tests/harness/PrivateSharedMemory.h"
+#include "tests/harness/Process.h"
+#include "tests/harness/TempDir.h"
+#include "tests/pipe/PipeTestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <filesystem>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// The console's end of the link, as bare as the wire: one listening
+// SOCK_SEQPACKET socket, one connection.
+class RawServer
+{
+public:
+    explicit RawServer(const QString &path)
+    {
+        m_listen = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+        sockaddr_un address {};
+        address.sun_family = AF_UNIX;
+        const QByteArray name = QFile::encodeName(path);
+        std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+        ::bind(m_listen, reinterpret_cast<sockaddr *>(&address), sizeof address);
+        ::listen(m_listen, 1);
+    }
+    ~RawServer()
+    {
+        hangUp();
+        ::close(m_listen);
+    }
+    bool accept(int timeoutMs = 10000)
+    {
+        pollfd p {m_listen, POLLIN, 0};
+        if (::poll(&p, 1, timeoutMs) != 1)
+            return false;
+        m_peer = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC);
+        return m_peer >= 0;
+    }
+    bool send(const std::string &bytes) { return ::send(m_peer, bytes.data(), bytes.size(), MSG_NOSIGNAL) == ssize_t(bytes.size()); }
+    bool receive(std::string *message, int timeoutMs = 3000)
+    {
+        pollfd p {m_peer, POLLIN, 0};
+        if (::poll(&p, 1, timeoutMs) != 1)
+            return false;
+        char buffer[2048];
+        const ssize_t n = ::recv(m_peer, buffer, sizeof buffer, 0);
+        if (n <= 0)
+            return false;
+        message->assign(buffer, size_t(n));
+        return true;
+    }
+    void hangUp()
+    {
+        if (m_peer >= 0)
+            ::close(m_peer);
+        m_peer = -1;
+    }
+
+private:
+    int m_listen = -1;
+    int m_peer = -1;
+};
+
+std::string device(const std::string &name, const std::string &ip, uint32_t type)
+{
+    pipetest::DeviceFields f;
+    f.name = name;
+    f.ip = ip;
+    f.type = type;
+    f.readCommunity = "public";
+    return pipetest::deviceRecord(f);
+}
+
+std::string fileBytes(const std::string &path)
+{
+    QFile file(QString::fromStdString(path));
+    return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
+}
+
+class DeviceMonitor : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_program = m_folder.file("Quorlane");
+        std::filesystem::copy_file(QUORLANE_PROGRAM, m_program);
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        qputenv("VELMORA_MESSAGE_BOXES", "stderr");
+    }
+    std::string cfg() const { return m_folder.file("Quorlane.cfg"); }
+    std::unique_ptr<harness::Process> start()
+    {
+        return std::make_unique<harness::Process>(harness::Process::Options{"Quorlane", {m_program}, {}, 0});
+    }
+
+    harness::TempDir m_folder;
+    pipetest::RuntimeFolderScope m_runtime;
+    std::string m_program;
+};
+
+} // namespace
+
+TEST_F(DeviceMonitor, WithoutTheConsoleItSaysSoAndEnds)
+{
+    const harness::CommandResult run = harness::runCommand({m_program});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    const size_t failed = run.err.find("Failed to connect Velmora !");
+    ASSERT_NE(failed, std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("Quorlane will be closed !", failed), std::string::npos) << run.err;
+    // The configuration was made at start; nothing else was saved.
+    EXPECT_EQ(QByteArray::fromStdString(fileBytes(cfg())), cfgtest::DefaultFile());
+}
+
+TEST_F(DeviceMonitor, FollowsTheConsoleAndSavesOnClose)
+{
+    RawServer console(m_runtime.path(QStringLiteral("Velmora")));
+    auto monitor = start();
+    ASSERT_TRUE(console.accept()) << monitor->output();
+    monitor->waitUntil([&] { return QFile::exists(QString::fromStdString(cfg())); }, "make its configuration");
+    ASSERT_TRUE(QFile::remove(QString::fromStdString(cfg())));
+
+    using pipetest::message;
+    ASSERT_TRUE(console.send(message("SHOW_QUORLANE")));
+    ASSERT_TRUE(console.send(message("ADD_ONE_DEVICE", device("ATS Feed 2", "10.0.0.7", 0x21080117))));
+    // What the walk must pass over without losing the next message.
+    ASSERT_TRUE(console.send(message("RECONNECT_SNMPV3")));
+    ASSERT_TRUE(console.send(message("UPDATE_STATUS", pipetest::le32(48) + pipetest::field("10.0.0.7", 40))));
+    ASSERT_TRUE(console.send(message("ADD_ONE_DEVICE", pipetest::le32(300) + "short")));
+    ASSERT_TRUE(console.send(message("DEL_ONE_DEVICE", pipetest::le32(0xFFFFFFF0) + pipetest::field("10.0.0.7", 40))));
+    for (int i = 0; i < 10000; ++i)
+        ASSERT_TRUE(console.send(message("UPDATE_STATUS", pipetest::statusRecord("10.0.0." + std::to_string(i % 250), 4))));
+    ASSERT_TRUE(console.send(message("NOTIFY_DEL_MSG")));
+    ASSERT_TRUE(console.send(message("CLOSE_QUORLANE")));
+    monitor->waitUntil([&] { return !monitor->running(); }, "end on CLOSE_QUORLANE", 20s);
+    EXPECT_EQ(QByteArray::fromStdString(fileBytes(cfg())), cfgtest::DefaultFile());
+    EXPECT_EQ(QFile::permissions(QString::fromStdString(cfg())) & (QFile::ReadGroup | QFile::ReadOther), 0);
+}
+
+TEST_F(DeviceMonitor, EndsAndSavesWhenTheConsoleGoes)
+{
+    RawServer console(m_runtime.path(QStringLiteral("Velmora")));
+    auto monitor = start();
+    ASSERT_TRUE(console.accept()) << monitor->output();
+    monitor->waitUntil([&] { return QFile::exists(QString::fromStdString(cfg())); }, "make its configuration");
+    ASSERT_TRUE(QFile::remove(QString::fromStdString(cfg())));
+    console.hangUp();
+    monitor->waitUntil([&] { return !monitor->running(); }, "end when the console went", 10s);
+    EXPECT_EQ(QByteArray::fromStdString(fileBytes(cfg())), cfgtest::DefaultFile());
+}
+
+TEST_F(DeviceMonitor, DamagedConfigurationIsKeptAsABackup)
+{
+    const QByteArray damaged = cfgtest::DefaultFile().left(500);
+    m_folder.write("Quorlane.cfg", damaged.toStdString());
+    const harness::CommandResult run = harness::runCommand({m_program});
+    EXPECT_NE(run.err.find("Remove Configuration File !"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("The old file is kept as Quorlane.cfg.bak."), std::string::npos) << run.err;
+    EXPECT_EQ(fileBytes(m_folder.file("Quorlane.cfg.bak")), damaged.toStdString());
+    EXPECT_EQ(QByteArray::fromStdString(fileBytes(cfg())), cfgtest::DefaultFile());
+}
+
+// Both programs as the product runs them: the console starts the monitor
+// beside it, and its orderly end (the uninstaller's request) ends the monitor
+// through CLOSE_QUORLANE, which saves the monitor's configuration.
+class ConsoleAndMonitor : public harness::NetNamespaceTest
+{
+protected:
+    void SetUp() override
+    {
+        harness::NetNamespaceTest::SetUp();
+        if (IsSkipped())
+            return;
+        std::string whyNot;
+        ASSERT_TRUE(harness::enterPrivateSharedMemory(whyNot)) << whyNot;
+        std::filesystem::copy_file(PELWICK_PROGRAM, m_folder.file("Pelwick"));
+        std::filesystem::copy_file(QUORLANE_PROGRAM, m_folder.file("Quorlane"));
+        qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(m_folder.file("config")));
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        qputenv("VELMORA_MESSAGE_BOXES", "stderr");
+    }
+
+    harness::TempDir m_folder;
+    pipetest::RuntimeFolderScope m_runtime;
+};
+
+TEST_F(ConsoleAndMonitor, TheConsoleStartsTheMonitorAndItsEndEndsIt)
+{
+    const QString cfg = QString::fromStdString(m_folder.file("Quorlane.cfg"));
+    harness::Process console(harness::Process::Options{"Pelwick", {m_folder.file("Pelwick")}, {}, 0});
+    console.waitUntil([&] { return QFile::exists(cfg); }, "start the device monitor", 20s);
+    // The monitor connects right after making its configuration.
+    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(QFile::remove(cfg));
+
+    const harness::CommandResult uninstall = harness::runCommand({UNINSTALL_PROGRAM});
+    ASSERT_EQ(uninstall.exitCode, 0) << uninstall.err;
+    console.waitUntil([&] { return !console.running(); }, "end", 10s);
+    // The monitor saved on CLOSE_QUORLANE before ending.
+    for (int i = 0; i < 100 && !QFile::exists(cfg); ++i)
+        std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(QByteArray::fromStdString(fileBytes(cfg.toStdString())), cfgtest::DefaultFile()) << console.output();
+    EXPECT_EQ(console.output().find("Failed to connect"), std::string::npos) << console.output();
+}

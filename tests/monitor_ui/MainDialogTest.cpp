@@ -1,0 +1,371 @@
+// The device monitor's main dialog and Add Device dialog, driven as a person
+// would, with the console's own end of the link on the other side.
+#include "CfgGolden.h"
+#include "engine/PipeCommands.h"
+#include "engine/ThreadNamedPipe.h"
+#include "engine/ThreadNamedPipeConsole.h"
+#include "monitor/core/QuorlaneIds.h"
+#include "monitor/core/DeviceKind.h"
+#include "monitor/ui/Label.h"
+#include "monitor/ui/QuorlaneDlg.h"
+#include "platform/framework/KeyBridge.h"
+#include "tests/harness/EventWait.h"
+#include "tests/support/DialogDriver.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <map>
+#include <thread>
+#include <vector>
+
+using harness::pumpUntil;
+
+namespace {
+
+class RuntimeFolder
+{
+public:
+    RuntimeFolder() : m_old(qgetenv("XDG_RUNTIME_DIR")), m_hadOld(qEnvironmentVariableIsSet("XDG_RUNTIME_DIR"))
+    {
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_dir.path()));
+    }
+    ~RuntimeFolder()
+    {
+        if (m_hadOld)
+            qputenv("XDG_RUNTIME_DIR", m_old);
+        else
+            qunsetenv("XDG_RUNTIME_DIR");
+    }
+    QString pipePath() const { return m_dir.path() + QStringLiteral("/Velmora"); }
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_old;
+    bool m_hadOld;
+};
+
+PipeDeviceRecord device(const QString &name, const QString &ip, uint32_t type)
+{
+    PipeDeviceRecord record = MakePipeDeviceRecord();
+    SetPipeText(record.ipc_szGroup, QStringLiteral("Root Node"));
+    SetPipeText(record.ipc_szName, name);
+    SetPipeText(record.ipc_szIP, ip);
+    SetPipeText(record.ipc_szReadCommunity, QStringLiteral("public"));
+    record.ipc_dwType = type;
+    record.ipc_dwSnmpVersion = 2;
+    return record;
+}
+
+// The console's map as its device list answers GET_ALL_DEVICE_INFO.
+const std::vector<PipeDeviceRecord> &consoleMap()
+{
+    static const std::vector<PipeDeviceRecord> map = {
+        device(QStringLiteral("UPS Hall A"), QStringLiteral("10.0.0.21"), 0x20020001),
+        device(QStringLiteral("ATS Feed 2"), QStringLiteral("10.0.0.7"), 0x21080117),
+        device(QStringLiteral("Rack Sensor"), QStringLiteral("10.0.0.40"), 0x20020301),
+        device(QStringLiteral("PDU West"), QStringLiteral("fe80::20"), 0x20040101),
+    };
+    return map;
+}
+
+class ConsoleFrame : public platform::MessageTarget
+{
+public:
+    ConsoleFrame() { CreateHandle(); }
+    LRESULT WindowProc(UINT message, WPARAM, LPARAM) override
+    {
+        if (message == WM_PIPE_GET_ALL_DEVICE_INFO) {
+            ++allRequests;
+            for (const PipeDeviceRecord &record : consoleMap())
+                link->WriteCommand(PIPE_REPLY_ONE_DEVICE_INFO, &record);
+        }
+        return 0;
+    }
+    CThreadNamedPipe *link = nullptr;
+    int allRequests = 0;
+};
+
+// A kind's page as the main dialog sees it: a child window that keeps what
+// it is handed.
+class RecordingPage : public KindPage
+{
+public:
+    RecordingPage(MonitorKind kind, framework::CWnd &parent) : m_kind(kind)
+    {
+        auto *widget = new QLabel(parent.GetWidget());
+        widget->resize(500, 200);
+        m_window.Attach(widget);
+        m_window.SetBkColor(0xF0F0F0).SetBorder(TRUE);
+        show();
+    }
+    framework::CWnd &Window() override { return m_window; }
+    void AddDevice(const PipeDeviceRecord &record) override
+    {
+        added.push_back(PipeText(record.ipc_szIP));
+        m_shown += QStringLiteral("\n%1  %2").arg(PipeText(record.ipc_szName), PipeText(record.ipc_szIP));
+        show();
+    }
+    void UpdateStatus(const PipeStatusRecord &record) override { statuses.push_back(record.ipc_cStatus); }
+    void DeleteDevice(const PipeAddressRecord &record) override { deleted.push_back(PipeText(record.ipc_szIP)); }
+    void DeleteAll() override { ++deleteAll; }
+    void SaveDevicesToDocument() override { ++saves; }
+    void SaveConfig() override { ++configSaves; }
+    void SelectGroup(int group) override { groups.push_back(group); }
+
+    std::vector<QString> added, deleted;
+    std::vector<int> statuses, groups;
+    int deleteAll = 0, saves = 0, configSaves = 0;
+
+private:
+    void show() { m_window.SetText(QStringLiteral("%1 page").arg(QLatin1String(KindName(m_kind))) + m_shown); }
+
+    MonitorKind m_kind;
+    QString m_shown;
+    CLabel m_window;
+};
+
+class MainDialog : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QCoreApplication::setApplicationName(QStringLiteral("Quorlane"));
+        framework::installKeyBridge(); // as the program's entry does
+        cfgPath = dir.path() + QStringLiteral("/Quorlane.cfg");
+        ASSERT_TRUE(doc.CreateDefaultConfigFile(dir.path() + u'/', QStringLiteral("Quorlane.cfg")));
+        console = std::make_unique<CThreadNamedPipe>(frame.GetSafeHwnd(), PIPE_ROLE_SERVER, TheConsolePipeProgram());
+        frame.link = console.get();
+        ASSERT_TRUE(console->CreateThread());
+        ASSERT_TRUE(pumpUntil([&] { return QFileInfo::exists(runtime.pipePath()); }));
+        dialog = std::make_unique<CQuorlaneDlg>(doc, cfgPath, [this](MonitorKind kind, framework::CWnd &parent) {
+            auto page = std::make_unique<RecordingPage>(kind, parent);
+            pages[kind] = page.get();
+            return page;
+        });
+    }
+    void TearDown() override
+    {
+        dialog.reset();
+        // The console's thread may be waiting on a request sent to the frame
+        // here: it is answered while the console ends.
+        std::atomic<bool> gone {false};
+        std::thread stopper([&] {
+            console.reset();
+            gone = true;
+        });
+        pumpUntil([&] { return gone.load(); }, std::chrono::seconds(10));
+        stopper.join();
+        QCoreApplication::setApplicationName(QString());
+    }
+
+    // As the application runs it: created, then asked to show, which it refuses.
+    void start()
+    {
+        ASSERT_TRUE(dialog->Create(IDD_QUORLANE_DIALOG));
+        dialog->ShowWindow(framework::SW_SHOW);
+        // The console writes nothing until it has taken the connection: a
+        // request answered is the sign.
+        dialog->Pipe().RequestAllDeviceInfo();
+        ASSERT_TRUE(pumpUntil([&] { return frame.allRequests == 1; }));
+    }
+
+    dialogdriver::ScriptedMessageBoxes boxes;
+    RuntimeFolder runtime;
+    QTemporaryDir dir;
+    QString cfgPath;
+    CCfgDocument doc {&cfgtest::EnglishText};
+    ConsoleFrame frame;
+    std::unique_ptr<CThreadNamedPipe> console;
+    std::map<MonitorKind, RecordingPage *> pages;
+    std::unique_ptr<CQuorlaneDlg> dialog;
+};
+
+} // namespace
+
+TEST_F(MainDialog, StaysHiddenUntilTheConsoleAsksThenRoutesDevicesByType)
+{
+    start();
+    QWidget *window = dialog->GetWidget();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(window->size(), QSize(800, 600));
+    EXPECT_EQ(pages.size(), size_t(KIND_COUNT));
+
+    // ADD_ONE_DEVICE shows the dialog and goes to the page of its type;
+    // codes the routing does not know are dropped.
+    for (const PipeDeviceRecord &record : consoleMap())
+        console->WriteCommand(PIPE_ADD_ONE_DEVICE, &record);
+    PipeDeviceRecord storage = device(QStringLiteral("NAS"), QStringLiteral("10.0.0.90"), 0x56788888);
+    console->WriteCommand(PIPE_ADD_ONE_DEVICE, &storage);
+    ASSERT_TRUE(pumpUntil([&] { return pages[KIND_HALVENDOR]->added.size() == 1; }));
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(pages[KIND_ORBA]->added, std::vector<QString>{QStringLiteral("10.0.0.21")});
+    EXPECT_EQ(pages[KIND_ATS]->added, std::vector<QString>{QStringLiteral("10.0.0.7")});
+    EXPECT_EQ(pages[KIND_TERVALON_PRO]->added, std::vector<QString>{QStringLiteral("10.0.0.40")});
+    EXPECT_TRUE(pages[KIND_SORVIK1200]->added.empty());
+    EXPECT_TRUE(pages[KIND_ORBA]->Window().IsWindowVisible());
+    EXPECT_FALSE(pages[KIND_ATS]->Window().IsWindowVisible());
+
+    // Status and deletes reach the list-view kinds (and Tervalon Pro's status).
+    const PipeStatusRecord status = MakePipeStatusRecord(QStringLiteral("10.0.0.7"), 5);
+    const PipeAddressRecord gone = MakePipeAddressRecord(QStringLiteral("10.0.0.7"));
+    console->WriteCommand(PIPE_UPDATE_STATUS, &status);
+    console->WriteCommand(PIPE_DEL_ONE_DEVICE, &gone);
+    console->WriteCommand(PIPE_DELETE_ALL_DEVICE);
+    ASSERT_TRUE(pumpUntil([&] { return pages[KIND_HALVENDOR]->deleteAll == 1; }));
+    EXPECT_EQ(pages[KIND_TERVALON_PRO]->statuses, std::vector<int>{5});
+    EXPECT_TRUE(pages[KIND_SORVIK8000]->statuses.empty());
+    EXPECT_EQ(pages[KIND_FENN]->deleted, std::vector<QString>{QStringLiteral("10.0.0.7")});
+    EXPECT_EQ(pages[KIND_DREVAN]->deleteAll, 0);
+}
+
+TEST_F(MainDialog, ButtonsKeysAndCloseBoxNeverEndIt)
+{
+    start();
+    console->WriteCommand(PIPE_SHOW_QUORLANE);
+    QWidget *window = dialog->GetWidget();
+    ASSERT_TRUE(pumpUntil([&] { return window->isVisible(); }));
+    dialogdriver::DialogDriver d(window);
+    EXPECT_EQ(d.comboItems(quorlane_dialog::IDC_KIND_COMBO), (QStringList{"Orba", "ATS"}));
+    EXPECT_EQ(d.comboItems(quorlane_dialog::IDC_GROUP_COMBO).size(), 20);
+    EXPECT_EQ(d.text(quorlane_dialog::IDC_PARAMETER), "Parameter");
+    EXPECT_FALSE(d.isVisible(quorlane_dialog::IDC_EXIT));
+    EXPECT_FALSE(d.isEnabled(quorlane_dialog::IDC_DELETE)); // no Orba row selected
+
+    // The ATS kind: a group change goes to its page and saves the file.
+    d.selectCombo(quorlane_dialog::IDC_KIND_COMBO, "ATS");
+    EXPECT_EQ(dialog->CurrentKind(), KIND_ATS);
+    EXPECT_TRUE(pages[KIND_ATS]->Window().IsWindowVisible());
+    QFile::remove(cfgPath);
+    d.selectCombo(quorlane_dialog::IDC_GROUP_COMBO, "5");
+    EXPECT_EQ(pages[KIND_ATS]->groups, std::vector<int>{4});
+    EXPECT_TRUE(QFileInfo::exists(cfgPath));
+    EXPECT_EQ(QFileInfo(cfgPath).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), 0);
+
+    // A list view's selection count enables "-".
+    dialog->SendMessage(WM_SELECTION_COUNT, KIND_ATS, 2);
+    EXPECT_TRUE(d.isEnabled(quorlane_dialog::IDC_DELETE));
+
+    for (const PipeDeviceRecord &record : consoleMap())
+        console->WriteCommand(PIPE_ADD_ONE_DEVICE, &record);
+    ASSERT_TRUE(pumpUntil([&] { return pages[KIND_ATS]->added.size() == 1; }));
+    EXPECT_TRUE(pages[KIND_ATS]->Window().IsWindowVisible());
+    d.screenshot("w20-main-dialog");
+
+    for (int key : {Qt::Key_Escape, Qt::Key_Return}) {
+        QTest::keyClick(window, Qt::Key(key));
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(window->isVisible()) << key;
+    }
+    window->close();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(pages[KIND_ATS]->Window().IsWindowVisible());
+    console->WriteCommand(PIPE_SHOW_QUORLANE);
+    ASSERT_TRUE(pumpUntil([&] { return window->isVisible(); }));
+}
+
+TEST_F(MainDialog, AddDeviceListsTheMapAndHandsTheChosenOnes)
+{
+    start();
+    console->WriteCommand(PIPE_SHOW_QUORLANE);
+    ASSERT_TRUE(pumpUntil([&] { return dialog->GetWidget()->isVisible(); }));
+    dialogdriver::DialogDriver main(dialog->GetWidget());
+    main.click(quorlane_dialog::IDC_ADD_DEVICE);
+    CDlgAddDevice *add = dialog->AddDeviceDialog();
+    ASSERT_TRUE(pumpUntil([&] { return add->GetWidget()->isVisible(); }));
+    // Activation asks the console; every known type gets a row. (No window
+    // manager here: the activation is the one it would send.)
+    add->List()->DeleteAllRows();
+    QEvent activate(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(add->GetWidget(), &activate);
+    ASSERT_TRUE(pumpUntil([&] { return add->List()->GetItemCount() == 4; }));
+    EXPECT_GE(frame.allRequests, 2);
+    dialogdriver::DialogDriver d(*add);
+    EXPECT_EQ(d.text(add_device_dialog::IDC_PROMPT), "Select your device then click 'Add'");
+    EXPECT_FALSE(d.isEnabled(add_device_dialog::IDC_ADD));
+
+    // "IP" sorts as numbers: 10.0.0.7 before 10.0.0.21, IPv6 last.
+    add->List()->SortByColumn(1);
+    EXPECT_EQ(add->List()->GetItemText(0, 1), "10.0.0.7");
+    EXPECT_EQ(add->List()->GetItemText(3, 1), "fe80::20");
+    EXPECT_EQ(add->List()->GetItemText(0, 2), "ATS");
+
+    d.selectListItem(2001, 1);
+    EXPECT_TRUE(d.isEnabled(add_device_dialog::IDC_ADD));
+    add->List()->SetItemState(1, 0, LVIS_SELECTED);
+    EXPECT_FALSE(d.isEnabled(add_device_dialog::IDC_ADD));
+    d.selectListItem(2001, 0);
+    d.selectListItem(2001, 2, true);
+    EXPECT_TRUE(d.isEnabled(add_device_dialog::IDC_ADD));
+    d.screenshot("w20-add-device");
+    d.click(add_device_dialog::IDC_ADD);
+    EXPECT_EQ(pages[KIND_ATS]->added, std::vector<QString>{QStringLiteral("10.0.0.7")});
+    EXPECT_EQ(pages[KIND_TERVALON_PRO]->added, std::vector<QString>{QStringLiteral("10.0.0.40")});
+    EXPECT_EQ(pages[KIND_TERVALON_PRO]->configSaves, 1);
+    EXPECT_EQ(pages[KIND_ORBA]->saves, 1);
+    EXPECT_FALSE(add->GetWidget()->isVisible());
+
+    // The close box only hides it: "+" shows it again.
+    main.click(quorlane_dialog::IDC_ADD_DEVICE);
+    ASSERT_TRUE(pumpUntil([&] { return add->GetWidget()->isVisible(); }));
+    add->GetWidget()->close();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(add->GetWidget()->isVisible());
+    main.click(quorlane_dialog::IDC_ADD_DEVICE);
+    EXPECT_TRUE(pumpUntil([&] { return add->GetWidget() && add->GetWidget()->isVisible(); }));
+}
+
+TEST_F(MainDialog, CloseQuorlaneSavesTheFileByteExactly)
+{
+    start();
+    QFile::remove(cfgPath);
+    console->WriteCommand(PIPE_CLOSE_QUORLANE);
+    ASSERT_TRUE(pumpUntil([&] { return QFileInfo::exists(cfgPath); }));
+    EXPECT_EQ(pages[KIND_ORBA]->saves, 1);
+    EXPECT_EQ(pages[KIND_FENN]->saves, 0);
+    QFile file(cfgPath);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), cfgtest::DefaultFile());
+}
+
+TEST_F(MainDialog, ItsSizeReachesTheFileAtClose)
+{
+    start();
+    console->WriteCommand(PIPE_SHOW_QUORLANE);
+    QWidget *window = dialog->GetWidget();
+    ASSERT_TRUE(pumpUntil([&] { return window->isVisible(); }));
+    window->resize(900, 700);
+    QCoreApplication::processEvents();
+    QFile::remove(cfgPath);
+    console->WriteCommand(PIPE_CLOSE_QUORLANE);
+    ASSERT_TRUE(pumpUntil([&] { return QFileInfo::exists(cfgPath); }));
+    CCfgDocument saved(&cfgtest::EnglishText);
+    ASSERT_TRUE(saved.OnOpenDocument(cfgPath));
+    EXPECT_EQ(saved.m_nWndWidth, 900);
+    EXPECT_EQ(saved.m_nWndHeight, 700);
+
+    // At the next start the hidden dialog takes that size at the top left.
+    CQuorlaneDlg next(saved, cfgPath, {});
+    ASSERT_TRUE(next.Create(IDD_QUORLANE_DIALOG));
+    next.ShowWindow(framework::SW_SHOW);
+    EXPECT_FALSE(next.GetWidget()->isVisible());
+    EXPECT_EQ(next.GetWidget()->size(), QSize(900, 700));
+    EXPECT_EQ(next.GetWidget()->pos(), QPoint(0, 0));
+}
+
+TEST_F(MainDialog, TheConsoleGoingEndsItAsCloseDoes)
+{
+    start();
+    QFile::remove(cfgPath);
+    console.reset();
+    EXPECT_TRUE(pumpUntil([&] { return QFileInfo::exists(cfgPath); }));
+}
