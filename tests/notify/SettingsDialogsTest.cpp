@@ -235,6 +235,18 @@ TEST_F(SettingsDialogsTest, SmsApplyStoresThePinSettingsAndEightReceiversDisable
         EXPECT_TRUE(d.isEnabled(IDC_NEW));
         EXPECT_EQ(listOf(d, IDC_RECEIVERS)->GetItemCount(), 7);
 
+        // A receiver modified with nothing but its number keeps the rest.
+        d.selectListItem(IDC_RECEIVERS, 0);
+        NextModal editor([&](DialogDriver &e) {
+            EXPECT_EQ(e.window()->windowTitle(), QStringLiteral("Modify Receiver"));
+            EXPECT_EQ(e.comboSelection(sms_receiver::IDC_SEVERITY), 1) << "Warning";
+            e.setText(sms_receiver::IDC_PHONE, QStringLiteral("123"));
+            e.click(IDOK);
+        });
+        d.click(IDC_MODIFY);
+        EXPECT_EQ(row(listOf(d, IDC_RECEIVERS), 0, 6),
+                  (QStringList{"123", "00:00:00", "24:00:00", "Warning", "-", "Enable"}));
+
         d.setChecked(IDC_AUTHENTICATION, false);
         EXPECT_FALSE(d.isEnabled(IDC_PIN_CODE));
         d.click(IDC_APPLY);
@@ -243,6 +255,7 @@ TEST_F(SettingsDialogsTest, SmsApplyStoresThePinSettingsAndEightReceiversDisable
     EXPECT_EQ(readValue(kSmsKey, QStringLiteral("Authentication")), QStringLiteral("Disable"));
     EXPECT_EQ(readValue(kSmsKey, QStringLiteral("Pin Code")), QStringLiteral("4321"));
     EXPECT_FALSE(TheSmsSettings().Get().settings.authentication);
+    EXPECT_TRUE(readValue(kSmsKey, QStringLiteral("RecvList")).startsWith(QStringLiteral("123^00:00:00^24:00:00^4^-^Enable^")));
     EXPECT_EQ(readValue(kSmsKey, QStringLiteral("RecvList")).count(u'^'), 7 * 6);
 }
 

@@ -383,3 +383,26 @@ TEST_F(NotifyThreadTest, EachRunStartsANewSmsLog)
 }
 
 } // namespace
+
+namespace {
+
+// A receiver whose mail fails does not keep the next one from being tried,
+// and every failure reaches the system log.
+TEST_F(NotifyThreadTest, EveryMailFailureIsLoggedAndTheNextReceiverTried)
+{
+    EmailSettings mail;
+    mail.server = QStringLiteral("127.0.0.9");  // nothing listens there
+    mail.senderAddress = QStringLiteral("alarm@velmora.test");
+    mail.receivers = {mailReceiver("first@example.com", 3), mailReceiver("second@example.com", 3)};
+    TheEmailSettings().Set(mail);
+    ASSERT_TRUE(start());
+    post(warningEvent());
+    settle();
+    QFile log(Folder() + QStringLiteral("/system.log"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString lines = QString::fromUtf16(reinterpret_cast<const char16_t *>(log.readAll().constData() + 2));
+    EXPECT_TRUE(lines.contains(QStringLiteral("first@example.comFailed to connect to Mail Server."))) << qPrintable(lines);
+    EXPECT_TRUE(lines.contains(QStringLiteral("second@example.comFailed to connect to Mail Server.")));
+}
+
+} // namespace
