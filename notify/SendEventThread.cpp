@@ -1,24 +1,250 @@
 #include "notify/SendEventThread.h"
 
+#include "engine/ConsoleMessages.h"
+#include "engine/LangString.h"
+#include "engine/PelwickIds.h"
+#include "engine/SystemLog.h"
 #include "engine/TrapReceiverThread.h"
+#include "notify/EventMailError.h"
+#include "notify/EventMailText.h"
+#include "notify/EventPopup.h"
+#include "notify/NotifyRequests.h"
+#include "notify/NotifySettings.h"
+#include "notify/SmsLog.h"
+#include "notify/SmsModem.h"
+#include "platform/core/MessagePayload.h"
+#include "platform/core/MessageTarget.h"
+#include "platform/core/Trace.h"
+#include "platform/smtp/MailCascade.h"
 
-#include <memory>
+using namespace platform;
+
+namespace {
+
+// The box comes to the front, as the operator may be in another program.
+constexpr UINT kSetForeground = 0x00010000;
+
+SmsEvent smsEvent(const TrapSet &event)
+{
+    return {event.m_strName, event.m_strIP, event.m_strDate, event.m_strTime, event.m_strMessage, event.m_cSeverity};
+}
+
+MailSettings mailSettings(const EmailSettings &s)
+{
+    MailSettings m;
+    m.authenticate = s.authentication;
+    m.user = s.user;
+    m.password = s.password;
+    m.server = s.server;
+    m.senderName = s.senderName;
+    m.senderAddress = s.senderAddress;
+    m.port = s.port;
+    return m;
+}
+
+// A failure of the second or third kit, in words for the system log.
+QString laterKitFailure(const MailOutcome &outcome)
+{
+    switch (outcome.step) {
+    case MailStep::NtlmLoginUnavailable: return LoadLangString(IDS_REGISTRY_FAIL);
+    case MailStep::PlainKitConnectFailed: return LoadLangString(IDS_MAIL_CONNECT_FAILED) + outcome.plainKitResponse;
+    case MailStep::PlainKitSendFailed: return LoadLangString(IDS_MAIL_SEND_FAILED) + outcome.plainKitResponse;
+    default: return QString();
+    }
+}
+
+} // namespace
 
 SendEventThread::SendEventThread(HWND mainFrame) : m_hMainFrame(mainFrame)
 {
     OnThreadMessage(WM_NEW_EVENT, &SendEventThread::OnNewEvent);
+    OnThreadMessage(WM_SEND_TEST_SMS, &SendEventThread::OnSendTestSms);
+    OnThreadMessage(WM_SEND_TEST_MAIL, &SendEventThread::OnSendTestMail);
     SetNotificationThread(m_nThreadID);
+}
+
+SendEventThread::~SendEventThread()
+{
+    // The loop must stop before the workers it posts to.
+    PostThreadMessage(WM_QUIT, 0, 0);
+    WaitForExit(0xFFFFFFFFu);
+    m_mail.reset();
+    m_sms.reset();
+    m_serialPort.Close();
 }
 
 BOOL SendEventThread::InitInstance()
 {
+    if (EventPopup *popup = TheEventPopup())
+        popup->Create();
+    SmsLog::Delete();
+    TheSmsSettings().Update([](SmsState &s) { s.modem = SmsModemStatus{}; });
+    m_mail = std::make_unique<NotifyWorker>(QStringLiteral("mail"), kPathCapacity);
+    m_sms = std::make_unique<NotifyWorker>(QStringLiteral("sms"), kPathCapacity, [this] { DetectGsmModem(); },
+                                           kProbePeriod);
     return TRUE;
 }
 
-void SendEventThread::HandleEvent(const TrapSet &) {}
+void SendEventThread::WaitIdle() const
+{
+    if (m_mail)
+        m_mail->WaitIdle();
+    if (m_sms)
+        m_sms->WaitIdle();
+}
+
+std::size_t SendEventThread::MailRefused() const
+{
+    return m_mail ? m_mail->Refused() : 0;
+}
+
+std::size_t SendEventThread::SmsRefused() const
+{
+    return m_sms ? m_sms->Refused() : 0;
+}
 
 void SendEventThread::OnNewEvent(WPARAM wParam, LPARAM)
 {
-    if (const std::unique_ptr<TrapSet> event = platform::TakePayload<TrapSet>(wParam))
+    if (const std::unique_ptr<TrapSet> event = TakePayload<TrapSet>(wParam))
         HandleEvent(*event);
+}
+
+void SendEventThread::HandleEvent(const TrapSet &event)
+{
+    // Each path gets its own copy: nothing is shared with the trap receiver
+    // or between the paths.
+    if (m_mail && !m_mail->Post([event] { SendEventMail(event); }))
+        trace(lcSmtp, QStringLiteral("mail path full: an event of %1 is not mailed").arg(event.m_strIP));
+    if (m_sms && !m_sms->Post([this, event] { SendEventSms(event); }))
+        trace(lcSms, QStringLiteral("SMS path full: an event of %1 is not sent").arg(event.m_strIP));
+    EventPopup *popup = TheEventPopup();
+    if (popup && popup->MainWindowAway())
+        popup->ShowEvent(event);
+}
+
+void SendEventThread::OnSendTestSms(WPARAM wParam, LPARAM)
+{
+    std::shared_ptr<TestSmsRequest> request = TakePayload<TestSmsRequest>(wParam);
+    if (request && m_sms)
+        m_sms->Post([this, request] { SendTestSms(*request); });
+}
+
+void SendEventThread::OnSendTestMail(WPARAM wParam, LPARAM)
+{
+    std::shared_ptr<TestMailRequest> request = TakePayload<TestMailRequest>(wParam);
+    if (request && m_mail && !m_mail->Post([this, request] { SendTestMail(*request); }) && request->replyTo)
+        ::platform::PostMessage(request->replyTo, WM_TEST_MAIL_DONE, 0, 0);
+}
+
+void SendEventThread::ShowMessage(const QString &text, UINT style)
+{
+    if (m_hMainFrame)
+        PostMessage(m_hMainFrame, WM_SHOW_MESSAGE, std::make_unique<QString>(text), LPARAM(style));
+}
+
+void SendEventThread::ReportModemState(int port, bool simLocked)
+{
+    // The senders go by this at once; the frame shows it.
+    TheSmsSettings().Update([&](SmsState &s) { s.modem = {port, simLocked}; });
+    if (m_hMainFrame)
+        PostMessage(m_hMainFrame, WM_MODEM_STATE, WPARAM(port), LPARAM(simLocked ? 1 : 0));
+}
+
+void SendEventThread::DetectGsmModem()
+{
+    const SmsSettings settings = TheSmsSettings().Get().settings;
+    const SimPinSettings pin{settings.authentication, settings.pin};
+    const ModemDetection found = ::DetectGsmModem(m_serialPort, m_nModemPort, pin,
+                                                  [this](int port, bool locked) { ReportModemState(port, locked); });
+    if (found.unlock == SimUnlockResult::PinRefused) {
+        // The card must not be asked again with the same PIN: a few wrong
+        // PINs lock it for good.
+        TheSmsSettings().Update([](SmsState &s) { s.settings.authentication = false; });
+        SaveSmsPinSettings(false, settings.pin);
+        ShowMessage(LoadLangString(IDS_PIN_WRONG), MB_ICONERROR | kSetForeground);
+    } else if (found.unlock == SimUnlockResult::PukRequired) {
+        TheSmsSettings().Update([](SmsState &s) { s.settings.authentication = false; });
+        SaveSmsPinSettings(false, settings.pin);
+        ShowMessage(LoadLangString(IDS_SIM_ASKS_PUK), MB_ICONERROR | kSetForeground);
+    }
+}
+
+void SendEventThread::SendEventSms(const TrapSet &event)
+{
+    const SmsState state = TheSmsSettings().Get();
+    for (const SmsDelivery &delivery : ::SendEventSms(m_serialPort, state.modem, state.settings.receivers, smsEvent(event)))
+        if (delivery.result.status != SmsSendStatus::Sent)
+            trace(lcSms, QStringLiteral("an event message was not sent: status %1").arg(int(delivery.result.status)));
+}
+
+void SendEventThread::SendTestSms(const TestSmsRequest &request)
+{
+    const SmsState state = TheSmsSettings().Get();
+    const SmsSendResult result = SendSms(m_serialPort, state.modem, request.text, request.phone);
+    if (result.status == SmsSendStatus::NoModem)
+        return;
+    if (result.status == SmsSendStatus::Sent)
+        ShowMessage(LoadLangString(IDS_TEST_SMS_SENT), MB_ICONINFORMATION | kSetForeground);
+    else
+        ShowMessage(LoadLangString(IDS_TEST_SMS_FAILED), MB_ICONERROR | kSetForeground);
+}
+
+void SendEventThread::SendEventMail(const TrapSet &event)
+{
+    const EmailSettings settings = TheEmailSettings().Get();
+    if (settings.server.isEmpty() || settings.receivers.empty() || settings.senderAddress.isEmpty())
+        return;
+    const MailSettings kit = mailSettings(settings);
+    for (const RecvAccountSet &receiver : EventMailReceivers(settings.receivers, event.m_cSeverity)) {
+        const MailJob job{MailKind::Event, receiver.m_strAddress,
+                          ComposeEventMailSubject(receiver.m_strSubject, event), ComposeEventMailBody(event)};
+        const MailOutcome outcome = SendMailCascade(kit, job, &ReadNtlmLogin);
+        if (outcome.step == MailStep::FirstKitSent) {
+            WriteSystemLog(receiver.m_strAddress, QString(), kSysLogTestMailSent, 0);
+        } else if (outcome.step == MailStep::FirstKitFailed) {
+            WriteSystemLog(receiver.m_strAddress, TranslateSmtpError(QString::fromLatin1(outcome.firstKitError.DescribeError())),
+                           kSysLogPageText, 0);
+        } else if (!outcome.sent()) {
+            // Every failure is logged, and the next receiver is still tried.
+            WriteSystemLog(receiver.m_strAddress, laterKitFailure(outcome), kSysLogPageText, 0);
+        }
+    }
+}
+
+void SendEventThread::SendTestMail(const TestMailRequest &request)
+{
+    const EmailSettings settings = TheEmailSettings().Get();
+    const auto done = [&] {
+        if (request.replyTo)
+            ::platform::PostMessage(request.replyTo, WM_TEST_MAIL_DONE, 0, 0);
+    };
+    if (settings.server.isEmpty() || settings.senderAddress.isEmpty()) {
+        ShowMessage(LoadLangString(IDS_MAIL_FILL_IN), MB_ICONERROR);
+        return done();
+    }
+    if (settings.receivers.empty())
+        return done();
+    const MailJob job{MailKind::Test, request.receiver, request.subject, TestMailBody()};
+    const MailOutcome outcome = SendMailCascade(mailSettings(settings), job, &ReadNtlmLogin);
+    const QString sent = LoadLangString(IDS_SYSLOG_TEST_MAIL_SENT);
+    switch (outcome.step) {
+    case MailStep::FirstKitSent:
+        WriteSystemLog(QString(), QString(), kSysLogTestMailSent, 0);
+        ShowMessage(sent + QStringLiteral("!!"), MB_ICONINFORMATION);
+        break;
+    case MailStep::FirstKitFailed: {
+        const QString text = TranslateSmtpError(QString::fromLatin1(outcome.firstKitError.DescribeError()));
+        WriteSystemLog(LoadLangString(IDS_MAIL_SEND_FAILED), text + QStringLiteral("!!"), kSysLogPageText, 0);
+        ShowMessage(text, MB_ICONINFORMATION);
+        break;
+    }
+    case MailStep::NtlmKitSent: ShowMessage(sent + QStringLiteral("!"), MB_ICONINFORMATION); break;
+    case MailStep::NtlmLoginUnavailable: break;
+    case MailStep::PlainKitSent: ShowMessage(sent, MB_ICONINFORMATION); break;
+    case MailStep::PlainKitConnectFailed: ShowMessage(LoadLangString(IDS_MAIL_CONNECT_FAILED), MB_ICONERROR); break;
+    case MailStep::PlainKitSendFailed:
+        ShowMessage(LoadLangString(IDS_MAIL_SEND_FAILED) + outcome.plainKitResponse, MB_ICONERROR);
+        break;
+    }
+    done();
 }

@@ -1,8 +1,27 @@
 #pragma once
 // The notification thread: takes the trap receiver's events in posting
-// order, one after the other, however long each takes.
+// order and notifies each by e-mail, by SMS and with the event pop-up; it
+// also sends the settings dialogs' test SMS and test e-mail.
+//
+// Each path keeps its own order but waits for no other: the pop-up is shown
+// on this thread at once, e-mail goes out on a worker of its own, and the
+// SMS path (sends, the modem probe every 5 s, the PIN) on another that owns
+// the serial port. So a modem that takes seconds per message holds up
+// neither the mails nor the pop-up, and a silent mail server not the SMS.
+// Both workers take a bounded number of events; beyond it an event is not
+// sent on that path, and the refusal is traced.
 #include "engine/TrapSet.h"
+#include "notify/NotifyWorker.h"
+#include "platform/core/SerialPort.h"
 #include "platform/core/Thread.h"
+
+#include <QString>
+
+#include <chrono>
+#include <memory>
+
+struct TestSmsRequest;
+struct TestMailRequest;
 
 class SendEventThread : public platform::CWinThread
 {
@@ -10,9 +29,20 @@ public:
     // Keeps the main frame's window; starts nothing. From now on the trap
     // receiver's events queue up for this thread.
     explicit SendEventThread(HWND mainFrame);
+    ~SendEventThread() override;
 
-    // Runs the thread's message loop.
+    // Creates the pop-up, starts a new "sms.log", and starts the two paths;
+    // the SMS path begins with a probe for the modem.
     BOOL InitInstance() override;
+
+    // Events each path takes before it refuses more.
+    static constexpr std::size_t kPathCapacity = 1000;
+    static constexpr std::chrono::milliseconds kProbePeriod{5000};
+
+    // For tests and benches: waits until both paths have done what they were given.
+    void WaitIdle() const;
+    std::size_t MailRefused() const;
+    std::size_t SmsRefused() const;
 
 protected:
     // One event; the record is valid during the call only.
@@ -22,4 +52,25 @@ protected:
 
 private:
     void OnNewEvent(WPARAM wParam, LPARAM lParam);
+    void OnSendTestSms(WPARAM wParam, LPARAM lParam);
+    void OnSendTestMail(WPARAM wParam, LPARAM lParam);
+
+    // On the SMS worker.
+    void DetectGsmModem();
+    void SendEventSms(const TrapSet &event);
+    void SendTestSms(const TestSmsRequest &request);
+    void ReportModemState(int port, bool simLocked);
+
+    // On the mail worker.
+    static void SendEventMail(const TrapSet &event);
+    void SendTestMail(const TestMailRequest &request);
+
+    // A text for the main window's message box.
+    void ShowMessage(const QString &text, UINT style);
+
+    platform::CSerialPort m_serialPort;  // the SMS worker's only
+    int m_nModemPort = 0;                // the SMS worker's only
+    // Made in InitInstance, ended before the port they use.
+    std::unique_ptr<NotifyWorker> m_mail;
+    std::unique_ptr<NotifyWorker> m_sms;
 };

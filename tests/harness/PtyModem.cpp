@@ -10,6 +10,7 @@
 #include <poll.h>
 #include <termios.h>
 #include <unistd.h>
+#include <utility>
 
 namespace harness {
 namespace {
@@ -122,6 +123,8 @@ void PtyModem::run()
         }
         changed_.notify_all();
         send(echo);
+        if (std::exchange(messageAnswered_, false) && !pause(options_.sendDelay))
+            return;
         if (!out.empty() && !sendAnswer(out))
             return;
     }
@@ -165,6 +168,7 @@ void PtyModem::receive(char byte, std::string &echo, std::string &out)
     if (inPdu_) {
         if (byte == kCtrlZ) {
             inPdu_ = false;
+            messageAnswered_ = true;
             messages_.push_back(pending_);
             if (const std::optional<std::string> reply = replacement("AT+CMGS"))
                 out += *reply;

@@ -44,6 +44,9 @@ public:
         // `pieceSize` bytes (0: whole) `pieceGap` apart, as a slow modem's
         // reach a program over several reads.
         std::chrono::milliseconds answerDelay{0};
+        // The answer to each message sent (after its Ctrl-Z) comes this much
+        // later still, as a modem's that waits for the network.
+        std::chrono::milliseconds sendDelay{0};
         size_t pieceSize = 0;
         std::chrono::milliseconds pieceGap{0};
         // After this command (a key as in `replies`) the modem answers
@@ -95,6 +98,7 @@ private:
     bool babblesAfter(const std::string &command) const;
 
     Options options_;
+    bool messageAnswered_ = false;  // the answer being made is a message's
     int master_ = -1;
     int slave_ = -1;
     int wake_[2] = {-1, -1};

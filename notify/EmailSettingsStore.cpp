@@ -1,0 +1,148 @@
+#include "notify/EmailSettingsStore.h"
+
+#include "platform/core/Registry.h"
+
+#include <QStringList>
+
+using namespace platform;
+
+namespace {
+
+const QString kKey = QStringLiteral("SOFTWARE\\Tollary_Velmora\\E-Mail");
+
+// Closes the key however the caller leaves.
+class MailKey
+{
+public:
+    MailKey() : m_open(RegOpenKeyEx(HKEY_LOCAL_MACHINE, kKey, &m_key) == ERROR_SUCCESS) {}
+    ~MailKey()
+    {
+        if (m_open)
+            RegCloseKey(m_key);
+    }
+    MailKey(const MailKey &) = delete;
+    MailKey &operator=(const MailKey &) = delete;
+
+    bool IsOpen() const { return m_open; }
+
+    // Nothing when the value is missing, not text, or does not fit a buffer
+    // of `maxBytes` with its terminator.
+    std::optional<QString> Read(const QString &name, qsizetype maxBytes) const
+    {
+        DWORD type = 0;
+        DWORD size = 0;
+        if (RegQueryValueEx(m_key, name, &type, nullptr, &size) != ERROR_SUCCESS || type != REG_SZ
+            || qsizetype(size) + 2 > maxBytes)
+            return std::nullopt;
+        QByteArray buffer(qsizetype(size), '\0');
+        if (RegQueryValueEx(m_key, name, &type, reinterpret_cast<BYTE *>(buffer.data()), &size) != ERROR_SUCCESS)
+            return std::nullopt;
+        const QString text = QString::fromUtf16(reinterpret_cast<const char16_t *>(buffer.constData()), size / 2);
+        return text.left(text.indexOf(QChar(u'\0')));
+    }
+
+    bool Write(const QString &name, const QString &text)
+    {
+        return RegSetValueEx(m_key, name, REG_SZ, reinterpret_cast<const BYTE *>(text.utf16()),
+                             DWORD(text.size() * 2)) == ERROR_SUCCESS;
+    }
+
+private:
+    HKEY m_key = 0;
+    bool m_open;
+};
+
+QString field(QString text)
+{
+    text.remove(QLatin1Char('^'));
+    return text.isEmpty() ? QStringLiteral(" ") : text;
+}
+
+} // namespace
+
+QString FormatMailRecvList(const std::vector<RecvAccountSet> &receivers, const QString &enableWord,
+                           const QString &disableWord)
+{
+    if (receivers.empty())
+        return QStringLiteral("  ");
+    QString value;
+    for (const RecvAccountSet &r : receivers) {
+        const int severity = r.m_cMinSeverity == 5 || r.m_cMinSeverity == 4 ? r.m_cMinSeverity : 3;
+        value += field(r.m_strAddress) + u'^' + QString::number(severity) + u'^' + field(r.m_strSubject) + u'^'
+                 + field(r.m_nEnabled ? enableWord : disableWord) + u'^';
+    }
+    return value;
+}
+
+std::vector<RecvAccountSet> ParseMailRecvList(const QString &value, const QString &enableWord)
+{
+    std::vector<RecvAccountSet> receivers;
+    if (value.size() * 2 + 2 > kMailRecvListMaxBytes)
+        return receivers;
+    const QStringList pieces = value.split(QLatin1Char('^'), Qt::SkipEmptyParts);
+    for (qsizetype i = 0; i + 4 <= pieces.size(); i += 4) {
+        RecvAccountSet r;
+        r.m_strAddress = pieces.at(i);
+        const int severity = pieces.at(i + 1).at(0).unicode() - u'0';
+        r.m_cMinSeverity = uint8_t(severity >= 3 && severity <= 5 ? severity : 3);
+        r.m_strSubject = pieces.at(i + 2);
+        r.m_nEnabled = pieces.at(i + 3) == enableWord ? 1 : 0;
+        receivers.push_back(r);
+    }
+    return receivers;
+}
+
+bool LoadEmailSettings(EmailSettings &settings, const QString &enableWord)
+{
+    const MailKey key;
+    if (!key.IsOpen())
+        return false;
+    settings.authentication = key.Read(QStringLiteral("Authentication"), kMailSettingMaxBytes) == QStringLiteral("Enable");
+    const std::pair<const char *, QString *> texts[] = {
+        {"User", &settings.user},           {"Password", &settings.password},
+        {"Mail Server", &settings.server},  {"Sender", &settings.senderName},
+        {"Sender Address", &settings.senderAddress}, {"SMTP port", &settings.port},
+    };
+    for (const auto &[name, member] : texts)
+        if (const std::optional<QString> text = key.Read(QString::fromLatin1(name), kMailSettingMaxBytes))
+            *member = *text;
+    const std::optional<QString> list = key.Read(QStringLiteral("RecvList"), kMailRecvListMaxBytes);
+    settings.receivers = list ? ParseMailRecvList(*list, enableWord) : std::vector<RecvAccountSet>();
+    return true;
+}
+
+bool SaveEmailSettings(const EmailSettings &settings)
+{
+    MailKey key;
+    return key.IsOpen()
+        && key.Write(QStringLiteral("Authentication"),
+                     settings.authentication ? QStringLiteral("Enable") : QStringLiteral("Disable"))
+        && key.Write(QStringLiteral("User"), settings.user) && key.Write(QStringLiteral("Password"), settings.password)
+        && key.Write(QStringLiteral("SMTP port"), settings.port)
+        && key.Write(QStringLiteral("Mail Server"), settings.server)
+        && key.Write(QStringLiteral("Sender"), settings.senderName)
+        && key.Write(QStringLiteral("Sender Address"), settings.senderAddress);
+}
+
+bool SaveMailRecvList(const std::vector<RecvAccountSet> &receivers, const QString &enableWord,
+                      const QString &disableWord)
+{
+    const QString value = FormatMailRecvList(receivers, enableWord, disableWord);
+    if (value.size() * 2 + 2 > kMailRecvListMaxBytes)
+        return false;
+    MailKey key;
+    return key.IsOpen() && key.Write(QStringLiteral("RecvList"), value);
+}
+
+std::optional<SmtpLogin> ReadNtlmLogin()
+{
+    const MailKey key;
+    if (!key.IsOpen())
+        return std::nullopt;
+    SmtpLogin login;
+    if (key.Read(QStringLiteral("Authentication"), kMailRecvListMaxBytes) == QStringLiteral("Enable")) {
+        login.user = key.Read(QStringLiteral("User"), kMailRecvListMaxBytes).value_or(QString());
+        login.password = key.Read(QStringLiteral("Password"), kMailRecvListMaxBytes).value_or(QString());
+    }
+    return login;
+}

@@ -1,0 +1,82 @@
+#include "notify/NotifyWorker.h"
+
+#include "platform/core/Trace.h"
+
+NotifyWorker::NotifyWorker(QString name, std::size_t capacity, Task periodic, std::chrono::milliseconds period)
+    : m_name(std::move(name)), m_capacity(capacity), m_periodic(std::move(periodic)), m_period(period),
+      m_thread([this] { run(); })
+{
+}
+
+NotifyWorker::~NotifyWorker()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_stop = true;
+        m_tasks.clear();
+    }
+    m_wake.notify_all();
+    m_thread.join();
+}
+
+bool NotifyWorker::Post(Task task)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_stop || m_tasks.size() >= m_capacity) {
+            ++m_refused;
+            return false;
+        }
+        m_tasks.push_back(std::move(task));
+    }
+    m_wake.notify_one();
+    return true;
+}
+
+std::size_t NotifyWorker::Pending() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_tasks.size() + (m_busy ? 1 : 0);
+}
+
+std::size_t NotifyWorker::Refused() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_refused;
+}
+
+void NotifyWorker::WaitIdle() const
+{
+    std::unique_lock lock(m_mutex);
+    m_idle.wait(lock, [this] { return m_stop || (m_tasks.empty() && !m_busy); });
+}
+
+void NotifyWorker::run()
+{
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point nextPeriodic = Clock::now();
+    std::unique_lock lock(m_mutex);
+    while (!m_stop) {
+        Task task;
+        if (m_periodic && Clock::now() >= nextPeriodic) {
+            task = m_periodic;
+            nextPeriodic = Clock::now() + m_period;
+        } else if (!m_tasks.empty()) {
+            task = std::move(m_tasks.front());
+            m_tasks.pop_front();
+        } else {
+            m_idle.notify_all();
+            if (m_periodic)
+                m_wake.wait_until(lock, nextPeriodic);
+            else
+                m_wake.wait(lock);
+            continue;
+        }
+        m_busy = true;
+        lock.unlock();
+        task();
+        lock.lock();
+        m_busy = false;
+    }
+    m_idle.notify_all();
+}

@@ -1,0 +1,56 @@
+#pragma once
+// One notification path on a thread of its own: tasks run one after the
+// other in posting order, so a slow path (the modem's waits, a silent mail
+// server) holds up only its own tasks. The queue has a fixed capacity, so a
+// storm of events cannot grow memory without end: a task posted to a full
+// queue is refused and counted.
+#include <QString>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+class NotifyWorker
+{
+public:
+    using Task = std::function<void()>;
+
+    // `periodic`, when given, runs first and then again before the next task
+    // once `period` has passed since it last started; a long task delays it
+    // instead of queueing several.
+    NotifyWorker(QString name, std::size_t capacity, Task periodic = {},
+                 std::chrono::milliseconds period = std::chrono::milliseconds(0));
+    // Lets the running task end, drops the rest and joins.
+    ~NotifyWorker();
+    NotifyWorker(const NotifyWorker &) = delete;
+    NotifyWorker &operator=(const NotifyWorker &) = delete;
+
+    // False when the queue is full or the worker is stopping: the task is
+    // not run.
+    bool Post(Task task);
+
+    std::size_t Pending() const;
+    std::size_t Refused() const;
+    // Waits until every task posted so far has run (tests and benches).
+    void WaitIdle() const;
+
+private:
+    void run();
+
+    const QString m_name;
+    const std::size_t m_capacity;
+    const Task m_periodic;
+    const std::chrono::milliseconds m_period;
+    mutable std::mutex m_mutex;
+    mutable std::condition_variable m_wake;
+    mutable std::condition_variable m_idle;
+    std::deque<Task> m_tasks;
+    std::size_t m_refused = 0;
+    bool m_busy = false;
+    bool m_stop = false;
+    std::thread m_thread;
+};

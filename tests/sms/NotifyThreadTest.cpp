@@ -1,0 +1,408 @@
+// The notification thread end to end: an event posted to it reaches the
+// mail server (aiosmtpd in the test's network namespace) and the GSM modem
+// (a pty) for exactly the receivers it should, the pop-up when the main
+// window is away, and the test requests report what really happened.
+#include "SmsFixture.h"
+
+#include "engine/ConsoleMessages.h"
+#include "engine/LangString.h"
+#include "engine/PelwickIds.h"
+#include "engine/TrapReceiverThread.h"
+#include "notify/EventPopup.h"
+#include "notify/NotifyRequests.h"
+#include "notify/NotifySettings.h"
+#include "notify/SendEventThread.h"
+#include "notify/SmsText.h"
+#include "platform/core/MessagePayload.h"
+#include "platform/core/MessageTarget.h"
+#include "platform/core/ProgramFolder.h"
+#include "tests/harness/EventWait.h"
+#include "tests/harness/NetNamespace.h"
+#include "tests/harness/PtyModem.h"
+#include "tests/harness/SmtpServer.h"
+
+#include <QFile>
+#include <QMutex>
+
+#include <algorithm>
+
+using harness::PtyModem;
+using harness::SmtpServer;
+using harness::pumpUntil;
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// What the main frame was told, in order.
+class Frame : public platform::MessageTarget
+{
+public:
+    Frame() { CreateHandle(); }
+    LRESULT WindowProc(UINT message, WPARAM w, LPARAM l) override
+    {
+        if (message == WM_MODEM_STATE)
+            states << QStringLiteral("%1/%2").arg(w).arg(l);
+        else if (message == WM_SHOW_MESSAGE)
+            if (const std::unique_ptr<QString> text = platform::TakePayload<QString>(w))
+                shown << *text;
+        if (message == WM_TEST_MAIL_DONE)
+            ++testMailsDone;
+        return 0;
+    }
+    QStringList states;
+    QStringList shown;
+    int testMailsDone = 0;
+};
+
+class RecordingPopup : public EventPopup
+{
+public:
+    void Create() override { created = true; }
+    bool MainWindowAway() const override { return away; }
+    void ShowEvent(const TrapSet &event) override
+    {
+        QMutexLocker lock(&mutex);
+        shown << event.m_strMessage;
+    }
+    QStringList Shown()
+    {
+        QMutexLocker lock(&mutex);
+        return shown;
+    }
+    std::atomic<bool> created{false};
+    std::atomic<bool> away{false};
+
+private:
+    QMutex mutex;
+    QStringList shown;
+};
+
+TrapSet warningEvent(const QString &message = QStringLiteral("The UPS has switched to battery backup power."))
+{
+    TrapSet e;
+    e.m_strName = QStringLiteral("Rack 3");
+    e.m_strIP = QStringLiteral("192.168.1.20");
+    e.m_strDate = QStringLiteral("13/12/2025");
+    e.m_strTime = QStringLiteral("10:04:05");
+    e.m_strMessage = message;
+    e.m_cSeverity = 4;
+    return e;
+}
+
+PhoneSet phone(const char *number, int minimum, const char *from = "00:00:00", const char *to = "24:00:00",
+               int enabled = 1)
+{
+    PhoneSet p;
+    p.m_strPhone = QString::fromLatin1(number);
+    p.m_strDutyFrom = QString::fromLatin1(from);
+    p.m_strDutyTo = QString::fromLatin1(to);
+    p.m_nMinSeverity = minimum;
+    p.m_strTemplate = QStringLiteral("Alarm-DA-TI-DN-EM-SE-");
+    p.m_nEnable = enabled;
+    return p;
+}
+
+RecvAccountSet mailReceiver(const char *address, uint8_t minimum, int enabled = 1)
+{
+    RecvAccountSet r;
+    r.m_strAddress = QString::fromLatin1(address);
+    r.m_strSubject = QStringLiteral("UPS-DN-SE-");
+    r.m_cMinSeverity = minimum;
+    r.m_nEnabled = enabled;
+    return r;
+}
+
+class NotifyThreadTest : public SmsFixture
+{
+protected:
+    void SetUp() override
+    {
+        SmsFixture::SetUp();
+        std::string whyNot;
+        m_netns = harness::NetNamespace::enter(whyNot);
+        if (!m_netns)
+            GTEST_SKIP() << whyNot;
+        SetEventPopup(&popup);
+        m_oldCertFile = qgetenv("SSL_CERT_FILE");
+    }
+    void TearDown() override
+    {
+        m_thread.reset();
+        SetEventPopup(nullptr);
+        SetNotificationThread(0);
+        TheSmsSettings().Set({});
+        TheEmailSettings().Set({});
+        if (m_oldCertFile.isEmpty())
+            qunsetenv("SSL_CERT_FILE");
+        else
+            qputenv("SSL_CERT_FILE", m_oldCertFile);
+        m_netns.reset();
+        SmsFixture::TearDown();
+    }
+
+    void useMailServer(const SmtpServer &server, std::vector<RecvAccountSet> receivers)
+    {
+        qputenv("SSL_CERT_FILE", QByteArray::fromStdString(server.caFile()));
+        EmailSettings mail;
+        mail.authentication = true;
+        mail.user = QStringLiteral("velmora");
+        mail.password = QStringLiteral("mail-pass-1");
+        mail.server = QStringLiteral("127.0.0.2");
+        mail.senderName = QStringLiteral("Velmora Alarm");
+        mail.senderAddress = QStringLiteral("alarm@velmora.test");
+        mail.port = QStringLiteral("25");
+        mail.receivers = std::move(receivers);
+        TheEmailSettings().Set(mail);
+    }
+
+    void useModem(const PtyModem &modem, QList<PhoneSet> phones, bool pinAuthentication = false,
+                  const QString &pin = {})
+    {
+        MapPort(3, modem.devicePath());
+        SmsState sms;
+        sms.settings.receivers = std::move(phones);
+        sms.settings.authentication = pinAuthentication;
+        sms.settings.pin = pin;
+        TheSmsSettings().Set(sms);
+    }
+
+    // Starts the thread; true once its first probe has told the frame.
+    bool start()
+    {
+        m_thread = std::make_unique<SendEventThread>(frame.GetSafeHwnd());
+        return m_thread->CreateThread() && pumpUntil([&] { return !frame.states.isEmpty(); }, 20s);
+    }
+
+    void post(const TrapSet &event)
+    {
+        m_thread->PostThreadMessage(WM_NEW_EVENT, std::make_unique<TrapSet>(event));
+    }
+
+    // Lets the thread finish and the frame hear of everything it posted.
+    void settle()
+    {
+        pumpUntil([&] { return false; }, 200ms);
+        m_thread->WaitIdle();
+        pumpUntil([&] { return false; }, 200ms);
+    }
+
+    static QString decoded(const PtyModem::Message &m) { return DecodeSubmit(m.pdu).text; }
+
+    std::optional<FastClock> fastClock{std::in_place};
+    Frame frame;
+    RecordingPopup popup;
+    std::unique_ptr<SendEventThread> m_thread;
+
+private:
+    std::unique_ptr<harness::NetNamespace> m_netns;
+    QByteArray m_oldCertFile;
+};
+
+TEST_F(NotifyThreadTest, AnEventReachesTheReceiversItShouldAndNobodyElse)
+{
+    SmtpServer server;
+    useMailServer(server, {mailReceiver("low@example.com", 3), mailReceiver("critical@example.com", 5),
+                           mailReceiver("off@example.com", 3, 0), mailReceiver("warning@example.com", 4)});
+    PtyModem modem;
+    useModem(modem, {phone("85291111111", 3), phone("85292222222", 5), phone("85293333333", 3, "08:00:00", "09:00:00"),
+                     phone("85294444444", 3, "00:00:00", "24:00:00", 0), phone("85295555555", 4)});
+    ASSERT_TRUE(start());
+    EXPECT_EQ(frame.states.first(), QStringLiteral("3/0"));
+    EXPECT_TRUE(popup.created);
+
+    post(warningEvent());
+    ASSERT_EQ(server.waitForMails(2).size(), 2u);
+    ASSERT_TRUE(modem.waitForMessages(2, 30s));
+    settle();
+
+    std::vector<std::string> mailed;
+    for (const SmtpServer::Mail &mail : server.mails()) {
+        mailed.insert(mailed.end(), mail.rcptTo.begin(), mail.rcptTo.end());
+        EXPECT_EQ(mail.header("Subject").value_or(""), "UPS Rack 3 Warning ");
+        EXPECT_EQ(mail.body, "Date: 13/12/2025\r\nTime: 10:04:05\r\nUPS Name: Rack 3\r\nIP Address: 192.168.1.20\r\n"
+                             "Trap Event: The UPS has switched to battery backup power.\r\n\r\nSeverity: Warning\r\n");
+        EXPECT_TRUE(mail.tls);
+    }
+    std::sort(mailed.begin(), mailed.end());
+    EXPECT_EQ(mailed, (std::vector<std::string>{"low@example.com", "warning@example.com"}));
+
+    // "Alarm", date, time, name, message, "<Warning>" and SUB: 116 units,
+    // so two parts.
+    const QString text = QStringLiteral("Alarm\n13/12/2025\n10:04:05\nRack 3\n"
+                                        "The UPS has switched to battery backup power.\n<Warning>\x1a");
+    const QStringList parts = SplitSmsText(text);
+    ASSERT_EQ(parts.size(), 2);
+    const std::vector<PtyModem::Message> messages = modem.messages();
+    ASSERT_EQ(messages.size(), 4u) << "two parts for each of two phones";
+    const char *const numbers[] = {"85291111111", "85291111111", "85295555555", "85295555555"};
+    for (size_t i = 0; i < messages.size(); ++i) {
+        const DecodedSubmit submit = DecodeSubmit(messages[i].pdu);
+        EXPECT_TRUE(submit.complete);
+        EXPECT_EQ(submit.number, numbers[i]);
+        EXPECT_EQ(submit.text, parts.at(int(i % 2)));
+        EXPECT_EQ(submit.tpduLength, messages[i].length);
+    }
+    EXPECT_EQ(parts.first(), text.left(59) + QStringLiteral("(1of2)"));
+    EXPECT_TRUE(popup.Shown().isEmpty()) << "the main window is in view";
+
+    // The system log has one line per mail the first kit sent.
+    QFile log(Folder() + QStringLiteral("/system.log"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString lines = QString::fromUtf16(reinterpret_cast<const char16_t *>(log.readAll().constData() + 2));
+    EXPECT_TRUE(lines.contains(QStringLiteral("low@example.comSent a Test eMail Successfully.")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("warning@example.comSent a Test eMail Successfully.")));
+}
+
+// A modem that takes a long time over each message holds up neither the
+// mails nor the pop-up; each path keeps the events' order.
+TEST_F(NotifyThreadTest, MailAndPopUpDoNotWaitForTheModem)
+{
+    SmtpServer server;
+    useMailServer(server, {mailReceiver("ops@example.com", 3)});
+    // The modem never says whether a message went out, so the sender waits
+    // its full time (9 s) after each one.
+    fastClock.reset();
+    PtyModem::Options silent;
+    silent.replies = {{"AT+CMGS", ""}};
+    PtyModem modem(silent);
+    useModem(modem, {phone("85291111111", 3)});
+    ASSERT_TRUE(start());
+    popup.away = true;
+
+    for (int i = 1; i <= 3; ++i)
+        post(warningEvent(QStringLiteral("event %1").arg(i)));
+    ASSERT_EQ(server.waitForMails(3, 20s).size(), 3u);
+    EXPECT_LT(modem.messages().size(), 3u) << "the mails went out while the modem was still busy";
+    EXPECT_EQ(popup.Shown(), (QStringList{"event 1", "event 2", "event 3"}));
+    std::vector<std::string> subjects;
+    for (const SmtpServer::Mail &mail : server.mails())
+        subjects.push_back(mail.body.substr(mail.body.find("Trap Event: ") + 12, 7));
+    EXPECT_EQ(subjects, (std::vector<std::string>{"event 1", "event 2", "event 3"}));
+}
+
+TEST_F(NotifyThreadTest, TestSmsReportsWhatTheModemSaid)
+{
+    PtyModem::Options options;
+    options.replies = {{"AT+CMGS", "+CMS ERROR: 500"}};
+    PtyModem refusing(options);
+    useModem(refusing, {phone("85291111111", 3)});
+    ASSERT_TRUE(start());
+    auto request = std::make_unique<TestSmsRequest>();
+    request->text = QStringLiteral("Velmora Test.\n");
+    request->phone = QStringLiteral("85291111111");
+    m_thread->PostThreadMessage(WM_SEND_TEST_SMS, std::move(request));
+    ASSERT_TRUE(pumpUntil([&] { return !frame.shown.isEmpty(); }, 20s));
+    EXPECT_EQ(frame.shown, QStringList{LoadLangString(IDS_TEST_SMS_FAILED)});
+    ASSERT_EQ(refusing.messages().size(), 1u);
+    EXPECT_EQ(decoded(refusing.messages().front()), QStringLiteral("Velmora Test.\n"));
+}
+
+TEST_F(NotifyThreadTest, TestSmsSentIsReportedAndALockedSimSendsNothing)
+{
+    PtyModem::Options options;
+    options.pin = "4321";
+    PtyModem modem(options);
+    useModem(modem, {phone("85291111111", 3)}, true, QStringLiteral("4321"));
+    ASSERT_TRUE(start());
+    EXPECT_EQ(frame.states.first(), QStringLiteral("3/1"));
+    ASSERT_TRUE(pumpUntil([&] { return frame.states.contains(QStringLiteral("3/0")); }, 20s));
+    EXPECT_TRUE(modem.simReady());
+
+    auto request = std::make_unique<TestSmsRequest>();
+    request->text = QStringLiteral("Velmora Test.\n");
+    request->phone = QStringLiteral("85291111111");
+    m_thread->PostThreadMessage(WM_SEND_TEST_SMS, std::move(request));
+    ASSERT_TRUE(pumpUntil([&] { return !frame.shown.isEmpty(); }, 20s));
+    EXPECT_EQ(frame.shown, QStringList{LoadLangString(IDS_TEST_SMS_SENT)});
+    EXPECT_FALSE(QString::fromLatin1(SmsLogBytes()).contains(QStringLiteral("4321")));
+}
+
+TEST_F(NotifyThreadTest, ACardAskingForItsPukIsNeverGivenThePin)
+{
+    PtyModem::Options options;
+    options.pin = "4321";
+    options.pukLocked = true;
+    PtyModem modem(options);
+    useModem(modem, {phone("85291111111", 3)}, true, QStringLiteral("4321"));
+    ASSERT_TRUE(start());
+    ASSERT_TRUE(pumpUntil([&] { return !frame.shown.isEmpty(); }, 20s));
+    EXPECT_EQ(frame.shown, QStringList{LoadLangString(IDS_SIM_ASKS_PUK)});
+    for (const std::string &command : modem.commands())
+        EXPECT_EQ(command.rfind("AT+CPIN=", 0), std::string::npos) << command;
+    EXPECT_FALSE(TheSmsSettings().Get().settings.authentication) << "later probes do not try either";
+
+    post(warningEvent());
+    settle();
+    EXPECT_TRUE(modem.messages().empty()) << "a locked card sends nothing";
+}
+
+TEST_F(NotifyThreadTest, TestMailReachesItsReceiverAsBcc)
+{
+    SmtpServer server;
+    useMailServer(server, {mailReceiver("ops@example.com", 3)});
+    ASSERT_TRUE(start());
+    auto request = std::make_unique<TestMailRequest>();
+    request->subject = QStringLiteral("UPS-Velmora-Normal");
+    request->receiver = QStringLiteral("ops@example.com");
+    request->replyTo = frame.GetSafeHwnd();
+    m_thread->PostThreadMessage(WM_SEND_TEST_MAIL, std::move(request));
+    ASSERT_EQ(server.waitForMails(1).size(), 1u);
+    ASSERT_TRUE(pumpUntil([&] { return frame.testMailsDone == 1; }));
+    const SmtpServer::Mail mail = server.mails().front();
+    EXPECT_EQ(mail.rcptTo, std::vector<std::string>{"ops@example.com"});
+    EXPECT_EQ(mail.header("Subject").value_or(""), "UPS-Velmora-Normal");
+    EXPECT_EQ(mail.header("To").value_or(""), "undisclosed-recipients:;");
+    EXPECT_EQ(mail.body, "Velmora Test.\r\n");
+    EXPECT_EQ(frame.shown, QStringList{QStringLiteral("Sent a Test eMail Successfully.!!")});
+}
+
+TEST_F(NotifyThreadTest, TestMailWithoutServerAsksForIt)
+{
+    TheEmailSettings().Set({});
+    ASSERT_TRUE(start());
+    auto request = std::make_unique<TestMailRequest>();
+    request->subject = QStringLiteral("x");
+    request->receiver = QStringLiteral("ops@example.com");
+    request->replyTo = frame.GetSafeHwnd();
+    m_thread->PostThreadMessage(WM_SEND_TEST_MAIL, std::move(request));
+    ASSERT_TRUE(pumpUntil([&] { return frame.testMailsDone == 1; }));
+    EXPECT_EQ(frame.shown, QStringList{LoadLangString(IDS_MAIL_FILL_IN)});
+}
+
+TEST_F(NotifyThreadTest, EachRunStartsANewSmsLog)
+{
+    QFile old(Folder() + QStringLiteral("/sms.log"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("left from the last run\r\n");
+    old.close();
+    ASSERT_TRUE(start());
+    EXPECT_EQ(frame.states.first(), QStringLiteral("0/0")) << "no modem";
+    EXPECT_FALSE(SmsLogBytes().contains("left from the last run"));
+    EXPECT_TRUE(SmsLogBytes().contains("Modem not found."));
+}
+
+} // namespace
+
+namespace {
+
+// A receiver whose mail fails does not keep the next one from being tried,
+// and every failure reaches the system log.
+TEST_F(NotifyThreadTest, EveryMailFailureIsLoggedAndTheNextReceiverTried)
+{
+    EmailSettings mail;
+    mail.server = QStringLiteral("127.0.0.9");  // nothing listens there
+    mail.senderAddress = QStringLiteral("alarm@velmora.test");
+    mail.receivers = {mailReceiver("first@example.com", 3), mailReceiver("second@example.com", 3)};
+    TheEmailSettings().Set(mail);
+    ASSERT_TRUE(start());
+    post(warningEvent());
+    settle();
+    QFile log(Folder() + QStringLiteral("/system.log"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString lines = QString::fromUtf16(reinterpret_cast<const char16_t *>(log.readAll().constData() + 2));
+    EXPECT_TRUE(lines.contains(QStringLiteral("first@example.comFailed to connect to Mail Server."))) << qPrintable(lines);
+    EXPECT_TRUE(lines.contains(QStringLiteral("second@example.comFailed to connect to Mail Server.")));
+}
+
+} // namespace
