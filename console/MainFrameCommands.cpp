@@ -6,6 +6,12 @@
 #include "console/AboutOrbaViewDlg.h"
 #include "console/DialogIPversionSelection.h"
 #include "console/LegendDialog.h"
+#include "console/SysLogDlg.h"
+#include "console/TrapDlg.h"
+#include "devlogs/LogSettingsDlg.h"
+#include "devlogs/LogViewDlg.h"
+#include "notify/dialogs/EmailDlg.h"
+#include "notify/dialogs/SmsDlg.h"
 #include "engine/AppGlobals.h"
 #include "engine/ConsoleHelpers.h"
 #include "engine/ConsoleMessages.h"
@@ -78,6 +84,16 @@ void CMainFrameWnd::MapCommands()
         AboutOrbaViewDlg dialog(this);
         dialog.DoModal();
     });
+    MapCommand(ID_VIEW_TRAP_LOG, [this] { TrapDlg(this, nullptr, 0).DoModal(); });
+    MapCommand(ID_VIEW_SYSTEM_LOG, [this] { CSysLog(&g_csSystemLog, this).DoModal(); });
+    MapCommand(ID_VIEW_ORBA_LOG, [this] { CLogViewDlg(this).DoModal(); });
+    MapCommand(ID_VIEW_ATS_LOG, [this] { CATSLogDlg(this).DoModal(); });
+    MapCommand(ID_SETTING_ORBA_LOG, [this] { CSetLogViewDlg(this).DoModal(); });
+    MapCommand(ID_SETTING_ATS_LOG, [this] { CSetATSLogDlg(this).DoModal(); });
+    // The settings objects live for the program: the notification thread
+    // reads what they publish.
+    MapCommand(ID_SETTING_EMAIL, [this] { m_pEmailDlg->DoModal(); });
+    MapCommand(ID_SETTING_SMS, [this] { m_pSmsDlg->DoModal(); });
 }
 
 void CMainFrameWnd::OnFileSave()

@@ -3,6 +3,7 @@
 #include "console/MainFrameWnd.h"
 
 #include "console/StatusChangeRelay.h"
+#include "notify/dialogs/SmsDlg.h"
 #include "engine/AppGlobals.h"
 #include "engine/ConsoleMessages.h"
 #include "engine/LangString.h"
@@ -269,12 +270,13 @@ LRESULT CMainFrameWnd::OnModemState(WPARAM comPort, LPARAM simLocked)
     return 0;
 }
 
-void CMainFrameWnd::SetSmsModemState(int, int)
+void CMainFrameWnd::SetSmsModemState(int comPort, int simLocked)
 {
-    // Kept by the SMS settings object, which then refreshes its open window.
+    // The settings object refreshes its open window itself.
+    m_pSmsDlg->SetModemState(comPort, simLocked != 0);
 }
 
 void CMainFrameWnd::SetSmsPinAuthenticationOff()
 {
-    // The SMS settings object's flag, check box and PIN edit follow here.
+    m_pSmsDlg->SwitchPinAuthenticationOff();
 }

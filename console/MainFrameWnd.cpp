@@ -2,6 +2,8 @@
 
 #include "console/ConsoleEventPopup.h"
 #include "console/OrbaFileView.h"
+#include "notify/dialogs/EmailDlg.h"
+#include "notify/dialogs/SmsDlg.h"
 #include "engine/AppGlobals.h"
 #include "engine/ConsoleMessages.h"
 #include "engine/LangString.h"
@@ -82,8 +84,10 @@ LRESULT CMainFrameWnd::OnCreate(WPARAM, LPARAM)
 
 void CMainFrameWnd::CreateNotificationSettings()
 {
-    // The e-mail and SMS settings objects are made here, with this frame as
-    // their parent, once the notification code provides them.
+    // Made once and never freed: the notification thread reads their
+    // settings for the whole run.
+    m_pEmailDlg = new CEmailDlg(this);
+    m_pSmsDlg = new CSMSDlg(this);
 }
 
 BOOL CMainFrameWnd::OnCreateClient(framework::CCreateContext *context)

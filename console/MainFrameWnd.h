@@ -9,6 +9,8 @@
 #include <QString>
 #include <memory>
 
+class CEmailDlg;
+class CSMSDlg;
 class CStatusBar;
 class CToolBar;
 class TrapSet;
@@ -103,6 +105,8 @@ private:
     CStatusBar *m_statusBar = nullptr;
     CToolBar *m_toolBar = nullptr;
     unsigned m_nTicks = 0;
+    CEmailDlg *m_pEmailDlg = nullptr;
+    CSMSDlg *m_pSmsDlg = nullptr;
     // Kept for the program's life: the list reads it after the post.
     QString m_strBackgroundImage;
 };

@@ -319,6 +319,15 @@ constexpr UINT ID_IP_VERSION_SELECTION = 40103;
 constexpr UINT ID_HELP_CONTENT = 40041;
 constexpr UINT ID_STATUS_LEGEND = 40083;
 constexpr UINT ID_ABOUT_VELMORA = 40042;
+// Windows of their own that the menu opens.
+constexpr UINT ID_VIEW_TRAP_LOG = 40033;
+constexpr UINT ID_VIEW_ORBA_LOG = 40105;
+constexpr UINT ID_VIEW_ATS_LOG = 40113;
+constexpr UINT ID_VIEW_SYSTEM_LOG = 40107;
+constexpr UINT ID_SETTING_EMAIL = 40038;
+constexpr UINT ID_SETTING_ORBA_LOG = 40106;
+constexpr UINT ID_SETTING_ATS_LOG = 40115;
+constexpr UINT ID_SETTING_SMS = 40039;
 
 // The tray icon's menu.
 constexpr UINT IDR_TRAY_MENU = 214;
