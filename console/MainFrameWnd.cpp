@@ -60,6 +60,31 @@ CMainFrameWnd::CMainFrameWnd()
             platform::PostMessage(m_hListWnd, WM_PIPE_GET_DEVICE_INFO, std::move(request));
         return LRESULT(0);
     });
+    // The views' messages that the frame passes on unchanged.
+    for (const UINT message : {WM_OPEN_GROUP, WM_DEVICE_INFO_CHANGED, WM_TREE_ADD_DEVICE, WM_TREE_ADD_GROUP,
+                               WM_TREE_PASTE, WM_NOTIFY_DEVICES_DELETED, WM_SELECT_PARENT_GROUP})
+        MapMessage(message, [this, message](WPARAM wParam, LPARAM lParam) {
+            platform::PostMessage(m_hTreeWnd, message, wParam, lParam);
+            return LRESULT(0);
+        });
+    for (const UINT message : {WM_SET_MAP_TITLE, WM_SET_ITEM_TEXT})
+        MapMessage(message, [this, message](WPARAM wParam, LPARAM lParam) {
+            if (std::unique_ptr<QString> text = platform::TakePayload<QString>(wParam))
+                platform::PostMessage(m_hTreeWnd, message, std::move(text), lParam);
+            return LRESULT(0);
+        });
+    for (const UINT message : {WM_SET_ICON_STYLE, WM_SET_REPORT_STYLE, WM_TOGGLE_LIST_STYLE, WM_BLINK_TICK,
+                               WM_ARRANGE_ICONS, WM_SET_BACKGROUND_COLOR, WM_CANCEL_BACKGROUND_COLOR,
+                               WM_CANCEL_BACKGROUND_IMAGE})
+        MapMessage(message, [this, message](WPARAM wParam, LPARAM lParam) {
+            platform::PostMessage(m_hListWnd, message, wParam, lParam);
+            return LRESULT(0);
+        });
+    MapMessage(WM_SET_BACKGROUND_IMAGE, [this](WPARAM wParam, LPARAM) {
+        if (std::unique_ptr<QString> path = platform::TakePayload<QString>(wParam))
+            platform::PostMessage(m_hListWnd, WM_SET_BACKGROUND_IMAGE, std::move(path));
+        return LRESULT(0);
+    });
     MapMessage(WM_REGISTER_LIST_VIEW, &CMainFrameWnd::OnRegisterListView);
     MapMessage(WM_REGISTER_TREE_VIEW, &CMainFrameWnd::OnRegisterTreeView);
     MapCommand(ID_APP_EXIT, &CMainFrameWnd::OnExit);
@@ -88,6 +113,15 @@ LRESULT CMainFrameWnd::OnDestroy(WPARAM, LPARAM)
 
 LRESULT CMainFrameWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    // The list's Delete and Properties run in the tree, whatever view is active.
+    if (message == WM_COMMAND && LOWORD(wParam) == ID_NODE_DELETE) {
+        platform::PostMessage(m_hTreeWnd, WM_DELETE_SELECTED, 0, 0);
+        return 0;
+    }
+    if (message == WM_COMMAND && LOWORD(wParam) == ID_NODE_PROPERTIES) {
+        platform::PostMessage(m_hTreeWnd, WM_COMMAND, wParam, 0);
+        return 0;
+    }
     if (message == WM_COMMAND && LOWORD(wParam) == framework::ID_FILE_NEW)
         if (CThreadNamedPipe *pipe = MonitorPipe())
             pipe->WriteCommand(PIPE_DELETE_ALL_DEVICE);
@@ -115,7 +149,7 @@ LRESULT CMainFrameWnd::OnDeviceStatus(WPARAM wParam, LPARAM lParam)
     auto *document = dynamic_cast<OrbaDocument *>(GetActiveDocument());
     if (!document || !address || address->isEmpty())
         return 0;
-    StatusChangeRelay relay(m_hListWnd, MonitorPipe());
+    StatusChangeRelay relay(m_hListWnd, m_hTreeWnd, MonitorPipe());
     OnDeviceStatusChanged(*document, *address, static_cast<int>(lParam), relay);
     return 0;
 }
