@@ -49,8 +49,9 @@ void OrbaTreeView::OnCommandDelete()
         return;
     const QString address = map->GetNodeAddress(selected);
     const uint8_t kind = map->GetNodeKind(selected);
-    tree.DeleteItem(selected);
+    DeleteItemQuietly(selected);
     map->DeleteSubtree(selected);
+    TakeSelectionAsCurrentGroup();
     map->m_bRebuildTree = 1;
     map->m_bRebuildTree2 = 0;
     map->UpdateAllViews(nullptr);
@@ -179,7 +180,7 @@ void OrbaTreeView::OnTreeLButtonUp(UINT flags, QPoint point)
     tree.GetItemImage(m_hDragItem, image, selectedImage);
     const HTREEITEM moved = tree.InsertItem(tree.GetItemText(m_hDragItem), image, selectedImage, m_hDragParent, target);
     const Node node = map->GetNodeCopy(m_hDragItem);
-    tree.DeleteItem(m_hDragItem);
+    DeleteItemQuietly(m_hDragItem);
     NodeDescription description = DescribeNode(node);
     description.id = moved;
     description.parentId = m_hDragParent;
@@ -188,6 +189,11 @@ void OrbaTreeView::OnTreeLButtonUp(UINT flags, QPoint point)
     map->AddNode(description);
     map->DeleteSubtree(m_hDragItem);
     m_hDragItem = 0;
+    // The list shows the new order and the moved device's new id.
+    TakeSelectionAsCurrentGroup();
+    map->m_bRebuildTree = 0;
+    map->m_bRebuildTree2 = 0;
+    map->UpdateAllViews(nullptr);
     SendDeviceStatus(node.m_strIP, 0);
 }
 
@@ -290,7 +296,7 @@ void OrbaTreeView::OnCommandPaste()
             if (entry.m_strMark == kMarkNotPaste)
                 continue;
             map->DeleteSubtree(entry.m_nStoredId);
-            tree.DeleteItem(entry.m_nStoredId);
+            DeleteItemQuietly(entry.m_nStoredId);
         }
     }
     map->PasteNodes(parentId);

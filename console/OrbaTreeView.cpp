@@ -235,11 +235,11 @@ void OrbaTreeView::ResetTree()
     for (HTREEITEM item = tree.GetChildItem(TVI_ROOT); item;) {
         const HTREEITEM next = tree.GetNextSiblingItem(item);
         if (item != m_hRoot)
-            tree.DeleteItem(item);
+            DeleteItemQuietly(item);
         item = next;
     }
     while (const HTREEITEM child = tree.GetChildItem(m_hRoot))
-        tree.DeleteItem(child);
+        DeleteItemQuietly(child);
     if (m_hRoot)
         tree.SetItemImage(m_hRoot, kRootImage, kRootImage);
     if (framework::CWnd *frame = GetParentFrame())
@@ -287,14 +287,30 @@ LRESULT OrbaTreeView::OnTreeGroupStatus(WPARAM id, LPARAM status)
 void OrbaTreeView::OnSelchanged(framework::NMHDR *, LRESULT *)
 {
     OrbaDocument *map = document();
-    CTreeCtrl &tree = GetTreeCtrl();
-    const HTREEITEM selected = tree.GetSelectedItem();
-    if (!map || !selected)
+    if (!map || m_nQuietDeletes || !GetTreeCtrl().GetSelectedItem())
         return;
-    map->m_nPreviousGroup = map->m_nCurrentGroup;
-    map->m_nCurrentGroup = IsDeviceKind(KindOf(selected)) ? tree.GetParentItem(selected) : selected;
+    TakeSelectionAsCurrentGroup();
     map->m_bRebuildTree = 0;
     map->UpdateAllViews(nullptr);
+}
+
+void OrbaTreeView::TakeSelectionAsCurrentGroup()
+{
+    OrbaDocument *map = document();
+    CTreeCtrl &tree = GetTreeCtrl();
+    const HTREEITEM selected = tree.GetSelectedItem();
+    map->m_nPreviousGroup = map->m_nCurrentGroup;
+    if (!selected)
+        map->m_nCurrentGroup = m_hRoot;
+    else
+        map->m_nCurrentGroup = IsDeviceKind(KindOf(selected)) ? tree.GetParentItem(selected) : selected;
+}
+
+void OrbaTreeView::DeleteItemQuietly(HTREEITEM item)
+{
+    ++m_nQuietDeletes;
+    GetTreeCtrl().DeleteItem(item);
+    --m_nQuietDeletes;
 }
 
 void OrbaTreeView::OnRclick(framework::NMHDR *header, LRESULT *)

@@ -49,6 +49,11 @@ private:
     static bool IsDeviceKind(uint8_t kind);
 
     void OnSelchanged(framework::NMHDR *, LRESULT *);
+    // The selected item, or a device's group, becomes the current group.
+    void TakeSelectionAsCurrentGroup();
+    // Deletes items without the selection change updating the views in the
+    // middle of it; the caller settles the current group afterwards.
+    void DeleteItemQuietly(HTREEITEM item);
     void OnRclick(framework::NMHDR *, LRESULT *);
     void OnKeyDownNotify(framework::NMHDR *, LRESULT *);
     void ShowContextMenu(QPoint point);
@@ -82,6 +87,7 @@ private:
     LRESULT OnNotifyDevicesDeleted(WPARAM, LPARAM);
 
     HTREEITEM m_hRoot = 0;
+    int m_nQuietDeletes = 0;
     int m_nDragging = 0;
     HTREEITEM m_hDragItem = 0;
     HTREEITEM m_hDropTarget = 0;

@@ -449,3 +449,15 @@ TEST_F(MapViews, EnablingOfTheEditCommandsFollowsTheActivePane)
     EXPECT_EQ(m_tree->IsCommandEnabled(ID_EDIT_ADD_GROUP), std::optional<bool>(false));
     EXPECT_EQ(m_list->IsCommandEnabled(ID_EDIT_ADD_GROUP), std::optional<bool>(false));
 }
+
+TEST_F(MapViews, ANewMapWhileAGroupIsSelectedLeavesOnlyTheRoot)
+{
+    openMapFile(storedMap());
+    clickTree(idOf("Level2"));
+    m_frame->SendMessage(WM_COMMAND, framework::ID_FILE_NEW, 0);
+    harness::pumpFor(std::chrono::milliseconds(50));
+    EXPECT_EQ(tree().GetCount(), 1u);
+    EXPECT_EQ(treeImage(tree().GetRootItem()), 20);
+    EXPECT_EQ(m_document->m_nCurrentGroup, tree().GetRootItem());
+    EXPECT_EQ(list().GetItemCount(), 0);
+}
