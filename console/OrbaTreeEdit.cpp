@@ -137,7 +137,7 @@ void OrbaTreeView::OnBegindrag(framework::NMHDR *header, LRESULT *)
 
 void OrbaTreeView::OnTreeMouseMove(UINT flags, QPoint point)
 {
-    auto &tree = static_cast<CTreeCtrl &>(GetTreeCtrl());
+    CTreeCtrl &tree = GetTreeCtrl();
     if (m_nDragging) {
         CImageList::DragMove(point);
         UINT where = 0;
@@ -154,7 +154,7 @@ void OrbaTreeView::OnTreeMouseMove(UINT flags, QPoint point)
             }
         }
     }
-    static_cast<CTreeCtrl &>(tree).CTreeCtrl::OnMouseMove(flags, point);
+    tree.CTreeCtrl::OnMouseMove(flags, point);
 }
 
 void OrbaTreeView::OnTreeLButtonUp(UINT flags, QPoint point)

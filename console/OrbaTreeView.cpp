@@ -53,9 +53,6 @@ public:
     void OnChar(UINT character, UINT, UINT flags) override { m_view->OnTreeChar(character, flags); }
     void OnKillFocus(QWidget *) override { m_view->OnTreeKillFocus(); }
 
-    void BaseMouseMove(UINT flags, QPoint point) { CTreeCtrl::OnMouseMove(flags, point); }
-    void BaseLButtonUp(UINT flags, QPoint point) { CTreeCtrl::OnLButtonUp(flags, point); }
-
 private:
     OrbaTreeView *m_view;
 };

@@ -14,6 +14,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QDir>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
@@ -253,6 +254,17 @@ protected:
     {
         platform::SendMessage(m_frame->GetSafeHwnd(), WM_DEVICE_STATUS,
                               std::make_unique<QString>(QString::fromLatin1(address)), eventKind);
+    }
+
+    // The main window as a PNG in $VELMORA_SCREENSHOTS, when it is set.
+    void screenshot(const QString &name)
+    {
+        const QString folder = qEnvironmentVariable("VELMORA_SCREENSHOTS");
+        if (folder.isEmpty())
+            return;
+        harness::pumpFor(std::chrono::milliseconds(100));
+        const QString path = QDir(folder).filePath(name + QStringLiteral(".png"));
+        EXPECT_TRUE(QDir().mkpath(folder) && m_frame->GetWidget()->grab().save(path)) << qPrintable(path);
     }
 
     RecordedBoxes m_boxes;

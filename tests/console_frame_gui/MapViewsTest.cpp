@@ -461,3 +461,32 @@ TEST_F(MapViews, ANewMapWhileAGroupIsSelectedLeavesOnlyTheRoot)
     EXPECT_EQ(m_document->m_nCurrentGroup, tree().GetRootItem());
     EXPECT_EQ(list().GetItemCount(), 0);
 }
+
+TEST_F(MapViews, BothPanesShowANestedMapWithItsStatuses)
+{
+    QList<Node> nodes = storedMap();
+    Node box = node(NodeKind::StorageBox, 7400, 7200, 2, "Backup NAS", "127.0.0.6");
+    box.m_nStorageState = 2;
+    nodes.insert(12, box);
+    Node ignored = node(NodeKind::Device, 7401, 7200, 2, "Old UPS", "127.0.0.7", kStatusIgnore);
+    nodes.insert(12, ignored);
+    for (Node &n : nodes) {
+        n.m_strFirmware = n.isDevice() ? QStringLiteral("v2.1%1").arg(n.m_nId % 10) : n.m_strFirmware;
+        n.m_strMac = n.isDevice() ? QStringLiteral("00:22:C7:00:%1").arg(n.m_nId % 100, 2, 10, QLatin1Char('0')) : n.m_strMac;
+    }
+    openMapFile(nodes);
+    deviceStatus("127.0.0.2", kEventCritical);
+    deviceStatus("127.0.0.3", kEventWarning);
+    deviceStatus("127.0.0.9", kEventDisconnect);
+    clickTree(idOf("Level8"));
+    clickTree(idOf("Room"));
+    EXPECT_EQ(treeImage(tree().GetRootItem()), 15);
+    EXPECT_EQ(listColumn(3), (QStringList{"Critical", "Warning", "Ignore", "Reboot", "Normal"}));
+    screenshot("w14-tree-and-icon-view");
+    m_list->SendMessage(WM_BLINK_TICK, 0, 0);
+    screenshot("w14-icon-view-blinking");
+    useReportView();
+    clickHeader(3);
+    EXPECT_EQ(listColumn(0), (QStringList{"Backup NAS", "Cabinet", "UPS-B", "UPS-A", "Old UPS"}));
+    screenshot("w14-tree-and-report-view-sorted-by-status");
+}
