@@ -490,3 +490,31 @@ TEST_F(MapViews, BothPanesShowANestedMapWithItsStatuses)
     EXPECT_EQ(listColumn(0), (QStringList{"Backup NAS", "Cabinet", "UPS-B", "UPS-A", "Old UPS"}));
     screenshot("w14-tree-and-report-view-sorted-by-status");
 }
+
+TEST_F(MapViews, AddDeviceSkipsAnAddressTheGroupHasAndNamesItEverywhere)
+{
+    openMapFile(storedMap());
+    treeDialogs().addDevice = [](framework::CWnd *) {
+        Node known = MapViews::node(NodeKind::Device, 0, 0, 0, "UPS-A again", "127.0.0.2");
+        known.m_strMark = kMarkAddUp;
+        Node fresh = MapViews::node(NodeKind::Device, 0, 0, 0, "UPS-C", "127.0.0.5");
+        fresh.m_strMark = kMarkAddUp;
+        fresh.m_strModel = QStringLiteral("21010217");
+        Node unchosen = MapViews::node(NodeKind::Device, 0, 0, 0, "UPS-D", "127.0.0.8");
+        g_addDeviceList = {known, fresh, unchosen};
+        return INT_PTR(IDOK);
+    };
+    clickTree(idOf("Room"));
+    useReportView();
+    chooseInNextMenu("Add &Device");
+    QTest::mouseClick(listViewport(), Qt::RightButton, {}, QPoint(300, 300));
+    harness::pumpFor(std::chrono::milliseconds(100));
+    EXPECT_EQ(m_boxes.texts, QStringList{"Error: 127.0.0.2 already exist in this Group !"});
+    EXPECT_EQ(treeChildren(idOf("Room")), (QStringList{"UPS-A", "UPS-B", "Cabinet", "UPS-C"}));
+    EXPECT_EQ(listColumn(0), (QStringList{"UPS-A", "UPS-B", "Cabinet", "UPS-C"}));
+    const Node added = nodeNamed("UPS-C");
+    EXPECT_EQ(added.m_nParentId, idOf("Room"));
+    EXPECT_EQ(added.m_cLevel, 2);
+    EXPECT_EQ(added.m_strModel, "21010217");
+    EXPECT_EQ(monitorMessages(), std::vector<std::string>{});
+}
