@@ -20,6 +20,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QThread>
+#include <atomic>
 #include <chrono>
 #include <gtest/gtest.h>
 #include <memory>
@@ -43,15 +44,29 @@ public:
             std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
             return;
         }
+        if (milliseconds == kPollerPauseAfterCycle)
+            ++m_pollerPauses;
         for (;;)
             std::this_thread::sleep_for(std::chrono::hours(1));
     }
+    // How many pollers are held in the pause that ends their cycle.
+    int pollerPauses() const { return m_pollerPauses; }
+
+private:
+    static constexpr uint32_t kPollerPauseAfterCycle = 5000;
+    std::atomic<int> m_pollerPauses{0};
 };
 
 
 class ConsoleFrame : public harness::NetNamespaceTest
 {
 protected:
+    static WorkersHeldClock *heldClock()
+    {
+        static auto *held = new WorkersHeldClock;
+        return held;
+    }
+
     void SetUp() override
     {
         harness::NetNamespaceTest::SetUp();
@@ -68,8 +83,7 @@ protected:
         resources::initialize();
         // Kept for the whole program: a console's poller outlives its test,
         // and must never walk the map of a console that is gone.
-        static auto *held = new WorkersHeldClock;
-        platform::setClock(held);
+        platform::setClock(heldClock());
     }
 
     void TearDown() override
@@ -97,6 +111,7 @@ protected:
     // Starts the console and takes the pipe as the device monitor does.
     void startConsole()
     {
+        const int held = heldClock()->pollerPauses();
         m_app = std::make_unique<CMainApp>([] { return new CMainFrameWnd; }, [] { return new OrbaTreeView; });
         ASSERT_TRUE(m_app->InitInstance());
         m_frame = static_cast<framework::CFrameWnd *>(m_app->m_pMainWnd);
@@ -114,6 +129,10 @@ protected:
         const QString pipe = m_runtime.path(QStringLiteral("Velmora"));
         ASSERT_TRUE(harness::pumpUntil([&] { return QFileInfo::exists(pipe) && m_monitor.connectTo(pipe); }));
         ASSERT_TRUE(harness::pumpUntil([&] { return !QFileInfo::exists(pipe); }));
+        // The poller's first cycle, over the empty map, ends in a wait it
+        // never leaves: no poll and no walk of a map that a test made or
+        // that is gone with its test.
+        ASSERT_TRUE(harness::pumpUntil([&] { return heldClock()->pollerPauses() > held; }));
     }
 
     harness::TempDir m_folder;

@@ -102,10 +102,14 @@ protected:
     {
         const QString path = QString::fromStdString(m_folder.file("site.mapv4"));
         {
-            OrbaDocument writer;
-            writer.m_nodeList = nodes;
+            // The console's own document writes it: another document would
+            // start workers of its own that outlive it.
+            platform::CAutoCriticalSection lock(&g_csDocument);
+            m_document->m_nodeList = nodes;
             QString error;
-            ASSERT_TRUE(writer.WriteMapFile(path, &error)) << qPrintable(error);
+            const BOOL written = m_document->WriteMapFile(path, &error);
+            m_document->m_nodeList.clear();
+            ASSERT_TRUE(written) << qPrintable(error);
         }
         g_strMapFilePath = path;
         m_frame->PostMessage(WM_AUTOLOAD_MAP, 0, 0);
