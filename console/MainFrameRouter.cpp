@@ -74,7 +74,7 @@ void CMainFrameWnd::MapRouter()
         return LRESULT(0);
     });
     for (const UINT message : {WM_OPEN_GROUP, WM_DEVICE_INFO_CHANGED, WM_TREE_ADD_DEVICE, WM_TREE_ADD_GROUP,
-                               WM_TREE_PASTE, WM_NOTIFY_DEVICES_DELETED})
+                               WM_TREE_PASTE, WM_NOTIFY_DEVICES_DELETED, WM_SELECT_PARENT_GROUP})
         ForwardToTree(message);
     // Texts travel as payloads of their own; each post hands its one on.
     for (const UINT message : {WM_SET_MAP_TITLE, WM_SET_ITEM_TEXT})
@@ -157,7 +157,7 @@ LRESULT CMainFrameWnd::OnDeviceStatus(WPARAM wParam, LPARAM lParam)
     auto *document = dynamic_cast<OrbaDocument *>(GetActiveDocument());
     if (!document || !address || address->isEmpty())
         return 0;
-    StatusChangeRelay relay(m_hListWnd, MonitorPipe());
+    StatusChangeRelay relay(m_hListWnd, m_hTreeWnd, MonitorPipe());
     OnDeviceStatusChanged(*document, *address, static_cast<int>(lParam), relay);
     return 0;
 }

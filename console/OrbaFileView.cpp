@@ -1,5 +1,7 @@
 #include "console/OrbaFileView.h"
 
+#include "console/FileViewSort.h"
+
 #include "engine/AppGlobals.h"
 #include "engine/ConsoleHelpers.h"
 #include "engine/ConsoleMessages.h"
@@ -12,6 +14,8 @@
 #include "platform/core/CriticalSection.h"
 #include "platform/framework/FrameWnd.h"
 #include "platform/framework/Icons.h"
+#include "platform/framework/Menu.h"
+#include "platform/core/MessagePayload.h"
 
 #include <array>
 
@@ -27,6 +31,11 @@ constexpr std::array<int, 46> kStatusIcons = {
     204, 202, 205, 203};
 constexpr int kFirstGroupImage = 6;
 constexpr int kFirstDeviceImage = 13;
+// Images that blink and their partners: Critical and Warning groups and devices.
+constexpr std::array<int, 4> kBlinking = {1, 2, 8, 9};
+constexpr std::array<int, 4> kBlinkPartners = {42, 43, 44, 45};
+constexpr int kStatusColumn = 3;
+constexpr COLORREF kWhite = 0xFFFFFF;
 
 struct Column
 {
@@ -43,6 +52,13 @@ constexpr std::array<const char *, 5> kStorageStates = {"Disconnect", "Normal", 
 QString storageStateText(uint32_t state)
 {
     return state < kStorageStates.size() ? QString::fromLatin1(kStorageStates[state]) : QStringLiteral("????");
+}
+
+// The list's column 3 for a node.
+QString statusText(const Node &node)
+{
+    return node.m_cKind == NodeKind::StorageBox ? storageStateText(node.m_nStorageState)
+                                                : QString::fromLatin1(StatusName(node.m_cStatus));
 }
 
 // The model code's eight hexadecimal digits as a number; 0 for any other text.
@@ -81,6 +97,41 @@ OrbaFileView::OrbaFileView()
     MapMessage(WM_AUTOLOAD_MAP, &OrbaFileView::OnAutoLoadMap);
     MapMessage(WM_LIST_DEVICE_STATUS, &OrbaFileView::OnListDeviceStatus);
     MapMessage(WM_LIST_GROUP_STATUS, &OrbaFileView::OnListGroupStatus);
+    MapMessage(WM_BLINK_TICK, &OrbaFileView::OnBlinkTick);
+    MapMessage(WM_SET_ICON_STYLE, &OrbaFileView::OnSetIconStyle);
+    MapMessage(WM_SET_REPORT_STYLE, &OrbaFileView::OnSetReportStyle);
+    MapMessage(WM_TOGGLE_LIST_STYLE, &OrbaFileView::OnToggleListStyle);
+    MapMessage(WM_SET_BACKGROUND_COLOR, &OrbaFileView::OnSetBackgroundColor);
+    MapMessage(WM_CANCEL_BACKGROUND_COLOR, &OrbaFileView::OnCancelBackgroundColor);
+    MapMessage(WM_SET_BACKGROUND_IMAGE, &OrbaFileView::OnSetBackgroundImage);
+    MapMessage(WM_CANCEL_BACKGROUND_IMAGE, &OrbaFileView::OnCancelBackgroundImage);
+    MapMessage(WM_ARRANGE_ICONS, &OrbaFileView::OnArrangeIcons);
+    MapNotifyReflect(framework::NM_DBLCLK, [this](framework::NMHDR *h, LRESULT *r) { OnDblclk(h, r); });
+    MapNotifyReflect(framework::NM_RCLICK, [this](framework::NMHDR *h, LRESULT *r) { OnRclick(h, r); });
+    MapNotifyReflect(framework::LVN_COLUMNCLICK, [this](framework::NMHDR *h, LRESULT *r) { OnColumnclick(h, r); });
+    MapNotifyReflect(framework::LVN_BEGINDRAG, [this](framework::NMHDR *h, LRESULT *r) { OnBegindrag(h, r); });
+    MapNotifyReflect(framework::LVN_ENDLABELEDIT, [this](framework::NMHDR *h, LRESULT *r) { OnEndlabeledit(h, r); });
+    MapNotifyReflect(framework::LVN_KEYDOWN, [this](framework::NMHDR *h, LRESULT *r) { OnKeydown(h, r); });
+    for (const UINT id : {ID_NODE_DELETE, ID_EDIT_DELETE})
+        MapCommand(id, &OrbaFileView::OnCommandDelete);
+    for (const UINT id : {ID_NODE_RENAME, ID_EDIT_RENAME})
+        MapCommand(id, &OrbaFileView::OnCommandRename);
+    for (const UINT id : {ID_NODE_ADD_GROUP, ID_EDIT_ADD_GROUP})
+        MapCommand(id, &OrbaFileView::OnCommandAddGroup);
+    for (const UINT id : {ID_NODE_ADD_DEVICE, ID_EDIT_ADD_DEVICE})
+        MapCommand(id, &OrbaFileView::OnCommandAddDevice);
+    for (const UINT id : {ID_LIST_PASTE, ID_EDIT_PASTE})
+        MapCommand(id, &OrbaFileView::OnCommandPaste);
+    for (const UINT id : {ID_NODE_BROWSE, ID_VIEW_BROWSE})
+        MapCommand(id, &OrbaFileView::OnCommandBrowse);
+    MapCommand(ID_NODE_TRAP_HISTORY, &OrbaFileView::OnCommandTrapHistory);
+    MapCommand(ID_LIST_ACKNOWLEDGE, &OrbaFileView::OnCommandAcknowledge);
+    MapCommand(ID_NODE_PROPERTIES, &OrbaFileView::OnCommandProperties);
+    MapCommand(ID_LIST_IGNORE, &OrbaFileView::OnCommandIgnore);
+    for (const UINT id : {ID_LIST_COPY_DEVICE, ID_EDIT_COPY_DEVICE})
+        MapCommand(id, &OrbaFileView::OnCommandCopy);
+    for (const UINT id : {ID_LIST_CUT_DEVICE, ID_EDIT_CUT_DEVICE})
+        MapCommand(id, &OrbaFileView::OnCommandCut);
     MapMessage(WM_PIPE_GET_ALL_DEVICE_INFO, &OrbaFileView::ReplyAllDeviceInfo);
     MapMessage(WM_PIPE_GET_DEVICE_INFO, &OrbaFileView::EchoDeviceInfo);
     MapCommand(ID_APPEND_TO_MONITOR, &OrbaFileView::OnAppendToDeviceMonitor);
@@ -89,6 +140,17 @@ OrbaFileView::OrbaFileView()
 OrbaDocument *OrbaFileView::document() const
 {
     return dynamic_cast<OrbaDocument *>(GetDocument());
+}
+
+bool OrbaFileView::isReport() const
+{
+    return m_dwListStyle == kListStyleReport;
+}
+
+void OrbaFileView::postToFrame(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (framework::CWnd *frame = GetParentFrame())
+        frame->PostMessage(message, wParam, lParam);
 }
 
 void OrbaFileView::OnInitialUpdate()
@@ -106,6 +168,7 @@ void OrbaFileView::OnInitialUpdate()
 
     // Once in the program's life.
     g_pMapDocument = document();
+    m_nDragging = 0;
     m_largeImages.Create(32, 32, ILC_COLOR | ILC_MASK, 0, 1);
     m_smallImages.Create(16, 16, ILC_COLOR | ILC_MASK, 0, 1);
     for (const int icon : kStatusIcons) {
@@ -134,9 +197,7 @@ void OrbaFileView::insertMember(int index, const Node &node)
         list.SetItemText(index, 2, node.m_strFirmware);
         list.SetItemText(index, 4, node.m_strMac);
     }
-    const bool storageBox = node.m_cKind == NodeKind::StorageBox;
-    list.SetItemText(index, 3, storageBox ? storageStateText(node.m_nStorageState)
-                                          : QString::fromLatin1(StatusName(node.m_cStatus)));
+    list.SetItemText(index, kStatusColumn, statusText(node));
     if (node.m_nPosX != 0 && node.m_nPosY != 0)
         list.SetItemPosition(index, QPoint(node.m_nPosX, node.m_nPosY));
 }
@@ -145,9 +206,9 @@ void OrbaFileView::showGroupBackground()
 {
     OrbaDocument *map = document();
     CListCtrl &list = GetListCtrl();
-    if (m_dwListStyle == kListStyleReport) {
+    if (isReport()) {
         list.SetBkImage(QString());
-        list.SetBkColor(0xFFFFFF);
+        list.SetBkColor(kWhite);
         return;
     }
     const bool root = map->m_nCurrentGroup == map->m_nRootId;
@@ -170,15 +231,34 @@ void OrbaFileView::OnUpdate(framework::CView *sender, LPARAM hint, void *hintObj
     }
     CListCtrl &list = GetListCtrl();
     list.DeleteAllItems();
-    platform::CAutoCriticalSection lock(&g_csDocument);
-    const bool atRoot = map->m_nCurrentGroup == map->m_nRootId;
-    int index = 0;
-    for (const Node &node : std::as_const(map->m_nodeList)) {
-        const bool member = node.m_nParentId == map->m_nCurrentGroup
-                            || (atRoot && node.m_nParentId == 0 && node.m_cLevel == 1);
-        if (member)
-            insertMember(index++, node);
+    {
+        platform::CAutoCriticalSection lock(&g_csDocument);
+        const bool atRoot = map->m_nCurrentGroup == map->m_nRootId;
+        int index = 0;
+        for (const Node &node : std::as_const(map->m_nodeList)) {
+            const bool member = node.m_nParentId == map->m_nCurrentGroup
+                                || (atRoot && node.m_nParentId == 0 && node.m_cLevel == 1);
+            if (member)
+                insertMember(index++, node);
+        }
     }
+    if (map->m_nSortOrder != 0 && isReport())
+        sortItems();
+}
+
+void OrbaFileView::sortItems()
+{
+    OrbaDocument *map = document();
+    CListCtrl &list = GetListCtrl();
+    QList<uint32_t> ids;
+    for (int i = 0; i < list.GetItemCount(); ++i)
+        ids.append(uint32_t(list.GetItemData(i)));
+    SortKeys keys;
+    {
+        platform::CAutoCriticalSection lock(&g_csDocument);
+        keys = SortKeys::Of(map->m_nodeList, ids, map->m_nSortColumn, map->m_nSortOrder);
+    }
+    list.SortItems(&SortKeys::Compare, reinterpret_cast<DWORD_PTR>(&keys));
 }
 
 LRESULT OrbaFileView::OnAutoLoadMap(WPARAM, LPARAM)
@@ -191,19 +271,24 @@ LRESULT OrbaFileView::OnAutoLoadMap(WPARAM, LPARAM)
 
 LRESULT OrbaFileView::OnListDeviceStatus(WPARAM wParam, LPARAM lParam)
 {
+    // Only the items of the address change: no rebuild of the whole list.
     const QString address = platform::fromAnsi(QByteArray(reinterpret_cast<const char *>(wParam)));
+    OrbaDocument *map = document();
     CListCtrl &list = GetListCtrl();
     bool changed = false;
     for (int i = 0; i < list.GetItemCount(); ++i) {
-        if (CMainApp::IsSameIpAddress(list.GetItemText(i, 1), address)) {
-            list.SetItemImage(i, kFirstDeviceImage - int(lParam));
-            changed = true;
-        }
+        if (!CMainApp::IsSameIpAddress(list.GetItemText(i, 1), address))
+            continue;
+        list.SetItemImage(i, kFirstDeviceImage - int(lParam));
+        if (map)
+            list.SetItemText(i, kStatusColumn, statusText(map->GetNodeCopy(uint32_t(list.GetItemData(i)))));
+        changed = true;
     }
-    if (OrbaDocument *map = document(); changed && map) {
+    if (changed && map) {
         map->m_bRebuildTree = 0;
         map->m_bRebuildTree2 = 0;
-        map->UpdateAllViews(nullptr);
+        if (map->m_nSortOrder != 0 && map->m_nSortColumn == kStatusColumn && isReport())
+            sortItems();
     }
     return 0;
 }
@@ -219,9 +304,112 @@ LRESULT OrbaFileView::OnListGroupStatus(WPARAM wParam, LPARAM lParam)
     if (!shown)
         return 0;
     CListCtrl &list = GetListCtrl();
-    for (int i = 0; i < list.GetItemCount(); ++i)
-        if (list.GetItemText(i, 0) == group.m_strName && list.GetItemText(i, 1).size() <= 1)
+    for (int i = 0; i < list.GetItemCount(); ++i) {
+        if (list.GetItemText(i, 0) == group.m_strName && list.GetItemText(i, 1).size() <= 1) {
             list.SetItemImage(i, kFirstGroupImage - int(lParam));
+            list.SetItemText(i, kStatusColumn, QString::fromLatin1(StatusName(uint8_t(lParam))));
+        }
+    }
+    return 0;
+}
+
+LRESULT OrbaFileView::OnBlinkTick(WPARAM, LPARAM)
+{
+    CListCtrl &list = GetListCtrl();
+    for (int i = 0; i < list.GetItemCount(); ++i) {
+        const int image = list.GetItemImage(i);
+        for (size_t k = 0; k < kBlinking.size(); ++k) {
+            if (image == kBlinking[k])
+                list.SetItemImage(i, kBlinkPartners[k]);
+            else if (image == kBlinkPartners[k])
+                list.SetItemImage(i, kBlinking[k]);
+        }
+    }
+    return 0;
+}
+
+LRESULT OrbaFileView::OnSetIconStyle(WPARAM, LPARAM)
+{
+    m_dwListStyle = kListStyleIcon;
+    GetListCtrl().ModifyStyle(LVS_TYPEMASK, m_dwListStyle);
+    document()->m_dwListStyle = m_dwListStyle;
+    postToFrame(WM_CHECK_MENU_ITEM, ID_VIEW_ICON_STYLE, framework::MF_CHECKED);
+    postToFrame(WM_CHECK_MENU_ITEM, ID_VIEW_REPORT_STYLE, framework::MF_UNCHECKED);
+    showGroupBackground();
+    return 0;
+}
+
+LRESULT OrbaFileView::OnSetReportStyle(WPARAM, LPARAM)
+{
+    m_dwListStyle = kListStyleReport;
+    CListCtrl &list = GetListCtrl();
+    list.ModifyStyle(LVS_TYPEMASK, m_dwListStyle);
+    document()->m_dwListStyle = m_dwListStyle;
+    postToFrame(WM_CHECK_MENU_ITEM, ID_VIEW_REPORT_STYLE, framework::MF_CHECKED);
+    postToFrame(WM_CHECK_MENU_ITEM, ID_VIEW_ICON_STYLE, framework::MF_UNCHECKED);
+    list.SetBkImage(QString());
+    list.SetBkColor(kWhite);
+    return 0;
+}
+
+LRESULT OrbaFileView::OnToggleListStyle(WPARAM, LPARAM)
+{
+    return isReport() ? OnSetIconStyle(0, 0) : OnSetReportStyle(0, 0);
+}
+
+LRESULT OrbaFileView::OnSetBackgroundColor(WPARAM color, LPARAM)
+{
+    CListCtrl &list = GetListCtrl();
+    if (!isReport())
+        list.SetBkColor(COLORREF(color));
+    list.update();
+    document()->SetGroupColour(document()->m_nCurrentGroup, uint32_t(color));
+    return 0;
+}
+
+LRESULT OrbaFileView::OnCancelBackgroundColor(WPARAM, LPARAM)
+{
+    CListCtrl &list = GetListCtrl();
+    list.SetBkColor(kWhite);
+    list.update();
+    document()->SetGroupColour(document()->m_nCurrentGroup, kWhite);
+    return 0;
+}
+
+LRESULT OrbaFileView::OnSetBackgroundImage(WPARAM path, LPARAM)
+{
+    const std::unique_ptr<QString> picture = platform::TakePayload<QString>(path);
+    if (!picture)
+        return 0;
+    CListCtrl &list = GetListCtrl();
+    if (!isReport())
+        list.SetBkImage(*picture, FALSE);
+    list.update();
+    document()->SetGroupImage(document()->m_nCurrentGroup, *picture);
+    return 0;
+}
+
+LRESULT OrbaFileView::OnCancelBackgroundImage(WPARAM, LPARAM)
+{
+    OrbaDocument *map = document();
+    CListCtrl &list = GetListCtrl();
+    list.SetBkImage(QString());
+    if (!isReport())
+        list.SetBkColor(map->GetGroupColour(map->m_nCurrentGroup));
+    list.update();
+    map->SetGroupImage(map->m_nCurrentGroup, QString());
+    return 0;
+}
+
+LRESULT OrbaFileView::OnArrangeIcons(WPARAM, LPARAM)
+{
+    OrbaDocument *map = document();
+    CListCtrl &list = GetListCtrl();
+    for (int i = 0; i < list.GetItemCount(); ++i)
+        map->SetNodePosition(uint32_t(list.GetItemData(i)), 0, 0);
+    map->m_bRebuildTree = 0;
+    map->UpdateAllViews(nullptr);
+    list.Arrange(LVA_DEFAULT);
     return 0;
 }
 

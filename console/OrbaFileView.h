@@ -1,11 +1,16 @@
 #pragma once
 // The device list: the right pane of the main window. It shows the members
-// of the document's current group with their status icons, opens the stored
-// map at start-up and is the device monitor's source of device records.
+// of the document's current group with their status icons, as icons placed
+// freely or as sortable rows; its structural commands run in the group tree.
+// It opens the stored map at start-up and is the device monitor's source of
+// device records.
 #include "engine/Node.h"
 #include "engine/PipeRecords.h"
 #include "platform/framework/ControlViews.h"
 #include "platform/framework/ImageList.h"
+
+#include <memory>
+#include <optional>
 
 class OrbaDocument;
 
@@ -25,18 +30,68 @@ public:
     // The device monitor's record of a device node; the caller sets ipc_dwLen.
     void BuildPipeDeviceRecord(const Node &node, PipeDeviceRecord &record);
 
+    // Whether command `id` is enabled while the list is the active view;
+    // nothing for commands the list leaves to others.
+    std::optional<bool> IsCommandEnabled(UINT id);
+
+    // The control's raw input that the list handles itself.
+    void OnListMouseMove(UINT flags, QPoint point);
+    void OnListLButtonUp(UINT flags, QPoint point);
+    void OnListChar(UINT character, UINT flags);
+
+protected:
+    CListCtrl *NewListCtrl(QWidget *parent) override;
+
 private:
     OrbaDocument *document() const;
-    // The item image of a node with `status`.
+    bool isReport() const;
+    // The item image of a node.
     static int imageOf(const Node &node);
     void insertMember(int index, const Node &node);
     void showGroupBackground();
+    void sortItems();
+    // Ids of the selected items, in item order.
+    QList<uint32_t> selectedIds() const;
+    void postToFrame(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
 
     LRESULT OnAutoLoadMap(WPARAM, LPARAM);
     // wParam the 8-bit address, lParam the new status.
     LRESULT OnListDeviceStatus(WPARAM wParam, LPARAM lParam);
     // wParam the group's Node, valid during the call.
     LRESULT OnListGroupStatus(WPARAM wParam, LPARAM lParam);
+    LRESULT OnBlinkTick(WPARAM, LPARAM);
+    LRESULT OnSetIconStyle(WPARAM, LPARAM);
+    LRESULT OnSetReportStyle(WPARAM, LPARAM);
+    LRESULT OnToggleListStyle(WPARAM, LPARAM);
+    LRESULT OnSetBackgroundColor(WPARAM color, LPARAM);
+    LRESULT OnCancelBackgroundColor(WPARAM, LPARAM);
+    // wParam a QString payload, the picture's path.
+    LRESULT OnSetBackgroundImage(WPARAM path, LPARAM);
+    LRESULT OnCancelBackgroundImage(WPARAM, LPARAM);
+    LRESULT OnArrangeIcons(WPARAM, LPARAM);
+
+    // Mouse, keys and label edits.
+    void OnDblclk(framework::NMHDR *header, LRESULT *);
+    void OnRclick(framework::NMHDR *header, LRESULT *);
+    void OnColumnclick(framework::NMHDR *header, LRESULT *);
+    void OnBegindrag(framework::NMHDR *header, LRESULT *);
+    void OnEndlabeledit(framework::NMHDR *header, LRESULT *result);
+    void OnKeydown(framework::NMHDR *header, LRESULT *);
+
+    // Commands.
+    void OnCommandDelete();
+    void OnCommandRename();
+    void OnCommandAddGroup();
+    void OnCommandAddDevice();
+    void OnCommandPaste();
+    void OnCommandBrowse();
+    void OnCommandTrapHistory();
+    void OnCommandAcknowledge();
+    void OnCommandProperties();
+    void OnCommandIgnore();
+    void OnCommandCopy();
+    void OnCommandCut();
+    void CollectSelectedDevices();
 
     // The device monitor's feed.
     void OnAppendToDeviceMonitor();
@@ -47,4 +102,9 @@ private:
     CImageList m_largeImages;
     CImageList m_smallImages;
     uint32_t m_dwListStyle;
+    int m_nDragItem = -1;
+    std::unique_ptr<CImageList> m_pDragImage;
+    int m_nDragging = 0;
+    QPoint m_ptHotSpot;
+    QPoint m_ptDragStart;
 };

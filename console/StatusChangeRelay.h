@@ -1,7 +1,7 @@
 #pragma once
-// Passes the status changes of one WM_DEVICE_STATUS on to the device list
-// and the device monitor: each changed device node becomes its own
-// UPDATE_STATUS.
+// Passes the status changes of one WM_DEVICE_STATUS on to the device list,
+// the group tree and the device monitor: each changed device node becomes
+// its own UPDATE_STATUS.
 #include "engine/StatusDerivation.h"
 #include "platform/core/WinTypes.h"
 
@@ -10,8 +10,8 @@ class CThreadNamedPipe;
 class StatusChangeRelay : public StatusChangeListener
 {
 public:
-    // `list` 0 or `pipe` null (not there yet): that side is not told.
-    StatusChangeRelay(HWND list, CThreadNamedPipe *pipe) : m_list(list), m_pipe(pipe) {}
+    // `list` or `tree` 0, or `pipe` null (not there yet): that side is not told.
+    StatusChangeRelay(HWND list, HWND tree, CThreadNamedPipe *pipe) : m_list(list), m_tree(tree), m_pipe(pipe) {}
 
     void DeviceStatusChanged(const QString &address, const Node &node, uint8_t status) override;
     // Group statuses stay in the console: the monitor knows devices only.
@@ -19,5 +19,6 @@ public:
 
 private:
     HWND m_list;
+    HWND m_tree;
     CThreadNamedPipe *m_pipe;
 };

@@ -1,4 +1,5 @@
 #include "console/MainFrameWnd.h"
+#include "console/OrbaTreeView.h"
 #include "devlogs/LogDownloadThread.h"
 #include "engine/LogDownloadWorkers.h"
 #include "engine/MainApp.h"
@@ -35,7 +36,7 @@ void routeBoxesToStandardErrorWhenAsked()
 
 } // namespace
 
-CMainApp theApp([] { return new CMainFrameWnd; }, [] { return new framework::CView; });
+CMainApp theApp([] { return new CMainFrameWnd; }, [] { return new OrbaTreeView; });
 
 int main(int argc, char *argv[])
 {

@@ -329,6 +329,13 @@ constexpr UINT ID_SETTING_ORBA_LOG = 40106;
 constexpr UINT ID_SETTING_ATS_LOG = 40115;
 constexpr UINT ID_SETTING_SMS = 40039;
 
+// Its Edit and View commands that the group tree and the device list carry out.
+constexpr UINT ID_FILE_SAVE = 40098;
+constexpr UINT ID_EDIT_RENAME = 40025;
+constexpr UINT ID_VIEW_BROWSE = 40032;
+constexpr UINT ID_EDIT_PASTE = 57637;
+constexpr UINT ID_OPEN_QUORLANE = 40097;
+
 // The tray icon's menu.
 constexpr UINT IDR_TRAY_MENU = 214;
 constexpr UINT ID_TRAY_EXIT = 40089;
@@ -675,3 +682,68 @@ constexpr UINT IDC_TAG_EM = 1127;
 constexpr UINT IDC_TAG_SE = 1146;
 constexpr UINT IDC_RECEIVER = 1137;
 } // namespace email_receiver
+
+
+// ---- Group tree and device list
+
+// The tree's context menus: a group, the root, a device.
+constexpr UINT IDR_TREE_GROUP_MENU = 135;
+constexpr UINT ID_NODE_DELETE = 40057;
+constexpr UINT ID_NODE_RENAME = 40058;
+constexpr UINT ID_NODE_ADD_GROUP = 40059;
+constexpr UINT ID_NODE_ADD_DEVICE = 40060;
+constexpr UINT IDR_TREE_ROOT_MENU = 136;
+constexpr UINT IDR_TREE_DEVICE_MENU = 137;
+constexpr UINT ID_NODE_BROWSE = 40061;
+constexpr UINT ID_NODE_TRAP_HISTORY = 40062;
+constexpr UINT ID_NODE_PROPERTIES = 40063;
+// The list's context menus: a group, empty space, a device.
+constexpr UINT IDR_LIST_GROUP_MENU = 186;
+constexpr UINT IDR_LIST_SPACE_MENU = 187;
+constexpr UINT ID_LIST_PASTE = 40073;
+constexpr UINT IDR_LIST_DEVICE_MENU = 188;
+constexpr UINT ID_LIST_ACKNOWLEDGE = 40084;
+constexpr UINT ID_LIST_IGNORE = 40080;
+constexpr UINT ID_LIST_COPY_DEVICE = 40075;
+constexpr UINT ID_LIST_CUT_DEVICE = 40076;
+
+// Texts of those menus, by position.
+constexpr UINT IDS_TREE_GROUP_DELETE = 60046;        // "&Delete"
+constexpr UINT IDS_TREE_GROUP_RENAME = 60047;        // "&Rename"
+constexpr UINT IDS_TREE_GROUP_ADD_GROUP = 60048;     // "Add &Group"
+constexpr UINT IDS_TREE_GROUP_ADD_DEVICE = 60049;    // "Add &Device"
+constexpr UINT IDS_TREE_ROOT_ADD_GROUP = 60050;      // "Add &Group"
+constexpr UINT IDS_TREE_ROOT_ADD_DEVICE = 60051;     // "Add &Device"
+constexpr UINT IDS_TREE_DEVICE_DELETE = 60052;       // "&Delete"
+constexpr UINT IDS_TREE_DEVICE_RENAME = 60053;       // "&Rename"
+constexpr UINT IDS_TREE_DEVICE_BROWSE = 60685;       // "Browse"
+constexpr UINT IDS_TREE_DEVICE_TRAP_HISTORY = 60686; // "Trap History"
+constexpr UINT IDS_TREE_DEVICE_PROPERTIES = 60462;   // "Properites"
+constexpr UINT IDS_LIST_GROUP_DELETE = 60057;        // "&Delete"
+constexpr UINT IDS_LIST_GROUP_RENAME = 60058;        // "&Rename"
+constexpr UINT IDS_LIST_DEVICE_DELETE = 60059;       // "&Delete"
+constexpr UINT IDS_LIST_DEVICE_RENAME = 60060;       // "&Rename"
+constexpr UINT IDS_LIST_DEVICE_BROWSE = 60061;       // "&Browse"
+constexpr UINT IDS_LIST_DEVICE_TRAP_HISTORY = 60062; // "&Trap History"
+constexpr UINT IDS_LIST_DEVICE_ACKNOWLEDGE = 60063;  // "Acknowledge"
+constexpr UINT IDS_LIST_DEVICE_PROPERTIES = 60064;   // "&Properties"
+constexpr UINT IDS_LIST_DEVICE_IGNORE = 60066;       // "Ignore"
+constexpr UINT IDS_LIST_DEVICE_RESUME = 60461;       // "Resume"
+constexpr UINT IDS_LIST_DEVICE_COPY = 60067;         // "&Copy Device"
+constexpr UINT IDS_LIST_DEVICE_CUT = 60068;          // "&Cut Device"
+constexpr UINT IDS_LIST_DEVICE_APPEND = 60069;       // "Append to Quorlane"
+constexpr UINT IDS_LIST_SPACE_ADD_GROUP = 60070;     // "Add &Group"
+constexpr UINT IDS_LIST_SPACE_ADD_DEVICE = 60071;    // "Add &Device"
+constexpr UINT IDS_LIST_SPACE_PASTE = 60072;         // "&Paste"
+
+// Names and the editing commands' messages.
+constexpr UINT IDS_NAME_REFUSED = 60628;             // "Illegal Device/Group name !\n\n"
+constexpr UINT IDS_NAME_RULES = 60629;               // "Please follow these rule:\n"
+constexpr UINT IDS_NAME_RULE_LENGTH = 60630;         // "1.Name length must exceed zero,and less than 32.\n"
+constexpr UINT IDS_NAME_RULE_CHARACTERS = 60632;     // "2.Cannot use '^','*','$'.\n"
+constexpr UINT IDS_NAME_RULE_LAST_SPACE = 60633;     // "3.The final character cannot be space.\n"
+constexpr UINT IDS_ALREADY_IN_GROUP = 60626;         // " already exist in this Group !"
+constexpr UINT IDS_NO_REPEATED_PASTE = 60627;        // "Not Allow to paste repeated device("
+constexpr UINT IDS_NO_FINAL_TRAP = 60855;            // "None"
+constexpr UINT IDS_DEVICE_PROPERTIES_TEXT = 60856;   // "Device Name: %s\n..."
+constexpr UINT IDS_DEVICE_PROPERTIES = 60469;        // "Device Properties"

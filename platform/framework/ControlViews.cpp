@@ -63,9 +63,14 @@ CTreeCtrl &CTreeView::GetTreeCtrl() const
     return *static_cast<CTreeCtrl *>(GetWidget());
 }
 
+CTreeCtrl *CTreeView::NewTreeCtrl(QWidget *parent)
+{
+    return new CTreeCtrl(parent);
+}
+
 QWidget *CTreeView::CreateViewWidget(QWidget *parent)
 {
-    auto *tree = new CTreeCtrl(parent);
+    CTreeCtrl *tree = NewTreeCtrl(parent);
     auto send = [this, tree](UINT code) {
         return [this, tree, code](const TreeViewNotify &n) {
             NMTREEVIEW record = treeRecord(tree, n);
@@ -101,9 +106,14 @@ CListCtrl &CListView::GetListCtrl() const
     return *static_cast<CListCtrl *>(GetWidget());
 }
 
+CListCtrl *CListView::NewListCtrl(QWidget *parent)
+{
+    return new CListCtrl(parent);
+}
+
 QWidget *CListView::CreateViewWidget(QWidget *parent)
 {
-    auto *list = new CListCtrl(parent);
+    CListCtrl *list = NewListCtrl(parent);
     auto send = [this](UINT code) {
         return [this, code](const ListViewNotify &n) {
             NMLISTVIEW record = n;

@@ -15,6 +15,9 @@ public:
 
 protected:
     QWidget *CreateViewWidget(QWidget *parent) override;
+    // The control the view shows; a view that handles the control's raw
+    // input (drags, characters) returns its own subclass.
+    virtual CTreeCtrl *NewTreeCtrl(QWidget *parent);
 };
 
 class CListView : public CView
@@ -24,6 +27,8 @@ public:
 
 protected:
     QWidget *CreateViewWidget(QWidget *parent) override;
+    // As CTreeView::NewTreeCtrl.
+    virtual CListCtrl *NewListCtrl(QWidget *parent);
 };
 
 } // namespace framework

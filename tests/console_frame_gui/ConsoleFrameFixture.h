@@ -3,10 +3,12 @@
 // as the device monitor on the pipe.
 #include "console/MainFrameWnd.h"
 #include "console/OrbaFileView.h"
+#include "console/OrbaTreeView.h"
 #include "engine/AppGlobals.h"
 #include "engine/MainApp.h"
 #include "engine/OrbaDocument.h"
 #include "platform/snmplib/SnmpDll.h"
+#include "platform/core/Clock.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/core/ThreadQueue.h"
 #include "resources/Resources.h"
@@ -16,13 +18,56 @@
 #include "tests/harness/TempDir.h"
 #include "tests/pipe/PipeTestSupport.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QThread>
+#include <atomic>
+#include <chrono>
 #include <gtest/gtest.h>
 #include <memory>
+#include <thread>
+
+// Worker threads that wait never wake again, so no poll of the map's
+// devices changes a status under a test; the user-interface thread's waits
+// are real.
+class WorkersHeldClock final : public platform::Clock
+{
+public:
+    QDateTime localNow() override { return QDateTime::currentDateTime(); }
+    uint64_t tickCount() override
+    {
+        return uint64_t(std::chrono::duration_cast<std::chrono::milliseconds>(
+                            std::chrono::steady_clock::now().time_since_epoch()).count());
+    }
+    void sleep(uint32_t milliseconds) override
+    {
+        if (QThread::currentThread() == QCoreApplication::instance()->thread()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+            return;
+        }
+        if (milliseconds == kPollerPauseAfterCycle)
+            ++m_pollerPauses;
+        for (;;)
+            std::this_thread::sleep_for(std::chrono::hours(1));
+    }
+    // How many pollers are held in the pause that ends their cycle.
+    int pollerPauses() const { return m_pollerPauses; }
+
+private:
+    static constexpr uint32_t kPollerPauseAfterCycle = 5000;
+    std::atomic<int> m_pollerPauses{0};
+};
+
 
 class ConsoleFrame : public harness::NetNamespaceTest
 {
 protected:
+    static WorkersHeldClock *heldClock()
+    {
+        static auto *held = new WorkersHeldClock;
+        return held;
+    }
+
     void SetUp() override
     {
         harness::NetNamespaceTest::SetUp();
@@ -37,6 +82,9 @@ protected:
         qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(m_folder.file("config")));
         platform::overrideProgramFolder(QString::fromStdString(m_folder.path()));
         resources::initialize();
+        // Kept for the whole program: a console's poller outlives its test,
+        // and must never walk the map of a console that is gone.
+        platform::setClock(heldClock());
     }
 
     void TearDown() override
@@ -80,7 +128,8 @@ protected:
     // Starts the console and takes the pipe as the device monitor does.
     void startConsole()
     {
-        m_app = std::make_unique<CMainApp>([] { return new CMainFrameWnd; }, [] { return new framework::CView; });
+        const int held = heldClock()->pollerPauses();
+        m_app = std::make_unique<CMainApp>([] { return new CMainFrameWnd; }, [] { return new OrbaTreeView; });
         ASSERT_TRUE(m_app->InitInstance());
         m_frame = static_cast<framework::CFrameWnd *>(m_app->m_pMainWnd);
         m_document = dynamic_cast<OrbaDocument *>(m_frame->GetActiveDocument());
@@ -88,12 +137,19 @@ protected:
         for (framework::CView *view : m_document->GetViews())
             if (auto *list = dynamic_cast<OrbaFileView *>(view))
                 m_list = list;
+            else if (auto *tree = dynamic_cast<OrbaTreeView *>(view))
+                m_tree = tree;
         ASSERT_NE(m_list, nullptr);
+        ASSERT_NE(m_tree, nullptr);
         // The pipe thread makes the pipe in its own time; once it has taken
         // its one client, the pipe's name is gone.
         const QString pipe = m_runtime.path(QStringLiteral("Velmora"));
         ASSERT_TRUE(harness::pumpUntil([&] { return QFileInfo::exists(pipe) && m_monitor.connectTo(pipe); }));
         ASSERT_TRUE(harness::pumpUntil([&] { return !QFileInfo::exists(pipe); }));
+        // The poller's first cycle, over the empty map, ends in a wait it
+        // never leaves: no poll and no walk of a map that a test made or
+        // that is gone with its test.
+        ASSERT_TRUE(harness::pumpUntil([&] { return heldClock()->pollerPauses() > held; }));
     }
 
     harness::TempDir m_folder;
@@ -105,5 +161,6 @@ protected:
     framework::CFrameWnd *m_frame = nullptr;
     OrbaDocument *m_document = nullptr;
     OrbaFileView *m_list = nullptr;
+    OrbaTreeView *m_tree = nullptr;
 };
 

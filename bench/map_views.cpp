@@ -1,0 +1,180 @@
+// The two panes on a big map: 10,000 devices in 200 groups, one of them
+// holding 1,000. Opening the map file until the tree and the list show it,
+// selecting the big group in the tree (the list shows its 1,000 devices),
+// sorting those rows by address, and one device's status change through the
+// main frame's roll-up to both panes. Goals on the build machine: opening
+// under 1 s, the sort under 100 ms, a status change under 10 ms.
+// Runs offscreen; the views stand alone with their document, no frame.
+#include "console/OrbaFileView.h"
+#include "console/OrbaTreeView.h"
+#include "console/StatusChangeRelay.h"
+#include "engine/AppGlobals.h"
+#include "engine/ConsoleMessages.h"
+#include "engine/OrbaDocument.h"
+#include "engine/StatusDerivation.h"
+#include "platform/core/CriticalSection.h"
+#include "resources/Resources.h"
+#include "tests/harness/TempDir.h"
+
+#include <QApplication>
+#include <QSplitter>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+namespace {
+
+constexpr int kGroups = 200;
+constexpr int kBigGroupDevices = 1000;
+constexpr int kDevices = 10000;
+constexpr int kEventNormal = 4;
+constexpr int kEventCritical = 7;
+
+QString addressOf(int device)
+{
+    return QStringLiteral("10.%1.%2.%3").arg(device / 65536).arg(device / 256 % 256).arg(device % 256);
+}
+
+// The map as a previous run saved it: group g has id 1 + g; device d id 100000 + d.
+QList<Node> bigMap()
+{
+    QList<Node> nodes;
+    for (int g = 0; g < kGroups; ++g) {
+        Node group;
+        group.m_cKind = NodeKind::Group;
+        group.m_strName = QStringLiteral("Group %1").arg(g);
+        group.m_nId = uint32_t(1 + g);
+        nodes << group;
+    }
+    const int perGroup = (kDevices - kBigGroupDevices) / (kGroups - 1) + 1;
+    for (int d = 0; d < kDevices; ++d) {
+        Node device;
+        device.m_cKind = NodeKind::Device;
+        device.m_cLevel = 2;
+        device.m_strName = QStringLiteral("UPS %1").arg(d);
+        device.m_strIP = addressOf(d);
+        device.m_strModel = QStringLiteral("21010217");
+        device.m_nId = uint32_t(100000 + d);
+        const int group = d < kBigGroupDevices ? 0 : 1 + (d - kBigGroupDevices) / perGroup;
+        device.m_nParentId = uint32_t(1 + std::min(group, kGroups - 1));
+        nodes << device;
+    }
+    return nodes;
+}
+
+struct Panes
+{
+    Panes()
+    {
+        resources::initialize();
+        {
+            OrbaDocument writer;
+            writer.m_nodeList = bigMap();
+            writer.WriteMapFile(path);
+        }
+        framework::CCreateContext context;
+        context.m_pCurrentDoc = &document;
+        splitter.resize(1000, 700);
+        tree->Create(&splitter, &context, 1);
+        list->Create(&splitter, &context, 2);
+        tree->OnInitialUpdate();
+        list->OnInitialUpdate();
+        splitter.show();
+    }
+
+    void open()
+    {
+        document.OnOpenDocument(path);
+        document.UpdateAllViews(nullptr);
+    }
+
+    uint32_t bigGroup()
+    {
+        platform::CAutoCriticalSection lock(&g_csDocument);
+        return document.m_nodeList.first().m_nId;
+    }
+
+    harness::TempDir folder;
+    QString path = QString::fromStdString(folder.file("big.mapv4"));
+    OrbaDocument document;
+    QSplitter splitter;
+    OrbaTreeView *tree = new OrbaTreeView;
+    OrbaFileView *list = new OrbaFileView;
+};
+
+Panes &panes()
+{
+    static Panes *shared = [] {
+        static int argc = 1;
+        static char name[] = "map_views";
+        static char *argv[] = {name, nullptr};
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        new QApplication(argc, argv);
+        return new Panes;
+    }();
+    return *shared;
+}
+
+void OpenMapFileIntoTreeAndList(benchmark::State &state)
+{
+    Panes &p = panes();
+    for (auto _ : state) {
+        state.PauseTiming();
+        p.document.DeleteContents();
+        state.ResumeTiming();
+        p.open();
+    }
+    state.counters["tree items"] = double(p.tree->GetTreeCtrl().GetCount());
+    state.counters["list items"] = double(p.list->GetListCtrl().GetItemCount());
+}
+BENCHMARK(OpenMapFileIntoTreeAndList)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void SelectGroupOf1000Devices(benchmark::State &state)
+{
+    Panes &p = panes();
+    p.open();
+    CTreeCtrl &tree = p.tree->GetTreeCtrl();
+    for (auto _ : state) {
+        state.PauseTiming();
+        tree.SelectItem(tree.GetRootItem());
+        state.ResumeTiming();
+        tree.SelectItem(p.bigGroup());
+    }
+    state.counters["list items"] = double(p.list->GetListCtrl().GetItemCount());
+}
+BENCHMARK(SelectGroupOf1000Devices)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void SortGroupOf1000ByAddress(benchmark::State &state)
+{
+    Panes &p = panes();
+    p.open();
+    p.tree->GetTreeCtrl().SelectItem(p.bigGroup());
+    p.list->SendMessage(WM_SET_REPORT_STYLE, 0, 0);
+    CListCtrl &list = p.list->GetListCtrl();
+    for (auto _ : state) {
+        state.PauseTiming();
+        p.document.m_nSortOrder = 2; // the next click ascends after a rebuild in list order
+        emit list.columnClick(0);
+        emit list.columnClick(1);
+        state.ResumeTiming();
+        emit list.columnClick(1);
+    }
+    state.counters["rows"] = double(list.GetItemCount());
+}
+BENCHMARK(SortGroupOf1000ByAddress)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void OneDeviceStatusChange(benchmark::State &state)
+{
+    Panes &p = panes();
+    p.open();
+    p.tree->GetTreeCtrl().SelectItem(p.bigGroup());
+    StatusChangeRelay relay(p.list->GetSafeHwnd(), p.tree->GetSafeHwnd(), nullptr);
+    const QString address = addressOf(500);
+    bool critical = false;
+    for (auto _ : state) {
+        critical = !critical;
+        OnDeviceStatusChanged(p.document, address, critical ? kEventCritical : kEventNormal, relay);
+    }
+}
+BENCHMARK(OneDeviceStatusChange)->Unit(benchmark::kMillisecond)->Iterations(50);
+
+} // namespace
