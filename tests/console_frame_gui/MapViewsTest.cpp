@@ -348,12 +348,14 @@ TEST_F(MapViews, AlertsBlinkAndIgnoreResumeAcknowledgeAndBrowseActOnTheDevice)
     deviceStatus("127.0.0.2", kEventCritical);
     clickTree(idOf("Hall"));
     const int critical = listRow("Critical");
-    EXPECT_EQ(list().GetItemImage(critical), 8);
+    // The frame's own 360 ms tick may have come meanwhile: start from either phase.
+    const int phase = list().GetItemImage(critical);
+    ASSERT_TRUE(phase == 8 || phase == 44) << phase;
     m_list->SendMessage(WM_BLINK_TICK, 0, 0);
-    EXPECT_EQ(list().GetItemImage(critical), 44);
+    EXPECT_EQ(list().GetItemImage(critical), phase == 8 ? 44 : 8);
     EXPECT_EQ(list().GetItemImage(listRow("Calm")), 13);
     m_list->SendMessage(WM_BLINK_TICK, 0, 0);
-    EXPECT_EQ(list().GetItemImage(critical), 8);
+    EXPECT_EQ(list().GetItemImage(critical), phase);
 
     // Ignore, then Resume, from the device's menu.
     useReportView();
