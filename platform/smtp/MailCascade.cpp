@@ -9,6 +9,7 @@
 namespace platform {
 namespace {
 
+// An empty port setting means SMTP's own.
 constexpr uint16_t kPlainPort = 25;
 
 MailOutcome plainKit(const MailSettings &settings, const MailJob &job, uint16_t port, ECSmtp firstKitError)
@@ -84,10 +85,11 @@ CSmtp::SecurityType SecurityTypeForPort(uint16_t port)
 
 MailOutcome SendMailCascade(const MailSettings &settings, const MailJob &job, const NtlmLoginSource &ntlmLogin)
 {
-    if (!settings.authenticate)
-        return plainKit(settings, job, kPlainPort, ECSmtp());
-
+    // The port the operator gave, with or without authentication.
     const uint16_t port = ParseSmtpPort(settings.port);
+    if (!settings.authenticate)
+        return plainKit(settings, job, port, ECSmtp());
+
     CSmtp first;
     first.SetSMTPServer(settings.server, port, true);
     first.SetSecurityType(SecurityTypeForPort(port));

@@ -30,8 +30,8 @@ enum class SmtpMechanism { Login, Plain, CramMd5, DigestMd5, Ntlm };
 
 struct SmtpTimeouts
 {
-    std::chrono::milliseconds connect{15000};  // TCP connect and TLS handshake
-    std::chrono::milliseconds reply{60000};    // each command's whole reply
+    std::chrono::milliseconds connect{10000};  // TCP connect and TLS handshake
+    std::chrono::milliseconds reply{30000};    // each command's whole reply
     std::chrono::milliseconds dataEnd{120000}; // the reply to the end of the message
 };
 

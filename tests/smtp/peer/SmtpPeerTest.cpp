@@ -99,8 +99,9 @@ std::string outcomeText(const MailOutcome &outcome)
 
 TEST_F(SmtpPeerTest, PlainKitAloneWithoutAuthentication)
 {
-    SmtpServer server({.tls = SmtpServer::Tls::None, .auth = SmtpServer::Auth::None});
-    MailSettings s = settings("2525");  // not read without authentication: port 25
+    // The port the settings give is used without authentication too.
+    SmtpServer server({.port = 2525, .tls = SmtpServer::Tls::None, .auth = SmtpServer::Auth::None});
+    MailSettings s = settings("2525");
     s.authenticate = false;
     const MailOutcome outcome = SendMailCascade(s, eventJob(), login());
     ASSERT_EQ(outcome.step, MailStep::PlainKitSent) << outcomeText(outcome);
