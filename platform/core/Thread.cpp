@@ -63,7 +63,7 @@ CWinThread::~CWinThread()
     if (m_ownsQueue)
         delete m_queue;
     else
-        m_queue->setPump(nullptr);
+        ThreadQueue::detachPump(m_nThreadID, this);
 }
 
 void CWinThread::AttachToCurrentThread()

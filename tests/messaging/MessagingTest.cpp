@@ -287,3 +287,26 @@ TEST(Messaging, QuitEndsNestedLoops)
     EXPECT_TRUE(queue->quitRequested());
     queue->clearQuit();
 }
+
+namespace {
+
+// The application object pumps its thread's own queue; at exit that queue,
+// a thread-local, dies before the static application object does.
+class AttachedThread : public CWinThread
+{
+public:
+    void attach() { AttachToCurrentThread(); }
+};
+
+TEST(CWinThreadTest, AnObjectOutlivingItsThreadsQueueIsDestroyedSafely)
+{
+    auto attached = std::make_unique<AttachedThread>();
+    std::thread([&] { attached->attach(); }).join();
+    attached.reset(); // the queue it pumped is gone; under ASan a touch of it shows
+    std::thread([] {
+        // A new queue may have the old one's memory: it keeps no stale pump.
+        EXPECT_EQ(ThreadQueue::current()->pump(), nullptr);
+    }).join();
+}
+
+} // namespace
