@@ -33,6 +33,12 @@ public:
         OnThreadMessage(WM_USER + 6, &RecordingThread::onEvent);
         OnThreadMessage(WM_USER + 30, &RecordingThread::onEvent);
     }
+    // Ended while this object is whole, so its own ExitInstance runs.
+    ~RecordingThread() override
+    {
+        PostThreadMessage(WM_QUIT, 0, 0);
+        WaitForExit(~DWORD(0));
+    }
     BOOL InitInstance() override
     {
         initialised = true;
