@@ -8,8 +8,8 @@ platform::CriticalSection g_csCsvMerge[4];
 platform::CriticalSection g_csSnmp;
 platform::CriticalSection g_csSystemLog;
 
-int32_t g_nIpMode = 1;
-int32_t g_bIPv6Usable = 1;
+std::atomic<int32_t> g_nIpMode{1};
+std::atomic<int32_t> g_bIPv6Usable{1};
 QString g_strLocalAddress;
 std::array<QString, 30> g_strLocalAddresses;
 int32_t g_nLocalAddressCount = 0;

@@ -24,10 +24,11 @@ extern platform::CriticalSection g_csCsvMerge[4]; // same page order
 extern platform::CriticalSection g_csSnmp;
 extern platform::CriticalSection g_csSystemLog;
 
-// Nonzero for an IPv4 map, 0 for an IPv6 map; read without a lock.
-extern int32_t g_nIpMode;
+// Nonzero for an IPv4 map, 0 for an IPv6 map. Set by a map load, read
+// without a lock by the trap receiver and the SNMP and TFTP exchanges.
+extern std::atomic<int32_t> g_nIpMode;
 // Cleared when no IPv6 socket can be made; then no IPv6 addresses are collected.
-extern int32_t g_bIPv6Usable;
+extern std::atomic<int32_t> g_bIPv6Usable;
 // This computer's address as the devices see it, its adapter addresses and
 // how many were found (may exceed the 30 kept); changed only under g_csSnmp.
 extern QString g_strLocalAddress;

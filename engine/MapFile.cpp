@@ -11,8 +11,10 @@
 #include "platform/framework/Archive.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <cerrno>
 #include <cstring>
@@ -40,11 +42,31 @@ bool writeAll(int fd, const QByteArray &bytes)
     return true;
 }
 
+// Removes what a save that was killed between writing its temporary file
+// and the rename left beside the map: whole copies of it, passwords and
+// all. Only our own regular files of the temporary files' pattern go.
+void removeStaleCopies(const QFileInfo &map)
+{
+    const QDir folder(map.absolutePath());
+    const QRegularExpression pattern(QStringLiteral("^\\.%1\\.[A-Za-z0-9]{6}$")
+                                         .arg(QRegularExpression::escape(map.fileName())));
+    for (const QString &name : folder.entryList({u'.' + map.fileName() + QStringLiteral(".??????")},
+                                                QDir::Files | QDir::Hidden | QDir::System)) {
+        if (!pattern.match(name).hasMatch())
+            continue;
+        const QByteArray copy = QFile::encodeName(folder.filePath(name));
+        struct stat info {};
+        if (::lstat(copy.constData(), &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid())
+            ::unlink(copy.constData());
+    }
+}
+
 // Replaces `path` with `bytes` in one step: a full disk or a crash keeps
 // the old file. The new file is the owner's only. Returns 0 or the errno.
 int replaceFile(const QString &path, const QByteArray &bytes)
 {
     const QFileInfo info(path);
+    removeStaleCopies(info);
     QByteArray temp = QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0)
@@ -196,6 +218,9 @@ OrbaDocument::MapRead OrbaDocument::readMap(const QString &path, QString *error)
         return MapRead::Unreadable;
     }
     file.close();
+    // The map opened at start or by the user: a save of it killed half way
+    // in an earlier run may have left copies.
+    removeStaleCopies(QFileInfo(path));
     g_strMapFilePath = path;
     DeleteContents();
     QBuffer buffer(&bytes);

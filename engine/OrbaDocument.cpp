@@ -42,10 +42,23 @@ OrbaDocument::OrbaDocument()
     m_nodeList.clear();
     // The program's workers; a map built without the program (tests) has none.
     if (framework::AfxGetApp()) {
-        platform::AfxBeginThread(PollingThread, this, platform::THREAD_PRIORITY_NORMAL);
-        platform::AfxBeginThread(TrapReceiverThread, this, platform::THREAD_PRIORITY_ABOVE_NORMAL);
+        m_workers.emplace_back(platform::AfxBeginThread(PollingThread, this, platform::THREAD_PRIORITY_NORMAL));
+        m_workers.emplace_back(platform::AfxBeginThread(TrapReceiverThread, this, platform::THREAD_PRIORITY_ABOVE_NORMAL));
         StartLogDownloadWorkers(this);
     }
+}
+
+OrbaDocument::~OrbaDocument()
+{
+    StopWorkers();
+}
+
+void OrbaDocument::StopWorkers()
+{
+    m_workerStop.raise();
+    // Deleting a thread object waits for its thread; last started, first stopped.
+    while (!m_workers.empty())
+        m_workers.pop_back();
 }
 
 void OrbaDocument::DeleteContents()

@@ -9,6 +9,7 @@
 #include "engine/IpStatus.h"
 #include "engine/Node.h"
 #include "engine/NodeDescription.h"
+#include "platform/core/StopSignal.h"
 #include "platform/core/WinTypes.h"
 #include "platform/framework/Document.h"
 
@@ -17,6 +18,12 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace platform {
+class CWinThread;
+}
 
 constexpr uint32_t kMapMagic = 0x12345695;
 constexpr uint32_t kListStyleIcon = 520;
@@ -26,6 +33,8 @@ class OrbaDocument : public framework::CDocument
 {
 public:
     OrbaDocument();
+    // The workers end before the lists they read go.
+    ~OrbaDocument() override;
     OrbaDocument(const OrbaDocument &) = delete;
     OrbaDocument &operator=(const OrbaDocument &) = delete;
 
@@ -89,6 +98,13 @@ public:
     BOOL HasSiblingWithAddress(const Node &node, uint32_t parentId);
     BOOL HasSiblingWithName(const QByteArray &ansiName, uint32_t parentId);
 
+    // Raised when the document goes: its worker threads end at their next step.
+    const platform::StopSignal &WorkerStop() const { return m_workerStop; }
+    // Raises the stop and waits for the workers this document started, the
+    // trap receiver first, then the poller, so that neither posts to the
+    // frame nor reads the map afterwards. A second call does nothing.
+    void StopWorkers();
+
     uint32_t m_dwMagic = kMapMagic;
     QList<Node> m_nodeList;
     uint32_t m_dwBackColor = 0xFFFFFF;
@@ -114,6 +130,9 @@ private:
     // Index of the first node with `id`, -1 when none; caller holds the lock.
     qsizetype indexOf(uint32_t id) const;
     uint32_t parentOf(uint32_t parentId) const { return parentId == m_nRootId ? 0 : parentId; }
+
+    platform::StopSignal m_workerStop;
+    std::vector<std::unique_ptr<platform::CWinThread>> m_workers;
 
     // The map names handed to the main window; they outlive the posts.
     QString m_strOpenedMapName;

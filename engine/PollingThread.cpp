@@ -81,8 +81,18 @@ QString localAddress()
 
 } // namespace
 
-Poller::Poller(OrbaDocument *document, TrapTableLibrary library) : m_document(document), m_library(library)
+Poller::Poller(OrbaDocument *document, TrapTableLibrary library, const platform::StopSignal *stop)
+    : m_document(document), m_library(library), m_stop(stop)
 {
+}
+
+bool Poller::pause(uint32_t milliseconds)
+{
+    if (!m_stop) {
+        platform::Sleep(milliseconds);
+        return true;
+    }
+    return platform::Sleep(milliseconds, *m_stop);
 }
 
 void Poller::Start()
@@ -97,10 +107,13 @@ void Poller::RunCycle()
     queryNodes();
     // Only this thread changes the list, and only in queryNodes.
     const QList<IpStatus> watched = m_document->m_ipStatusList;
-    for (const IpStatus &device : watched)
+    for (const IpStatus &device : watched) {
+        if (stopping())
+            return;
         watchDevice(device);
-    platform::Sleep(kPauseAfterCycle);
-    ++m_cycle;
+    }
+    if (pause(kPauseAfterCycle))
+        ++m_cycle;
 }
 
 void Poller::queryNodes()
@@ -147,12 +160,14 @@ void Poller::queryNodes()
 
 void Poller::watchDevice(const IpStatus &device)
 {
-    platform::Sleep(kPauseBeforeDevice);
+    if (!pause(kPauseBeforeDevice))
+        return;
     Node answer;
     if (TftpUniReadReq(device.m_strIP, &answer, kStatusReadTries) != 1) {
         if (GetLinkStateFromTrapLog(device.m_strIP) != kStateLost)
             writeEvent(device, kSeverityDisconnect, kKindLost, kCodeLink, LoadLangString(IDS_LINK_LOST));
-        platform::Sleep(kPauseAfterSilentDevice);
+        if (!pause(kPauseAfterSilentDevice))
+            return;
     } else {
         if (GetLinkStateFromTrapLog(device.m_strIP) == kStateLost)
             writeEvent(device, kSeverityNormal, kKindRegained, kCodeLink, LoadLangString(IDS_LINK_REGAINED));
@@ -212,9 +227,11 @@ void Poller::checkTrapTable(const IpStatus &device)
             platform::CAutoCriticalSection lock(&g_csDocument);
             m_library.restartBootCounter();
         }
-        platform::Sleep(kPauseBeforeAskingAgain);
+        if (!pause(kPauseBeforeAskingAgain))
+            return;
     }
-    platform::Sleep(kPauseBeforeAskingAgain);
+    if (!pause(kPauseBeforeAskingAgain))
+        return;
     if (m_library.isOnTable(&block, &deviceText, &localText, modelClass) != 1)
         writeEvent(device, kSeverityCFail, kKindLost, kCodeTrapTable, lostText);
 }
@@ -246,8 +263,11 @@ void Poller::post(const QString &address, int eventKind)
 
 UINT PollingThread(void *param)
 {
-    Poller poller(static_cast<OrbaDocument *>(param));
+    auto *document = static_cast<OrbaDocument *>(param);
+    const platform::StopSignal &stop = document->WorkerStop();
+    Poller poller(document, {}, &stop);
     poller.Start();
-    for (;;)
+    while (!stop.raised())
         poller.RunCycle();
+    return 0;
 }

@@ -6,6 +6,7 @@
 // and to the main frame (WM_DEVICE_STATUS, WM_DEVICE_INFO_CHANGED).
 #include "engine/ConsoleMessages.h"
 #include "engine/IpStatus.h"
+#include "platform/core/StopSignal.h"
 #include "platform/core/WinTypes.h"
 #include "platform/snmplib/SnmpDll.h"
 
@@ -25,7 +26,10 @@ struct TrapTableLibrary
 class Poller
 {
 public:
-    explicit Poller(OrbaDocument *document, TrapTableLibrary library = {});
+    // With `stop`, a cycle ends early once it is raised: between devices and
+    // in its pauses.
+    explicit Poller(OrbaDocument *document, TrapTableLibrary library = {},
+                    const platform::StopSignal *stop = nullptr);
 
     // The thread's start: a new trap-log period and the system-log line.
     void Start();
@@ -42,11 +46,16 @@ private:
     void writeEvent(const IpStatus &device, uint8_t severity, uint8_t eventKind, int32_t eventCode,
                     const QString &message);
     void post(const QString &address, int eventKind);
+    // False when stopped.
+    bool pause(uint32_t milliseconds);
+    bool stopping() const { return m_stop && m_stop->raised(); }
 
     OrbaDocument *m_document;
     TrapTableLibrary m_library;
+    const platform::StopSignal *m_stop;
     int m_cycle = 1;
 };
 
-// Thread procedure; `param` is the OrbaDocument. Never returns.
+// Thread procedure; `param` is the OrbaDocument. Returns once the
+// document's worker stop is raised.
 UINT PollingThread(void *param);

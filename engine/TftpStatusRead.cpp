@@ -187,22 +187,25 @@ int TftpUniReadReq(const QString &address, Node *node, int tries)
         return TftpReadSysinfo(address, nullptr, tries);
     SysinfoText text;
     const int result = TftpReadSysinfo(address, &text, tries);
-    // The values are taken in the text's key order and stop at the first
-    // missing key.
+    return ApplySysinfo(text, result, *node);
+}
+
+int ApplySysinfo(const SysinfoText &text, int result, Node &node)
+{
     if (!text.hasFirmwareKey)
         return 0;
     if (text.firmware)
-        node->m_strFirmware = *text.firmware;
+        node.m_strFirmware = *text.firmware;
     if (!text.hasMacKey)
         return 0;
     if (text.mac)
-        node->m_strMac = *text.mac;
+        node.m_strMac = *text.mac;
     if (result != 1)
         return 0;
     if (text.address)
-        node->m_strIP = *text.address;
-    node->m_cKind = NodeKind::Device;
-    node->m_strName = node->m_strIP;
-    node->m_strModel = text.modelCode;
+        node.m_strIP = *text.address;
+    node.m_cKind = NodeKind::Device;
+    node.m_strName = node.m_strIP;
+    node.m_strModel = text.modelCode;
     return 1;
 }

@@ -32,6 +32,11 @@ QString ParseSysinfoModelCode(const uint8_t *data, size_t size);
 // an IPv6 map. Values are cut at 39 characters.
 SysinfoText ParseSysinfo(const uint8_t *data, size_t size, bool ipv4Map);
 
+// What a read of `result` (TftpReadSysinfo's) and `text` give the node: the
+// values in the text's key order up to the first missing key; 1 when the
+// node became the device the text describes.
+int ApplySysinfo(const SysinfoText &text, int result, Node &node);
+
 // Reads "sysinfo" from the device at `address` (family of the open map),
 // sending at most `tries` requests, 1.2 s apart. Without `text`: 1 when any
 // datagram of 10 bytes or more came back. With `text`: the parsed reply, and

@@ -18,12 +18,18 @@ uint64_t g_nRewrites = 0;
 // Field positions of a line.
 enum Field { Date, Time, Name, Address, Message, Severity, Source, TrapType, EventKind, EventCode, Acknowledged };
 
+// A line end inside a field would start a line of its own.
+QString oneLine(QString text)
+{
+    return text.replace(u'\r', u' ').replace(u'\n', u' ');
+}
+
 QString formatLine(const TrapSet &r)
 {
     // Joined, not formatted, so a '%' in a device's text stays as it is.
     const QChar sep = u'^';
-    return r.m_strDate + sep + r.m_strTime + sep + r.m_strName + sep + r.m_strIP + sep
-           + r.m_strMessage + sep + QChar(char16_t(u'0' + r.m_cSeverity)) + sep
+    return oneLine(r.m_strDate) + sep + oneLine(r.m_strTime) + sep + oneLine(r.m_strName) + sep + oneLine(r.m_strIP)
+           + sep + oneLine(r.m_strMessage) + sep + QChar(char16_t(u'0' + r.m_cSeverity)) + sep
            + QString::number(r.m_nSource) + sep + QString::number(r.m_cTrapType) + sep
            + QString::number(r.m_cEventKind) + sep + QString::number(r.m_nEventCode) + sep
            + QString::number(r.m_nAcknowledged);

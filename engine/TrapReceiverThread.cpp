@@ -14,8 +14,10 @@
 #include "platform/core/CriticalSection.h"
 #include "platform/core/MessageBoxService.h"
 #include "platform/core/MessageTarget.h"
+#include "platform/core/StopSignal.h"
 #include "platform/core/ThreadQueue.h"
 #include "platform/core/Trace.h"
+#include "platform/snmplib/TrapListener.h"
 
 #include <arpa/inet.h>
 #include <atomic>
@@ -85,7 +87,7 @@ bool bindLoopback(int s)
     return ::bind(s, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
 }
 
-int openLoopbackSocket()
+int openLoopbackSocket(const platform::StopSignal &stop)
 {
     if (const int reserved = g_reservedLoopback.exchange(-1); reserved >= 0)
         return reserved;
@@ -102,12 +104,12 @@ int openLoopbackSocket()
         stopBox(kBindErrorV4);
         MarkStartFailed();
         postToFrame(WM_UNINSTALL_CLOSE, 0);
-        platform::Sleep(kBindFailurePauseMs);
+        platform::Sleep(kBindFailurePauseMs, stop);
     }
     return s;
 }
 
-int openIpv6Socket()
+int openIpv6Socket(const platform::StopSignal &stop)
 {
     const int s = ::socket(AF_INET6, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     if (s < 0) {
@@ -124,7 +126,7 @@ int openIpv6Socket()
     if (::bind(s, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0) {
         platform::Sleep(kBindRetryPauseMs);
         stopBox(kBindErrorV6);
-        platform::Sleep(kBindFailurePauseMs);
+        platform::Sleep(kBindFailurePauseMs, stop);
     }
     return s;
 }
@@ -141,6 +143,25 @@ struct ReceivedTrap {
 constexpr size_t kMaxWaitingTraps = 65536;
 constexpr int kSocketBufferBytes = 4 << 20;
 
+// Any local user can send to the forwarding port: only the support
+// library's forwarding socket, in this process, speaks for a device there.
+bool fromOwnForwarder(const sockaddr_in6 &from)
+{
+    const std::optional<sockaddr_in> own = snmplib::trapForwardSource();
+    const auto &sender = reinterpret_cast<const sockaddr_in &>(from);
+    return own && sender.sin_family == AF_INET && sender.sin_port == own->sin_port
+           && sender.sin_addr.s_addr == own->sin_addr.s_addr;
+}
+
+std::atomic<uint64_t> g_foreignDatagrams{0};
+
+void dropForeign()
+{
+    const uint64_t count = ++g_foreignDatagrams;
+    platform::trace(platform::lcTrap,
+                    QStringLiteral("Dropped a datagram on the forwarding port from another sender (%1 so far)").arg(count));
+}
+
 void drain(int socket, bool forwarded, std::deque<ReceivedTrap> &pending)
 {
     while (socket >= 0 && pending.size() < kMaxWaitingTraps) {
@@ -152,7 +173,10 @@ void drain(int socket, bool forwarded, std::deque<ReceivedTrap> &pending)
                                      reinterpret_cast<sockaddr *>(&trap.from), &fromSize);
         // On an IPv4 map a raw trap is taken off its socket and dropped, so
         // that it cannot keep every wait returning at once.
-        if (n < 0 || (!forwarded && (n == 0 || g_nIpMode != 0)))
+        const bool foreign = n >= 0 && forwarded && !fromOwnForwarder(trap.from);
+        if (foreign)
+            dropForeign();
+        if (n < 0 || foreign || (!forwarded && (n == 0 || g_nIpMode != 0)))
             pending.pop_back();
         else
             trap.size = size_t(n);
@@ -243,11 +267,13 @@ bool ReserveTrapForwardPort()
     return true;
 }
 
-UINT TrapReceiverThread(void *document)
+UINT TrapReceiverThread(void *param)
 {
-    auto *receiver = new TrapReceiver(static_cast<OrbaDocument *>(document));
-    const int loopback = openLoopbackSocket();
-    const int ipv6 = openIpv6Socket();
+    auto *document = static_cast<OrbaDocument *>(param);
+    const platform::StopSignal &stop = document->WorkerStop();
+    TrapReceiver receiver(document);
+    const int loopback = openLoopbackSocket(stop);
+    const int ipv6 = openIpv6Socket(stop);
     const int on = 1;
     if (loopback >= 0 && ::setsockopt(loopback, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) != 0)
         stopBox(LoadLangString(IDS_OPTION_FAULT));
@@ -256,29 +282,36 @@ UINT TrapReceiverThread(void *document)
         if (socket >= 0)
             ::setsockopt(socket, SOL_SOCKET, SO_RCVBUF, &kSocketBufferBytes, sizeof kSocketBufferBytes);
 
-    auto *pending = new std::deque<ReceivedTrap>;
-    for (;;) {
-        if (pending->empty()) {
-            pollfd fds[2] = {{loopback, POLLIN, 0}, {ipv6, POLLIN, 0}};
-            if (::poll(fds, 2, -1) <= 0) {
+    std::deque<ReceivedTrap> pending;
+    while (!stop.raised()) {
+        if (pending.empty()) {
+            pollfd fds[3] = {{loopback, POLLIN, 0}, {ipv6, POLLIN, 0}, {stop.wakeHandle(), POLLIN, 0}};
+            if (::poll(fds, 3, -1) <= 0) {
                 platform::WaitPumpingMessages(kIdlePauseMs);
                 continue;
             }
+            if (fds[2].revents)
+                break;
         }
         // Everything waiting is taken off the sockets before each trap is
         // handled: a storm then waits in memory instead of overflowing the
         // sockets' buffers while one trap is logged.
-        drain(loopback, true, *pending);
-        drain(ipv6, false, *pending);
-        if (pending->empty()) {
+        drain(loopback, true, pending);
+        drain(ipv6, false, pending);
+        if (pending.empty()) {
             platform::WaitPumpingMessages(kIdlePauseMs);
             continue;
         }
-        const ReceivedTrap &trap = pending->front();
+        const ReceivedTrap &trap = pending.front();
         if (trap.forwarded)
-            receiver->HandleForwarded(trap.bytes, trap.size);
+            receiver.HandleForwarded(trap.bytes, trap.size);
         else
-            receiver->HandleIpv6(trap.bytes, trap.size, trap.from);
-        pending->pop_front();
+            receiver.HandleIpv6(trap.bytes, trap.size, trap.from);
+        pending.pop_front();
     }
+    // The ports are free for the next map's receiver.
+    for (const int socket : {loopback, ipv6})
+        if (socket >= 0)
+            ::close(socket);
+    return 0;
 }

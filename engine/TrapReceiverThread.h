@@ -64,5 +64,6 @@ private:
 // The address text of an IPv6 sender, upper-cased ("FD00::2", "FE80::1%2").
 QString Ipv6SenderText(const sockaddr_in6 &from);
 
-// Thread procedure; the parameter is the OrbaDocument. Never returns.
+// Thread procedure; the parameter is the OrbaDocument. Returns, its sockets
+// closed, once the document's worker stop is raised.
 UINT TrapReceiverThread(void *document);

@@ -1,6 +1,8 @@
 #include "fuzz/FuzzEntries.h"
 
 #include "engine/FamilyTrapText.h"
+#include "engine/Node.h"
+#include "engine/PollingThreadStorage.h"
 #include "engine/SnmpMessage.h"
 #include "engine/SnmpPacketTrace.h"
 #include "engine/StorageBoxInfo.h"
@@ -53,10 +55,42 @@ void FuzzSysinfo(const uint8_t *data, size_t size)
 
 void FuzzStorageReply(const uint8_t *data, size_t size)
 {
-    const auto input = exactCopy(data, size);
-    NAS_REC_IPV4_SVR_INFO record{};
-    int result = 0;
-    CRemoteNasInfo::ReadReply(input.get(), size, record, result);
+    // The poller's road of a storage box over several cycles: each reply,
+    // or its absence, moves the node's storage state and failure counter.
+    // The first byte sets where the node starts; then each piece is one
+    // cycle's reply, its first byte choosing its length (a full reply, a
+    // short one, none, or the rest).
+    if (size == 0)
+        return;
+    Node node;
+    node.m_nStorageState = data[0] & 7;
+    node.m_nFailCount = data[0] >> 3;
+    size_t at = 1;
+    while (at < size) {
+        const uint8_t choice = data[at++];
+        const size_t left = size - at;
+        size_t length = left;
+        switch (choice & 3) {
+        case 0: length = std::min(left, kNasReplySize); break;
+        case 1: length = std::min<size_t>(left, 284); break;
+        case 2: length = 0; break;
+        default: break;
+        }
+        const auto reply = exactCopy(data + at, length);
+        NAS_REC_IPV4_SVR_INFO record{};
+        int result = -1;
+        const bool answered = (choice & 3) != 2;
+        if (answered && !CRemoteNasInfo::ReadReply(reply.get(), length, record, result))
+            result = -1;
+        const int kind = StorageBoxStep(result, record.status, node);
+        if (kind < 0 || kind > kStorageCritical)
+            __builtin_trap();
+        at += length;
+    }
+    // A storage server's status text takes the same road.
+    const QString text = QString::fromLatin1(reinterpret_cast<const char *>(data), qsizetype(std::min<size_t>(size, 64)));
+    StorageServerStep(text, node);
+    ReadDecimal(text);
 }
 
 void FuzzModemReply(const uint8_t *data, size_t size)

@@ -1,5 +1,7 @@
 #include "platform/core/Clock.h"
 
+#include "platform/core/StopSignal.h"
+
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -22,12 +24,25 @@ public:
     {
         std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
     }
+
+    bool sleepUnlessStopped(uint32_t milliseconds, const StopSignal &stop) override
+    {
+        return stop.waitFor(milliseconds);
+    }
 };
 
 SystemClock systemClock;
 std::atomic<Clock *> installed{nullptr};
 
 } // namespace
+
+bool Clock::sleepUnlessStopped(uint32_t milliseconds, const StopSignal &stop)
+{
+    if (stop.raised())
+        return false;
+    sleep(milliseconds);
+    return !stop.raised();
+}
 
 Clock &clock()
 {

@@ -6,6 +6,8 @@
 
 namespace platform {
 
+class StopSignal;
+
 class Clock
 {
 public:
@@ -14,6 +16,9 @@ public:
     // Milliseconds since an arbitrary start, monotonic.
     virtual uint64_t tickCount() = 0;
     virtual void sleep(uint32_t milliseconds) = 0;
+    // A sleep that a raised `stop` ends early; false when raised. A test
+    // clock, whose sleeps cost nothing, need not override it.
+    virtual bool sleepUnlessStopped(uint32_t milliseconds, const StopSignal &stop);
 };
 
 Clock &clock();

@@ -4,6 +4,8 @@
 
 #include <QThread>
 
+#include <atomic>
+
 namespace platform {
 
 class CWinThread::Runner : public QThread
@@ -11,11 +13,21 @@ class CWinThread::Runner : public QThread
 public:
     explicit Runner(CWinThread *owner) : m_owner(owner) {}
 
+    // After QThread::wait(): orders everything the thread did before the
+    // waiter goes on. Qt's own wait does too, but through futexes that
+    // ThreadSanitizer cannot see; this one it can.
+    void joined() const { (void)m_ended.load(std::memory_order_acquire); }
+
 protected:
-    void run() override { m_owner->threadMain(); }
+    void run() override
+    {
+        m_owner->threadMain();
+        m_ended.store(true, std::memory_order_release);
+    }
 
 private:
     CWinThread *m_owner;
+    std::atomic<bool> m_ended{false};
 };
 
 namespace {
@@ -58,12 +70,13 @@ CWinThread::~CWinThread()
             PostThreadMessage(WM_QUIT, 0, 0);
             m_runner->wait();
         }
+        m_runner->joined();
         delete m_runner;
     }
     if (m_ownsQueue)
         delete m_queue;
     else
-        m_queue->setPump(nullptr);
+        ThreadQueue::detachPump(m_nThreadID, this);
 }
 
 void CWinThread::AttachToCurrentThread()
@@ -101,7 +114,12 @@ BOOL CWinThread::PostThreadMessage(UINT message, WPARAM wParam, LPARAM lParam)
 
 BOOL CWinThread::WaitForExit(DWORD milliseconds)
 {
-    return m_runner ? m_runner->wait(QDeadlineTimer(milliseconds)) : TRUE;
+    if (!m_runner)
+        return TRUE;
+    if (!m_runner->wait(QDeadlineTimer(milliseconds)))
+        return FALSE;
+    m_runner->joined();
+    return TRUE;
 }
 
 void CWinThread::threadMain()

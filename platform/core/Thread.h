@@ -29,7 +29,10 @@ public:
     CWinThread();
     // A worker thread that runs `proc(param)` instead of a message loop.
     CWinThread(AFX_THREADPROC proc, void *param);
-    // Asks a running thread to quit and waits for it.
+    // Asks a running thread to quit and waits for it. A derived class whose
+    // thread may still run ends it in its own destructor (WM_QUIT, then
+    // WaitForExit): here its part is gone, and the thread's virtual calls
+    // (Run, ExitInstance) would reach this class's instead.
     ~CWinThread() override;
 
     // Starts the thread; FALSE when it is running already.

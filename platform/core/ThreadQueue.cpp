@@ -107,6 +107,14 @@ void ThreadQueue::shutDown()
     }
 }
 
+void ThreadQueue::detachPump(DWORD threadId, MessagePump *pump)
+{
+    std::lock_guard lock(handles::registryMutex());
+    const auto it = queues().find(threadId);
+    if (it != queues().end() && it->second->m_pump == pump)
+        it->second->m_pump = nullptr;
+}
+
 ThreadQueue *ThreadQueue::find(DWORD threadId)
 {
     auto it = queues().find(threadId);

@@ -45,6 +45,10 @@ public:
     DWORD id() const { return m_id; }
     void setPump(MessagePump *pump) { m_pump = pump; }
     MessagePump *pump() const { return m_pump; }
+    // Takes `pump` off the queue of `threadId` if that queue still exists:
+    // a thread's own queue dies with the thread, before static objects that
+    // pumped it (the program's application object) are destroyed.
+    static void detachPump(DWORD threadId, MessagePump *pump);
 
     // Thread-safe; FALSE when no queue of that id lives. The message takes
     // `payload` only when it is queued, so a failed post's payload is freed

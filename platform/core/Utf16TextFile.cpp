@@ -33,9 +33,14 @@ bool Utf16TextFile::open(const QString &path, Mode mode)
     case Mode::Append: flags |= O_WRONLY | O_CREAT | O_APPEND; break;
     case Mode::ReadWrite: flags |= O_RDWR; break;
     }
-    m_fd = ::open(QFile::encodeName(path).constData(), flags, 0666);
+    // The logs name devices, addresses and events: they are the owner's only.
+    m_fd = ::open(QFile::encodeName(path).constData(), flags, S_IRUSR | S_IWUSR);
     if (m_fd < 0)
         return false;
+    // A log made by an older version open to everyone is closed up too; a
+    // file of another owner is left as it is.
+    if (mode != Mode::Read)
+        ::fchmod(m_fd, S_IRUSR | S_IWUSR);
     m_mode = mode;
     m_position = 0;
     m_buffer.clear();

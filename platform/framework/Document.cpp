@@ -61,7 +61,8 @@ BOOL CDocument::OnOpenDocument(const QString &path)
 BOOL CDocument::OnSaveDocument(const QString &path)
 {
     QSaveFile file(path);
-    bool ok = file.open(QIODevice::WriteOnly);
+    // A document may hold secrets (a map holds communities and passwords).
+    bool ok = file.open(QIODevice::WriteOnly) && file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     if (ok) {
         try {
             CArchive ar(&file, CArchive::store);

@@ -11,6 +11,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -41,6 +42,15 @@ sockaddr_in ipv4(in_addr_t address, uint16_t port)
     return a;
 }
 
+// Address (high 32 bits) and port of the forwarding socket, both in
+// network order; 0 while no listener runs.
+std::atomic<uint64_t> g_forwardSource{0};
+
+uint64_t packSource(const sockaddr_in &a)
+{
+    return uint64_t(a.sin_addr.s_addr) << 32 | a.sin_port;
+}
+
 struct Batch
 {
     unsigned char data[kBatch][kDatagramRoom];
@@ -62,6 +72,18 @@ struct Batch
 };
 
 } // namespace
+
+std::optional<sockaddr_in> trapForwardSource()
+{
+    const uint64_t packed = g_forwardSource.load();
+    if (packed == 0)
+        return std::nullopt;
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = in_addr_t(packed >> 32);
+    a.sin_port = in_port_t(packed & 0xFFFF);
+    return a;
+}
 
 TrapListener &TrapListener::instance()
 {
@@ -96,6 +118,13 @@ bool TrapListener::start()
         closeSockets();
         return false;
     }
+    sockaddr_in source{};
+    socklen_t sourceSize = sizeof source;
+    if (getsockname(m_forward, reinterpret_cast<sockaddr *>(&source), &sourceSize) != 0) {
+        closeSockets();
+        return false;
+    }
+    g_forwardSource.store(packSource(source));
     enlargeReceiveBuffer(m_socket);
     m_thread = std::thread([this] { run(); });
     return true;
@@ -110,6 +139,7 @@ void TrapListener::stop()
     while (write(m_wake, &one, sizeof one) < 0 && errno == EINTR) {
     }
     m_thread.join();
+    g_forwardSource.store(0);
     closeSockets();
 }
 

@@ -4,7 +4,9 @@ namespace snmplib {
 
 void TrapTextBuilder::addText(std::string_view bytes)
 {
-    field() += bytes.substr(0, bytes.find('\0'));
+    std::string &out = field();
+    for (const char c : bytes.substr(0, bytes.find('\0')))
+        out += c == '^' || c == '\r' || c == '\n' ? ' ' : c;
 }
 
 } // namespace snmplib

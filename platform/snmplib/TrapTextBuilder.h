@@ -1,8 +1,9 @@
 #pragma once
 // The trap text that the console's trap receiver reads, whichever way the
 // trap came: the trap's OID in dotted decimal, then one field per value, each
-// after a "^". The text is 8-bit (the ANSI code page); a "^" inside a copied
-// text is not escaped. The IPv4 trap forwarding and the console's decoder of
+// after a "^". The text is 8-bit (the ANSI code page). The trap log keeps
+// fields apart with "^" and lines with line ends, so a device's text has each
+// "^", CR and LF turned into a space: it can add neither fields nor lines. The IPv4 trap forwarding and the console's decoder of
 // IPv6 traps both write their texts here, so the two forms cannot drift apart.
 #include <concepts>
 #include <cstdint>
@@ -37,7 +38,7 @@ public:
     {
         field() += dottedOid(arcs);
     }
-    // 8-bit text, copied up to its first NUL.
+    // 8-bit text, copied up to its first NUL; "^", CR and LF become spaces.
     void addText(std::string_view bytes);
     // A value without a text form (NULL, an SNMP exception) keeps its place.
     void addEmpty() { field(); }

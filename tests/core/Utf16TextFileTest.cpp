@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <mutex>
+#include <sys/stat.h>
 #include <thread>
 #include <vector>
 
@@ -73,6 +74,28 @@ TEST_F(Utf16TextFileTest, AppendWritesTheMarkOnlyIntoAnEmptyFileAndLineEndsAsCrL
     ASSERT_TRUE(write.write(QStringLiteral("new")));
     write.close();
     EXPECT_EQ(bytes(), bom + utf16le(QStringLiteral("new"))) << "write mode empties the file first";
+}
+
+TEST_F(Utf16TextFileTest, WrittenFilesAreTheOwnersOnly)
+{
+    const mode_t mask = ::umask(022);
+    append(QStringLiteral("a\n"));
+    Utf16TextFile written;
+    const QString other = dir.filePath(QStringLiteral("system.log"));
+    ASSERT_TRUE(written.open(other, Mode::Write));
+    written.close();
+    // An older log open to everyone is closed up once written to.
+    const QString old = dir.filePath(QStringLiteral("old.log"));
+    QFile(old).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(QFile::setPermissions(old, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+    Utf16TextFile appended;
+    ASSERT_TRUE(appended.open(old, Mode::Append));
+    ::umask(mask);
+    for (const QString &file : {path, other, old}) {
+        struct stat info {};
+        ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0600u) << file.toStdString();
+    }
 }
 
 TEST_F(Utf16TextFileTest, LinesReadBackWithoutMarkAndCrAsFgetwsGivesThem)

@@ -410,6 +410,8 @@ TEST_F(DocViewFixture, NewOpenSaveReuseTheDocument)
     document->SetModifiedFlag();
     ASSERT_TRUE(document->OnSaveDocument(path));
     EXPECT_FALSE(document->IsModified());
+    EXPECT_EQ(QFile::permissions(path), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser)
+        << "a saved document is the owner's only";
 
     RecordingBoxes boxes;
     boxes.answer = IDNO;

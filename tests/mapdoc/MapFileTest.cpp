@@ -328,6 +328,28 @@ TEST_F(MapFileTest, SavedMapIsOwnerOnlyAndLeavesNoTemporaryFile)
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"m.mapv4"});
 }
 
+TEST_F(MapFileTest, CopiesLeftByAKilledSaveGoAtTheNextSaveOrLoad)
+{
+    doc.m_nodeList << device(1, 0);
+    ASSERT_TRUE(doc.WriteMapFile(path("m.mapv4")));
+    const QByteArray map = bytesOf("m.mapv4");
+    // What a save killed before its rename leaves, and names that are not ours to take.
+    const QStringList others = {".m.mapv4.notes", ".m.mapv4.AB", ".other.mapv4.Ab12Cd", "m.mapv4.Ab12Cd"};
+    for (const QString &name : others + QStringList{".m.mapv4.Ab12Cd", ".m.mapv4.zz99ZZ"})
+        writeBytes(name, map);
+    ASSERT_TRUE(QFile::link(path("m.mapv4"), path(".m.mapv4.Link00")));
+    QStringList left = others + QStringList{".m.mapv4.Link00", "m.mapv4"};
+    left.sort();
+    ASSERT_TRUE(doc.WriteMapFile(path("m.mapv4")));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name), left);
+
+    writeBytes(".m.mapv4.Qq1234", map);
+    ASSERT_TRUE(doc.ReadMapFile(path("m.mapv4")));
+    left << "kttrap.log"; // a load starts a period of the trap log
+    left.sort();
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name), left);
+}
+
 TEST_F(MapFileTest, FailedSaveKeepsThePreviousMap)
 {
     doc.m_nodeList << device(1, 0);

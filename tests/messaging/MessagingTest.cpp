@@ -33,6 +33,12 @@ public:
         OnThreadMessage(WM_USER + 6, &RecordingThread::onEvent);
         OnThreadMessage(WM_USER + 30, &RecordingThread::onEvent);
     }
+    // Ended while this object is whole, so its own ExitInstance runs.
+    ~RecordingThread() override
+    {
+        PostThreadMessage(WM_QUIT, 0, 0);
+        WaitForExit(~DWORD(0));
+    }
     BOOL InitInstance() override
     {
         initialised = true;
@@ -287,3 +293,26 @@ TEST(Messaging, QuitEndsNestedLoops)
     EXPECT_TRUE(queue->quitRequested());
     queue->clearQuit();
 }
+
+namespace {
+
+// The application object pumps its thread's own queue; at exit that queue,
+// a thread-local, dies before the static application object does.
+class AttachedThread : public CWinThread
+{
+public:
+    void attach() { AttachToCurrentThread(); }
+};
+
+TEST(CWinThreadTest, AnObjectOutlivingItsThreadsQueueIsDestroyedSafely)
+{
+    auto attached = std::make_unique<AttachedThread>();
+    std::thread([&] { attached->attach(); }).join();
+    attached.reset(); // the queue it pumped is gone; under ASan a touch of it shows
+    std::thread([] {
+        // A new queue may have the old one's memory: it keeps no stale pump.
+        EXPECT_EQ(ThreadQueue::current()->pump(), nullptr);
+    }).join();
+}
+
+} // namespace

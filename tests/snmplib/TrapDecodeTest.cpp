@@ -40,7 +40,8 @@ TEST(TrapDecode, ValuesOfEveryTypeAsText)
          varbind("1.3.6.1.4.1.1.6", tlv(0x40, {192, 168, 1, 20})),
          varbind("1.3.6.1.4.1.1.7", tlv(0x05, {})), varbind("1.3.6.1.4.1.1.8", octets(""))});
     EXPECT_EQ(decode(trap),
-              "1.3.6.1.4.1.37662.1.2.2.1.2.0.35^-5^4294967295^3000000000^123^Input^fail^192.168.1.20^^");
+              "1.3.6.1.4.1.37662.1.2.2.1.2.0.35^-5^4294967295^3000000000^123^Input fail^192.168.1.20^^")
+        << "a device's \"^\" adds no field";
 }
 
 TEST(TrapDecode, TextStopsAtItsFirstNul)

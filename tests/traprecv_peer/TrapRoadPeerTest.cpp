@@ -18,6 +18,7 @@
 #include "tests/support/TrapRoadFrame.h"
 
 #include <QThread>
+#include <arpa/inet.h>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -225,6 +226,35 @@ TEST_F(TrapRoadPeer, TrapForwardedBeforeTheReceiverRunsWaitsForIt)
 
     startReceiver();
     ASSERT_TRUE(pumpUntil([&] { return m_notifier.events().size() == 1; }));
+    EXPECT_EQ(logLines(), QStringList{alarmLine("UPS-4", "127.0.0.2")});
+    DLL_StopTrapThread();
+}
+
+TEST_F(TrapRoadPeer, OnlyTheListenersOwnForwardsAreTakenOnTheForwardingPort)
+{
+    g_nIpMode = 1;
+    startReceiver();
+    ASSERT_EQ(DLL_StartTrapThread(), 1);
+    // Another local program writes the forwarded form itself, naming a map device.
+    const int forger = ::socket(AF_INET, SOCK_DGRAM, 0);
+    ASSERT_GE(forger, 0);
+    QByteArray forged(20, '\0');
+    inet_pton(AF_INET, "127.0.0.2", forged.data() + 12);
+    forged += "1.3.6.1.2.1.33.2.0.3^7^1.3.6.1.2.1.33.1.6.3.2";
+    forged += '\0';
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(kTrapForwardPort);
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_EQ(::sendto(forger, forged.constData(), size_t(forged.size()), 0, reinterpret_cast<sockaddr *>(&to), sizeof to),
+                  forged.size());
+    ::close(forger);
+    // An honest trap after them: once it is in, the forged ones were handled.
+    std::vector<std::string> honest = {"-v", "2c", "-c", "public", "--clientaddr=127.0.0.2", "127.0.0.1", "", kAlarmTrap};
+    ASSERT_NO_FATAL_FAILURE(sendAlarm(honest, 1));
+    QThread::msleep(200);
+    EXPECT_EQ(m_notifier.events().size(), 1);
     EXPECT_EQ(logLines(), QStringList{alarmLine("UPS-4", "127.0.0.2")});
     DLL_StopTrapThread();
 }
