@@ -89,4 +89,13 @@ DeferredBoxes::~DeferredBoxes()
         messageBoxes().show(box.owner, box.text, box.caption, box.style);
 }
 
+void RouteBoxesToStandardErrorWhenAsked()
+{
+    if (qEnvironmentVariable("VELMORA_MESSAGE_BOXES") != QStringLiteral("stderr"))
+        return;
+    // Installed as a service of its own, so a GUI leaves it in place.
+    static StandardErrorBoxes boxes;
+    setMessageBoxService(&boxes);
+}
+
 } // namespace platform

@@ -29,6 +29,11 @@ void setMessageBoxService(MessageBoxService *service);
 // The answer of a box that no one can answer: its first button.
 int defaultAnswer(UINT style);
 
+// For runs without anyone at the screen (the end-to-end tests):
+// VELMORA_MESSAGE_BOXES=stderr keeps the boxes on standard error, answered
+// with their first button, instead of modal windows no one can close.
+void RouteBoxesToStandardErrorWhenAsked();
+
 // The AfxMessageBox-style call the programs use.
 int MessageBox(HWND owner, const QString &text, const QString &caption, UINT style);
 
