@@ -1,56 +1,16 @@
 #include "notify/EmailSettingsStore.h"
 
-#include "platform/core/Registry.h"
+#include "notify/NotifyRegistryKey.h"
 
 #include <QStringList>
-
-using namespace platform;
 
 namespace {
 
 const QString kKey = QStringLiteral("SOFTWARE\\Tollary_Velmora\\E-Mail");
 
-// Closes the key however the caller leaves.
-class MailKey
-{
-public:
-    MailKey() : m_open(RegOpenKeyEx(HKEY_LOCAL_MACHINE, kKey, &m_key) == ERROR_SUCCESS) {}
-    ~MailKey()
-    {
-        if (m_open)
-            RegCloseKey(m_key);
-    }
-    MailKey(const MailKey &) = delete;
-    MailKey &operator=(const MailKey &) = delete;
-
-    bool IsOpen() const { return m_open; }
-
-    // Nothing when the value is missing, not text, or does not fit a buffer
-    // of `maxBytes` with its terminator.
-    std::optional<QString> Read(const QString &name, qsizetype maxBytes) const
-    {
-        DWORD type = 0;
-        DWORD size = 0;
-        if (RegQueryValueEx(m_key, name, &type, nullptr, &size) != ERROR_SUCCESS || type != REG_SZ
-            || qsizetype(size) + 2 > maxBytes)
-            return std::nullopt;
-        QByteArray buffer(qsizetype(size), '\0');
-        if (RegQueryValueEx(m_key, name, &type, reinterpret_cast<BYTE *>(buffer.data()), &size) != ERROR_SUCCESS)
-            return std::nullopt;
-        const QString text = QString::fromUtf16(reinterpret_cast<const char16_t *>(buffer.constData()), size / 2);
-        return text.left(text.indexOf(QChar(u'\0')));
-    }
-
-    bool Write(const QString &name, const QString &text)
-    {
-        return RegSetValueEx(m_key, name, REG_SZ, reinterpret_cast<const BYTE *>(text.utf16()),
-                             DWORD(text.size() * 2)) == ERROR_SUCCESS;
-    }
-
-private:
-    HKEY m_key = 0;
-    bool m_open;
-};
+// A mail value must fit its buffer with room left for the terminator.
+constexpr qsizetype kSettingValueBytes = kMailSettingMaxBytes - 2;
+constexpr qsizetype kListValueBytes = kMailRecvListMaxBytes - 2;
 
 QString field(QString text)
 {
@@ -94,26 +54,26 @@ std::vector<RecvAccountSet> ParseMailRecvList(const QString &value, const QStrin
 
 bool LoadEmailSettings(EmailSettings &settings, const QString &enableWord)
 {
-    const MailKey key;
+    const NotifyRegistryKey key(kKey);
     if (!key.IsOpen())
         return false;
-    settings.authentication = key.Read(QStringLiteral("Authentication"), kMailSettingMaxBytes) == QStringLiteral("Enable");
+    settings.authentication = key.Read(QStringLiteral("Authentication"), kSettingValueBytes) == QStringLiteral("Enable");
     const std::pair<const char *, QString *> texts[] = {
         {"User", &settings.user},           {"Password", &settings.password},
         {"Mail Server", &settings.server},  {"Sender", &settings.senderName},
         {"Sender Address", &settings.senderAddress}, {"SMTP port", &settings.port},
     };
     for (const auto &[name, member] : texts)
-        if (const std::optional<QString> text = key.Read(QString::fromLatin1(name), kMailSettingMaxBytes))
+        if (const std::optional<QString> text = key.Read(QString::fromLatin1(name), kSettingValueBytes))
             *member = *text;
-    const std::optional<QString> list = key.Read(QStringLiteral("RecvList"), kMailRecvListMaxBytes);
+    const std::optional<QString> list = key.Read(QStringLiteral("RecvList"), kListValueBytes);
     settings.receivers = list ? ParseMailRecvList(*list, enableWord) : std::vector<RecvAccountSet>();
     return true;
 }
 
 bool SaveEmailSettings(const EmailSettings &settings)
 {
-    MailKey key;
+    NotifyRegistryKey key(kKey);
     return key.IsOpen()
         && key.Write(QStringLiteral("Authentication"),
                      settings.authentication ? QStringLiteral("Enable") : QStringLiteral("Disable"))
@@ -130,19 +90,19 @@ bool SaveMailRecvList(const std::vector<RecvAccountSet> &receivers, const QStrin
     const QString value = FormatMailRecvList(receivers, enableWord, disableWord);
     if (value.size() * 2 + 2 > kMailRecvListMaxBytes)
         return false;
-    MailKey key;
+    NotifyRegistryKey key(kKey);
     return key.IsOpen() && key.Write(QStringLiteral("RecvList"), value);
 }
 
-std::optional<SmtpLogin> ReadNtlmLogin()
+std::optional<platform::SmtpLogin> ReadNtlmLogin()
 {
-    const MailKey key;
+    const NotifyRegistryKey key(kKey);
     if (!key.IsOpen())
         return std::nullopt;
-    SmtpLogin login;
-    if (key.Read(QStringLiteral("Authentication"), kMailRecvListMaxBytes) == QStringLiteral("Enable")) {
-        login.user = key.Read(QStringLiteral("User"), kMailRecvListMaxBytes).value_or(QString());
-        login.password = key.Read(QStringLiteral("Password"), kMailRecvListMaxBytes).value_or(QString());
+    platform::SmtpLogin login;
+    if (key.Read(QStringLiteral("Authentication"), kListValueBytes) == QStringLiteral("Enable")) {
+        login.user = key.Read(QStringLiteral("User"), kListValueBytes).value_or(QString());
+        login.password = key.Read(QStringLiteral("Password"), kListValueBytes).value_or(QString());
     }
     return login;
 }

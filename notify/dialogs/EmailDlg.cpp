@@ -8,6 +8,7 @@
 #include "notify/NotifySettings.h"
 #include "notify/ReceiverTemplate.h"
 #include "notify/dialogs/EmailNewDlg.h"
+#include "notify/dialogs/ReceiverListRows.h"
 #include "platform/core/Thread.h"
 #include "platform/framework/Edit.h"
 #include "platform/framework/ListCtrl.h"
@@ -201,12 +202,7 @@ void CEmailDlg::OnNew()
     MailReceiverTexts texts;
     CEmailNewDlg editor(this, texts);
     if (editor.DoModal() == IDOK) {
-        CListCtrl *list = List();
-        const int row = list->InsertItem(list->GetItemCount(), texts.address);
-        list->SetItemText(row, 1, texts.severity);
-        list->SetItemText(row, 2, texts.subjectTemplate);
-        list->SetItemText(row, 3, texts.enable);
-        list->SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+        AppendReceiverRow(*List(), {texts.address, texts.severity, texts.subjectTemplate, texts.enable});
         SaveReceiverList();
     }
     UpdateNewButton();
@@ -224,10 +220,7 @@ void CEmailDlg::OnModify()
                             list->GetItemText(row, 2)};
     CEmailNewDlg editor(this, texts);
     if (editor.DoModal() == IDOK) {
-        list->SetItemText(row, 0, texts.address);
-        list->SetItemText(row, 1, texts.severity);
-        list->SetItemText(row, 2, texts.subjectTemplate);
-        list->SetItemText(row, 3, texts.enable);
+        SetReceiverRow(*list, row, {texts.address, texts.severity, texts.subjectTemplate, texts.enable});
         list->SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
         SaveReceiverList();
     }

@@ -2,6 +2,7 @@
 
 #include "engine/LangString.h"
 #include "engine/PelwickIds.h"
+#include "notify/dialogs/ReceiverTemplateEditing.h"
 #include "platform/framework/ComboBox.h"
 #include "platform/framework/ControlNotify.h"
 #include "platform/framework/Edit.h"
@@ -46,8 +47,8 @@ CEmailNewDlg::CEmailNewDlg(framework::CWnd *parent, MailReceiverTexts &texts)
         }
     });
     MapControl(IDC_RECEIVER, framework::EN_KILLFOCUS, [this] { m_texts.address = GetDlgItemText(IDC_RECEIVER); });
-    MapControl(IDC_SEVERITY, framework::CBN_SELCHANGE, [this] { OnComboChange(IDC_SEVERITY, m_texts.severity); });
-    MapControl(IDC_ENABLE, framework::CBN_SELCHANGE, [this] { OnComboChange(IDC_ENABLE, m_texts.enable); });
+    MapControl(IDC_SEVERITY, framework::CBN_SELCHANGE, [this] { TakeComboText(*this, IDC_SEVERITY, m_texts.severity); });
+    MapControl(IDC_ENABLE, framework::CBN_SELCHANGE, [this] { TakeComboText(*this, IDC_ENABLE, m_texts.enable); });
 }
 
 BOOL CEmailNewDlg::OnInitDialog()
@@ -104,31 +105,14 @@ void CEmailNewDlg::Rebuild()
 
 void CEmailNewDlg::OnTagBox(bool TemplateChoice::*tag, int id)
 {
-    m_choice.*tag = !(m_choice.*tag);
-    CheckDlgButton(id, m_choice.*tag);
+    ToggleTemplateTag(*this, m_choice, tag, id);
     Rebuild();
 }
 
 void CEmailNewDlg::OnPrefixChange()
 {
-    if (m_bRewriting)
-        return;
-    const QString typed = GetDlgItemText(IDC_PREFIX_TEXT);
-    const QString clean = CleanPrefix(typed);
-    if (clean != typed) {
-        m_bRewriting = true;
-        SetDlgItemText(IDC_PREFIX_TEXT, clean);
-        m_bRewriting = false;
-    }
-    m_choice.prefix = clean;
-    Rebuild();
-}
-
-void CEmailNewDlg::OnComboChange(int id, QString &target)
-{
-    auto *combo = static_cast<CComboBox *>(GetDlgItem(id)->GetWidget());
-    if (combo->GetCurSel() >= 0)
-        target = combo->GetLBText(combo->GetCurSel());
+    if (TakeCleanPrefix(*this, IDC_PREFIX_TEXT, m_bRewriting, m_choice))
+        Rebuild();
 }
 
 void CEmailNewDlg::OnOK()

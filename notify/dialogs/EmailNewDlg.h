@@ -26,7 +26,6 @@ private:
     void Rebuild();
     void OnTagBox(bool TemplateChoice::*tag, int id);
     void OnPrefixChange();
-    void OnComboChange(int id, QString &target);
 
     MailReceiverTexts &m_texts;
     TemplateChoice m_choice;

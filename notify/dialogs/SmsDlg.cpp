@@ -8,6 +8,7 @@
 #include "notify/NotifySettings.h"
 #include "notify/SmsSettingsStore.h"
 #include "notify/SmsText.h"
+#include "notify/dialogs/ReceiverListRows.h"
 #include "notify/dialogs/SmsNewDlg.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Thread.h"
@@ -232,14 +233,8 @@ void CSMSDlg::OnNew()
     SmsReceiverTexts texts;
     CSMSNewDlg editor(this, texts);
     if (editor.DoModal() == IDOK) {
-        CListCtrl *list = List();
-        const int row = list->InsertItem(list->GetItemCount(), texts.phone);
-        list->SetItemText(row, 1, texts.dutyFrom);
-        list->SetItemText(row, 2, texts.dutyTo);
-        list->SetItemText(row, 3, texts.severity);
-        list->SetItemText(row, 4, texts.messageTemplate);
-        list->SetItemText(row, 5, texts.enable);
-        list->SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+        AppendReceiverRow(*List(), {texts.phone, texts.dutyFrom, texts.dutyTo, texts.severity, texts.messageTemplate,
+                                    texts.enable});
         SaveReceiverList();
     }
     UpdateNewButton();
@@ -257,10 +252,8 @@ void CSMSDlg::OnModify()
                            list->GetItemText(row, 3), list->GetItemText(row, 4), list->GetItemText(row, 5)};
     CSMSNewDlg editor(this, texts);
     if (editor.DoModal() == IDOK) {
-        const QString cells[] = {texts.phone,    texts.dutyFrom,        texts.dutyTo,
-                                 texts.severity, texts.messageTemplate, texts.enable};
-        for (int column = 0; column < 6; ++column)
-            list->SetItemText(row, column, cells[column]);
+        SetReceiverRow(*list, row,
+                       {texts.phone, texts.dutyFrom, texts.dutyTo, texts.severity, texts.messageTemplate, texts.enable});
         SaveReceiverList();
     }
     UpdateNewButton();

@@ -2,6 +2,7 @@
 
 #include "engine/LangString.h"
 #include "engine/PelwickIds.h"
+#include "notify/dialogs/ReceiverTemplateEditing.h"
 #include "platform/framework/ComboBox.h"
 #include "platform/framework/ControlNotify.h"
 #include "platform/framework/Edit.h"
@@ -44,10 +45,10 @@ CSMSNewDlg::CSMSNewDlg(framework::CWnd *parent, SmsReceiverTexts &texts)
         }
     });
     MapControl(IDC_PHONE, framework::EN_KILLFOCUS, [this] { m_texts.phone = GetDlgItemText(IDC_PHONE); });
-    MapControl(IDC_FROM, framework::CBN_SELCHANGE, [this] { OnComboChange(IDC_FROM, m_texts.dutyFrom); });
-    MapControl(IDC_TO, framework::CBN_SELCHANGE, [this] { OnComboChange(IDC_TO, m_texts.dutyTo); });
-    MapControl(IDC_SEVERITY, framework::CBN_SELCHANGE, [this] { OnComboChange(IDC_SEVERITY, m_texts.severity); });
-    MapControl(IDC_ENABLE, framework::CBN_SELCHANGE, [this] { OnComboChange(IDC_ENABLE, m_texts.enable); });
+    MapControl(IDC_FROM, framework::CBN_SELCHANGE, [this] { TakeComboText(*this, IDC_FROM, m_texts.dutyFrom); });
+    MapControl(IDC_TO, framework::CBN_SELCHANGE, [this] { TakeComboText(*this, IDC_TO, m_texts.dutyTo); });
+    MapControl(IDC_SEVERITY, framework::CBN_SELCHANGE, [this] { TakeComboText(*this, IDC_SEVERITY, m_texts.severity); });
+    MapControl(IDC_ENABLE, framework::CBN_SELCHANGE, [this] { TakeComboText(*this, IDC_ENABLE, m_texts.enable); });
 }
 
 BOOL CSMSNewDlg::OnInitDialog()
@@ -119,33 +120,14 @@ void CSMSNewDlg::OnPrefixBox()
 
 void CSMSNewDlg::OnTagBox(bool TemplateChoice::*tag, int id)
 {
-    m_choice.*tag = !(m_choice.*tag);
-    CheckDlgButton(id, m_choice.*tag);
+    ToggleTemplateTag(*this, m_choice, tag, id);
     Rebuild();
 }
 
 void CSMSNewDlg::OnPrefixChange()
 {
-    if (m_bRewriting)
-        return;
-    // Every "-" and "^" goes, also from pasted text: either would split the
-    // template or the stored receiver list.
-    const QString typed = GetDlgItemText(IDC_PREFIX_TEXT);
-    const QString clean = CleanPrefix(typed);
-    if (clean != typed) {
-        m_bRewriting = true;
-        SetDlgItemText(IDC_PREFIX_TEXT, clean);
-        m_bRewriting = false;
-    }
-    m_choice.prefix = clean;
-    Rebuild();
-}
-
-void CSMSNewDlg::OnComboChange(int id, QString &target)
-{
-    auto *combo = static_cast<CComboBox *>(GetDlgItem(id)->GetWidget());
-    if (combo->GetCurSel() >= 0)
-        target = combo->GetLBText(combo->GetCurSel());
+    if (TakeCleanPrefix(*this, IDC_PREFIX_TEXT, m_bRewriting, m_choice))
+        Rebuild();
 }
 
 void CSMSNewDlg::OnOK()

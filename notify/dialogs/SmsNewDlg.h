@@ -29,7 +29,6 @@ private:
     void OnPrefixBox();
     void OnTagBox(bool TemplateChoice::*tag, int id);
     void OnPrefixChange();
-    void OnComboChange(int id, QString &target);
 
     SmsReceiverTexts &m_texts;
     TemplateChoice m_choice;
