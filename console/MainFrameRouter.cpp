@@ -124,10 +124,10 @@ LRESULT CMainFrameWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         case ID_JUMP_TO_PARENT_GROUP:
             platform::PostMessage(m_hTreeWnd, WM_SELECT_PARENT_GROUP, 0, 0);
             return 0;
-        case ID_LIST_DELETE_SELECTED:
+        case ID_NODE_DELETE:
             platform::PostMessage(m_hTreeWnd, WM_DELETE_SELECTED, 0, 0);
             return 0;
-        case ID_LIST_DEVICE_PROPERTIES:
+        case ID_NODE_PROPERTIES:
             platform::PostMessage(m_hTreeWnd, WM_COMMAND, wParam, 0);
             return 0;
         case framework::ID_FILE_NEW:

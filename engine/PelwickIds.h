@@ -288,8 +288,6 @@ constexpr UINT ID_APPEND_TO_MONITOR = 40095;         // the device list's contex
 // The main window's toolbar and the list's commands that reach it.
 constexpr UINT ID_TOGGLE_LIST_STYLE = 40052;
 constexpr UINT ID_JUMP_TO_PARENT_GROUP = 40077;
-constexpr UINT ID_LIST_DELETE_SELECTED = 40057;
-constexpr UINT ID_LIST_DEVICE_PROPERTIES = 40063;
 
 // ---- Menus and their commands
 
