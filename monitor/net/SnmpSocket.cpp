@@ -105,6 +105,8 @@ int CSocketIPv6::Open(int colonPos, const QString &address, const QString &readC
         return 0;
     }
     if (!s.opened || s.socket.Family() != family) {
+        if (s.window)
+            s.window->Unwatch();
         if (!s.socket.Create(family)) {
             qCDebug(platform::lcSnmp) << "no UDP socket for" << address;
             Close();
@@ -113,8 +115,9 @@ int CSocketIPv6::Open(int colonPos, const QString &address, const QString &readC
         if (!s.window)
             s.window = std::make_unique<SocketNotifyWindow>([this](int errorWord) { OnReceive(errorWord); });
         s.window->Watch(s.socket.Fd());
-        s.owner = owner;
     }
+    if (!s.opened)
+        s.owner = owner;
     s.device = *device;
     s.pending.Clear();
     s.opened = true;

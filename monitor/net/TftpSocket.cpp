@@ -93,10 +93,10 @@ int CTftpSocket::Open(int colonPos, const QString &address, HWND owner)
     }
     // A failed re-target keeps the socket: units asked before may still answer.
     if (!s.socket.IsValid() || s.socket.Family() != family) {
+        if (s.window)
+            s.window->Unwatch();
         if (!s.socket.Create(family)) {
             qCDebug(platform::lcTftp) << "no UDP socket for" << address;
-            if (s.window)
-                s.window->Unwatch();
             s.opened = false;
             return 0;
         }
