@@ -254,7 +254,10 @@ TEST_F(SnmpSocketPeer, ReTargetingFollowsTheNewDeviceOnly)
     harness::SimulatedDevice other("127.0.0.3", second);
     harness::SimulatedDevice six("fd00::3", second);
     CSocketIPv6 socket;
-    ASSERT_EQ(open(socket, QStringLiteral("127.0.0.2")), 1);
+    ASSERT_EQ(open(socket, QStringLiteral("127.0.0.2"), QStringLiteral("stale")), 1);
+    socket.SendSnmpGetText(bytes(kBase0), int(kBase0.size()), 2);
+    EXPECT_FALSE(owner.waitForSnmp(1, std::chrono::milliseconds(300))) << "the device ignores a wrong community";
+    // The same address again keeps the socket and takes the community given.
     EXPECT_EQ(open(socket, QStringLiteral("127.0.0.2")), 1);
     socket.SendSnmpGetText(bytes(kBase0), int(kBase0.size()), 2);
     ASSERT_TRUE(owner.waitForSnmp(1));
