@@ -51,7 +51,6 @@ bool fitsField(const QString &text, size_t fieldSize)
 
 struct CSocketIPv6::State
 {
-    int colonPos = -1;
     QString address;
     QString readCommunity;
     QString writeCommunity;
@@ -81,7 +80,6 @@ int CSocketIPv6::Open(int colonPos, const QString &address, const QString &readC
                       int v3Number1, int v3Number2, int v3Number3, int v3Number4, int v3Number5)
 {
     State &s = *m_state;
-    s.colonPos = colonPos;
     const int family = colonPos != -1 ? AF_INET6 : AF_INET;
     const auto keepSettings = [&] {
         s.readCommunity = readCommunity;
