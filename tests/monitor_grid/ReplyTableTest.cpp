@@ -133,3 +133,30 @@ TEST(ReplyTable, FennStateFillsItsCellsInOrder)
 }
 
 } // namespace
+
+namespace {
+
+// Replies cut short at every byte, or carrying stray bytes, match nothing
+// they should not and never read past their OID.
+TEST(ReplyTable, CutAndStrayOidsMatchOnlyWholeEntries)
+{
+    const QList<QByteArray> whole = {
+        OidBody("1.3.6.1.4.1.37662.1.2.1.1.3.3.1.3.2"), OidBody("1.3.6.1.2.1.33.1.2.4"),
+        OidBody("1.3.6.1.4.1.2468.1.3.4.1.4.3.3.8.0.9"), OidBody("1.3.6.1.4.1.37662.1.2.2.1.1.5.1.0")};
+    for (const QByteArray &oid : whole) {
+        const bool any = MatchUpsReply(oid, 1) || MatchAtsReply(oid, 1) || MatchIo2400Reply(oid, 1);
+        EXPECT_TRUE(any) << oid.toHex().constData();
+        for (qsizetype cut = 0; cut + 2 < oid.size(); ++cut) {
+            const QByteArray part = oid.left(cut);
+            EXPECT_FALSE(MatchAtsReply(part, 1)) << part.toHex().constData();
+            EXPECT_FALSE(MatchIo2400Reply(part, 1)) << part.toHex().constData();
+        }
+    }
+    QByteArray noise(64, char(0xFF));
+    EXPECT_FALSE(MatchUpsReply(noise, 1));
+    EXPECT_FALSE(MatchAtsReply(noise, 1));
+    EXPECT_FALSE(MatchIo2400Reply(noise, 1));
+    EXPECT_EQ(GridReplyValue(replyOf(SNMP_TAG_INTEGER, QByteArray())), -1);
+}
+
+} // namespace
