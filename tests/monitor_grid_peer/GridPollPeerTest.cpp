@@ -133,6 +133,19 @@ TEST_F(GridPeer, TervalonIo2400GridShowsPointsAndReadsSettings)
     screenshot(view->GetWidget(), QStringLiteral("mgrid-tervalon-io2400"));
 }
 
+TEST_F(GridPeer, TervalonIo2400CounterRunsOnAcrossRows)
+{
+    // 42 requests a row: the second device is asked with arcs 43 to 84.
+    harness::SimulatedDevice first("127.0.0.2", kindtables::TervalonIo2400());
+    harness::SimulatedDevice second("127.0.0.3", kindtables::TervalonIo2400(42));
+    CViewTervalonIO2400 *view = makeView<CViewTervalonIO2400>();
+    view->AddDevice(record("Plant", "IO 1", "127.0.0.2", 0x20020401));
+    view->AddDevice(record("Plant", "IO 2", "127.0.0.3", 0x20020401));
+    view->Grid().PollOnce();
+    expectCells(view, 0, {{251, "Open", "Open"}, {268, "45.5", "45.5%"}});
+    expectCells(view, 1, {{251, "Open", "Open"}, {268, "45.5", "45.5%"}});
+}
+
 TEST_F(GridPeer, AtsGridShowsSourcesAndOutput)
 {
     harness::SimulatedDevice device("127.0.0.2", kindtables::Ats());

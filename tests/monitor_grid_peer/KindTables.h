@@ -39,11 +39,11 @@ inline harness::OidTable Tervalon()
 
 // Tervalon IO 2400, one row: each request appends the cycle's counter, which
 // runs through the columns DI1..DI8, DO1..DO4, AI1..AI4, Temp, Hum in the
-// order of their OIDs.
-inline harness::OidTable TervalonIo2400()
+// order of their OIDs; a later row's counter goes on from the rows before.
+inline harness::OidTable TervalonIo2400(int counterBefore = 0)
 {
     harness::OidTable table;
-    int k = 0;
+    int k = counterBefore;
     const auto add = [&](const std::string &suffix, const std::string &type, const std::string &value) {
         table.push_back({io2400(suffix) + "." + std::to_string(++k), type, value});
     };
