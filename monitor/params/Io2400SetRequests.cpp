@@ -1,5 +1,7 @@
 #include "monitor/params/Io2400SetRequests.h"
 
+#include "platform/core/AnsiCodePage.h"
+
 namespace {
 
 // 1.3.6.1.4.1.2468.1.3.4.1.4 without 1.3, then three arcs and the instance 0.
@@ -47,5 +49,5 @@ SnmpSetRequest SetDoRequest(const std::array<int, 4> &values)
 
 bool FitsSetRequest(const QString &writeCommunity)
 {
-    return writeCommunity.toLocal8Bit().size() <= kMaxSetCommunity;
+    return platform::toAnsi(writeCommunity).size() <= kMaxSetCommunity;
 }
