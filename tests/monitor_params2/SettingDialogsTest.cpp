@@ -6,8 +6,10 @@
 #include "monitor/params/DlgSorvik1200Para.h"
 #include "monitor/params/DlgSorvik8000Para.h"
 #include "monitor/params/DlgTervalon2Para.h"
+#include "monitor/params/DlgTervalonIO2400Para.h"
 #include "monitor/params/TervalonProEMDSettingDlg.h"
 #include "monitor/ui/QuorlaneApp.h"
+#include "platform/core/MessageTarget.h"
 #include "tests/harness/TempDir.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/FileBytes.h"
@@ -338,6 +340,45 @@ TEST_F(SettingDialogs, EmdOutputOutsideItsChoicesStoresZero)
     });
     EXPECT_EQ(theApp.m_doc.m_setEmd.m_nDO1State, 2);
     EXPECT_EQ(theApp.m_doc.m_setEmd.m_nDO2State, 0);
+}
+
+// ---- Tervalon IO 2400, with no device selected
+
+class CountingPage : public platform::MessageTarget
+{
+public:
+    CountingPage() { CreateHandle(); }
+    LRESULT WindowProc(UINT message, WPARAM, LPARAM) override
+    {
+        if (message == WM_USER + 5)
+            ++notified;
+        return 0;
+    }
+    int notified = 0;
+};
+
+TEST_F(SettingDialogs, Io2400WithoutDevicesStoresTheLevelsAndTellsThePage)
+{
+    CountingPage page;
+    CDlgTervalonIO2400Para dialog;
+    dialog.SetNotifyWindow(page.GetSafeHwnd());
+    runModal(dialog, [](DialogDriver &d) {
+        for (int id = 1110; id <= 1117; ++id)
+            EXPECT_EQ(d.text(id), QStringLiteral("0"));
+        EXPECT_FALSE(d.isChecked(1143) || d.isChecked(1078) || d.isChecked(1086)) << "no DI1 mode";
+        EXPECT_FALSE(d.isChecked(1151) || d.isChecked(1094) || d.isChecked(1102)) << "no DO1 setting";
+        EXPECT_TRUE(d.isChecked(1122)) << "AI1 on Current";
+        d.setText(1155, QStringLiteral("66.5"));
+        d.setChecked(1168, true);
+        d.click(1126);
+    });
+    EXPECT_EQ(page.notified, 1);
+    EXPECT_EQ(dialog.m_fHumCritical, 66.5f);
+    const CColumnData *hum = theApp.m_doc.GetColumn(268, COLSET_TERVALON_IO2400);
+    ASSERT_TRUE(hum);
+    EXPECT_EQ(hum->m_dAboveCritical, 66.5);
+    EXPECT_EQ(hum->m_bAboveAlarm, 0);
+    expectFileUnchanged(); // the page saves while it handles the notice
 }
 
 } // namespace

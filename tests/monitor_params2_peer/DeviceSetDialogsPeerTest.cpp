@@ -214,9 +214,12 @@ TEST_F(DeviceSetDialogs, SetDoWritesTheOutputsOfEveryDevice)
 {
     harness::SimulatedDevice v2c(deviceAt("127.0.0.2", "private"));
     harness::SimulatedDevice v1(deviceAt("127.0.0.3", "secret"));
+    // Refuses the community it is given: its error answer is only traced.
+    harness::SimulatedDevice refusing(deviceAt("127.0.0.4", "other"));
     ScriptedMessageBoxes boxes;
     CSetDODialog dialog(QStringLiteral("ON"), QStringLiteral("OFF"), QStringLiteral("on"), QString());
-    dialog.m_arrDevices = {row("127.0.0.2", "private", 2), row("127.0.0.3", "secret", 1)};
+    dialog.m_arrDevices = {row("127.0.0.2", "private", 2), row("127.0.0.3", "secret", 1),
+                           row("127.0.0.4", "wrong", 2)};
     const std::vector<std::pair<std::string, std::string>> expected = {
         {oidOf(".2.2.", 1), "1"}, {oidOf(".2.2.", 2), "2"}, {oidOf(".2.2.", 3), "2"}, {oidOf(".2.2.", 4), "1"}};
     runModal(dialog, [&](DialogDriver &d) {
@@ -238,10 +241,12 @@ TEST_F(DeviceSetDialogs, SetDoWritesTheOutputsOfEveryDevice)
             EXPECT_TRUE(harness::pumpUntil([&] { return device->recordedSets().size() >= 4; })) << device->log();
             EXPECT_EQ(setsOf(*device), expected) << device->address();
         }
+        harness::pumpUntil([] { return false; }, std::chrono::milliseconds(500));
+        EXPECT_TRUE(refusing.recordedSets().empty());
         EXPECT_TRUE(d.window()->isVisible()) << "the dialog stays for the next choice";
         d.click(2);
     });
-    EXPECT_EQ(boxes.texts().size(), 2);
+    EXPECT_EQ(boxes.texts().size(), 2) << "a device's answer raises no box";
 }
 
 } // namespace
