@@ -122,6 +122,16 @@ constexpr UINT IDS_THR_ATS_APPLY = 60998;              // "Apply"
 constexpr UINT IDS_THR_ATS_CANCEL = 60999;             // "Cancel"
 constexpr UINT IDS_THR_ATS_PARAMETER = 61000;          // "ATS Parameter"
 
+// The device grids: captions of the per-line voltage columns and the Add
+// Device list's check.
+constexpr UINT IDS_COL_IN_VOL_R = 60930;            // "In VolR"
+constexpr UINT IDS_COL_IN_VOL_S = 60931;            // "In VolS"
+constexpr UINT IDS_COL_IN_VOL_T = 60932;            // "In VolT"
+constexpr UINT IDS_COL_OUT_VOL_R = 60933;           // "Out VolR"
+constexpr UINT IDS_COL_OUT_VOL_S = 60934;           // "Out VolS"
+constexpr UINT IDS_COL_OUT_VOL_T = 60935;           // "Out VolT"
+constexpr UINT IDS_ITEM_COUNT_NOT_MATCH = 60831;    // "Item Count not match !"
+
 // ---- Dialogs and their controls
 
 // The main dialog.
