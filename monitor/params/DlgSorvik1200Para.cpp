@@ -71,15 +71,15 @@ BOOL CDlgSorvik1200Para::OnInitDialog()
     CDialog::OnInitDialog();
     SetDlgItemText(IDC_INLET_BOX, LoadLangString2(IDS_SV_INLET));
     SetDlgItemText(IDC_OUTLET_BOX, LoadLangString2(IDS_SV_OUTLET));
-    SetDlgItemText(IDC_APPLY, LoadLangString2(IDS_PARA_APPLY));
+    SetDlgItemText(IDC_APPLY, LoadLangString2(IDS_THR_APPLY));
     SetDlgItemText(IDC_CANCEL, LoadLangString2(IDS_CANCEL));
     for (int i = 0; i < kRows; ++i) {
         const Row &row = kRowIds[i];
         SetDlgItemText(row.box, LoadLangString2(row.title));
-        SetDlgItemText(row.criticalCaption, LoadLangString2(IDS_PARA_CRITICAL));
-        SetDlgItemText(kFirstWarningCaption + i, LoadLangString2(IDS_PARA_WARNING));
-        SetDlgItemText(row.above, LoadLangString2(IDS_PARA_ABOVE));
-        SetDlgItemText(row.above + 1, LoadLangString2(IDS_PARA_BELOW));
+        SetDlgItemText(row.criticalCaption, LoadLangString2(IDS_THR_CRITICAL));
+        SetDlgItemText(kFirstWarningCaption + i, LoadLangString2(IDS_THR_WARNING));
+        SetDlgItemText(row.above, LoadLangString2(IDS_THR_ABOVE));
+        SetDlgItemText(row.above + 1, LoadLangString2(IDS_THR_BELOW));
     }
     LoadSettings();
     return TRUE;

@@ -45,10 +45,10 @@ BOOL CDlgSorvik8000Para::OnInitDialog()
     for (const auto &[id, text] : texts)
         SetDlgItemText(id, LoadLangString2(text));
     for (int row = 0; row < kRows; ++row) {
-        SetDlgItemText(kAboveIds[row], LoadLangString2(IDS_PARA_ABOVE));
-        SetDlgItemText(kAboveIds[row] + 1, LoadLangString2(IDS_PARA_BELOW));
-        SetDlgItemText(1399 + 2 * row, LoadLangString2(IDS_PARA_CRITICAL));
-        SetDlgItemText(1400 + 2 * row, LoadLangString2(IDS_PARA_WARNING));
+        SetDlgItemText(kAboveIds[row], LoadLangString2(IDS_THR_ABOVE));
+        SetDlgItemText(kAboveIds[row] + 1, LoadLangString2(IDS_THR_BELOW));
+        SetDlgItemText(1399 + 2 * row, LoadLangString2(IDS_THR_CRITICAL));
+        SetDlgItemText(1400 + 2 * row, LoadLangString2(IDS_THR_WARNING));
     }
     LoadSettings();
     LimitEdits();

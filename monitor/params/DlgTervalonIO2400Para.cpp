@@ -4,6 +4,7 @@
 #include "monitor/core/LangString2.h"
 #include "monitor/core/QuorlaneIds.h"
 #include "monitor/params/ParamDialogSupport.h"
+#include "monitor/params/ThresholdInput.h"
 #include "monitor/params/ThresholdText.h"
 #include "platform/core/MessageTarget.h"
 #include "platform/framework/ControlNotify.h"
@@ -16,7 +17,6 @@ using namespace io2400_para_dialog;
 
 namespace {
 
-constexpr UINT WM_PARA_APPLIED = WM_USER + 5;
 constexpr int kTempColumn = 267;
 constexpr int kHumColumn = 268;
 constexpr double kMaxAnalog = 20.0;
@@ -36,7 +36,7 @@ constexpr int kEditIds[12] = {1110, 1114, 1111, 1115, 1112, 1116, 1113, 1117, 11
 float editValue(const framework::CWnd &dialog, int id)
 {
     const CEdit *edit = ParamEdit(dialog, id);
-    return edit ? float(LeadingNumber(edit->GetWindowText())) : 0.0f;
+    return edit ? float(ThresholdFromText(edit->GetWindowText())) : 0.0f;
 }
 
 } // namespace
@@ -99,16 +99,16 @@ BOOL CDlgTervalonIO2400Para::OnInitDialog()
 
 void CDlgTervalonIO2400Para::ShowValues()
 {
-    m_current = m_arrDalbyData.isEmpty() ? _TervalonIO2400_PARA_INFO_() : m_arrDalbyData.first();
+    m_current = m_arrDalbyData.isEmpty() ? TervalonIO2400ParaInfo() : m_arrDalbyData.first();
     for (int i = 0; i < 4; ++i) {
-        SetDlgItemText(int(IDC_AI_HIGH1) + i, QString::asprintf("%.0f", double(m_current.fAIThreshold[i])));
-        SetDlgItemText(int(IDC_AI_LOW1) + i, QString::asprintf("%.0f", double(m_current.fAIThreshold[4 + i])));
+        SetDlgItemText(int(IDC_AI_HIGH1) + i, QString::asprintf("%.0f", double(m_current.aiUpper[i])));
+        SetDlgItemText(int(IDC_AI_LOW1) + i, QString::asprintf("%.0f", double(m_current.aiLower[i])));
     }
     for (int i = 0; i < 8; ++i)
-        m_nDI[i] = m_current.iDIMode[i] - 1;
+        m_nDI[i] = m_current.diSetting[i] - 1;
     for (int i = 0; i < 4; ++i) {
-        m_nAIType[i] = m_current.iAIType[i] != 0 ? 0 : 1;
-        m_nDO[i] = m_current.iDOShown[i] - 1;
+        m_nAIType[i] = m_current.aiSwitch[i] != 0 ? 0 : 1;
+        m_nDO[i] = m_current.doSettingCopy[i] - 1;
     }
     if (const CCfgDocument *doc = ParamDocument()) {
         if (const CColumnData *temp = doc->GetColumn(kTempColumn, COLSET_TERVALON_IO2400)) {
@@ -167,30 +167,27 @@ void CDlgTervalonIO2400Para::OnBnClickedSet()
         m_nAIHigh[i] = int(std::trunc(editValue(*this, int(IDC_AI_HIGH1) + i)));
         m_nAILow[i] = int(std::trunc(editValue(*this, int(IDC_AI_LOW1) + i)));
     }
-    if (CCfgDocument *doc = ParamDocument()) {
-        if (CColumnData *temp = doc->GetColumn(kTempColumn, COLSET_TERVALON_IO2400)) {
-            temp->m_bAboveAlarm = m_nTempAlarm == 1 ? 0 : 1;
-            m_fTempCritical = editValue(*this, IDC_TEMP_CRITICAL);
-            m_fTempWarning = editValue(*this, IDC_TEMP_WARNING);
-            temp->m_dAboveCritical = m_fTempCritical;
-            temp->m_dAboveWarning = m_fTempWarning;
-            doc->UpdateColumn(*temp, COLSET_TERVALON_IO2400);
-        }
-        if (CColumnData *hum = doc->GetColumn(kHumColumn, COLSET_TERVALON_IO2400)) {
-            hum->m_bAboveAlarm = m_nHumAlarm == 1 ? 0 : 1;
-            m_fHumCritical = editValue(*this, IDC_HUM_CRITICAL);
-            m_fHumWarning = editValue(*this, IDC_HUM_WARNING);
-            hum->m_dAboveCritical = m_fHumCritical;
-            hum->m_dAboveWarning = m_fHumWarning;
-            doc->UpdateColumn(*hum, COLSET_TERVALON_IO2400);
-        }
-    }
+    const auto storeLevels = [this](int type, int alarm, int criticalEdit, int warningEdit, DirectedLevels &copy) {
+        copy.direction = alarm == 1 ? 1 : 0;
+        CCfgDocument *doc = ParamDocument();
+        CColumnData *column = doc ? doc->GetColumn(type, COLSET_TERVALON_IO2400) : nullptr;
+        if (!column)
+            return;
+        copy.critical = editValue(*this, criticalEdit);
+        copy.warning = editValue(*this, warningEdit);
+        column->m_bAboveAlarm = alarm == 1 ? 0 : 1;
+        column->m_dAboveCritical = copy.critical;
+        column->m_dAboveWarning = copy.warning;
+        doc->UpdateColumn(*column, COLSET_TERVALON_IO2400);
+    };
+    storeLevels(kTempColumn, m_nTempAlarm, IDC_TEMP_CRITICAL, IDC_TEMP_WARNING, m_columnParameters.temperature);
+    storeLevels(kHumColumn, m_nHumAlarm, IDC_HUM_CRITICAL, IDC_HUM_WARNING, m_columnParameters.humidity);
     SetReport report;
     for (const CDeviceData &device : m_arrDevices)
         report.add(device, SendSettings(device));
     report.show();
     if (m_hNotifyWnd)
-        platform::SendMessage(m_hNotifyWnd, WM_PARA_APPLIED, reinterpret_cast<WPARAM>(this), 0);
+        platform::SendMessage(m_hNotifyWnd, WM_COLUMN_SETTINGS, reinterpret_cast<WPARAM>(&m_columnParameters), 0);
     OnOK();
 }
 

@@ -6,9 +6,9 @@
 // view fills the two arrays before DoModal and reads the public levels and
 // alarm choices while handling WM_USER+5.
 #include "monitor/core/DeviceData.h"
+#include "monitor/grid/ColumnParameters.h"
 #include "monitor/net/SnmpSocket.h"
 #include "monitor/params/DeviceSetSender.h"
-#include "monitor/params/TervalonIO2400ParaInfo.h"
 #include "platform/framework/DataExchange.h"
 #include "platform/framework/Dialog.h"
 
@@ -24,17 +24,13 @@ public:
     void SetNotifyWindow(HWND hwnd) { m_hNotifyWnd = hwnd; }
     BOOL OnInitDialog() override;
 
-    // Copies of the levels Set stored, 0.0 until then.
-    float m_fTempCritical = 0.0f;
-    float m_fTempWarning = 0.0f;
-    float m_fHumCritical = 0.0f;
-    float m_fHumWarning = 0.0f;
-    // 0 Above, 1 Below.
-    int m_nTempAlarm = 0;
-    int m_nHumAlarm = 0;
+    // What Set hands the page (wParam of WM_USER+5): the direction of the
+    // temperature and humidity levels as chosen, and copies of the levels
+    // Set stored (0.0 until then, and for a column the set lacks).
+    TervalonIo2400ColumnParameters m_columnParameters;
     // The selected rows and their settings, in selection order.
     QList<CDeviceData> m_arrDevices;
-    QList<_TervalonIO2400_PARA_INFO_> m_arrDalbyData;
+    QList<TervalonIO2400ParaInfo> m_arrDalbyData;
 
 protected:
     void DoDataExchange(framework::CDataExchange *dx) override;
@@ -48,13 +44,16 @@ private:
     SetOutcome SendSettings(const CDeviceData &device);
 
     HWND m_hNotifyWnd = 0;
-    _TervalonIO2400_PARA_INFO_ m_current;
+    TervalonIO2400ParaInfo m_current;
     std::array<int, 4> m_nAIHigh = {};
     std::array<int, 4> m_nAILow = {};
     CSocketIPv6 m_socket;
     std::array<int, 4> m_nDO = {-1, -1, -1, -1};
     std::array<int, 8> m_nDI = {};
     std::array<int, 4> m_nAIType = {};
+    // 0 Above, 1 Below.
+    int m_nTempAlarm = 0;
+    int m_nHumAlarm = 0;
     bool m_bWarning = false;
     // The edit whose text was last refused, until its text changes: one
     // box per mistake, though Set follows the leave it caused.

@@ -4,6 +4,7 @@
 #include "monitor/core/LangString2.h"
 #include "monitor/core/QuorlaneIds.h"
 #include "monitor/params/ParamDialogSupport.h"
+#include "monitor/params/ThresholdInput.h"
 #include "monitor/params/ThresholdText.h"
 #include "platform/framework/ControlNotify.h"
 #include "platform/framework/Edit.h"
@@ -53,19 +54,19 @@ BOOL CTervalonProEMDSettingDlg::OnInitDialog()
     CDialog::OnInitDialog();
     SetWindowText(LoadLangString2(IDS_EMD_CAPTION));
     const std::pair<int, UINT> texts[] = {
-        {IDC_TEMP_BOX, IDS_EMD_TEMPERATURE}, {IDC_HUM_BOX, IDS_EMD_HUMIDITY},
-        {IDC_ALARM1_BOX, IDS_EMD_ALARM1},    {IDC_ALARM2_BOX, IDS_EMD_ALARM2},
+        {IDC_TEMP_BOX, IDS_THR_TEMPERATURE}, {IDC_HUM_BOX, IDS_THR_HUMIDITY},
+        {IDC_ALARM1_BOX, IDS_THR_ALARM_1},    {IDC_ALARM2_BOX, IDS_THR_ALARM_2},
         {IDC_DO1_BOX, IDS_EMD_DO1},          {IDC_DO2_BOX, IDS_EMD_DO2},
-        {1399, IDS_PARA_CRITICAL},           {1401, IDS_PARA_CRITICAL},
-        {1400, IDS_PARA_WARNING},            {1402, IDS_PARA_WARNING},
-        {1113, IDS_PARA_ABOVE},              {1117, IDS_PARA_ABOVE},
-        {1114, IDS_PARA_BELOW},              {1118, IDS_PARA_BELOW},
+        {1399, IDS_THR_CRITICAL},           {1401, IDS_THR_CRITICAL},
+        {1400, IDS_THR_WARNING},            {1402, IDS_THR_WARNING},
+        {1113, IDS_THR_ABOVE},              {1117, IDS_THR_ABOVE},
+        {1114, IDS_THR_BELOW},              {1118, IDS_THR_BELOW},
         {1103, IDS_P2_DISABLE},              {1106, IDS_P2_DISABLE},
         {1102, IDS_EMD_ACTIVE},              {1105, IDS_EMD_ACTIVE},
         {1101, IDS_EMD_INACTIVE},            {1104, IDS_EMD_INACTIVE},
         {1107, IDS_P2_ON},                   {1110, IDS_P2_ON},
         {1108, IDS_P2_OFF},                  {1111, IDS_P2_OFF},
-        {IDC_APPLY, IDS_PARA_APPLY},         {IDC_CANCEL, IDS_CANCEL},
+        {IDC_APPLY, IDS_THR_APPLY},         {IDC_CANCEL, IDS_CANCEL},
     };
     for (const auto &[id, text] : texts)
         SetDlgItemText(id, LoadLangString2(text));
@@ -143,7 +144,7 @@ void CTervalonProEMDSettingDlg::OnBnClickedApply()
     const std::array<float *, 4> levels = levelsOf(s);
     for (size_t i = 0; i < 4; ++i) {
         const CEdit *edit = ParamEdit(*this, kEditIds[i]);
-        *levels[i] = edit ? float(LeadingNumber(edit->GetWindowText())) : 0.0f;
+        *levels[i] = edit ? float(ThresholdFromText(edit->GetWindowText())) : 0.0f;
     }
     s.m_nTempMode = m_nChoice[kTempMode];
     s.m_nHumMode = m_nChoice[kHumMode];

@@ -1,18 +1,11 @@
 #include "monitor/params/ThresholdRowsDialog.h"
 
 #include "monitor/params/ParamDialogSupport.h"
-#include "monitor/params/ThresholdText.h"
+#include "monitor/params/ThresholdInput.h"
 #include "platform/framework/ControlNotify.h"
 #include "platform/framework/Edit.h"
 
 namespace {
-
-constexpr double kMaxLevel = 999.0;
-
-QString levelText(float level)
-{
-    return QString::asprintf("%0.1f", double(level));
-}
 
 } // namespace
 
@@ -47,7 +40,7 @@ void CThresholdRowsDialog::ShowValues()
 {
     for (size_t i = 0; i < m_editIds.size(); ++i) {
         if (CEdit *edit = ParamEdit(*this, m_editIds[i]))
-            edit->SetWindowText(levelText(m_fLevel[i]));
+            edit->SetWindowText(ThresholdText(m_fLevel[i]));
     }
     UpdateData(FALSE);
 }
@@ -55,7 +48,7 @@ void CThresholdRowsDialog::ShowValues()
 float CThresholdRowsDialog::EditLevel(size_t index) const
 {
     const CEdit *edit = ParamEdit(*this, m_editIds[index]);
-    return edit ? float(LeadingNumber(edit->GetWindowText())) : 0.0f;
+    return edit ? float(ThresholdFromText(edit->GetWindowText())) : 0.0f;
 }
 
 void CThresholdRowsDialog::ReadEdits()
@@ -68,7 +61,7 @@ void CThresholdRowsDialog::RestoreEdit(size_t index)
 {
     m_bRestoring = true;
     if (CEdit *edit = ParamEdit(*this, m_editIds[index]))
-        edit->SetWindowText(levelText(m_fLevel[index]));
+        edit->SetWindowText(ThresholdText(m_fLevel[index]));
     m_bRestoring = false;
 }
 
@@ -76,7 +69,7 @@ bool CThresholdRowsDialog::EditsValid()
 {
     for (size_t i = 0; i < m_editIds.size(); ++i) {
         const CEdit *edit = ParamEdit(*this, m_editIds[i]);
-        if (edit && !IsThresholdNumber(edit->GetWindowText())) {
+        if (edit && !IsValidThresholdText(edit->GetWindowText())) {
             RestoreEdit(i);
             FocusAndSelect(*this, m_editIds[i]);
             return false;
@@ -87,7 +80,7 @@ bool CThresholdRowsDialog::EditsValid()
 
 void CThresholdRowsDialog::OnEditChange(size_t index)
 {
-    ClampEdit(*this, m_editIds[index], kMaxLevel, 1);
+    ClampEdit(*this, m_editIds[index], kMaxThresholdLevel, 1);
 }
 
 void CThresholdRowsDialog::OnEditKillFocus(size_t index)
@@ -99,7 +92,7 @@ void CThresholdRowsDialog::OnEditKillFocus(size_t index)
         return;
     // Only the refused edit goes back; the other edits and the choices the
     // operator made since the dialog opened stay as they are.
-    if (IsThresholdNumber(edit->GetWindowText()))
+    if (IsValidThresholdText(edit->GetWindowText()))
         ReadEdits();
     else
         RestoreEdit(index);

@@ -373,7 +373,8 @@ TEST_F(SettingDialogs, Io2400WithoutDevicesStoresTheLevelsAndTellsThePage)
         d.click(1126);
     });
     EXPECT_EQ(page.notified, 1);
-    EXPECT_EQ(dialog.m_fHumCritical, 66.5f);
+    EXPECT_EQ(dialog.m_columnParameters.humidity.critical, 66.5f);
+    EXPECT_EQ(dialog.m_columnParameters.humidity.direction, 1);
     const CColumnData *hum = theApp.m_doc.GetColumn(268, COLSET_TERVALON_IO2400);
     ASSERT_TRUE(hum);
     EXPECT_EQ(hum->m_dAboveCritical, 66.5);

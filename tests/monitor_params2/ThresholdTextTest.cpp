@@ -3,46 +3,19 @@
 #include "monitor/params/Io2400SetRequests.h"
 #include "monitor/params/ThresholdText.h"
 
-#include <QLocale>
 #include <gtest/gtest.h>
 
 namespace {
 
-struct RuleCase
+TEST(ThresholdText, DigitsAndOnePointAnywhere)
 {
-    const char *text;
-    bool family;    // digits, at most one point, one digit after it
-    bool loose;     // digits and at most one point anywhere
-};
-
-const RuleCase kRuleCases[] = {
-    {"", true, true},       {"7", true, true},       {"204", true, true},       {"198.5", true, true},
-    {".5", true, true},     {"999.0", true, true},   {"12.", false, true},      {"1.25", false, true},
-    {"1..", false, false},  {"1.2.3", false, false}, {"-5", false, false},      {"1e3", false, false},
-    {"1,5", false, false},  {" 5", false, false},    {"5a", false, false},      {"\xd9\xa3", false, false},
-};
-
-TEST(ThresholdText, InputRules)
-{
-    for (const RuleCase &c : kRuleCases) {
-        const QString text = QString::fromUtf8(c.text);
-        EXPECT_EQ(IsThresholdNumber(text), c.family) << c.text;
-        EXPECT_EQ(IsDigitsAndPoint(text), c.loose) << c.text;
-    }
-}
-
-TEST(ThresholdText, LeadingNumberReadsAsTheCLibraryDoes)
-{
-    // A comma locale must not make "1,5" a number of its own.
-    const QLocale previous;
-    QLocale::setDefault(QLocale(QLocale::German));
-    const std::pair<const char *, double> cases[] = {
-        {"", 0.0},     {"abc", 0.0},  {".5", 0.5},   {"  12.5x", 12.5}, {"-5", -5.0},
-        {"+3", 3.0},   {"1,5", 1.0},  {"12.", 12.0}, {"1e2", 100.0},    {".", 0.0},
+    const std::pair<const char *, bool> cases[] = {
+        {"", true},       {"7", true},       {".5", true},      {"12.", true},    {"1.25", true},
+        {"99.99", true},  {"1..", false},    {"1.2.3", false},  {"-5", false},    {"1e3", false},
+        {"1,5", false},   {" 5", false},     {"5a", false},     {"\xd9\xa3", false},
     };
-    for (const auto &[text, value] : cases)
-        EXPECT_DOUBLE_EQ(LeadingNumber(QString::fromLatin1(text)), value) << text;
-    QLocale::setDefault(previous);
+    for (const auto &[text, valid] : cases)
+        EXPECT_EQ(IsDigitsAndPoint(QString::fromUtf8(text)), valid) << text;
 }
 
 TEST(ThresholdText, ClampAboveTheMaximumOnly)

@@ -76,16 +76,13 @@ public:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM) override
     {
         if (message == WM_USER + 5) {
-            auto *dialog = reinterpret_cast<CDlgTervalonIO2400Para *>(wParam);
-            notified = dialog;
-            tempCritical = dialog->m_fTempCritical;
-            tempAlarm = dialog->m_nTempAlarm;
+            ++notified;
+            levels = *reinterpret_cast<const TervalonIo2400ColumnParameters *>(wParam);
         }
         return 0;
     }
-    CDlgTervalonIO2400Para *notified = nullptr;
-    float tempCritical = 0.0f;
-    int tempAlarm = -1;
+    int notified = 0;
+    TervalonIo2400ColumnParameters levels;
 };
 
 class DeviceSetDialogs : public harness::NetNamespaceTest
@@ -118,21 +115,21 @@ TEST_F(DeviceSetDialogs, Io2400SettingsGoToEverySelectedDeviceWithItsOwnCommunit
     temp.m_dBelowCritical = 4.0;
     ASSERT_EQ(theApp.m_doc.UpdateColumn(temp, 2), 1);
 
-    _TervalonIO2400_PARA_INFO_ first;
-    first.szIP = QStringLiteral("127.0.0.2");
+    TervalonIO2400ParaInfo first;
+    first.address = QStringLiteral("127.0.0.2");
     const int di[8] = {1, 2, 3, 1, 2, 3, 1, 2};
-    const float ai[8] = {5, 6, 7, 8, 1, 2, 3, 25};
-    for (int i = 0; i < 8; ++i) {
-        first.iDIMode[i] = di[i];
-        first.fAIThreshold[i] = ai[i];
-    }
+    for (int i = 0; i < 8; ++i)
+        first.diSetting[i] = di[i];
+    const float upper[4] = {5, 6, 7, 8}, lower[4] = {1, 2, 3, 25};
     const int types[4] = {1, 0, 1, 0}, outputs[4] = {1, 2, 3, 2};
     for (int i = 0; i < 4; ++i) {
-        first.iAIType[i] = types[i];
-        first.iDOSetting[i] = first.iDOShown[i] = outputs[i];
+        first.aiUpper[i] = upper[i];
+        first.aiLower[i] = lower[i];
+        first.aiSwitch[i] = types[i];
+        first.doSetting[i] = first.doSettingCopy[i] = outputs[i];
     }
-    _TervalonIO2400_PARA_INFO_ second = first;
-    second.szIP = QStringLiteral("127.0.0.3");
+    TervalonIO2400ParaInfo second = first;
+    second.address = QStringLiteral("127.0.0.3");
 
     ScriptedMessageBoxes boxes;
     NotifiedPage page;
@@ -180,9 +177,10 @@ TEST_F(DeviceSetDialogs, Io2400SettingsGoToEverySelectedDeviceWithItsOwnCommunit
     EXPECT_TRUE(boxes.texts().first().contains(QStringLiteral("127.0.0.4"))) << qPrintable(boxes.texts().first());
     EXPECT_TRUE(boxes.texts().first().contains(QStringLiteral("127.0.0.5"))) << qPrintable(boxes.texts().first());
 
-    EXPECT_EQ(page.notified, &dialog);
-    EXPECT_EQ(page.tempCritical, 100.0f);
-    EXPECT_EQ(page.tempAlarm, 1);
+    EXPECT_EQ(page.notified, 1);
+    EXPECT_EQ(page.levels.temperature.critical, 100.0f);
+    EXPECT_EQ(page.levels.temperature.warning, 30.0f);
+    EXPECT_EQ(page.levels.temperature.direction, 1) << "Below: the levels are lower limits";
     const CColumnData *stored = theApp.m_doc.GetColumn(267, 2);
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->m_bAboveAlarm, 0);

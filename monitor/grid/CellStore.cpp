@@ -1,0 +1,74 @@
+#include "monitor/grid/CellStore.h"
+
+namespace {
+
+// Text that is no number counts as 0, as the C conversions give it.
+double number(const QString &text)
+{
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    return ok ? value : 0.0;
+}
+
+} // namespace
+
+CellStore StoreCellText(int colType, const QString &text, CItemData &item)
+{
+    if (colType == 1 || colType == 2 || colType == 30)
+        return CellStore::RowText;
+    if (colType == 3) {
+        if (text.size() != 1 || !text[0].isDigit())
+            return CellStore::BadStatusText;
+        item.m_byStatus = uint8_t(text[0].digitValue());
+        if (item.m_byStatus > 6)
+            return CellStore::StatusTooHigh;
+        if (item.m_byStatus == 2) {
+            item.Reset();
+            return CellStore::StatusReset;
+        }
+        return CellStore::Stored;
+    }
+    if (colType == 4 || colType == 9) {
+        item.m_bButtonDown = text.trimmed().toInt();
+        return CellStore::Stored;
+    }
+    if (colType >= 5 && colType <= 8)
+        item.m_strText[colType - 5] = text;
+    else if (colType >= 31 && colType <= 38)
+        item.m_dValue[colType - 31] = number(text);
+    else if (colType >= 65 && colType <= 72)
+        item.m_dValue[colType - 65] = number(text);
+    else if (colType >= 39 && colType <= 42)
+        item.m_dValue[colType - 31] = number(text);
+    else if (colType == 73)
+        item.m_dValue[9] = number(text);
+    else if (colType == 51 || colType == 52)
+        item.m_dSensor[colType - 51] = number(text);
+    else if (colType == 61 || colType == 62)
+        item.m_dSensor[colType - 59] = number(text);
+    else if (colType >= 100 && colType <= 103)
+        item.m_dSpare[colType - 100] = number(text);
+    else if (colType >= 105 && colType <= 108)
+        item.m_fFenn[colType - 105] = float(number(text));
+    else if (colType == 109 || colType == 110)
+        item.m_nFennAlarm[colType - 109] = text == u"Normal" ? 0 : 1;
+    else if (colType >= 200 && colType <= 203)
+        item.m_nAlarmState[colType - 200] = int32_t(number(text));
+    else if (colType >= 251 && colType <= 258)
+        item.m_nDI[colType - 251] = text == u"Disable" ? 1 : text == u"Open" ? 2 : text == u"Close" ? 3 : -1;
+    else if (colType >= 259 && colType <= 262)
+        item.m_nDO[colType - 259] = text == u"ON" ? 1 : text == u"OFF" ? 2 : -1;
+    else if (colType >= 263 && colType <= 266)
+        item.m_fAI[colType - 263] = float(number(text));
+    else if (colType == 267)
+        item.m_dSensor[0] = number(text);
+    else if (colType == 268)
+        item.m_dSensor[2] = number(text);
+    else if (colType >= 303 && colType <= 311)
+        item.m_dAts[colType - 303] = number(text);
+    else if (colType == 312 || colType == 313)
+        item.m_byAtsState[colType - 312] = text == u"ok" ? 2 : text == u"fail" ? 1 : 0;
+    else
+        return CellStore::UnknownType;
+    return CellStore::Stored;
+}

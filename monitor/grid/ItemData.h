@@ -1,0 +1,35 @@
+#pragma once
+// The live state of one grid row: its status, the button held down and the
+// last value of every measured column. A new record, and a reset one, means
+// no reply has come yet.
+#include <QString>
+#include <cstdint>
+
+class CItemData
+{
+public:
+    CItemData() = default;
+    CItemData(QString address, uint8_t status) : m_strIP(std::move(address)), m_byStatus(status) {}
+
+    // Back to "no reply yet" (the row went Disconnect). The spare values,
+    // the texts, the alarm-input states and the further number stay.
+    void Reset();
+
+    QString m_strIP;
+    int32_t m_nFlag = 1;
+    uint8_t m_byStatus = 0;
+    int32_t m_bButtonDown = 0;
+    double m_dValue[12] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1}; // types 31 to 42
+    double m_dSpare[4] = {-1, -1, -1, -1};                                 // types 100 to 103
+    QString m_strText[4];                                                  // types 5 to 8
+    double m_dSensor[4] = {-1, -1, -1, -1};                                // types 51, 52, 61, 62
+    int32_t m_nAlarmState[4] = {-1, -1, -1, -1};                           // types 200 to 203
+    float m_fFenn[4] = {-999.9f, -999.9f, -999.9f, -999.9f};               // types 105 to 108
+    int32_t m_nFennAlarm[2] = {-1, -1};                                    // types 109, 110
+    int32_t m_nFurther = 0;
+    double m_dAts[9] = {-1, -1, -1, -1, -1, -1, -1, -1, -1};               // types 303 to 311
+    uint8_t m_byAtsState[2] = {0, 0};                                      // types 312, 313
+    float m_fAI[4] = {-1, -1, -1, -1};                                     // types 263 to 266
+    int32_t m_nDO[4] = {-1, -1, -1, -1};                                   // types 259 to 262
+    int32_t m_nDI[8] = {-1, -1, -1, -1, -1, -1, -1, -1};                   // types 251 to 258
+};

@@ -1,0 +1,239 @@
+#include "monitor/grid/ReplyTable.h"
+
+#include "monitor/grid/CFormat.h"
+#include "monitor/grid/PollPlan.h"
+#include "platform/core/Trace.h"
+
+#include <limits>
+
+namespace {
+
+bool startsWith(const QByteArray &oid, const QByteArray &stored)
+{
+    return !stored.isEmpty() && oid.startsWith(stored);
+}
+
+QByteArray ioOid(const QString &suffix)
+{
+    return OidBody(("1.3.6.1.4.1.2468.1.3.4.1." + suffix).toLatin1().constData());
+}
+
+QString wholeText(int32_t value)
+{
+    return QString::number(value);
+}
+
+} // namespace
+
+int32_t GridReplyValue(const CInfoSnmp &reply)
+{
+    switch (reply.tag) {
+    case SNMP_TAG_INTEGER:
+    case SNMP_TAG_COUNTER32:
+    case SNMP_TAG_GAUGE32:
+    case SNMP_TAG_TIMETICKS:
+        break;
+    case SNMP_TAG_NULL:
+        return -1;
+    default:
+        qCDebug(platform::lcMonitor) << "reply from" << reply.address << "holds no number, tag" << Qt::hex << reply.tag;
+        return -1;
+    }
+    const std::optional<int64_t> number = reply.Number();
+    if (!number || *number < std::numeric_limits<int32_t>::min() || *number > std::numeric_limits<int32_t>::max()) {
+        qCDebug(platform::lcMonitor) << "reply from" << reply.address << "holds a number the grid cannot show";
+        return -1;
+    }
+    return int32_t(*number);
+}
+
+QString ScaledText(int32_t value, int divisor)
+{
+    if (value == -1)
+        return QStringLiteral("-1");
+    return CFormat("%0.1f", double(value) / divisor);
+}
+
+std::optional<ReplyCell> MatchUpsReply(const QByteArray &oid, int32_t value)
+{
+    static const QByteArray kInput = OidBody("1.3.6.1.4.1.37662.1.2.1.1.3.3.1.3");
+    static const QByteArray kOutput = OidBody("1.3.6.1.4.1.37662.1.2.1.1.4.4.1.2");
+    static const QByteArray kLoad = OidBody("1.3.6.1.2.1.33.1.4.4.1.5");
+    static const QByteArray kCharge = OidBody("1.3.6.1.2.1.33.1.2.4");
+    static const QByteArray kTemperature = OidBody("1.3.6.1.2.1.33.1.2.7");
+    static const QByteArray kFrequency = OidBody("1.3.6.1.2.1.33.1.3.3.1.2");
+    static const QByteArray kSensorTemperature = OidBody("1.3.6.1.4.1.2468.1.3.1.1.3.2.1.3");
+    static const QByteArray kSensorHumidity = OidBody("1.3.6.1.4.1.2468.1.3.1.1.3.2.1.5");
+    static const QByteArray kAlarmA = OidBody("1.3.6.1.4.1.2468.1.3.1.1.3.2.1.7");
+    static const QByteArray kAlarmB = OidBody("1.3.6.1.4.1.2468.1.3.1.1.3.2.1.8");
+
+    if (oid.isEmpty())
+        return std::nullopt;
+    // The instance arc the indexed GET appended.
+    const int index = uint8_t(oid.back());
+    const auto lines = [index](int single, int first) -> QList<int> {
+        switch (index) {
+        case 1: return {single, first};
+        case 2: return {first + 1};
+        case 3: return {first + 2};
+        default: return {single, first, first + 1, first + 2};
+        }
+    };
+    const auto pair = [index](int first, int second) -> std::optional<QList<int>> {
+        if (index == 1)
+            return QList<int> {first};
+        if (index == 2)
+            return QList<int> {second};
+        return std::nullopt;
+    };
+
+    if (startsWith(oid, kInput))
+        return ReplyCell {lines(31, 32), ScaledText(value, 10)};
+    if (startsWith(oid, kOutput))
+        return ReplyCell {lines(35, 36), ScaledText(value, 10)};
+    if (startsWith(oid, kLoad))
+        return ReplyCell {{39}, wholeText(value)};
+    if (startsWith(oid, kCharge))
+        return ReplyCell {{40}, wholeText(value)};
+    if (startsWith(oid, kTemperature))
+        return ReplyCell {{41}, wholeText(value)};
+    if (startsWith(oid, kFrequency))
+        return ReplyCell {{42}, ScaledText(value, 10)};
+    struct Sensor
+    {
+        const QByteArray &oid;
+        int first, second;
+        bool whole;
+    };
+    const Sensor sensors[] = {{kSensorTemperature, 51, 52, false},
+                              {kSensorHumidity, 61, 62, false},
+                              {kAlarmA, 200, 202, true},
+                              {kAlarmB, 201, 203, true}};
+    for (const Sensor &sensor : sensors) {
+        if (!startsWith(oid, sensor.oid))
+            continue;
+        const auto types = pair(sensor.first, sensor.second);
+        if (!types)
+            return std::nullopt;
+        return ReplyCell {*types, sensor.whole ? wholeText(value) : ScaledText(value, 10)};
+    }
+    return std::nullopt;
+}
+
+std::optional<ReplyCell> MatchAtsReply(const QByteArray &oid, int32_t value)
+{
+    for (int type = 303; type <= 313; ++type) {
+        if (!startsWith(oid, *AtsColumnOid(type)))
+            continue;
+        switch (type) {
+        case 304: case 306: case 308:
+            return ReplyCell {{type}, ScaledText(value, 10)};
+        case 310:
+            return ReplyCell {{type}, wholeText(value)};
+        case 312: case 313:
+            // Only 1 and 2 name a state; the painter shows any other as not available.
+            return ReplyCell {{type}, value == 1 ? QStringLiteral("fail") : value == 2 ? QStringLiteral("ok")
+                                                                                       : QStringLiteral("-1")};
+        default:
+            return ReplyCell {{type}, ScaledText(value, 1)};
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<Io2400Reply> MatchIo2400Reply(const QByteArray &oid, int32_t value)
+{
+    struct Entry
+    {
+        QByteArray oid;
+        Io2400Reply::Target target;
+        int point;
+        int type;
+    };
+    static const QList<Entry> kEntries = [] {
+        QList<Entry> entries;
+        for (int n = 1; n <= 8; ++n)
+            entries.append({ioOid(QStringLiteral("3.1.1.%1.0").arg(n)), Io2400Reply::Cell, n - 1, 250 + n});
+        for (int n = 1; n <= 4; ++n)
+            entries.append({ioOid(QStringLiteral("4.2.2.%1.0").arg(n)), Io2400Reply::Cell, n - 1, 258 + n});
+        for (int n = 1; n <= 4; ++n)
+            entries.append({ioOid(QStringLiteral("3.3.1.%1.0").arg(n)), Io2400Reply::Cell, n - 1, 262 + n});
+        entries.append({ioOid(QStringLiteral("3.4.1.0")), Io2400Reply::Cell, 0, 267});
+        entries.append({ioOid(QStringLiteral("3.4.2.0")), Io2400Reply::Cell, 0, 268});
+        for (int n = 1; n <= 4; ++n) {
+            entries.append({ioOid(QStringLiteral("4.3.3.%1.0").arg(2 * n - 1)), Io2400Reply::AiLower, n - 1, 0});
+            entries.append({ioOid(QStringLiteral("4.3.3.%1.0").arg(2 * n)), Io2400Reply::AiUpper, n - 1, 0});
+        }
+        for (int n = 1; n <= 8; ++n)
+            entries.append({ioOid(QStringLiteral("4.1.2.%1.0").arg(n)), Io2400Reply::DiSetting, n - 1, 0});
+        for (int n = 1; n <= 4; ++n)
+            entries.append({ioOid(QStringLiteral("4.3.2.%1.0").arg(n)), Io2400Reply::AiSwitch, n - 1, 0});
+        for (int n = 1; n <= 4; ++n)
+            entries.append({ioOid(QStringLiteral("4.2.3.%1.0").arg(n)), Io2400Reply::DoSetting, n - 1, 0});
+        return entries;
+    }();
+
+    for (const Entry &entry : kEntries) {
+        if (!startsWith(oid, entry.oid))
+            continue;
+        Io2400Reply reply;
+        reply.target = entry.target;
+        reply.point = entry.point;
+        reply.value = value;
+        if (entry.target == Io2400Reply::Cell) {
+            QString text;
+            if (entry.type <= 258)
+                text = value == 1 ? QStringLiteral("Disable") : value == 2 ? QStringLiteral("Open")
+                                                          : value == 3 ? QStringLiteral("Close")
+                                                                       : QStringLiteral("-1");
+            else if (entry.type <= 262)
+                text = value == 1 ? QStringLiteral("ON") : value == 2 ? QStringLiteral("OFF") : QStringLiteral("-1");
+            else if (entry.type <= 266)
+                text = ScaledText(value, 100);
+            else
+                text = ScaledText(value, 10);
+            reply.cell = ReplyCell {{entry.type}, text};
+        }
+        return reply;
+    }
+    return std::nullopt;
+}
+
+void ApplyIo2400Setting(const Io2400Reply &reply, CDeviceData &device)
+{
+    int32_t *const di[8] = {&device.m_iDI1Setting, &device.m_iDI2Setting, &device.m_iDI3Setting,
+                            &device.m_iDI4Setting, &device.m_iDI5Setting, &device.m_iDI6Setting,
+                            &device.m_iDI7Setting, &device.m_iDI8Setting};
+    const int32_t setting = reply.value == 0 || reply.value == 1 ? 1 : reply.value;
+    switch (reply.target) {
+    case Io2400Reply::Cell:
+        break;
+    case Io2400Reply::DiSetting:
+        *di[reply.point] = setting;
+        break;
+    case Io2400Reply::DoSetting:
+        device.m_iDOSetting[reply.point] = setting;
+        break;
+    case Io2400Reply::AiSwitch:
+        device.m_iAISwitch[reply.point] = reply.value == 1 ? 1 : 0;
+        break;
+    case Io2400Reply::AiLower:
+        device.m_fAILower[reply.point] = float(reply.value);
+        break;
+    case Io2400Reply::AiUpper:
+        device.m_fAIUpper[reply.point] = float(reply.value);
+        break;
+    }
+}
+
+QList<FennCell> FennReplyCells(const CInfoTFTP &reply)
+{
+    return {
+        {107, CFormat("%0.1fV", double(reply.voltage))},
+        {108, CFormat("%0.2fmA", double(reply.current))},
+        {105, CFormat(reply.notCelsius ? "%0.1fF" : "%0.1fC", double(reply.temperature))},
+        {106, CFormat("%0.1f%%", double(reply.humidity))},
+        {109, reply.alarm1 ? QStringLiteral("Alarm") : QStringLiteral("Normal")},
+        {110, reply.alarm2 ? QStringLiteral("Alarm") : QStringLiteral("Normal")},
+    };
+}
