@@ -81,3 +81,11 @@ LRESULT CSetDODialog::OnSnmpReply(WPARAM wParam, LPARAM)
                         << reply->Number().value_or(-1);
     return 0;
 }
+
+void RunSetDoDialog(const QStringList &doTexts, const QList<CDeviceData> &devices)
+{
+    const auto text = [&doTexts](int i) { return i < doTexts.size() ? doTexts.at(i) : QString(); };
+    CSetDODialog dialog(text(0), text(1), text(2), text(3));
+    dialog.m_arrDevices = devices;
+    dialog.DoModal();
+}

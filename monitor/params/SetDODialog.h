@@ -8,6 +8,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <array>
 
 class CSetDODialog : public framework::CDialog
@@ -30,3 +31,7 @@ private:
     QString m_strFirstIP;
     std::array<int, 4> m_nDO = {1, 1, 1, 1}; // 1 ON, 2 OFF
 };
+
+// What the program installs as the grids' Set DO opener: the dialog for
+// `devices`, its lists starting from the row's DO1 to DO4 cell texts.
+void RunSetDoDialog(const QStringList &doTexts, const QList<CDeviceData> &devices);

@@ -7,6 +7,7 @@
 #include "monitor/params/DlgSorvik8000Para.h"
 #include "monitor/params/DlgTervalon2Para.h"
 #include "monitor/params/DlgTervalonIO2400Para.h"
+#include "monitor/params/SetDODialog.h"
 #include "monitor/params/TervalonProEMDSettingDlg.h"
 #include "monitor/ui/QuorlaneApp.h"
 #include "platform/core/MessageTarget.h"
@@ -380,6 +381,22 @@ TEST_F(SettingDialogs, Io2400WithoutDevicesStoresTheLevelsAndTellsThePage)
     EXPECT_EQ(hum->m_dAboveCritical, 66.5);
     EXPECT_EQ(hum->m_bAboveAlarm, 0);
     expectFileUnchanged(); // the page saves while it handles the notice
+}
+
+TEST_F(SettingDialogs, TheGridsSetDoOpenerShowsTheRowAndItsCells)
+{
+    CDeviceData device;
+    device.m_strIP = QStringLiteral("fd00::2");
+    NextModal steps([](DialogDriver &d) {
+        EXPECT_EQ(d.text(1170), QStringLiteral("Device IP : fd00::2"));
+        EXPECT_EQ(d.comboSelection(1166), 1);
+        EXPECT_EQ(d.comboSelection(1167), 0);
+        EXPECT_EQ(d.comboSelection(1168), -1) << "\"-1\" chooses nothing";
+        EXPECT_EQ(d.comboSelection(1169), -1) << "nor a missing cell";
+        d.click(2);
+    });
+    RunSetDoDialog({QStringLiteral("OFF"), QStringLiteral("ON"), QStringLiteral("-1")}, {device});
+    EXPECT_TRUE(steps.ran());
 }
 
 } // namespace
