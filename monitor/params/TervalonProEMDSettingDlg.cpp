@@ -87,7 +87,7 @@ void CTervalonProEMDSettingDlg::ShowValues()
     const std::array<float *, 4> levels = levelsOf(s);
     for (size_t i = 0; i < 4; ++i) {
         if (CEdit *edit = ParamEdit(*this, kEditIds[i]))
-            edit->SetWindowText(QString::asprintf("%.2f", double(*levels[i])));
+            edit->SetWindowText(QString::asprintf("%.2f", double(ShownLevel(*levels[i], kMaxima[i]))));
     }
     m_nChoice[kTempMode] = s.m_nTempMode;
     m_nChoice[kHumMode] = s.m_nHumMode;

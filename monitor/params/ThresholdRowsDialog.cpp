@@ -2,6 +2,7 @@
 
 #include "monitor/params/ParamDialogSupport.h"
 #include "monitor/params/ThresholdInput.h"
+#include "monitor/params/ThresholdText.h"
 #include "platform/framework/ControlNotify.h"
 #include "platform/framework/Edit.h"
 
@@ -39,6 +40,7 @@ void CThresholdRowsDialog::LimitEdits()
 void CThresholdRowsDialog::ShowValues()
 {
     for (size_t i = 0; i < m_editIds.size(); ++i) {
+        m_fLevel[i] = ShownLevel(m_fLevel[i], kMaxThresholdLevel);
         if (CEdit *edit = ParamEdit(*this, m_editIds[i]))
             edit->SetWindowText(ThresholdText(m_fLevel[i]));
     }

@@ -2,6 +2,8 @@
 
 #include "monitor/params/ThresholdInput.h"
 
+#include <cmath>
+
 bool IsDigitsAndPoint(const QString &text)
 {
     int points = 0;
@@ -21,4 +23,11 @@ std::optional<QString> ClampedText(const QString &text, double maximum, int deci
     if (ThresholdFromText(text) > maximum)
         return QString::number(maximum, 'f', decimals);
     return std::nullopt;
+}
+
+float ShownLevel(float level, double maximum)
+{
+    if (std::isnan(level) || level == -INFINITY)
+        return 0.0f;
+    return level == INFINITY ? float(maximum) : level;
 }

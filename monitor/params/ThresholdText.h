@@ -12,3 +12,7 @@ bool IsDigitsAndPoint(const QString &text);
 // The text an edit must take when its value is above `maximum`: the
 // maximum written with `decimals` places; nothing when the value may stay.
 std::optional<QString> ClampedText(const QString &text, double maximum, int decimals);
+
+// A level read from the file as an edit can hold it: no number (NaN) and
+// minus infinity become 0.0, plus infinity the maximum.
+float ShownLevel(float level, double maximum);

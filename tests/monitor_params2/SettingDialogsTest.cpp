@@ -16,6 +16,7 @@
 #include "tests/support/FileBytes.h"
 
 #include <QTest>
+#include <limits>
 #include <gtest/gtest.h>
 
 using namespace dialogdriver;
@@ -186,6 +187,37 @@ TEST_F(SettingDialogs, Tervalon2UnknownModeAndLevelAboveTheMaximum)
     });
     EXPECT_EQ(theApp.m_doc.m_setTervalon2.m_nHumMode[3], -1);
     EXPECT_EQ(theApp.m_doc.m_setTervalon2.m_fVdcCritical[0], 999.f);
+}
+
+TEST_F(SettingDialogs, RecordsAtTheirLimitsOpenAsNumbers)
+{
+    CTervalon2SettingData &t2 = theApp.m_doc.m_setTervalon2;
+    t2.m_fTempCritical[0] = std::numeric_limits<float>::quiet_NaN();
+    t2.m_fTempWarning[0] = std::numeric_limits<float>::infinity();
+    t2.m_fHumCritical[0] = -std::numeric_limits<float>::infinity();
+    t2.m_fHumWarning[0] = std::numeric_limits<float>::max();
+    t2.m_nTempMode[0] = std::numeric_limits<int32_t>::min();
+    CCDlgTervalon2Para t2Dialog;
+    runModal(t2Dialog, [](DialogDriver &d) {
+        EXPECT_EQ(d.text(1157), QStringLiteral("0.0"));
+        EXPECT_EQ(d.text(1158), QStringLiteral("999.0"));
+        EXPECT_EQ(d.text(1159), QStringLiteral("0.0"));
+        EXPECT_EQ(d.text(1160), QStringLiteral("999.0"));
+        d.click(1378);
+    });
+    EXPECT_EQ(t2.m_fTempCritical[0], 0.f);
+    EXPECT_EQ(t2.m_fHumWarning[0], 999.f);
+    EXPECT_EQ(t2.m_nTempMode[0], -1);
+
+    theApp.m_doc.m_setEmd.m_fHumCritical = std::numeric_limits<float>::infinity();
+    theApp.m_doc.m_setEmd.m_fTempWarning = std::numeric_limits<float>::quiet_NaN();
+    CTervalonProEMDSettingDlg emdDialog;
+    runModal(emdDialog, [](DialogDriver &d) {
+        EXPECT_EQ(d.text(1115), QStringLiteral("99.99"));
+        EXPECT_EQ(d.text(1112), QStringLiteral("0.00"));
+        d.click(1099);
+    });
+    EXPECT_EQ(theApp.m_doc.m_setEmd.m_fHumCritical, 99.99f);
 }
 
 TEST_F(SettingDialogs, FailedSaveIsReported)
