@@ -93,6 +93,7 @@ protected:
         NetNamespaceTest::SetUp();
         if (IsSkipped())
             return;
+        netns().addAddress("fd00::2/128");
         QCoreApplication::setApplicationName(QStringLiteral("Quorlane"));
         const QString folder = QString::fromStdString(m_dir.path()) + u'/';
         ASSERT_TRUE(theApp.m_doc.CreateDefaultConfigFile(folder, QStringLiteral("Quorlane.cfg")));
@@ -211,12 +212,12 @@ TEST_F(DeviceSetDialogs, Io2400SetWaitsWhileAnEntryIsIllegal)
 TEST_F(DeviceSetDialogs, SetDoWritesTheOutputsOfEveryDevice)
 {
     harness::SimulatedDevice v2c(deviceAt("127.0.0.2", "private"));
-    harness::SimulatedDevice v1(deviceAt("127.0.0.3", "secret"));
+    harness::SimulatedDevice v1(deviceAt("fd00::2", "secret"));
     // Refuses the community it is given: its error answer is only traced.
     harness::SimulatedDevice refusing(deviceAt("127.0.0.4", "other"));
     ScriptedMessageBoxes boxes;
     CSetDODialog dialog(QStringLiteral("ON"), QStringLiteral("OFF"), QStringLiteral("on"), QString());
-    dialog.m_arrDevices = {row("127.0.0.2", "private", 2), row("127.0.0.3", "secret", 1),
+    dialog.m_arrDevices = {row("127.0.0.2", "private", 2), row("fd00::2", "secret", 1),
                            row("127.0.0.4", "wrong", 2)};
     const std::vector<std::pair<std::string, std::string>> expected = {
         {oidOf(".2.2.", 1), "1"}, {oidOf(".2.2.", 2), "2"}, {oidOf(".2.2.", 3), "2"}, {oidOf(".2.2.", 4), "1"}};
