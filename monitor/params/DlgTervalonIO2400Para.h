@@ -3,8 +3,8 @@
 // digital input modes, analog input types and thresholds and digital output
 // settings, writes them to every selected device by SNMP SET, and keeps the
 // kind's temperature and humidity levels in column set 2. The page's list
-// view fills the two arrays before DoModal and reads the public levels and
-// alarm choices while handling WM_USER+5.
+// view fills the two arrays before DoModal; on Set the page gets the column
+// parameters below with WM_USER+5, sent, and saves the configuration.
 #include "monitor/core/DeviceData.h"
 #include "monitor/grid/ColumnParameters.h"
 #include "monitor/net/SnmpSocket.h"
