@@ -415,6 +415,29 @@ TEST_F(SettingDialogs, Io2400WithoutDevicesStoresTheLevelsAndTellsThePage)
     expectFileUnchanged(); // the page saves while it handles the notice
 }
 
+TEST_F(SettingDialogs, EnterWithoutADefaultButtonStoresNothing)
+{
+    CDlgSorvik1200Para sorvik;
+    EXPECT_EQ(runModal(sorvik, [](DialogDriver &d) {
+                  d.setText(1220, QStringLiteral("230"));
+                  pressEnter(d);
+              }),
+              IDOK);
+    const double temperatureCritical = theApp.m_doc.GetColumn(267, COLSET_TERVALON_IO2400)->m_dAboveCritical;
+    CountingPage page;
+    CDlgTervalonIO2400Para io2400;
+    io2400.SetNotifyWindow(page.GetSafeHwnd());
+    EXPECT_EQ(runModal(io2400, [](DialogDriver &d) {
+                  d.setText(1156, QStringLiteral("50"));
+                  pressEnter(d);
+              }),
+              IDOK);
+    EXPECT_EQ(page.notified, 0);
+    EXPECT_EQ(theApp.m_doc.GetColumn(267, COLSET_TERVALON_IO2400)->m_dAboveCritical, temperatureCritical);
+    EXPECT_EQ(theApp.m_doc.m_setSorvik1200, CSorvik1200SettingData());
+    expectFileUnchanged();
+}
+
 TEST_F(SettingDialogs, TheGridsSetDoOpenerShowsTheRowAndItsCells)
 {
     CDeviceData device;
