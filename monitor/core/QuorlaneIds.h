@@ -76,6 +76,52 @@ constexpr UINT IDS_COL_DEVICE_TYPE = 60828;          // "Device Type"
 constexpr UINT IDS_ADD_DEVICE_PROMPT = 60829;        // "Select your device then click 'Add'"
 constexpr UINT IDS_ADD = 60936;                      // "Add"
 
+// The threshold dialogs of the list-view kinds.
+constexpr UINT IDS_THR_ORBA_INPUT_VOLTAGE = 60689;     // "Input Voltage"
+constexpr UINT IDS_THR_PHASE_R = 60690;                // "Phase R"
+constexpr UINT IDS_THR_PHASE_S = 60691;                // "Phase S"
+constexpr UINT IDS_THR_PHASE_T = 60692;                // "Phase T"
+constexpr UINT IDS_THR_ORBA_BATTERY_CAPACITY = 60693;  // "Battery Capacity"
+constexpr UINT IDS_THR_ORBA_OUTPUT_VOLTAGE = 60694;    // "Output Voltage"
+constexpr UINT IDS_THR_ORBA_TEMPERATURE = 60695;       // "Temperature"
+constexpr UINT IDS_THR_ORBA_OUTPUT_LOAD = 60696;       // "Output Load"
+constexpr UINT IDS_THR_ORBA_INPUT_FREQUENCY = 60697;   // "Input Frequence"
+constexpr UINT IDS_THR_ABOVE = 60698;                  // "Above"
+constexpr UINT IDS_THR_BELOW = 60699;                  // "Below"
+constexpr UINT IDS_THR_CRITICAL = 60700;               // "Critical"
+constexpr UINT IDS_THR_WARNING = 60701;                // "Warning"
+constexpr UINT IDS_THR_APPLY = 60702;                  // "Apply"
+constexpr UINT IDS_THR_TEMPERATURE_1 = 60704;          // "Temperature-1"
+constexpr UINT IDS_THR_TEMPERATURE_2 = 60705;          // "Temperature-2"
+constexpr UINT IDS_THR_HUMIDITY_1 = 60706;             // "Humidity-1"
+constexpr UINT IDS_THR_HUMIDITY_2 = 60707;             // "Humidity-2"
+constexpr UINT IDS_THR_ALARM_1 = 60708;                // "Alarm-1"
+constexpr UINT IDS_THR_ALARM_2 = 60709;                // "Alarm-2"
+constexpr UINT IDS_THR_ALARM_3 = 60710;                // "Alarm-3"
+constexpr UINT IDS_THR_ALARM_4 = 60711;                // "Alarm-4"
+constexpr UINT IDS_THR_TEMPERATURE = 60712;            // "Temperature"
+constexpr UINT IDS_THR_HUMIDITY = 60713;               // "Humidity"
+constexpr UINT IDS_THR_ORBA_PARAMETER = 60730;         // "Orba Parameter"
+constexpr UINT IDS_THR_TERVALON_PARAMETER = 60731;     // "Tervalon Parameter"
+constexpr UINT IDS_THR_VOLTAGE = 60739;                // "Voltage"
+constexpr UINT IDS_THR_CURRENT = 60740;                // "Current"
+constexpr UINT IDS_THR_ATS_SOURCE_A_VOLTAGE_ROW = 60985; // "Source A Voltage"
+constexpr UINT IDS_THR_ATS_SOURCE_A_FREQUENCY_ROW = 60986; // "Source A Frequency"
+constexpr UINT IDS_THR_ATS_SOURCE_B_VOLTAGE_ROW = 60987; // "Source B Voltage"
+constexpr UINT IDS_THR_ATS_SOURCE_B_FREQUENCY_ROW = 60988; // "Source B Frequency"
+constexpr UINT IDS_THR_ATS_OUTPUT_VOLTAGE_ROW = 60989; // "Output Voltage"
+constexpr UINT IDS_THR_ATS_OUTPUT_FREQUENCY_ROW = 60990; // "Output Frequency"
+constexpr UINT IDS_THR_ATS_OUTPUT_CURRENT_ROW = 60991; // "Output Current"
+constexpr UINT IDS_THR_ATS_OUTPUT_LOAD_ROW = 60992;    // "Output Load"
+constexpr UINT IDS_THR_ATS_TEMPERATURE_ROW = 60993;    // "Temperature"
+constexpr UINT IDS_THR_ATS_ABOVE = 60994;              // "Above"
+constexpr UINT IDS_THR_ATS_BELOW = 60995;              // "Below"
+constexpr UINT IDS_THR_ATS_CRITICAL = 60996;           // "Critical"
+constexpr UINT IDS_THR_ATS_WARNING = 60997;            // "Warning"
+constexpr UINT IDS_THR_ATS_APPLY = 60998;              // "Apply"
+constexpr UINT IDS_THR_ATS_CANCEL = 60999;             // "Cancel"
+constexpr UINT IDS_THR_ATS_PARAMETER = 61000;          // "ATS Parameter"
+
 // The device grids: captions of the per-line voltage columns and the Add
 // Device list's check.
 constexpr UINT IDS_COL_IN_VOL_R = 60930;            // "In VolR"
@@ -110,3 +156,464 @@ constexpr UINT IDC_LIST_PLACE = 1008;                // replaced by the list
 constexpr UINT IDC_ADD = 1;                          // IDOK
 constexpr UINT IDC_CANCEL = 2;                       // IDCANCEL
 } // namespace add_device_dialog
+
+// ---- The parameter and setting dialogs of the Tervalon II, Tervalon Pro,
+// Tervalon IO 2400, Sorvik 8000 and Sorvik 1200 kinds, and Set DO.
+
+// Strings.
+constexpr UINT IDS_P2_TEMPERATURE = 60187;           // "Temperature"
+constexpr UINT IDS_P2_HUMIDITY = 60188;              // "Humidity"
+constexpr UINT IDS_T2_EMD1 = 60200;                  // "EMD-1" (60201 to 60203: EMD-2 to EMD-4)
+constexpr UINT IDS_T2_EMD2 = 60201;
+constexpr UINT IDS_T2_EMD3 = 60202;
+constexpr UINT IDS_T2_EMD4 = 60203;
+constexpr UINT IDS_T2_CRITICAL = 60204;              // "Critical"
+constexpr UINT IDS_T2_WARNING = 60205;               // "Warning"
+constexpr UINT IDS_T2_TEMPERATURE = 60206;           // "Temperature"
+constexpr UINT IDS_T2_HUMIDITY = 60207;              // "Humidity"
+constexpr UINT IDS_T2_VDC1 = 60210;                  // "VDC Sensor-1"
+constexpr UINT IDS_T2_VDC2 = 60211;                  // "VDC Sensor-2"
+constexpr UINT IDS_T2_ABOVE = 60212;                 // "Above"
+constexpr UINT IDS_T2_BELOW = 60213;                 // "Below"
+constexpr UINT IDS_T2_APPLY = 60214;                 // "Apply"
+constexpr UINT IDS_T2_CANCEL = 60215;                // "Cancel"
+constexpr UINT IDS_EMD_DO1 = 60722;                  // "DO-1"
+constexpr UINT IDS_EMD_DO2 = 60723;                  // "DO-2"
+constexpr UINT IDS_T2_CAPTION = 60732;               // "TervalonII Parameter"
+constexpr UINT IDS_EMD_CAPTION = 60733;              // "TervalonPro Parameter"
+constexpr UINT IDS_P2_DISABLE = 60734;               // "Disable"
+constexpr UINT IDS_EMD_ACTIVE = 60735;               // "Active"
+constexpr UINT IDS_EMD_INACTIVE = 60736;             // "Inactive"
+constexpr UINT IDS_P2_ON = 60737;                    // "ON"
+constexpr UINT IDS_P2_OFF = 60738;                   // "OFF"
+constexpr UINT IDS_SV_INPUT_VOLTAGE = 60741;         // "Input Voltage"
+constexpr UINT IDS_SV_INPUT_CURRENT = 60742;         // "Input Current"
+constexpr UINT IDS_SV_INPUT_FREQUENCY = 60743;       // "Input Frequency"
+constexpr UINT IDS_SV_INLET = 60746;                 // "Inlet"
+constexpr UINT IDS_SV_POWER_STATUS = 60749;          // "Power Status"
+constexpr UINT IDS_SV_OUTPUT_CURRENT = 60750;        // "Output Current"
+constexpr UINT IDS_SV_OUTLET = 60753;                // "Outlet"
+constexpr UINT IDS_SV_ON = 60755;                    // "On"
+constexpr UINT IDS_SV_OFF = 60756;                   // "Off"
+constexpr UINT IDS_SV_OFF_TO_ON = 60757;             // "OffToOn"
+constexpr UINT IDS_SV_ON_TO_OFF = 60758;             // "OnToOff"
+constexpr UINT IDS_SV_POWER = 60759;                 // "Power"
+constexpr UINT IDS_SV_KWH = 60760;                   // "Cumulative Kilo-Watt Hours"
+constexpr UINT IDS_SV_POWER_FACTOR = 60762;          // "Power Factor"
+constexpr UINT IDS_SV_OUTLET_VOLTAGE = 60771;        // "Outlet Voltage"
+constexpr UINT IDS_SV_OUTLET_CURRENT = 60772;        // "Outlet Current"
+constexpr UINT IDS_SV_OUTLET_POWER = 60773;          // "Outlet Power"
+constexpr UINT IDS_IO_NORMAL_OPEN = 60859;           // "Normal Open"
+constexpr UINT IDS_IO_NORMAL_CLOSE = 60860;          // "Normal Close"
+constexpr UINT IDS_IO_THRESHOLD_HIGH = 60861;        // "Threshold High"
+constexpr UINT IDS_IO_THRESHOLD_LOW = 60862;         // "Threshold Low"
+constexpr UINT IDS_IO_CLOSE = 60863;                 // "Close"
+// Our own: what the dialogs report instead of failing quietly.
+constexpr UINT IDS_PARA_SAVE_FAILED = 61950;         // "The settings could not be saved to %1."
+constexpr UINT IDS_SET_COMMUNITY_TOO_LONG = 61951;   // "%1: its write community is longer than 16 characters; nothing was sent."
+constexpr UINT IDS_SET_NOT_OVER_V3 = 61952;          // "%1: settings are not written over SNMPv3; nothing was sent."
+
+// The Tervalon IO 2400 settings dialog. Runs of ids: DI1 to DI8, DO1 to
+// DO4 and AI1 to AI4 count up from the first.
+constexpr UINT IDD_TERVALON_IO2400_PARA = 144;
+namespace io2400_para_dialog {
+constexpr UINT IDC_DI_DISABLE1 = 1143;               // to 1150
+constexpr UINT IDC_DI_NORMAL_OPEN1 = 1078;           // to 1085
+constexpr UINT IDC_DI_NORMAL_CLOSE1 = 1086;          // to 1093
+constexpr UINT IDC_DO_DISABLE1 = 1151;               // to 1154
+constexpr UINT IDC_DO_ON1 = 1094;                    // to 1097
+constexpr UINT IDC_DO_OFF1 = 1102;                   // to 1105
+constexpr UINT IDC_AI_VOLTAGE1 = 1118;               // to 1121
+constexpr UINT IDC_AI_CURRENT1 = 1122;               // to 1125
+constexpr UINT IDC_AI_HIGH1 = 1110;                  // to 1113
+constexpr UINT IDC_AI_LOW1 = 1114;                   // to 1117
+constexpr UINT IDC_AI_HIGH_LABEL1 = 1453;            // 1453, 1455, 1457, 1459
+constexpr UINT IDC_AI_LOW_LABEL1 = 1454;             // 1454, 1456, 1458, 1460
+constexpr UINT IDC_TEMP_BOX = 1452;
+constexpr UINT IDC_HUM_BOX = 1463;
+constexpr UINT IDC_TEMP_CRITICAL = 1156;
+constexpr UINT IDC_TEMP_WARNING = 1163;
+constexpr UINT IDC_HUM_CRITICAL = 1155;
+constexpr UINT IDC_HUM_WARNING = 1166;
+constexpr UINT IDC_TEMP_CRITICAL_LABEL = 1464;
+constexpr UINT IDC_TEMP_WARNING_LABEL = 1465;
+constexpr UINT IDC_HUM_CRITICAL_LABEL = 1461;
+constexpr UINT IDC_HUM_WARNING_LABEL = 1462;
+constexpr UINT IDC_TEMP_ABOVE = 1164;
+constexpr UINT IDC_TEMP_BELOW = 1165;
+constexpr UINT IDC_HUM_ABOVE = 1167;
+constexpr UINT IDC_HUM_BELOW = 1168;
+constexpr UINT IDC_SET = 1126;
+constexpr UINT IDC_CLOSE = 1160;
+} // namespace io2400_para_dialog
+
+// The Set DO dialog.
+constexpr UINT IDD_SET_DO = 145;
+namespace set_do_dialog {
+constexpr UINT IDC_DEVICE_LINE = 1170;
+constexpr UINT IDC_DO1 = 1166;                       // to 1169: DO1 to DO4
+constexpr UINT IDC_SET = 1161;
+constexpr UINT IDC_QUIT = 2;
+} // namespace set_do_dialog
+
+// The Tervalon Pro EMD setting dialog.
+constexpr UINT IDD_TERVALON_PRO_EMD_SETTING = 148;
+namespace emd_setting_dialog {
+constexpr UINT IDC_TEMP_BOX = 1369;
+constexpr UINT IDC_HUM_BOX = 1370;
+constexpr UINT IDC_ALARM1_BOX = 1419;
+constexpr UINT IDC_ALARM2_BOX = 1420;
+constexpr UINT IDC_DO1_BOX = 1421;
+constexpr UINT IDC_DO2_BOX = 1422;
+constexpr UINT IDC_TEMP_CRITICAL_LABEL = 1399;
+constexpr UINT IDC_TEMP_WARNING_LABEL = 1400;
+constexpr UINT IDC_HUM_CRITICAL_LABEL = 1401;
+constexpr UINT IDC_HUM_WARNING_LABEL = 1402;
+constexpr UINT IDC_TEMP_CRITICAL = 1109;
+constexpr UINT IDC_TEMP_WARNING = 1112;
+constexpr UINT IDC_HUM_CRITICAL = 1115;
+constexpr UINT IDC_HUM_WARNING = 1116;
+constexpr UINT IDC_TEMP_ABOVE = 1113;
+constexpr UINT IDC_TEMP_BELOW = 1114;
+constexpr UINT IDC_HUM_ABOVE = 1117;
+constexpr UINT IDC_HUM_BELOW = 1118;
+constexpr UINT IDC_ALARM1_DISABLE = 1103;
+constexpr UINT IDC_ALARM1_ACTIVE = 1102;
+constexpr UINT IDC_ALARM1_INACTIVE = 1101;
+constexpr UINT IDC_ALARM2_DISABLE = 1106;
+constexpr UINT IDC_ALARM2_ACTIVE = 1105;
+constexpr UINT IDC_ALARM2_INACTIVE = 1104;
+constexpr UINT IDC_DO1_ON = 1107;
+constexpr UINT IDC_DO1_OFF = 1108;
+constexpr UINT IDC_DO2_ON = 1110;
+constexpr UINT IDC_DO2_OFF = 1111;
+constexpr UINT IDC_APPLY = 1099;
+constexpr UINT IDC_CANCEL = 2;
+} // namespace emd_setting_dialog
+
+// The Sorvik 8000 parameter dialog; rows 1 to 4: input voltage, input
+// current, input frequency, output current.
+constexpr UINT IDD_SORVIK8000_PARA = 151;
+namespace sorvik8000_para_dialog {
+constexpr UINT IDC_INLET_BOX = 1423;
+constexpr UINT IDC_OUTLET_BOX = 1427;
+constexpr UINT IDC_ROW1_BOX = 1424;                  // 1424, 1425, 1426, 1428
+constexpr UINT IDC_ROW4_BOX = 1428;
+constexpr UINT IDC_POWER_STATUS_BOX = 1429;
+constexpr UINT IDC_ROW1_CRITICAL_LABEL = 1399;       // 1399, 1401, 1403, 1405; Warning one higher
+constexpr UINT IDC_ROW1_CRITICAL = 1220;             // rows' Critical, Warning, Above, Below run on by four
+constexpr UINT IDC_ROW1_WARNING = 1221;
+constexpr UINT IDC_ROW1_ABOVE = 1222;
+constexpr UINT IDC_ROW1_BELOW = 1223;
+constexpr UINT IDC_POWER_OFF = 1237;                 // 1237 Off, 1238 On, 1239 OffToOn, 1240 OnToOff
+constexpr UINT IDC_POWER_ON_TO_OFF = 1240;
+constexpr UINT IDC_APPLY = 1015;
+constexpr UINT IDC_CANCEL = 1006;
+} // namespace sorvik8000_para_dialog
+
+// The Sorvik 1200 parameter dialog; rows in the order of the setting record.
+constexpr UINT IDD_SORVIK1200_PARA = 153;
+namespace sorvik1200_para_dialog {
+constexpr UINT IDC_INLET_BOX = 1423;
+constexpr UINT IDC_EMD_BOX = 1424;
+constexpr UINT IDC_OUTLET_BOX = 1425;
+constexpr UINT IDC_ROW1_CRITICAL = 1220;
+constexpr UINT IDC_ROW1_WARNING = 1221;
+constexpr UINT IDC_ROW1_ABOVE = 1222;
+constexpr UINT IDC_ROW12_CRITICAL = 1272;
+constexpr UINT IDC_ROW12_ABOVE = 1274;
+constexpr UINT IDC_APPLY = 1015;
+constexpr UINT IDC_CANCEL = 1006;
+} // namespace sorvik1200_para_dialog
+
+// The Tervalon II parameter dialog.
+constexpr UINT IDD_TERVALON2_PARA = 155;
+namespace tervalon2_para_dialog {
+constexpr UINT IDC_EMD1_CAPTION = 1379;              // 1379, 1392, 1405, 1418
+constexpr UINT IDC_EMD1_TEMP_CAPTION = 1082;         // to 1085
+constexpr UINT IDC_VDC1_CAPTION = 1393;
+constexpr UINT IDC_VDC2_CAPTION = 1395;
+constexpr UINT IDC_EMD1_TEMP_CRITICAL = 1157;        // Critical, Warning of temperature, then of humidity; the next EMD four higher
+constexpr UINT IDC_EMD1_TEMP_WARNING = 1158;
+constexpr UINT IDC_EMD1_HUM_CRITICAL = 1159;
+constexpr UINT IDC_EMD1_HUM_WARNING = 1160;
+constexpr UINT IDC_VDC1_CRITICAL = 1173;
+constexpr UINT IDC_VDC1_WARNING = 1174;
+constexpr UINT IDC_VDC2_CRITICAL = 1175;
+constexpr UINT IDC_VDC2_WARNING = 1176;
+constexpr UINT IDC_EMD1_TEMP_ABOVE = 1388;
+constexpr UINT IDC_EMD1_TEMP_BELOW = 1389;
+constexpr UINT IDC_VDC1_ABOVE = 1434;
+constexpr UINT IDC_VDC2_BELOW = 1440;
+constexpr UINT IDC_APPLY = 1378;
+constexpr UINT IDC_CANCEL = 2;
+} // namespace tervalon2_para_dialog
+
+// ---- Threshold dialogs of the list-view kinds, and the kinds' list pages
+
+// The ATS thresholds.
+constexpr UINT IDD_ATS_PARA = 167;
+namespace ats_para_dialog {
+constexpr UINT IDC_ENABLE_1 = 1506;
+constexpr UINT IDC_ENABLE_2 = 1509;
+constexpr UINT IDC_ENABLE_3 = 1514;
+constexpr UINT IDC_ENABLE_4 = 1519;
+constexpr UINT IDC_ENABLE_5 = 1525;
+constexpr UINT IDC_ENABLE_6 = 1530;
+constexpr UINT IDC_ENABLE_7 = 1533;
+constexpr UINT IDC_ENABLE_8 = 1538;
+constexpr UINT IDC_ENABLE_9 = 1522;
+constexpr UINT IDC_ABOVE_1 = 1549;
+constexpr UINT IDC_ABOVE_2 = 1553;
+constexpr UINT IDC_ABOVE_3 = 1555;
+constexpr UINT IDC_ABOVE_4 = 1559;
+constexpr UINT IDC_ABOVE_5 = 1565;
+constexpr UINT IDC_ABOVE_6 = 1571;
+constexpr UINT IDC_ABOVE_7 = 1575;
+constexpr UINT IDC_ABOVE_8 = 1581;
+constexpr UINT IDC_ABOVE_9 = 1561;
+constexpr UINT IDC_BELOW_1 = 1552;
+constexpr UINT IDC_BELOW_2 = 1554;
+constexpr UINT IDC_BELOW_3 = 1556;
+constexpr UINT IDC_BELOW_4 = 1560;
+constexpr UINT IDC_BELOW_5 = 1566;
+constexpr UINT IDC_BELOW_6 = 1572;
+constexpr UINT IDC_BELOW_7 = 1576;
+constexpr UINT IDC_BELOW_8 = 1582;
+constexpr UINT IDC_BELOW_9 = 1562;
+constexpr UINT IDC_ABOVE_CRITICAL_1 = 1507;
+constexpr UINT IDC_ABOVE_CRITICAL_2 = 1510;
+constexpr UINT IDC_ABOVE_CRITICAL_3 = 1515;
+constexpr UINT IDC_ABOVE_CRITICAL_4 = 1520;
+constexpr UINT IDC_ABOVE_CRITICAL_5 = 1526;
+constexpr UINT IDC_ABOVE_CRITICAL_6 = 1531;
+constexpr UINT IDC_ABOVE_CRITICAL_7 = 1534;
+constexpr UINT IDC_ABOVE_CRITICAL_8 = 1539;
+constexpr UINT IDC_ABOVE_CRITICAL_9 = 1523;
+constexpr UINT IDC_ABOVE_WARNING_1 = 1508;
+constexpr UINT IDC_ABOVE_WARNING_2 = 1511;
+constexpr UINT IDC_ABOVE_WARNING_3 = 1516;
+constexpr UINT IDC_ABOVE_WARNING_4 = 1521;
+constexpr UINT IDC_ABOVE_WARNING_5 = 1527;
+constexpr UINT IDC_ABOVE_WARNING_6 = 1532;
+constexpr UINT IDC_ABOVE_WARNING_7 = 1535;
+constexpr UINT IDC_ABOVE_WARNING_8 = 1540;
+constexpr UINT IDC_ABOVE_WARNING_9 = 1524;
+constexpr UINT IDC_BELOW_CRITICAL_1 = 1512;
+constexpr UINT IDC_BELOW_CRITICAL_2 = 1517;
+constexpr UINT IDC_BELOW_CRITICAL_3 = 1528;
+constexpr UINT IDC_BELOW_CRITICAL_4 = 1536;
+constexpr UINT IDC_BELOW_CRITICAL_5 = 1567;
+constexpr UINT IDC_BELOW_CRITICAL_6 = 1573;
+constexpr UINT IDC_BELOW_CRITICAL_7 = 1577;
+constexpr UINT IDC_BELOW_CRITICAL_8 = 1583;
+constexpr UINT IDC_BELOW_CRITICAL_9 = 1563;
+constexpr UINT IDC_BELOW_WARNING_1 = 1513;
+constexpr UINT IDC_BELOW_WARNING_2 = 1518;
+constexpr UINT IDC_BELOW_WARNING_3 = 1529;
+constexpr UINT IDC_BELOW_WARNING_4 = 1537;
+constexpr UINT IDC_BELOW_WARNING_5 = 1568;
+constexpr UINT IDC_BELOW_WARNING_6 = 1574;
+constexpr UINT IDC_BELOW_WARNING_7 = 1578;
+constexpr UINT IDC_BELOW_WARNING_8 = 1584;
+constexpr UINT IDC_BELOW_WARNING_9 = 1564;
+constexpr UINT IDC_ABOVE_CRITICAL_LABEL_1 = 1541;
+constexpr UINT IDC_ABOVE_CRITICAL_LABEL_2 = 1411;
+constexpr UINT IDC_ABOVE_CRITICAL_LABEL_3 = 1543;
+constexpr UINT IDC_ABOVE_CRITICAL_LABEL_4 = 1413;
+constexpr UINT IDC_ABOVE_CRITICAL_LABEL_5 = 1545;
+constexpr UINT IDC_ABOVE_CRITICAL_LABEL_6 = 1417;
+constexpr UINT IDC_ABOVE_CRITICAL_LABEL_7 = 1547;
+constexpr UINT IDC_ABOVE_CRITICAL_LABEL_8 = 1419;
+constexpr UINT IDC_ABOVE_CRITICAL_LABEL_9 = 1415;
+constexpr UINT IDC_ABOVE_WARNING_LABEL_1 = 1542;
+constexpr UINT IDC_ABOVE_WARNING_LABEL_2 = 1412;
+constexpr UINT IDC_ABOVE_WARNING_LABEL_3 = 1544;
+constexpr UINT IDC_ABOVE_WARNING_LABEL_4 = 1414;
+constexpr UINT IDC_ABOVE_WARNING_LABEL_5 = 1546;
+constexpr UINT IDC_ABOVE_WARNING_LABEL_6 = 1418;
+constexpr UINT IDC_ABOVE_WARNING_LABEL_7 = 1548;
+constexpr UINT IDC_ABOVE_WARNING_LABEL_8 = 1420;
+constexpr UINT IDC_ABOVE_WARNING_LABEL_9 = 1416;
+constexpr UINT IDC_BELOW_CRITICAL_LABEL_1 = 1550;
+constexpr UINT IDC_BELOW_CRITICAL_LABEL_2 = 1421;
+constexpr UINT IDC_BELOW_CRITICAL_LABEL_3 = 1557;
+constexpr UINT IDC_BELOW_CRITICAL_LABEL_4 = 1423;
+constexpr UINT IDC_BELOW_CRITICAL_LABEL_5 = 1569;
+constexpr UINT IDC_BELOW_CRITICAL_LABEL_6 = 1427;
+constexpr UINT IDC_BELOW_CRITICAL_LABEL_7 = 1579;
+constexpr UINT IDC_BELOW_CRITICAL_LABEL_8 = 1429;
+constexpr UINT IDC_BELOW_CRITICAL_LABEL_9 = 1425;
+constexpr UINT IDC_BELOW_WARNING_LABEL_1 = 1551;
+constexpr UINT IDC_BELOW_WARNING_LABEL_2 = 1422;
+constexpr UINT IDC_BELOW_WARNING_LABEL_3 = 1558;
+constexpr UINT IDC_BELOW_WARNING_LABEL_4 = 1424;
+constexpr UINT IDC_BELOW_WARNING_LABEL_5 = 1570;
+constexpr UINT IDC_BELOW_WARNING_LABEL_6 = 1428;
+constexpr UINT IDC_BELOW_WARNING_LABEL_7 = 1580;
+constexpr UINT IDC_BELOW_WARNING_LABEL_8 = 1430;
+constexpr UINT IDC_BELOW_WARNING_LABEL_9 = 1426;
+constexpr UINT IDC_APPLY = 1015;
+constexpr UINT IDC_CANCEL = 1006;
+} // namespace ats_para_dialog
+
+// The Orba thresholds.
+constexpr UINT IDD_ORBA_PARA = 139;
+namespace orba_para_dialog {
+constexpr UINT IDC_ENABLE_1 = 1009;
+constexpr UINT IDC_ENABLE_2 = 1032;
+constexpr UINT IDC_ENABLE_3 = 1041;
+constexpr UINT IDC_ENABLE_4 = 1046;
+constexpr UINT IDC_ENABLE_5 = 1051;
+constexpr UINT IDC_ENABLE_6 = 1056;
+constexpr UINT IDC_ABOVE_1 = 1019;
+constexpr UINT IDC_ABOVE_2 = 1021;
+constexpr UINT IDC_ABOVE_3 = 1023;
+constexpr UINT IDC_ABOVE_4 = 1025;
+constexpr UINT IDC_ABOVE_5 = 1027;
+constexpr UINT IDC_ABOVE_6 = 1029;
+constexpr UINT IDC_BELOW_1 = 1020;
+constexpr UINT IDC_BELOW_2 = 1022;
+constexpr UINT IDC_BELOW_3 = 1024;
+constexpr UINT IDC_BELOW_4 = 1026;
+constexpr UINT IDC_BELOW_5 = 1028;
+constexpr UINT IDC_BELOW_6 = 1030;
+constexpr UINT IDC_ABOVE_CRITICAL_1 = 1014;
+constexpr UINT IDC_ABOVE_CRITICAL_2 = 1037;
+constexpr UINT IDC_ABOVE_CRITICAL_3 = 1042;
+constexpr UINT IDC_ABOVE_CRITICAL_4 = 1047;
+constexpr UINT IDC_ABOVE_CRITICAL_5 = 1052;
+constexpr UINT IDC_ABOVE_CRITICAL_6 = 1057;
+constexpr UINT IDC_ABOVE_WARNING_1 = 1016;
+constexpr UINT IDC_ABOVE_WARNING_2 = 1038;
+constexpr UINT IDC_ABOVE_WARNING_3 = 1043;
+constexpr UINT IDC_ABOVE_WARNING_4 = 1048;
+constexpr UINT IDC_ABOVE_WARNING_5 = 1053;
+constexpr UINT IDC_ABOVE_WARNING_6 = 1058;
+constexpr UINT IDC_BELOW_CRITICAL_1 = 1017;
+constexpr UINT IDC_BELOW_CRITICAL_2 = 1039;
+constexpr UINT IDC_BELOW_CRITICAL_3 = 1044;
+constexpr UINT IDC_BELOW_CRITICAL_4 = 1049;
+constexpr UINT IDC_BELOW_CRITICAL_5 = 1054;
+constexpr UINT IDC_BELOW_CRITICAL_6 = 1059;
+constexpr UINT IDC_BELOW_WARNING_1 = 1018;
+constexpr UINT IDC_BELOW_WARNING_2 = 1040;
+constexpr UINT IDC_BELOW_WARNING_3 = 1045;
+constexpr UINT IDC_BELOW_WARNING_4 = 1050;
+constexpr UINT IDC_BELOW_WARNING_5 = 1055;
+constexpr UINT IDC_BELOW_WARNING_6 = 1060;
+constexpr UINT IDC_ABOVE_CRITICAL_LABEL_1 = 1399;
+constexpr UINT IDC_ABOVE_CRITICAL_LABEL_2 = 1401;
+constexpr UINT IDC_ABOVE_CRITICAL_LABEL_3 = 1403;
+constexpr UINT IDC_ABOVE_CRITICAL_LABEL_4 = 1405;
+constexpr UINT IDC_ABOVE_CRITICAL_LABEL_5 = 1407;
+constexpr UINT IDC_ABOVE_CRITICAL_LABEL_6 = 1409;
+constexpr UINT IDC_ABOVE_WARNING_LABEL_1 = 1400;
+constexpr UINT IDC_ABOVE_WARNING_LABEL_2 = 1402;
+constexpr UINT IDC_ABOVE_WARNING_LABEL_3 = 1404;
+constexpr UINT IDC_ABOVE_WARNING_LABEL_4 = 1406;
+constexpr UINT IDC_ABOVE_WARNING_LABEL_5 = 1408;
+constexpr UINT IDC_ABOVE_WARNING_LABEL_6 = 1410;
+constexpr UINT IDC_BELOW_CRITICAL_LABEL_1 = 1411;
+constexpr UINT IDC_BELOW_CRITICAL_LABEL_2 = 1413;
+constexpr UINT IDC_BELOW_CRITICAL_LABEL_3 = 1415;
+constexpr UINT IDC_BELOW_CRITICAL_LABEL_4 = 1417;
+constexpr UINT IDC_BELOW_CRITICAL_LABEL_5 = 1419;
+constexpr UINT IDC_BELOW_CRITICAL_LABEL_6 = 1421;
+constexpr UINT IDC_BELOW_WARNING_LABEL_1 = 1412;
+constexpr UINT IDC_BELOW_WARNING_LABEL_2 = 1414;
+constexpr UINT IDC_BELOW_WARNING_LABEL_3 = 1416;
+constexpr UINT IDC_BELOW_WARNING_LABEL_4 = 1418;
+constexpr UINT IDC_BELOW_WARNING_LABEL_5 = 1420;
+constexpr UINT IDC_BELOW_WARNING_LABEL_6 = 1422;
+constexpr UINT IDC_INPUT_PHASE_R = 1011;
+constexpr UINT IDC_INPUT_PHASE_S = 1012;
+constexpr UINT IDC_INPUT_PHASE_T = 1013;
+constexpr UINT IDC_OUTPUT_PHASE_R = 1034;
+constexpr UINT IDC_OUTPUT_PHASE_S = 1035;
+constexpr UINT IDC_OUTPUT_PHASE_T = 1036;
+constexpr UINT IDC_APPLY = 1015;
+constexpr UINT IDC_CANCEL = 1006;
+} // namespace orba_para_dialog
+
+// The Fenn thresholds.
+constexpr UINT IDD_FENN_PARA = 150;
+namespace fenn_para_dialog {
+constexpr UINT IDC_ENABLE_1 = 1208;
+constexpr UINT IDC_ENABLE_2 = 1209;
+constexpr UINT IDC_ENABLE_3 = 1210;
+constexpr UINT IDC_ENABLE_4 = 1215;
+constexpr UINT IDC_CRITICAL_1 = 1109;
+constexpr UINT IDC_CRITICAL_2 = 1115;
+constexpr UINT IDC_CRITICAL_3 = 1211;
+constexpr UINT IDC_CRITICAL_4 = 1216;
+constexpr UINT IDC_WARNING_1 = 1112;
+constexpr UINT IDC_WARNING_2 = 1116;
+constexpr UINT IDC_WARNING_3 = 1212;
+constexpr UINT IDC_WARNING_4 = 1217;
+constexpr UINT IDC_ABOVE_1 = 1113;
+constexpr UINT IDC_ABOVE_2 = 1117;
+constexpr UINT IDC_ABOVE_3 = 1213;
+constexpr UINT IDC_ABOVE_4 = 1218;
+constexpr UINT IDC_BELOW_1 = 1114;
+constexpr UINT IDC_BELOW_2 = 1118;
+constexpr UINT IDC_BELOW_3 = 1214;
+constexpr UINT IDC_BELOW_4 = 1219;
+constexpr UINT IDC_CRITICAL_LABEL_1 = 1399;
+constexpr UINT IDC_CRITICAL_LABEL_2 = 1401;
+constexpr UINT IDC_CRITICAL_LABEL_3 = 1403;
+constexpr UINT IDC_CRITICAL_LABEL_4 = 1405;
+constexpr UINT IDC_WARNING_LABEL_1 = 1400;
+constexpr UINT IDC_WARNING_LABEL_2 = 1402;
+constexpr UINT IDC_WARNING_LABEL_3 = 1404;
+constexpr UINT IDC_WARNING_LABEL_4 = 1406;
+constexpr UINT IDC_ALARM_1 = 1048;
+constexpr UINT IDC_ALARM_2 = 1049;
+constexpr UINT IDC_APPLY = 1015;
+constexpr UINT IDC_CANCEL = 1006;
+} // namespace fenn_para_dialog
+
+// The Tervalon thresholds.
+constexpr UINT IDD_TERVALON_PARA = 140;
+namespace tervalon_para_dialog {
+constexpr UINT IDC_ENABLE_1 = 1028;
+constexpr UINT IDC_ENABLE_2 = 1033;
+constexpr UINT IDC_ENABLE_3 = 1038;
+constexpr UINT IDC_ENABLE_4 = 1043;
+constexpr UINT IDC_CRITICAL_1 = 1029;
+constexpr UINT IDC_CRITICAL_2 = 1034;
+constexpr UINT IDC_CRITICAL_3 = 1039;
+constexpr UINT IDC_CRITICAL_4 = 1044;
+constexpr UINT IDC_WARNING_1 = 1030;
+constexpr UINT IDC_WARNING_2 = 1035;
+constexpr UINT IDC_WARNING_3 = 1040;
+constexpr UINT IDC_WARNING_4 = 1045;
+constexpr UINT IDC_ABOVE_1 = 1031;
+constexpr UINT IDC_ABOVE_2 = 1036;
+constexpr UINT IDC_ABOVE_3 = 1041;
+constexpr UINT IDC_ABOVE_4 = 1046;
+constexpr UINT IDC_BELOW_1 = 1032;
+constexpr UINT IDC_BELOW_2 = 1037;
+constexpr UINT IDC_BELOW_3 = 1042;
+constexpr UINT IDC_BELOW_4 = 1047;
+constexpr UINT IDC_CRITICAL_LABEL_1 = 1399;
+constexpr UINT IDC_CRITICAL_LABEL_2 = 1401;
+constexpr UINT IDC_CRITICAL_LABEL_3 = 1403;
+constexpr UINT IDC_CRITICAL_LABEL_4 = 1405;
+constexpr UINT IDC_WARNING_LABEL_1 = 1400;
+constexpr UINT IDC_WARNING_LABEL_2 = 1402;
+constexpr UINT IDC_WARNING_LABEL_3 = 1404;
+constexpr UINT IDC_WARNING_LABEL_4 = 1406;
+constexpr UINT IDC_ALARM_1 = 1048;
+constexpr UINT IDC_ALARM_2 = 1049;
+constexpr UINT IDC_ALARM_3 = 1050;
+constexpr UINT IDC_ALARM_4 = 1051;
+constexpr UINT IDC_APPLY = 1015;
+constexpr UINT IDC_CANCEL = 1006;
+} // namespace tervalon_para_dialog
+
+// The list pages: empty child templates that hold a kind's list view.
+constexpr UINT IDD_ORBA_PAGE = 129;
+constexpr UINT IDD_TERVALON_PAGE = 130;                 // also the Fenn page
+constexpr UINT IDD_TERVALON_IO2400_PAGE = 143;
+constexpr UINT IDD_ATS_PAGE = 166;
