@@ -1,8 +1,55 @@
 #include "monitor/ui/KindPage.h"
 
-// The kind pages come with their own classes; until a kind has one, its
-// records are dropped at the seam.
-std::unique_ptr<KindPage> CreateKindPage(MonitorKind, framework::CWnd &)
+#include "monitor/grid/GridContext.h"
+#include "monitor/core/QuorlaneIds.h"
+#include "monitor/pages/ListViewPages.h"
+#include "monitor/ui/QuorlaneApp.h"
+#include "monitor/ui/QuorlaneDlg.h"
+
+namespace {
+
+// The list views reach the program's document, file and console link
+// through the grid context; the program's main dialog gives them.
+void installGridContext(framework::CWnd &parent)
 {
-    return nullptr;
+    if (TheGridContext().document)
+        return;
+    CQuorlaneApp *app = QuorlaneApp();
+    auto *main = dynamic_cast<CQuorlaneDlg *>(&parent);
+    if (!app || !main)
+        return;
+    GridContext context;
+    context.document = &app->m_doc;
+    context.configPath = app->m_strCfgPath;
+    context.requestDeviceInfo = [main](const QString &address) { main->Pipe().RequestDeviceInfo(address); };
+    const HWND mainWindow = main->GetSafeHwnd();
+    context.selectionChanged = [mainWindow](int kind, int selected) {
+        platform::PostMessage(mainWindow, WM_SELECTION_COUNT, WPARAM(kind), LPARAM(selected));
+    };
+    SetGridContext(std::move(context));
+}
+
+template<typename Page>
+std::unique_ptr<KindPage> listViewPage(UINT templateId, framework::CWnd &parent)
+{
+    installGridContext(parent);
+    auto page = std::make_unique<Page>();
+    if (!page->Create(templateId, &parent))
+        return nullptr;
+    return page;
+}
+
+} // namespace
+
+// Kinds without a page of their own yet drop their records at the seam.
+std::unique_ptr<KindPage> CreateKindPage(MonitorKind kind, framework::CWnd &parent)
+{
+    switch (kind) {
+    case KIND_ORBA: return listViewPage<COrbaDialog>(IDD_ORBA_PAGE, parent);
+    case KIND_TERVALON: return listViewPage<CTervalonDialog>(IDD_TERVALON_PAGE, parent);
+    case KIND_TERVALON_IO2400: return listViewPage<CTervalonIO2400Dialog>(IDD_TERVALON_IO2400_PAGE, parent);
+    case KIND_FENN: return listViewPage<CFennDialog>(IDD_TERVALON_PAGE, parent);
+    case KIND_ATS: return listViewPage<CDlgATS>(IDD_ATS_PAGE, parent);
+    default: return nullptr;
+    }
 }
