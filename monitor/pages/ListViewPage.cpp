@@ -1,5 +1,6 @@
 #include "monitor/pages/ListViewPage.h"
 
+#include "monitor/core/QuorlaneIds.h"
 #include "monitor/grid/GridContext.h"
 #include "monitor/grid/ViewEx.h"
 #include "monitor/ui/DlgAddDevice.h"
@@ -30,6 +31,11 @@ private:
 CListViewPage::CListViewPage(UINT templateId, MonitorKind kind, const char *viewName, bool showsViewOnShow)
     : framework::CDialog(templateId, nullptr), m_kind(kind), m_viewName(viewName), m_bShowsViewOnShow(showsViewOnShow)
 {
+    // The main dialog's "+", "-" and "Parameter" ids; the main dialog calls
+    // the handlers itself, the page holds no such buttons.
+    MapCommand(quorlane_dialog::IDC_ADD_DEVICE, [this] { OnAddDevice(); });
+    MapCommand(quorlane_dialog::IDC_DELETE, [this] { OnDeleteDevice(); });
+    MapCommand(quorlane_dialog::IDC_PARAMETER, [this] { OnParameter(); });
 }
 
 CListViewPage::~CListViewPage() = default;

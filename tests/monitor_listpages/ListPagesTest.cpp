@@ -241,6 +241,36 @@ TEST_F(ListPages, TervalonParameterCreatesAndRemovesColumns)
     EXPECT_EQ(columnTypes(saved.m_arrColSets[COLSET_TERVALON]), columnTypes(doc.m_arrColSets[COLSET_TERVALON]));
 }
 
+// Phase R ticked: the plain input voltage column gives way to the R one.
+TEST_F(ListPages, OrbaPhaseBoxesChooseTheVoltageColumns)
+{
+    auto page = makePage<COrbaDialog>(IDD_ORBA_PAGE);
+    using namespace orba_para_dialog;
+    dialogdriver::NextModal dialog([](dialogdriver::DialogDriver &d) {
+        EXPECT_FALSE(d.isChecked(IDC_INPUT_PHASE_R));
+        d.click(IDC_INPUT_PHASE_R);
+        d.click(IDC_INPUT_PHASE_T);
+        d.setText(IDC_BELOW_CRITICAL_1, QStringLiteral("185"));
+        d.click(IDC_ENABLE_2); // output voltage off: its column goes
+        d.click(IDC_APPLY);
+    });
+    // The main dialog's "Parameter" reaches the page as its command.
+    page->SendMessage(WM_COMMAND, MAKEWPARAM(quorlane_dialog::IDC_PARAMETER, 0), 0);
+    ASSERT_TRUE(dialog.ran());
+    const QList<int> types {1, 2, 30, 32, 34, 39, 40, 41, 42, 3, 4};
+    EXPECT_EQ(columnTypes(page->View()->Grid().Columns()), types);
+    EXPECT_EQ(columnTypes(doc.m_arrColSets[COLSET_ORBA]), types);
+    const CListCtrlMib &grid = page->View()->Grid();
+    const CColumnData &r = grid.Columns().at(grid.FindColumn(32));
+    EXPECT_EQ(r.m_strCaption, QStringLiteral("In VolR"));
+    EXPECT_EQ(r.m_nWidth, 75);
+    EXPECT_DOUBLE_EQ(r.m_dBelowCritical, 185.0);
+    EXPECT_DOUBLE_EQ(grid.Columns().at(grid.FindColumn(34)).m_dBelowCritical, 185.0);
+    CCfgData saved {&cfgtest::EnglishText};
+    ASSERT_EQ(saved.LoadFile(cfgPath), CfgFileStatus::Loaded);
+    EXPECT_EQ(columnTypes(saved.m_arrColSets[COLSET_ORBA]), types);
+}
+
 TEST_F(ListPages, TheTervalonIo2400ParameterOpensNothingYet)
 {
     auto page = makePage<CTervalonIO2400Dialog>(IDD_TERVALON_IO2400_PAGE);
