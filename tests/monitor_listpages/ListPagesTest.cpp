@@ -271,6 +271,20 @@ TEST_F(ListPages, OrbaPhaseBoxesChooseTheVoltageColumns)
     EXPECT_EQ(columnTypes(saved.m_arrColSets[COLSET_ORBA]), types);
 }
 
+TEST_F(ListPages, TheProgramMakesThePagesOfTheFiveListViewKinds)
+{
+    for (MonitorKind kind : {KIND_ORBA, KIND_TERVALON, KIND_TERVALON_IO2400, KIND_FENN, KIND_ATS}) {
+        const std::unique_ptr<KindPage> page = CreateKindPage(kind, host);
+        ASSERT_TRUE(page) << kind;
+        auto *listPage = dynamic_cast<CListViewPage *>(page.get());
+        ASSERT_TRUE(listPage) << kind;
+        EXPECT_EQ(listPage->Kind(), kind);
+        EXPECT_EQ(listPage->View()->Kind(), int(kind));
+        EXPECT_EQ(page->Window().GetWidget()->parentWidget(), host.GetWidget());
+    }
+    EXPECT_FALSE(CreateKindPage(KIND_DREVAN, host));
+}
+
 TEST_F(ListPages, TheTervalonIo2400ParameterOpensNothingYet)
 {
     auto page = makePage<CTervalonIO2400Dialog>(IDD_TERVALON_IO2400_PAGE);

@@ -1,0 +1,147 @@
+// The ATS page polling a simulated ATS while shown, and its thresholds
+// applied to the live grid.
+#include "CfgGolden.h"
+#include "monitor/core/QuorlaneIds.h"
+#include "monitor/grid/GridContext.h"
+#include "monitor/grid/ViewEx.h"
+#include "monitor/pages/ListViewPages.h"
+#include "tests/harness/NetNamespace.h"
+#include "tests/harness/SimulatedDevice.h"
+#include "tests/support/DialogDriver.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <cstring>
+#include <gtest/gtest.h>
+
+namespace {
+
+const std::string kAts = ".1.3.6.1.4.1.37662.1.2.2.1.1.";
+
+harness::OidTable atsTable()
+{
+    return {
+        {kAts + "2.2.0", "integer", "2"},   {kAts + "2.3.0", "integer", "231"}, {kAts + "2.4.0", "integer", "600"},
+        {kAts + "2.5.0", "integer", "2"},   {kAts + "2.6.0", "integer", "229"}, {kAts + "2.7.0", "integer", "599"},
+        {kAts + "3.2.0", "integer", "230"}, {kAts + "3.3.0", "integer", "600"}, {kAts + "3.4.0", "integer", "4"},
+        {kAts + "3.5.0", "integer", "37"},  {kAts + "5.1.0", "integer", "28"},
+    };
+}
+
+PipeDeviceRecord atsRecord(const char *name, const char *ip)
+{
+    PipeDeviceRecord r {};
+    r.ipc_dwLen = sizeof r;
+    std::strncpy(r.ipc_szGroup, "Server Room", sizeof r.ipc_szGroup);
+    std::strncpy(r.ipc_szName, name, sizeof r.ipc_szName);
+    std::strncpy(r.ipc_szIP, ip, sizeof r.ipc_szIP);
+    std::strncpy(r.ipc_szReadCommunity, "public", sizeof r.ipc_szReadCommunity);
+    r.ipc_dwType = 0x21080117;
+    r.ipc_dwSnmpVersion = 2;
+    return r;
+}
+
+bool pumpUntil(const std::function<bool()> &done, int ms)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > ms)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    return true;
+}
+
+class AtsPagePeer : public harness::NetNamespaceTest
+{
+protected:
+    void SetUp() override
+    {
+        NetNamespaceTest::SetUp();
+        if (IsSkipped())
+            return;
+        QCoreApplication::setApplicationName(QStringLiteral("Quorlane"));
+        cfgPath = dir.path() + QStringLiteral("/Quorlane.cfg");
+        ASSERT_TRUE(doc.CreateDefaultConfigFile(dir.path() + u'/', QStringLiteral("Quorlane.cfg")));
+        GridContext context;
+        context.document = &doc;
+        context.configPath = cfgPath;
+        SetGridContext(std::move(context));
+        host.Attach(new QWidget, true);
+        host.GetWidget()->resize(1100, 420);
+        host.GetWidget()->show();
+    }
+    void TearDown() override
+    {
+        page.reset();
+        host.DestroyWindow();
+        SetGridContext({});
+        QCoreApplication::setApplicationName(QString());
+    }
+
+    QString cell(int row, int type) const
+    {
+        const CListCtrlMib &grid = page->View()->Grid();
+        const int column = grid.FindColumn(type);
+        return column < 0 ? QString() : grid.GetItemText(row, column);
+    }
+
+    QTemporaryDir dir;
+    QString cfgPath;
+    CCfgDocument doc {&cfgtest::EnglishText};
+    framework::CWnd host;
+    std::unique_ptr<CDlgATS> page;
+};
+
+} // namespace
+
+TEST_F(AtsPagePeer, PollsWhileShownAndTakesNewThresholds)
+{
+    harness::SimulatedDevice first("127.0.0.2", atsTable());
+    harness::OidTable other = atsTable();
+    other[1].value = "198";
+    harness::SimulatedDevice second("127.0.0.3", other);
+
+    page = std::make_unique<CDlgATS>();
+    ASSERT_TRUE(page->Create(IDD_ATS_PAGE, &host));
+    page->MoveWindow(0, 120, page->GetWidget()->width(), page->GetWidget()->height());
+    page->ShowWindow(framework::SW_HIDE);
+    page->AddDevice(atsRecord("ATS Feed A", "127.0.0.2"));
+    page->AddDevice(atsRecord("ATS Feed B", "127.0.0.3"));
+    page->OnSize(framework::SIZE_RESTORED, 1100, 420);
+
+    page->ShowWindow(framework::SW_SHOW);
+    ASSERT_TRUE(pumpUntil([&] { return cell(0, 303) == QStringLiteral("231.0") && cell(1, 303) == QStringLiteral("198.0"); },
+                          15000))
+        << cell(0, 303).toStdString() << " / " << cell(1, 303).toStdString();
+
+    using namespace ats_para_dialog;
+    dialogdriver::NextModal dialog([](dialogdriver::DialogDriver &d) {
+        d.click(IDC_ABOVE_1);
+        d.setText(IDC_ABOVE_CRITICAL_1, QStringLiteral("230"));
+        d.setText(IDC_ABOVE_WARNING_1, QStringLiteral("225"));
+        d.click(IDC_BELOW_1);
+        d.setText(IDC_BELOW_CRITICAL_1, QStringLiteral("200"));
+        d.setText(IDC_BELOW_WARNING_1, QStringLiteral("205"));
+        d.screenshot(QStringLiteral("thresh-ats-parameter-applied"));
+        d.click(IDC_APPLY);
+    });
+    page->OnParameter();
+    ASSERT_TRUE(dialog.ran());
+    const CListCtrlMib &grid = page->View()->Grid();
+    const CColumnData &sourceA = grid.Columns().at(grid.FindColumn(303));
+    EXPECT_EQ(sourceA.m_bAboveAlarm, 1);
+    EXPECT_DOUBLE_EQ(sourceA.m_dAboveCritical, 230.0);
+    EXPECT_EQ(sourceA.m_bBelowAlarm, 1);
+    EXPECT_DOUBLE_EQ(sourceA.m_dBelowCritical, 200.0);
+    // The next poll still fills the cells.
+    ASSERT_TRUE(pumpUntil([&] { return cell(0, 303) == QStringLiteral("231.0"); }, 8000));
+    QCoreApplication::processEvents();
+    dialogdriver::DialogDriver(host.GetWidget()).screenshot(QStringLiteral("thresh-ats-page-live"));
+
+    // Hidden, the page stops asking.
+    page->ShowWindow(framework::SW_HIDE);
+    EXPECT_FALSE(grid.IsPolling());
+}
