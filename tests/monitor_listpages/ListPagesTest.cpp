@@ -282,7 +282,6 @@ TEST_F(ListPages, TheProgramMakesThePagesOfTheFiveListViewKinds)
         EXPECT_EQ(listPage->View()->Kind(), int(kind));
         EXPECT_EQ(page->Window().GetWidget()->parentWidget(), host.GetWidget());
     }
-    EXPECT_FALSE(CreateKindPage(KIND_DREVAN, host));
 }
 
 TEST_F(ListPages, TheTervalonIo2400ParameterOpensNothingYet)

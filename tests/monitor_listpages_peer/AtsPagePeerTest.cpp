@@ -29,7 +29,7 @@ harness::OidTable atsTable()
     };
 }
 
-PipeDeviceRecord atsRecord(const char *name, const char *ip)
+PipeDeviceRecord deviceRecord(const char *name, const char *ip, uint32_t type)
 {
     PipeDeviceRecord r {};
     r.ipc_dwLen = sizeof r;
@@ -37,7 +37,7 @@ PipeDeviceRecord atsRecord(const char *name, const char *ip)
     std::strncpy(r.ipc_szName, name, sizeof r.ipc_szName);
     std::strncpy(r.ipc_szIP, ip, sizeof r.ipc_szIP);
     std::strncpy(r.ipc_szReadCommunity, "public", sizeof r.ipc_szReadCommunity);
-    r.ipc_dwType = 0x21080117;
+    r.ipc_dwType = type;
     r.ipc_dwSnmpVersion = 2;
     return r;
 }
@@ -95,6 +95,27 @@ protected:
     std::unique_ptr<CDlgATS> page;
 };
 
+// A UPS adapter and a sensor box on the pages the operator reaches next to ATS.
+class UpsPagesPeer : public AtsPagePeer
+{
+protected:
+    template<typename Page>
+    std::unique_ptr<Page> shownPage(UINT templateId)
+    {
+        auto made = std::make_unique<Page>();
+        EXPECT_TRUE(made->Create(templateId, &host));
+        made->MoveWindow(0, 120, made->GetWidget()->width(), made->GetWidget()->height());
+        made->OnSize(framework::SIZE_RESTORED, 1100, 420);
+        return made;
+    }
+    static QString cellOf(const CListViewPage &shown, int row, int type)
+    {
+        const CListCtrlMib &grid = shown.View()->Grid();
+        const int column = grid.FindColumn(type);
+        return column < 0 ? QString() : grid.GetItemText(row, column);
+    }
+};
+
 } // namespace
 
 TEST_F(AtsPagePeer, PollsWhileShownAndTakesNewThresholds)
@@ -108,8 +129,8 @@ TEST_F(AtsPagePeer, PollsWhileShownAndTakesNewThresholds)
     ASSERT_TRUE(page->Create(IDD_ATS_PAGE, &host));
     page->MoveWindow(0, 120, page->GetWidget()->width(), page->GetWidget()->height());
     page->ShowWindow(framework::SW_HIDE);
-    page->AddDevice(atsRecord("ATS Feed A", "127.0.0.2"));
-    page->AddDevice(atsRecord("ATS Feed B", "127.0.0.3"));
+    page->AddDevice(deviceRecord("ATS Feed A", "127.0.0.2", 0x21080117));
+    page->AddDevice(deviceRecord("ATS Feed B", "127.0.0.3", 0x21080117));
     page->OnSize(framework::SIZE_RESTORED, 1100, 420);
 
     page->ShowWindow(framework::SW_SHOW);
@@ -144,4 +165,54 @@ TEST_F(AtsPagePeer, PollsWhileShownAndTakesNewThresholds)
     // Hidden, the page stops asking.
     page->ShowWindow(framework::SW_HIDE);
     EXPECT_FALSE(grid.IsPolling());
+}
+
+TEST_F(UpsPagesPeer, OrbaAndTervalonPagesShowTheirDevicesValues)
+{
+    const std::string ups = ".1.3.6.1.4.1.37662.1.2.1.1.";
+    harness::SimulatedDevice orbaUnit("127.0.0.4",
+                                      {{ups + "3.3.1.3.1", "integer", "2305"},
+                                       {ups + "4.4.1.2.1", "integer", "2298"},
+                                       {".1.3.6.1.2.1.33.1.4.4.1.5", "integer", "42"},
+                                       {".1.3.6.1.2.1.33.1.2.4", "integer", "35"},
+                                       {".1.3.6.1.2.1.33.1.2.7", "integer", "31"},
+                                       {".1.3.6.1.2.1.33.1.3.3.1.2", "integer", "600"}});
+    const std::string sensor = ".1.3.6.1.4.1.2468.1.3.1.1.3.2.1.";
+    harness::SimulatedDevice sensorBox("127.0.0.5", {{sensor + "3.1", "integer", "265"},
+                                                     {sensor + "3.2", "integer", "471"},
+                                                     {sensor + "5.1", "integer", "402"},
+                                                     {sensor + "5.2", "integer", "877"},
+                                                     {sensor + "7.1", "integer", "0"},
+                                                     {sensor + "8.1", "integer", "1"},
+                                                     {sensor + "7.2", "integer", "0"},
+                                                     {sensor + "8.2", "integer", "0"}});
+
+    auto orba = shownPage<COrbaDialog>(IDD_ORBA_PAGE);
+    orba->AddDevice(deviceRecord("UPS Hall 1", "127.0.0.4", 0x20020001));
+    orba->ShowWindow(framework::SW_SHOW);
+    ASSERT_TRUE(pumpUntil([&] { return cellOf(*orba, 0, 31) == QStringLiteral("230.5"); }, 15000))
+        << cellOf(*orba, 0, 31).toStdString();
+    // Battery capacity 35 under the default below-critical 40 would need the
+    // low alarm on: switch it on through the dialog.
+    using namespace orba_para_dialog;
+    dialogdriver::NextModal dialog([](dialogdriver::DialogDriver &d) {
+        d.click(IDC_BELOW_4);
+        d.click(IDC_APPLY);
+    });
+    orba->OnParameter();
+    ASSERT_TRUE(dialog.ran());
+    const CListCtrlMib &grid = orba->View()->Grid();
+    EXPECT_EQ(grid.Columns().at(grid.FindColumn(40)).m_bBelowAlarm, 1);
+    ASSERT_TRUE(pumpUntil([&] { return !cellOf(*orba, 0, 40).isEmpty() && cellOf(*orba, 0, 42) == QStringLiteral("60.0"); },
+                          8000));
+    dialogdriver::DialogDriver(host.GetWidget()).screenshot(QStringLiteral("thresh-orba-page-live"));
+    orba->ShowWindow(framework::SW_HIDE);
+
+    auto tervalon = shownPage<CTervalonDialog>(IDD_TERVALON_PAGE);
+    tervalon->AddDevice(deviceRecord("Sensors Rack 4", "127.0.0.5", 0x20020101));
+    tervalon->ShowWindow(framework::SW_SHOW);
+    ASSERT_TRUE(pumpUntil([&] { return cellOf(*tervalon, 0, 52) == QStringLiteral("47.1"); }, 15000))
+        << cellOf(*tervalon, 0, 52).toStdString();
+    dialogdriver::DialogDriver(host.GetWidget()).screenshot(QStringLiteral("thresh-tervalon-page-live"));
+    tervalon->ShowWindow(framework::SW_HIDE);
 }
