@@ -1,13 +1,14 @@
 #include "monitor/grid/CellStore.h"
 
+#include <cstdlib>
+
 namespace {
 
-// Text that is no number counts as 0, as the C conversions give it.
+// The number the text begins with ("12.5V" is 12.5); text that is no
+// number counts as 0, as the C conversion gives it.
 double number(const QString &text)
 {
-    bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
-    return ok ? value : 0.0;
+    return std::strtod(text.toLatin1().constData(), nullptr);
 }
 
 } // namespace
@@ -29,7 +30,7 @@ CellStore StoreCellText(int colType, const QString &text, CItemData &item)
         return CellStore::Stored;
     }
     if (colType == 4 || colType == 9) {
-        item.m_bButtonDown = text.trimmed().toInt();
+        item.m_bButtonDown = int32_t(std::strtol(text.toLatin1().constData(), nullptr, 10));
         return CellStore::Stored;
     }
     if (colType >= 5 && colType <= 8)

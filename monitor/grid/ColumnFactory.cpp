@@ -62,9 +62,9 @@ std::optional<CColumnData> OrbaColumn(int type, const OrbaColumnParameters &para
     if (type < 31 || type > 42)
         return std::nullopt;
     CColumnData c = column(type, 75, texts(kCaptions[type - 31]));
-    const int quantity = type <= 34 ? OrbaColumnParameters::InputVoltage
-        : type <= 38               ? OrbaColumnParameters::OutputVoltage
-                                   : OrbaColumnParameters::Load + (type - 39);
+    const int quantity = type <= 34 ? OrbaColumnParameters::InputVoltageLevels
+        : type <= 38               ? OrbaColumnParameters::OutputVoltageLevels
+                                   : OrbaColumnParameters::LoadLevels + (type - 39);
     twoSided(c, params.levels[quantity]);
     return c;
 }

@@ -47,7 +47,10 @@ struct OrbaColumnParameters
         OutputLoad, BatteryCharge, BatteryTemperature, InputFrequency,
         FlagCount
     };
-    enum Quantity { InputVoltage, OutputVoltage, Load, BatteryCapacity, Temperature, Frequency, QuantityCount };
+    enum Quantity {
+        InputVoltageLevels, OutputVoltageLevels, LoadLevels, BatteryCapacityLevels, TemperatureLevels, FrequencyLevels,
+        QuantityCount
+    };
     int32_t enable[FlagCount] = {};
     AlarmLevels levels[QuantityCount];
 };

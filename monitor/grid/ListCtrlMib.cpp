@@ -51,7 +51,8 @@ struct CListCtrlMib::PollCycle
     };
     QList<Row> rows;
     QList<int> counterBefore; // Tervalon IO 2400: requests of the columns before
-    int step = 0;
+    int step = 0;              // the column being sent (a Fenn row)
+    qsizetype next = 0;        // the next row of that column
 };
 
 namespace {
@@ -68,6 +69,9 @@ int columnSetOf(int kind)
     default: return -1;
     }
 }
+
+// Requests a pacing step sends at most.
+constexpr int kRequestsPerStep = 64;
 
 void box(const QString &text, const QString &caption, UINT style)
 {
@@ -925,22 +929,27 @@ void CListCtrlMib::pollStep()
         }
         done = ++cycle.step >= cycle.rows.size();
     } else {
-        // One column of every row a step: a device gets its requests a
-        // step apart, and no step holds the thread for long.
-        const int column = cycle.step;
-        if (column < m_arrColumns.size()) {
-            for (const PollCycle::Row &r : std::as_const(cycle.rows)) {
-                if (!stillThere(r))
-                    continue;
+        // Column by column over the rows, a bounded batch a step: a device
+        // gets its requests a step apart, and no step holds the thread long.
+        int budget = kRequestsPerStep;
+        while (budget > 0 && cycle.step < m_arrColumns.size()) {
+            const int column = cycle.step;
+            const PollCycle::Row &r = cycle.rows[cycle.next];
+            if (stillThere(r)) {
                 const CDeviceData &device = m_arrDeviceData[r.row];
-                if (device.m_nSNMP != 1 && device.m_nSNMP != 2)
-                    continue;
-                int counter = r.counterBase + (Kind() == 3 && column < cycle.counterBefore.size()
-                                                   ? cycle.counterBefore[column] : 0);
-                sendColumn(r.row, device, column, counter);
+                if (device.m_nSNMP == 1 || device.m_nSNMP == 2) {
+                    int counter = r.counterBase
+                        + (Kind() == 3 && column < cycle.counterBefore.size() ? cycle.counterBefore[column] : 0);
+                    sendColumn(r.row, device, column, counter);
+                    --budget;
+                }
+            }
+            if (++cycle.next >= cycle.rows.size()) {
+                cycle.next = 0;
+                ++cycle.step;
             }
         }
-        done = ++cycle.step >= m_arrColumns.size();
+        done = cycle.step >= m_arrColumns.size();
     }
     if (done) {
         m_pacer.stop();
@@ -956,11 +965,11 @@ int CListCtrlMib::replyRow(const QString &address) const
         qCWarning(platform::lcMonitor) << "grid rows and device records out of step; reply dropped";
         return -1;
     }
-    for (int row = 0; row < GetItemCount(); ++row) {
-        if (GetItemText(row, 2) != address)
+    for (int row = 0; row < m_arrDeviceData.size(); ++row) {
+        if (m_arrDeviceData[row].m_strIP != address)
             continue;
-        if (m_arrDeviceData[row].m_strIP != address) {
-            qCWarning(platform::lcMonitor) << "grid row" << row << "names another address than its record; reply dropped";
+        if (GetItemText(row, 2) != address) {
+            qCWarning(platform::lcMonitor) << "grid row" << row << "shows another address than its record; reply dropped";
             return -1;
         }
         return row;
@@ -1047,6 +1056,11 @@ void CListCtrlMib::DrawItem(ListDrawItem &draw)
         const int width = GetColumnWidth(column);
         const QRect cell = QRect(left, draw.rcItem.top(), width, draw.rcItem.height()).adjusted(1, 1, -1, -1);
         left += width;
+        if (GetExtendedStyle() & LVS_EX_GRIDLINES) {
+            painter.setPen(QColor(210, 210, 210));
+            painter.drawLine(left - 1, draw.rcItem.top(), left - 1, draw.rcItem.bottom());
+            painter.drawLine(left - width, draw.rcItem.bottom(), left - 1, draw.rcItem.bottom());
+        }
         if (column < GRID_FIXED_COLUMNS) {
             painter.setPen(Qt::black);
             painter.drawText(cell, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, GetItemText(row, column));

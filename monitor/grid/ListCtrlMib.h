@@ -117,6 +117,8 @@ public:
     void StartPolling();
     void StopPolling();
     bool IsPolling() const { return m_polling; }
+    // A cycle's requests are still going out.
+    bool IsSending() const { return m_cycle != nullptr; }
     // One cycle now, as the timer starts it; its requests go out paced.
     void PollOnce();
 

@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <cstdint>
+#include <cstdlib>
 
 namespace {
 
@@ -14,11 +15,10 @@ uint32_t ipv4Key(const QString &text)
     return ntohl(address.s_addr);
 }
 
+// The number the text begins with; 0 for text that is no number.
 double numberOf(const QString &text)
 {
-    bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
-    return ok ? value : 0.0;
+    return std::strtod(text.toLatin1().constData(), nullptr);
 }
 
 template<typename T>

@@ -1,30 +1,27 @@
-#include "monitor/ui/KindPage.h"
-
-#include "monitor/grid/GridContext.h"
 #include "monitor/core/QuorlaneIds.h"
+#include "monitor/grid/GridContext.h"
 #include "monitor/pages/ListViewPages.h"
+#include "monitor/ui/KindPage.h"
 #include "monitor/ui/QuorlaneApp.h"
 #include "monitor/ui/QuorlaneDlg.h"
 
 namespace {
 
-// The list views reach the program's document, file and console link
-// through the grid context; the program's main dialog gives them.
+// The list views reach the document, its file and the console through the
+// program's main dialog; set once, before the first page makes its view.
 void installGridContext(framework::CWnd &parent)
 {
-    if (TheGridContext().document)
-        return;
-    CQuorlaneApp *app = QuorlaneApp();
     auto *main = dynamic_cast<CQuorlaneDlg *>(&parent);
-    if (!app || !main)
+    CQuorlaneApp *app = QuorlaneApp();
+    if (!main || !app || TheGridContext().document)
         return;
     GridContext context;
     context.document = &app->m_doc;
     context.configPath = app->m_strCfgPath;
     context.requestDeviceInfo = [main](const QString &address) { main->Pipe().RequestDeviceInfo(address); };
-    const HWND mainWindow = main->GetSafeHwnd();
-    context.selectionChanged = [mainWindow](int kind, int selected) {
-        platform::PostMessage(mainWindow, WM_SELECTION_COUNT, WPARAM(kind), LPARAM(selected));
+    const HWND window = main->GetSafeHwnd();
+    context.selectionChanged = [window](int kind, int selected) {
+        platform::PostMessage(window, WM_SELECTION_COUNT, WPARAM(kind), LPARAM(selected));
     };
     SetGridContext(std::move(context));
 }
@@ -32,7 +29,6 @@ void installGridContext(framework::CWnd &parent)
 template<typename Page>
 std::unique_ptr<KindPage> listViewPage(UINT templateId, framework::CWnd &parent)
 {
-    installGridContext(parent);
     auto page = std::make_unique<Page>();
     if (!page->Create(templateId, &parent))
         return nullptr;
@@ -44,6 +40,7 @@ std::unique_ptr<KindPage> listViewPage(UINT templateId, framework::CWnd &parent)
 // Kinds without a page of their own yet drop their records at the seam.
 std::unique_ptr<KindPage> CreateKindPage(MonitorKind kind, framework::CWnd &parent)
 {
+    installGridContext(parent);
     switch (kind) {
     case KIND_ORBA: return listViewPage<COrbaDialog>(IDD_ORBA_PAGE, parent);
     case KIND_TERVALON: return listViewPage<CTervalonDialog>(IDD_TERVALON_PAGE, parent);

@@ -55,6 +55,8 @@ TEST(CellStoreTest, TextsBecomeTheRowsLiveState)
     EXPECT_EQ(item.m_byAtsState[1], 2);
     StoreCellText(201, "3", item);
     EXPECT_EQ(item.m_nAlarmState[1], 3);
+    StoreCellText(107, "12.5V", item);
+    EXPECT_FLOAT_EQ(item.m_fFenn[2], 12.5f);
     EXPECT_EQ(StoreCellText(40, "no number", item), CellStore::Stored);
     EXPECT_DOUBLE_EQ(item.m_dValue[9], 0.0);
     EXPECT_EQ(StoreCellText(1, "group", item), CellStore::RowText);
@@ -224,6 +226,7 @@ TEST(RowCompareTest, TextNumberAndAddressOrders)
     EXPECT_EQ(CompareCells(2, 3, "1", "5"), 0); // a number column below 31 keeps the order
     EXPECT_LT(CompareCells(2, 31, "9.5", "10"), 0);
     EXPECT_EQ(CompareCells(2, 31, "N/A", "0"), 0);
+    EXPECT_GT(CompareCells(2, 107, "12.5V", "9.0V"), 0);
 }
 
 TEST(RowCompareTest, WebPagesOnlyForAddressLiterals)

@@ -36,8 +36,8 @@ TEST(ColumnFactoryTest, NewColumnsGoAfterTheNearestLowerType)
 TEST(ColumnFactoryTest, ColumnsTakeCaptionAndLevelsFromTheRecord)
 {
     OrbaColumnParameters orba;
-    orba.levels[OrbaColumnParameters::InputVoltage] = {1, 250.f, 240.f, 1, 180.f, 190.f};
-    orba.levels[OrbaColumnParameters::Frequency] = {0, 62.f, 61.f, 1, 48.f, 49.f};
+    orba.levels[OrbaColumnParameters::InputVoltageLevels] = {1, 250.f, 240.f, 1, 180.f, 190.f};
+    orba.levels[OrbaColumnParameters::FrequencyLevels] = {0, 62.f, 61.f, 1, 48.f, 49.f};
     const auto s = OrbaColumn(33, orba, &idText);
     ASSERT_TRUE(s);
     EXPECT_EQ(s->m_strCaption, QString::number(IDS_COL_IN_VOL_S));

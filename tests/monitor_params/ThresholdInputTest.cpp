@@ -48,8 +48,8 @@ TEST(ThresholdRows, ColumnParametersCarryTheRowState)
     EXPECT_EQ(o.enable[OrbaColumnParameters::InputOn], 1);
     EXPECT_EQ(o.enable[OrbaColumnParameters::InputThreeLine], 1);
     EXPECT_EQ(o.enable[OrbaColumnParameters::BatteryCharge], 0);
-    EXPECT_EQ(o.levels[OrbaColumnParameters::OutputVoltage].lowCheck, 1);
-    EXPECT_FLOAT_EQ(o.levels[OrbaColumnParameters::OutputVoltage].lowCritical, 190.5f);
+    EXPECT_EQ(o.levels[OrbaColumnParameters::OutputVoltageLevels].lowCheck, 1);
+    EXPECT_FLOAT_EQ(o.levels[OrbaColumnParameters::OutputVoltageLevels].lowCritical, 190.5f);
 
     FennParaRecord fenn;
     fenn.m_nChoice[0] = 0;

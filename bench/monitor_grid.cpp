@@ -1,0 +1,175 @@
+// The device monitor's grid of 400 Orba devices with 20 columns (17 of them
+// asked every cycle) polled at its 3-second period against one snmpd on the
+// wildcard address that answers for every device (127.0.1.1 ... 127.0.2.150
+// on lo of a private network namespace). Reports the longest stall of the
+// user-interface thread (how late a 5 ms probe timer fires), the periods
+// between cycle starts, how long each cycle kept sending, the CPU time of
+// this process per request and its peak memory. Needs root for the
+// namespace and port 161; skipped otherwise.
+#include "engine/PipeRecords.h"
+#include "monitor/core/CfgDocument.h"
+#include "monitor/grid/GridContext.h"
+#include "monitor/grid/ListViews.h"
+#include "monitor/grid/PollPlan.h"
+#include "tests/harness/NetNamespace.h"
+#include "tests/harness/SimulatedDevice.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <sys/resource.h>
+
+namespace {
+
+constexpr int kDevices = 400;
+constexpr int kCycles = 4;
+constexpr qint64 kProbeMs = 5;
+const int kColumns[] = {31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 65, 66, 67};
+
+QString deviceAddress(int i)
+{
+    return QStringLiteral("127.0.%1.%2").arg(1 + i / 250).arg(1 + i % 250);
+}
+
+harness::OidTable answers()
+{
+    harness::OidTable table;
+    for (const char *oid : {".1.3.6.1.4.1.37662.1.2.1.1.3.3.1.3", ".1.3.6.1.4.1.37662.1.2.1.1.4.4.1.2",
+                            ".1.3.6.1.4.1.4555.1.1.2.1.3.2.1.2"}) {
+        for (int arc = 1; arc <= 3; ++arc)
+            table.push_back({std::string(oid) + "." + std::to_string(arc), "integer", std::to_string(2300 + arc)});
+    }
+    for (const char *oid : {".1.3.6.1.2.1.33.1.4.4.1.5", ".1.3.6.1.2.1.33.1.2.4", ".1.3.6.1.2.1.33.1.2.7",
+                            ".1.3.6.1.2.1.33.1.3.3.1.2"})
+        table.push_back({oid, "integer", "50"});
+    return table;
+}
+
+double cpuSeconds()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+long peakMemoryKb()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+void BM_MonitorGridPolling(benchmark::State &state)
+{
+    static int argc = 1;
+    static char name[] = "monitor_grid";
+    static char *argv[] = {name, nullptr};
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication *app = new QApplication(argc, argv);
+    (void)app;
+
+    std::string whyNot;
+    const auto netns = harness::NetNamespace::enter(whyNot);
+    if (!netns) {
+        state.SkipWithError(("skipped: " + whyNot).c_str());
+        return;
+    }
+    harness::SimulatedDevice responder("0.0.0.0", answers());
+
+    QTemporaryDir folder;
+    CCfgDocument doc;
+    // The view's columns: the fixed three, 15 asked ones, status and Browse.
+    QList<CColumnData> columns = doc.m_arrColSets[COLSET_ORBA].first(3);
+    for (int type : kColumns) {
+        CColumnData c;
+        c.m_iColType = type;
+        c.m_strCaption = QString::number(type);
+        c.m_nWidth = 50;
+        columns.append(c);
+    }
+    columns.append(doc.m_arrColSets[COLSET_ORBA].mid(doc.m_arrColSets[COLSET_ORBA].size() - 2));
+    doc.SetOrbaColumns(columns);
+    for (int i = 0; i < kDevices; ++i) {
+        CDeviceData device;
+        device.m_strGroup = QStringLiteral("Bench");
+        device.m_strName = QStringLiteral("UPS %1").arg(i);
+        device.m_strIP = deviceAddress(i);
+        device.m_strReadCommunity = QStringLiteral("public");
+        device.m_nSNMP = 2;
+        doc.m_arrDevices[COLSET_ORBA][0].append(device);
+    }
+    SetGridContext({&doc, folder.filePath(QStringLiteral("Quorlane.cfg")), {}, {}, {}});
+
+    QWidget host;
+    host.resize(1600, 1000);
+    auto *view = new CViewOrba;
+    view->Create(QStringLiteral("ViewOrba"), QRect(0, 0, 1600, 1000), &host);
+    CListCtrlMib &grid = view->Grid();
+    const int requestsPerCycle = kDevices * int(std::size(kColumns));
+
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        qint64 lastProbe = 0, longestStall = 0;
+        QList<qint64> starts, sendingMs;
+        bool wasSending = false;
+        qint64 startedAt = 0;
+        // One probe for both: its own waking must not be what costs the CPU.
+        QTimer probe;
+        probe.setTimerType(Qt::PreciseTimer);
+        probe.setInterval(kProbeMs);
+        QObject::connect(&probe, &QTimer::timeout, [&] {
+            const qint64 now = clock.elapsed();
+            longestStall = std::max(longestStall, now - lastProbe - kProbeMs);
+            lastProbe = now;
+            const bool sending = grid.IsSending();
+            if (sending && !wasSending) {
+                startedAt = clock.elapsed();
+                starts.append(startedAt);
+            }
+            if (!sending && wasSending)
+                sendingMs.append(clock.elapsed() - startedAt);
+            wasSending = sending;
+        });
+        const double cpuBefore = cpuSeconds();
+        probe.start();
+        view->StartPolling();
+        while (starts.size() <= kCycles)
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        view->StopPolling();
+        const double cpu = cpuSeconds() - cpuBefore;
+
+        QList<qint64> periods;
+        for (int i = 1; i < starts.size(); ++i)
+            periods.append(starts[i] - starts[i - 1]);
+        const qint64 longestPeriod = *std::max_element(periods.begin(), periods.end());
+        const qint64 shortestPeriod = *std::min_element(periods.begin(), periods.end());
+        const qint64 longestSending = sendingMs.isEmpty() ? 0 : *std::max_element(sendingMs.begin(), sendingMs.end());
+        int filled = 0;
+        for (int row = 0; row < grid.GetItemCount(); ++row)
+            filled += grid.GetItemText(row, 3) == u"230.1" ? 1 : 0;
+        const double requests = double(requestsPerCycle) * double(starts.size());
+        state.counters["gui_stall_max_ms"] = double(longestStall);
+        state.counters["period_min_ms"] = double(shortestPeriod);
+        state.counters["period_max_ms"] = double(longestPeriod);
+        state.counters["sending_max_ms"] = double(longestSending);
+        state.counters["cpu_us_per_request"] = cpu * 1e6 / requests;
+        state.counters["peak_rss_MB"] = double(peakMemoryKb()) / 1024.0;
+        state.counters["rows_answered"] = filled;
+        std::printf("%d devices x %d asked columns: GUI stall max %lld ms, period %lld..%lld ms, sending at most "
+                    "%lld ms a cycle, CPU %.1f us per request, peak RSS %.1f MB, %d rows answered\n",
+                    kDevices, int(std::size(kColumns)), longestStall, shortestPeriod, longestPeriod, longestSending,
+                    cpu * 1e6 / requests, double(peakMemoryKb()) / 1024.0, filled);
+    }
+    delete view->GetWidget();
+    SetGridContext({});
+}
+
+BENCHMARK(BM_MonitorGridPolling)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,182 @@
+#include "GridFixture.h"
+#include "KindTables.h"
+
+#include "monitor/grid/CellLook.h"
+#include "monitor/grid/ColumnTypes.h"
+#include "tests/harness/EventWait.h"
+#include "tests/harness/NetNamespace.h"
+#include "tests/harness/TftpServer.h"
+
+namespace {
+
+class GridPeer : public GridFixture
+{
+protected:
+    void SetUp() override
+    {
+        std::string whyNot;
+        netns_ = harness::NetNamespace::enter(whyNot);
+        if (!netns_)
+            GTEST_SKIP() << whyNot;
+        GridFixture::SetUp();
+    }
+
+    struct Cell
+    {
+        int type;
+        QString text;    // the cell's own text, as the reply wrote it
+        QString painted; // what the painter shows
+    };
+
+    // Waits until every cell of `row` holds its text, then compares what
+    // the painter shows.
+    void expectCells(CViewEx *view, int row, const QList<Cell> &cells)
+    {
+        CListCtrlMib &grid = view->Grid();
+        const auto filled = [&] {
+            for (const Cell &c : cells) {
+                if (grid.GetItemText(row, grid.FindColumn(c.type)) != c.text)
+                    return false;
+            }
+            return true;
+        };
+        harness::pumpUntil(filled, std::chrono::seconds(8));
+        for (const Cell &c : cells) {
+            const int column = grid.FindColumn(c.type);
+            ASSERT_GE(column, 0) << c.type;
+            EXPECT_EQ(grid.GetItemText(row, column), c.text) << c.type;
+            const CellLook look = LookOfCell(view->Kind(), grid.Columns()[column], *grid.ItemDataOf(row),
+                                             grid.Devices()[row]);
+            EXPECT_EQ(look.text, c.painted) << c.type;
+        }
+    }
+
+    std::unique_ptr<harness::NetNamespace> netns_;
+};
+
+TEST_F(GridPeer, OrbaGridShowsItsUpsValues)
+{
+    harness::SimulatedDevice device("127.0.0.2", kindtables::Orba());
+    harness::SimulatedDevice v1({.address = "127.0.0.3", .table = kindtables::Orba()});
+    netns_->addAddress("fd00::2/128");
+    harness::SimulatedDevice v6({.address = "fd00::2", .table = kindtables::Orba()});
+    CViewOrba *view = makeView<CViewOrba>();
+    view->AddDevice(record("Room", "UPS", "127.0.0.2"));
+    view->AddDevice(record("Room", "UPS v1", "127.0.0.3", 0x20020001, 1));
+    view->AddDevice(record("Room", "UPS v6", "fd00::2"));
+    view->Grid().PollOnce();
+    const QList<Cell> cells = {{31, "230.1", " 230"}, {35, "220.5", " 220"}, {39, "45", "  45"},
+                               {41, "-5", "  -5"},    {42, "50.0", "50.0"}};
+    for (int row = 0; row < 3; ++row)
+        expectCells(view, row, cells);
+    // Battery charge, unserved, answers noSuchObject: no value, no box.
+    expectCells(view, 0, {{40, "-1", "N/A"}});
+    EXPECT_TRUE(boxes->texts().isEmpty());
+    screenshot(view->GetWidget(), QStringLiteral("mgrid-orba"));
+
+    // A Disconnect empties the values until the next answers.
+    PipeStatusRecord status {};
+    status.ipc_dwLen = sizeof status;
+    SetPipeText(status.ipc_szIP, QStringLiteral("127.0.0.2"));
+    status.ipc_cStatus = 2;
+    view->UpdateStatus(status);
+    const CellLook cleared = LookOfCell(0, view->Grid().Columns()[view->Grid().FindColumn(31)],
+                                        *view->Grid().ItemDataOf(0), view->Grid().Devices()[0]);
+    EXPECT_EQ(cleared.text, "N/A");
+    device.set(".1.3.6.1.4.1.37662.1.2.1.1.3.3.1.3.1", "integer", "2322");
+    view->StartPolling(); // the first cycle comes with the 3-second period
+    expectCells(view, 0, {{31, "232.2", " 232"}});
+    view->StopPolling();
+}
+
+TEST_F(GridPeer, TervalonGridShowsSensorsAndAlarmInputs)
+{
+    harness::SimulatedDevice device("127.0.0.2", kindtables::Tervalon());
+    CViewTervalon *view = makeView<CViewTervalon>();
+    view->AddDevice(record("Lab", "Sensors", "127.0.0.2", 0x10020003));
+    view->Grid().PollOnce();
+    expectCells(view, 0,
+                {{51, "20.6", "20.6"}, {52, "-1.5", "-1.5"}, {61, "45.5", "45.5"}, {62, "60.0", "60.0"},
+                 {200, "3", " Active"}, {201, "4", " Inactive"}, {202, "2", " Disable"}, {203, "-1", " N/A"}});
+    const CListCtrlMib &grid = view->Grid();
+    EXPECT_EQ(LookOfCell(1, grid.Columns()[grid.FindColumn(200)], *grid.ItemDataOf(0), grid.Devices()[0]).color,
+              kCellRed);
+    EXPECT_TRUE(boxes->texts().isEmpty());
+    screenshot(view->GetWidget(), QStringLiteral("mgrid-tervalon"));
+}
+
+TEST_F(GridPeer, TervalonIo2400GridShowsPointsAndReadsSettings)
+{
+    harness::SimulatedDevice device("127.0.0.2", kindtables::TervalonIo2400());
+    CViewTervalonIO2400 *view = makeView<CViewTervalonIO2400>();
+    view->AddDevice(record("Plant", "IO", "127.0.0.2", 0x20020401));
+    netns_->addAddress("fd00::3/128");
+    view->AddDevice(record("Plant", "IO v6", "fd00::3", 0x20020401));
+    view->Grid().PollOnce();
+    expectCells(view, 0,
+                {{251, "Open", "Open"}, {252, "Close", "Close"}, {253, "Disable", "Disable"}, {259, "ON", "ON"},
+                 {260, "OFF", "OFF"}, {263, "12.3", "12.30V"}, {264, "14.7", "14.70mA"}, {267, "21.5", "21.5C"},
+                 {268, "45.5", "45.5%"}});
+    const CDeviceData &settings = view->Grid().Devices()[0];
+    EXPECT_EQ(settings.m_iDI1Setting, 2);
+    EXPECT_EQ(settings.m_iDI2Setting, 1);
+    EXPECT_EQ(settings.m_iDOSetting[0], 2);
+    EXPECT_EQ(settings.m_iAISwitch[0], 1);
+    EXPECT_EQ(settings.m_iAISwitch[1], 0);
+    EXPECT_FLOAT_EQ(settings.m_fAIUpper[3], 5000);
+    // DI2 "Close" against its normal state: red; DO1 ON as set: black.
+    const CListCtrlMib &grid = view->Grid();
+    EXPECT_EQ(LookOfCell(3, grid.Columns()[grid.FindColumn(252)], *grid.ItemDataOf(0), settings).color, kCellRed);
+    EXPECT_EQ(LookOfCell(3, grid.Columns()[grid.FindColumn(259)], *grid.ItemDataOf(0), settings).color, kCellBlack);
+    // This kind is polled over IPv4 only.
+    EXPECT_EQ(grid.GetItemText(1, grid.FindColumn(251)), "");
+    screenshot(view->GetWidget(), QStringLiteral("mgrid-tervalon-io2400"));
+}
+
+TEST_F(GridPeer, AtsGridShowsSourcesAndOutput)
+{
+    harness::SimulatedDevice device("127.0.0.2", kindtables::Ats());
+    CViewATS *view = makeView<CViewATS>();
+    view->AddDevice(record("Rack", "ATS", "127.0.0.2", 0x21080117));
+    view->AddDevice(record("Rack", "ATS v3", "127.0.0.3", 0x21080117, 3));
+    view->Grid().PollOnce();
+    expectCells(view, 0,
+                {{303, "230.0", " 230"}, {304, "50.1", "50.1"}, {305, "228.0", " 228"}, {306, "49.9", "49.9"},
+                 {307, "229.0", " 229"}, {308, "50.0", "50.0"}, {309, "3.0", "3.0"}, {310, "45", "45"},
+                 {311, "-3.0", "  -3"}, {312, "ok", "ok"}, {313, "fail", "fail"}});
+    EXPECT_EQ(view->Grid().GetItemText(1, view->Grid().FindColumn(303)), "");
+    screenshot(view->GetWidget(), QStringLiteral("mgrid-ats"));
+}
+
+TEST_F(GridPeer, FennGridReadsTheStateFileByTftp)
+{
+    harness::TftpServer server(harness::kHostIpv4);
+    server.putFile("fennstate", kindtables::kFennState);
+    CViewFenn *view = makeView<CViewFenn>();
+    view->AddDevice(record("Hall", "Fenn", harness::kHostIpv4, 0x20010005));
+    view->Grid().PollOnce();
+    expectCells(view, 0,
+                {{107, "12.5V", "12.5V"}, {108, "0.80mA", "0.80mA"}, {105, "24.5C", "24.5C"}, {106, "40.0%", "40.0%"},
+                 {109, "Normal", "Normal"}, {110, "Alarm", "Alarm"}});
+    screenshot(view->GetWidget(), QStringLiteral("mgrid-fenn"));
+}
+
+TEST_F(GridPeer, SilentAndOddDevicesLeaveCellsWithoutValue)
+{
+    // A device with another community never answers; one that answers
+    // strings shows no value; neither raises a box.
+    harness::SimulatedDevice other({.address = "127.0.0.2", .readCommunity = "secret", .table = kindtables::Orba()});
+    harness::OidTable strings = kindtables::Orba();
+    for (auto &row : strings)
+        row = {row.oid, "string", "230"};
+    harness::SimulatedDevice odd("127.0.0.3", strings);
+    CViewOrba *view = makeView<CViewOrba>();
+    view->AddDevice(record("Room", "Other", "127.0.0.2"));
+    view->AddDevice(record("Room", "Odd", "127.0.0.3"));
+    view->Grid().PollOnce();
+    expectCells(view, 1, {{31, "-1", "N/A"}, {39, "-1", "N/A"}});
+    EXPECT_EQ(view->Grid().GetItemText(0, view->Grid().FindColumn(31)), "");
+    EXPECT_TRUE(boxes->texts().isEmpty());
+}
+
+} // namespace
