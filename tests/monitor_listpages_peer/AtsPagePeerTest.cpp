@@ -7,10 +7,12 @@
 #include "monitor/pages/ListViewPages.h"
 #include "tests/harness/NetNamespace.h"
 #include "tests/harness/SimulatedDevice.h"
+#include "tests/harness/TftpServer.h"
 #include "tests/support/DialogDriver.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -215,4 +217,46 @@ TEST_F(UpsPagesPeer, OrbaAndTervalonPagesShowTheirDevicesValues)
         << cellOf(*tervalon, 0, 52).toStdString();
     dialogdriver::DialogDriver(host.GetWidget()).screenshot(QStringLiteral("thresh-tervalon-page-live"));
     tervalon->ShowWindow(framework::SW_HIDE);
+}
+
+TEST_F(UpsPagesPeer, FennPageShowsItsUnitsValuesAndTheIo2400PageItsRow)
+{
+    harness::TftpServer fennUnit("127.0.0.6");
+    fennUnit.putFile("fennstate", "Voltage1=12.5,Current1=0.8-Temp=24.5(degC)Hum=40.0,alarm1=0,alarm2=1-");
+    auto fenn = shownPage<CFennDialog>(IDD_TERVALON_PAGE);
+    fenn->AddDevice(deviceRecord("Fenn Door 2", "127.0.0.6", 0x20010005));
+    fenn->ShowWindow(framework::SW_SHOW);
+    // "-1" is the grid's text for no value yet.
+    const auto hasNumber = [](const QString &text) {
+        return text != QStringLiteral("-1") && text.contains(QRegularExpression(QStringLiteral("[0-9]")));
+    };
+    ASSERT_TRUE(pumpUntil([&] { return hasNumber(cellOf(*fenn, 0, 107)); }, 15000)) << fennUnit.log();
+    // 12.5 V against an Above critical level of 12.0.
+    using namespace fenn_para_dialog;
+    dialogdriver::NextModal dialog([](dialogdriver::DialogDriver &d) {
+        d.setChecked(IDC_ABOVE_3, true);
+        d.setText(IDC_CRITICAL_3, QStringLiteral("12"));
+        d.setText(IDC_WARNING_3, QStringLiteral("11"));
+        d.click(IDC_APPLY);
+    });
+    fenn->OnParameter();
+    ASSERT_TRUE(dialog.ran());
+    const CListCtrlMib &grid = fenn->View()->Grid();
+    const CColumnData &voltage = grid.Columns().at(grid.FindColumn(107));
+    EXPECT_EQ(voltage.m_bAboveAlarm, 1);
+    EXPECT_DOUBLE_EQ(voltage.m_dAboveCritical, 12.0);
+    ASSERT_TRUE(pumpUntil([&] { return hasNumber(cellOf(*fenn, 0, 107)); }, 8000));
+    dialogdriver::DialogDriver(host.GetWidget()).screenshot(QStringLiteral("thresh-fenn-page-live"));
+    fenn->ShowWindow(framework::SW_HIDE);
+
+    // The IO 2400 page shows its row; its grid's requests are the grid's to test.
+    auto io2400 = shownPage<CTervalonIO2400Dialog>(IDD_TERVALON_IO2400_PAGE);
+    io2400->AddDevice(deviceRecord("IO Cabinet 7", "127.0.0.7", 0x20020401));
+    io2400->ShowWindow(framework::SW_SHOW);
+    EXPECT_TRUE(io2400->View()->Grid().IsPolling());
+    host.GetWidget()->resize(1700, 420);
+    io2400->OnSize(framework::SIZE_RESTORED, 1700, 420);
+    QCoreApplication::processEvents();
+    dialogdriver::DialogDriver(host.GetWidget()).screenshot(QStringLiteral("thresh-tervalon-io2400-page"));
+    io2400->ShowWindow(framework::SW_HIDE);
 }
