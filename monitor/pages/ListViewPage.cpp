@@ -38,7 +38,13 @@ CListViewPage::CListViewPage(UINT templateId, MonitorKind kind, const char *view
     MapCommand(quorlane_dialog::IDC_PARAMETER, [this] { OnParameter(); });
 }
 
-CListViewPage::~CListViewPage() = default;
+// The widget goes after this body: its last hide must not reach a view
+// that goes with it.
+CListViewPage::~CListViewPage()
+{
+    delete m_pShowWatch;
+    m_pView = nullptr;
+}
 
 BOOL CListViewPage::OnInitDialog()
 {
@@ -57,6 +63,7 @@ BOOL CListViewPage::OnInitDialog()
     auto *watch = new ShowWatch(this);
     watch->setParent(GetWidget());
     GetWidget()->installEventFilter(watch);
+    m_pShowWatch = watch;
     return TRUE;
 }
 

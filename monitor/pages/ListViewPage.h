@@ -7,6 +7,8 @@
 #include "monitor/ui/KindPage.h"
 #include "platform/framework/Dialog.h"
 
+#include <QPointer>
+
 class CViewEx;
 
 class CListViewPage : public framework::CDialog, public KindPage
@@ -53,6 +55,7 @@ protected:
 private:
     class ShowWatch;
 
+    QPointer<QObject> m_pShowWatch; // a child of the page's widget
     MonitorKind m_kind;
     const char *m_viewName;
     bool m_bShowsViewOnShow;
