@@ -180,5 +180,8 @@ void CDlgATSPara::OnBnClickedApply()
                 m_doc.UpdateColumn(*column, COLSET_ATS);
             }
         },
-        &Record());
+        [this] {
+            m_params = ToColumnParameters(Record());
+            return &m_params;
+        });
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The ATS kind's thresholds: nine quantities, each with an Above and a
 // Below alarm, kept in the ATS column set (columns 303 to 311).
-#include "monitor/core/ThresholdRecords.h"
+#include "monitor/params/ThresholdRows.h"
 #include "monitor/params/ThresholdDialog.h"
 
 class CDlgATSPara : public CThresholdDialog, public AtsParaRecord
@@ -11,7 +11,9 @@ public:
 
     BOOL OnInitDialog() override;
     // What the page's list view reads.
+    // The row state, and the column record it last sent its page.
     const AtsParaRecord &Record() const { return *this; }
+    const AtsColumnParameters &Parameters() const { return m_params; }
 
 protected:
     void ShowValues() override;
@@ -22,4 +24,6 @@ private:
     void enableRow(int row, bool enable);
     void OnEnableClicked(int row);
     void OnBnClickedApply();
+
+    AtsColumnParameters m_params;
 };

@@ -149,5 +149,8 @@ void CDlgFennPara::OnBnClickedApply()
                 m_doc.UpdateColumn(*column, COLSET_FENN);
             }
         },
-        &Record());
+        [this] {
+            m_params = ToColumnParameters(Record());
+            return &m_params;
+        });
 }

@@ -215,5 +215,8 @@ void CDlgOrbaPara::OnBnClickedApply()
                 }
             }
         },
-        &Record());
+        [this] {
+            m_params = ToColumnParameters(Record());
+            return &m_params;
+        });
 }

@@ -2,7 +2,7 @@
 // The Orba kind's thresholds: six quantities with an Above and a Below
 // alarm, in the Orba column set (columns 31 to 42). Each voltage row
 // stands for four columns, a plain one and one per phase.
-#include "monitor/core/ThresholdRecords.h"
+#include "monitor/params/ThresholdRows.h"
 #include "monitor/params/ThresholdDialog.h"
 
 class CDlgOrbaPara : public CThresholdDialog, public OrbaParaRecord
@@ -11,7 +11,9 @@ public:
     CDlgOrbaPara(framework::CWnd *parent, CCfgDocument &doc, QString cfgPath);
 
     BOOL OnInitDialog() override;
+    // The row state, and the column record it last sent its page.
     const OrbaParaRecord &Record() const { return *this; }
+    const OrbaColumnParameters &Parameters() const { return m_params; }
 
 protected:
     void ShowValues() override;
@@ -22,4 +24,6 @@ private:
     void enableRow(int row, bool enable);
     void OnEnableClicked(int row);
     void OnBnClickedApply();
+
+    OrbaColumnParameters m_params;
 };

@@ -198,5 +198,8 @@ void CDlgTervalonPara::OnBnClickedApply()
                 m_doc.UpdateColumn(*column, COLSET_TERVALON);
             }
         },
-        &Record());
+        [this] {
+            m_params = ToColumnParameters(Record());
+            return &m_params;
+        });
 }

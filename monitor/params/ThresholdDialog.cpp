@@ -1,7 +1,7 @@
 #include "monitor/params/ThresholdDialog.h"
 
 #include "monitor/core/LangString2.h"
-#include "monitor/core/ThresholdRecords.h"
+#include "monitor/grid/ColumnParameters.h"
 #include "monitor/params/ThresholdInput.h"
 #include "platform/core/Trace.h"
 #include "platform/framework/ControlNotify.h"
@@ -84,7 +84,8 @@ void CThresholdDialog::CheckMaxValue(UINT id, double maximum)
     edit->SetSel(0, -1);
 }
 
-void CThresholdDialog::RunApply(const std::function<void()> &updateColumns, const void *record)
+void CThresholdDialog::RunApply(const std::function<void()> &updateColumns,
+                                const std::function<const void *()> &parameters)
 {
     // Apply may come without the focus leaving a wrong text (Enter on the
     // button): it goes back to its level as on a focus loss, never stored.
@@ -98,7 +99,7 @@ void CThresholdDialog::RunApply(const std::function<void()> &updateColumns, cons
     updateColumns();
     // Sent, not posted: the list view's columns are in the document before it is saved.
     if (m_hNotifyWnd)
-        platform::SendMessage(m_hNotifyWnd, WM_THRESHOLDS_APPLIED, reinterpret_cast<WPARAM>(record), 0);
+        platform::SendMessage(m_hNotifyWnd, WM_COLUMN_SETTINGS, reinterpret_cast<WPARAM>(parameters()), 0);
     if (!m_doc.OnSaveDocument(m_cfgPath))
         qCWarning(platform::lcConfig) << "thresholds not saved to" << m_cfgPath;
     framework::CDialog::OnOK();

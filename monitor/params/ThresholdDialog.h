@@ -45,8 +45,9 @@ protected:
     void CheckMaxValue(UINT id, double maximum);
 
     // Apply's order; `updateColumns` writes the levels into the existing
-    // columns, `record` is what the page's list view reads.
-    void RunApply(const std::function<void()> &updateColumns, const void *record);
+    // columns, `parameters` gives the column record the page's list view
+    // reads (valid until the dialog goes).
+    void RunApply(const std::function<void()> &updateColumns, const std::function<const void *()> &parameters);
 
     CCfgDocument &m_doc;
     QString m_cfgPath;

@@ -1,4 +1,6 @@
+#include "monitor/core/QuorlaneIds.h"
 #include "monitor/grid/GridContext.h"
+#include "monitor/pages/ListViewPages.h"
 #include "monitor/ui/KindPage.h"
 #include "monitor/ui/QuorlaneApp.h"
 #include "monitor/ui/QuorlaneDlg.h"
@@ -24,12 +26,27 @@ void installGridContext(framework::CWnd &parent)
     SetGridContext(std::move(context));
 }
 
+template<typename Page>
+std::unique_ptr<KindPage> listViewPage(UINT templateId, framework::CWnd &parent)
+{
+    auto page = std::make_unique<Page>();
+    if (!page->Create(templateId, &parent))
+        return nullptr;
+    return page;
+}
+
 } // namespace
 
-// The kind pages come with their own classes; until a kind has one, its
-// records are dropped at the seam.
-std::unique_ptr<KindPage> CreateKindPage(MonitorKind, framework::CWnd &parent)
+// Kinds without a page of their own yet drop their records at the seam.
+std::unique_ptr<KindPage> CreateKindPage(MonitorKind kind, framework::CWnd &parent)
 {
     installGridContext(parent);
-    return nullptr;
+    switch (kind) {
+    case KIND_ORBA: return listViewPage<COrbaDialog>(IDD_ORBA_PAGE, parent);
+    case KIND_TERVALON: return listViewPage<CTervalonDialog>(IDD_TERVALON_PAGE, parent);
+    case KIND_TERVALON_IO2400: return listViewPage<CTervalonIO2400Dialog>(IDD_TERVALON_IO2400_PAGE, parent);
+    case KIND_FENN: return listViewPage<CFennDialog>(IDD_TERVALON_PAGE, parent);
+    case KIND_ATS: return listViewPage<CDlgATS>(IDD_ATS_PAGE, parent);
+    default: return nullptr;
+    }
 }

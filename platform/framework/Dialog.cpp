@@ -88,6 +88,10 @@ BOOL CDialog::build(CWnd *parent)
     if (!child && (t.style & WS_MINIMIZEBOX) && (t.style & WS_SYSMENU))
         flags |= Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint;
     auto *dialog = new DialogWidget(this, parentWidget, flags);
+    // QDialog makes itself a window when given no window type; a child
+    // dialog (a page) must stay inside its parent.
+    if (child)
+        dialog->setWindowFlags(Qt::Widget);
     const QFont font = dialogFont(t.fontName, t.fontPointSize);
     dialog->setFont(font);
     m_baseUnits = dialogBaseUnits(font);

@@ -145,7 +145,25 @@ TEST_F(DeviceMonitor, FollowsTheConsoleAndSavesOnClose)
     ASSERT_TRUE(console.send(message("NOTIFY_DEL_MSG")));
     ASSERT_TRUE(console.send(message("CLOSE_QUORLANE")));
     monitor->waitUntil([&] { return !monitor->running(); }, "end on CLOSE_QUORLANE", 20s);
-    EXPECT_EQ(QByteArray::fromStdString(fileBytes(cfg())), cfgtest::DefaultFile());
+    // The first run's file with the ATS page's one row: group 0 of the ATS
+    // kind counts it, and its record ends the device rows.
+    QByteArray expected = cfgtest::DefaultFile();
+    cfgtest::Bytes count;
+    count.i32(1);
+    expected.replace(80 + 4 * 4, 4, count.bytes());
+    cfgtest::Bytes row;
+    row.text(QStringLiteral("Root Node")).text(QStringLiteral("ATS Feed 2")).text(QStringLiteral("10.0.0.7")).text({});
+    row.u32(0x21080117).text(QStringLiteral("public")).text({}).text({}).text({});
+    row.i32(0).i32(0).i32(1).i32(1).i32(0).text({}); // SNMPv3 numbers 1-3, SNMPv1, number 5, write community
+    for (int i = 0; i < 8; ++i)
+        row.i32(1);
+    for (int i = 0; i < 8; ++i)
+        row.f32(0);
+    for (int i = 0; i < 8; ++i)
+        row.i32(1);
+    row.i32(0).i32(0).f32(25).f32(20).f32(45).f32(40).i32(0);
+    expected.insert(expected.size() - 128, row.bytes());
+    EXPECT_EQ(QByteArray::fromStdString(fileBytes(cfg())), expected);
     EXPECT_EQ(QFile::permissions(QString::fromStdString(cfg())) & (QFile::ReadGroup | QFile::ReadOther), 0);
 }
 

@@ -94,10 +94,10 @@ TEST_F(AtsPara, ApplyWritesTheColumnsTellsThePageThenSaves)
     page.onApplied = [&](const void *record) {
         // The document already holds the levels when the page is told.
         EXPECT_DOUBLE_EQ(doc.GetColumn(303, COLSET_ATS)->m_dAboveCritical, 230.5);
-        const auto *ats = static_cast<const AtsParaRecord *>(record);
-        EXPECT_EQ(ats->m_Row[0].bAbove, 1);
-        EXPECT_FLOAT_EQ(ats->m_fAbove[0][0], 230.5f);
-        EXPECT_EQ(ats->m_Row[8].bEnable, 0);
+        const auto *ats = static_cast<const AtsColumnParameters *>(record);
+        EXPECT_EQ(ats->levels[0].highCheck, 1);
+        EXPECT_FLOAT_EQ(ats->levels[0].highCritical, 230.5f);
+        EXPECT_EQ(ats->enable[8], 0);
     };
     CDlgATSPara dialog(nullptr, doc, cfgPath);
     dialog.SetNotifyWindow(page.GetSafeHwnd());
@@ -111,7 +111,7 @@ TEST_F(AtsPara, ApplyWritesTheColumnsTellsThePageThenSaves)
     });
     EXPECT_EQ(result, IDOK);
     ASSERT_EQ(page.applied, 1);
-    EXPECT_EQ(page.record, static_cast<const void *>(&dialog.Record()));
+    EXPECT_EQ(page.record, static_cast<const void *>(&dialog.Parameters()));
     EXPECT_EQ(page.lastLParam, 0);
     EXPECT_EQ(page.fileWhileHandled, cfgtest::DefaultFile()); // saved after the page was told
 

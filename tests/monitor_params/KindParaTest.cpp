@@ -89,8 +89,8 @@ TEST_F(KindPara, OrbaApplyGivesEveryColumnOfAVoltageRowTheSameLevels)
         d.click(IDC_APPLY);
     });
     ASSERT_EQ(page.applied, 1);
-    const auto *record = static_cast<const OrbaParaRecord *>(page.record);
-    EXPECT_EQ(record->m_nFlags[OrbaParaRecord::InputR], 1);
+    const auto *record = static_cast<const OrbaColumnParameters *>(page.record);
+    EXPECT_EQ(record->enable[OrbaColumnParameters::InputThreeLine], 1);
     EXPECT_EQ(page.fileWhileHandled, cfgtest::DefaultFile());
     cfgtest::ColumnRow in = defaultRow(COLSET_ORBA, 31), inAfter = in;
     inAfter.highCheck = 1;
@@ -127,11 +127,11 @@ TEST_F(KindPara, FennKeepsTheLevelsAndFlipsTheDirection)
         d.click(IDC_APPLY);
     });
     ASSERT_EQ(page.applied, 1);
-    const auto *record = static_cast<const FennParaRecord *>(page.record);
-    EXPECT_EQ(record->m_nChoice[0], 1);
-    EXPECT_EQ(record->m_bFlag[3], 0);
-    EXPECT_EQ(record->m_bFlag[4], 0); // Alarm-1 unticked
-    EXPECT_FLOAT_EQ(record->m_fWarning[2], 2.0f);
+    const auto *record = static_cast<const FennColumnParameters *>(page.record);
+    EXPECT_EQ(record->levels[0].direction, 1); // Below
+    EXPECT_EQ(record->enable[FennColumnParameters::Current], 0);
+    EXPECT_EQ(record->enable[FennColumnParameters::Alarm1], 0); // unticked
+    EXPECT_FLOAT_EQ(record->levels[2].warning, 2.0f);
     cfgtest::ColumnRow temp = defaultRow(COLSET_FENN, 105), tempAfter = temp;
     tempAfter.highCheck = 0;
     tempAfter.highCritical = 50.0;
@@ -162,13 +162,14 @@ TEST_F(KindPara, TervalonReadsEachEditOnItsOwnAndOpensTheChosenDirection)
         d.click(IDC_APPLY);
     });
     ASSERT_EQ(page.applied, 1);
-    const auto *record = static_cast<const TervalonParaRecord *>(page.record);
-    EXPECT_FLOAT_EQ(record->m_Sensor[0].fTempCritical, 100.0f);
-    EXPECT_FLOAT_EQ(record->m_Sensor[0].fTempWarning, 5.0f);
-    EXPECT_EQ(record->m_Sensor[0].bHumAbove, 0);
-    EXPECT_EQ(record->m_Sensor[1].bTempOn, 0);
-    EXPECT_EQ(record->m_Sensor[1].bAlarmA, 0);
-    EXPECT_EQ(record->m_Sensor[1].bAlarmB, 1);
+    const auto *record = static_cast<const TervalonColumnParameters *>(page.record);
+    using T = TervalonColumnParameters;
+    EXPECT_FLOAT_EQ(record->sensor[0].temperature.highCritical, 100.0f);
+    EXPECT_FLOAT_EQ(record->sensor[0].temperature.highWarning, 5.0f);
+    EXPECT_EQ(record->sensor[0].humidity.highCheck, 0);
+    EXPECT_EQ(record->sensor[1].enable[T::Temperature], 0);
+    EXPECT_EQ(record->sensor[1].enable[T::AlarmA], 0);
+    EXPECT_EQ(record->sensor[1].enable[T::AlarmB], 1);
     cfgtest::ColumnRow temp1 = defaultRow(COLSET_TERVALON, 51), temp1After = temp1;
     temp1After.highCritical = 100.0;
     temp1After.highWarning = 5.0;

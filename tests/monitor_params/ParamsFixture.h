@@ -3,7 +3,7 @@
 // records what a threshold dialog tells it.
 #include "CfgGolden.h"
 #include "monitor/core/CfgDocument.h"
-#include "monitor/core/ThresholdRecords.h"
+#include "monitor/params/ThresholdRows.h"
 #include "platform/core/MessageTarget.h"
 
 #include <QCoreApplication>
@@ -49,7 +49,7 @@ public:
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
     {
-        if (message == WM_THRESHOLDS_APPLIED) {
+        if (message == WM_COLUMN_SETTINGS) {
             ++applied;
             record = reinterpret_cast<const void *>(wParam);
             lastLParam = lParam;

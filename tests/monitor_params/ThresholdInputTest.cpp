@@ -1,4 +1,4 @@
-#include "monitor/core/ThresholdRecords.h"
+#include "monitor/params/ThresholdRows.h"
 #include "monitor/params/ThresholdInput.h"
 
 #include <gtest/gtest.h>
@@ -34,59 +34,46 @@ TEST(ThresholdInput, LeadingDecimalNumberOrZero)
     EXPECT_EQ(ThresholdText(5.04), QStringLiteral("5.0"));
 }
 
-// Which columns a page's list view is asked for, and with what levels.
-TEST(ThresholdRecords, OrbaVoltageRowsChooseTheirColumnsByPhase)
+// What a page's list view is handed: the same boxes and levels, the
+// Fenn choice turned into a direction.
+TEST(ThresholdRows, ColumnParametersCarryTheRowState)
 {
-    OrbaParaRecord record;
-    for (int32_t &flag : record.m_nFlags)
-        flag = 0;
-    record.m_nFlags[OrbaParaRecord::InputOn] = 1;
-    record.m_nFlags[OrbaParaRecord::InputR] = 1;
-    record.m_nFlags[OrbaParaRecord::InputT] = 1;
-    record.m_nFlags[OrbaParaRecord::OutputR] = 1; // row off: no phase counts
-    record.m_nFlags[OrbaParaRecord::Battery] = 1;
-    record.m_bAlarm[0][0] = 1;
-    record.m_fAbove[0][0] = 230.3f;
-    record.m_fBelow[0][1] = 190.5f;
-    QList<int> shown;
-    for (const ColumnWish &wish : ColumnWishes(record)) {
-        if (wish.shown)
-            shown << wish.type;
-        if (wish.type == 32) {
-            EXPECT_EQ(wish.aboveAlarm, 1);
-            EXPECT_EQ(wish.aboveCritical, 230.3); // the typed decimal, not the float's widening
-            EXPECT_EQ(wish.belowWarning, 190.5);
-        }
-    }
-    EXPECT_EQ(shown, (QList<int> {32, 34, 40}));
-}
-
-TEST(ThresholdRecords, EveryKindListsItsColumnsInRowOrder)
-{
-    auto types = [](const QList<ColumnWish> &wishes) {
-        QList<int> out;
-        for (const ColumnWish &w : wishes)
-            out << w.type;
-        return out;
-    };
-    EXPECT_EQ(types(ColumnWishes(AtsParaRecord {})), (QList<int> {303, 304, 305, 306, 307, 308, 309, 310, 311}));
-    EXPECT_EQ(types(ColumnWishes(FennParaRecord {})), (QList<int> {105, 106, 107, 108, 109, 110}));
-    EXPECT_EQ(types(ColumnWishes(TervalonParaRecord {})), (QList<int> {51, 61, 200, 201, 52, 62, 202, 203}));
+    OrbaParaRecord orba;
+    orba.m_nFlags[OrbaParaRecord::InputOn] = 1;
+    orba.m_nFlags[OrbaParaRecord::InputR] = 1;
+    orba.m_nFlags[OrbaParaRecord::Battery] = 0;
+    orba.m_bAlarm[1][1] = 1;
+    orba.m_fBelow[1][0] = 190.5f;
+    const OrbaColumnParameters o = ToColumnParameters(orba);
+    EXPECT_EQ(o.enable[OrbaColumnParameters::InputOn], 1);
+    EXPECT_EQ(o.enable[OrbaColumnParameters::InputThreeLine], 1);
+    EXPECT_EQ(o.enable[OrbaColumnParameters::BatteryCharge], 0);
+    EXPECT_EQ(o.levels[OrbaColumnParameters::OutputVoltageLevels].lowCheck, 1);
+    EXPECT_FLOAT_EQ(o.levels[OrbaColumnParameters::OutputVoltageLevels].lowCritical, 190.5f);
 
     FennParaRecord fenn;
-    fenn.m_bFlag[2] = 1;
-    fenn.m_nChoice[2] = 0;
-    fenn.m_fCritical[2] = 12.5f;
-    const ColumnWish voltage = ColumnWishes(fenn).at(2);
-    EXPECT_TRUE(voltage.shown);
-    EXPECT_EQ(voltage.aboveAlarm, 1); // Above chosen
-    EXPECT_EQ(voltage.aboveCritical, 12.5);
+    fenn.m_nChoice[0] = 0;
+    fenn.m_bFlag[5] = 1;
+    fenn.m_fWarning[3] = 2.5f;
+    const FennColumnParameters f = ToColumnParameters(fenn);
+    EXPECT_EQ(f.levels[0].direction, 0); // Above: upper limits
+    EXPECT_EQ(f.levels[1].direction, 1);
+    EXPECT_EQ(f.enable[FennColumnParameters::Alarm2], 1);
+    EXPECT_FLOAT_EQ(f.levels[3].warning, 2.5f);
 
     TervalonParaRecord tervalon;
     tervalon.m_Sensor[1].bHumAbove = 0;
-    tervalon.m_Sensor[1].bHumOn = 0;
-    const ColumnWish hum2 = ColumnWishes(tervalon).at(5);
-    EXPECT_EQ(hum2.type, 62);
-    EXPECT_FALSE(hum2.shown);
-    EXPECT_EQ(hum2.aboveAlarm, 0);
+    tervalon.m_Sensor[1].bAlarmA = 0;
+    const TervalonColumnParameters t = ToColumnParameters(tervalon);
+    EXPECT_EQ(t.sensor[1].humidity.highCheck, 0);
+    EXPECT_EQ(t.sensor[1].enable[TervalonColumnParameters::AlarmA], 0);
+    EXPECT_FLOAT_EQ(t.sensor[0].temperature.highCritical, 45.0f);
+
+    AtsParaRecord ats;
+    ats.m_Row[8] = {0, 1, 0};
+    ats.m_fBelow[8][1] = 41.0f;
+    const AtsColumnParameters a = ToColumnParameters(ats);
+    EXPECT_EQ(a.enable[8], 0);
+    EXPECT_EQ(a.levels[8].highCheck, 1);
+    EXPECT_FLOAT_EQ(a.levels[8].lowWarning, 41.0f);
 }

@@ -1,14 +1,10 @@
 #pragma once
-// What a list-view kind's threshold dialog hands its page with WM_USER+5:
-// which optional columns the operator wants and the alarm levels of each.
-// Plain records, so the list views read them without knowing the dialogs.
-#include "platform/core/WinTypes.h"
+// The row state of the list-view kinds' threshold dialogs (what each shows
+// and reads back), and the column parameter records built from it that a
+// dialog hands its page with WM_USER+5 for the list view.
+#include "monitor/grid/ColumnParameters.h"
 
-#include <QList>
 #include <cstdint>
-
-// wParam: a pointer to the kind's record below, valid during the send only.
-constexpr UINT WM_THRESHOLDS_APPLIED = WM_USER + 5;
 
 struct AtsParaRecord
 {
@@ -69,22 +65,8 @@ struct TervalonParaRecord
     Sensor m_Sensor[2];
 };
 
-// One optional column as the record wants it, in the dialog's row order.
-struct ColumnWish
-{
-    int32_t type = 0;
-    bool shown = false;
-    int32_t aboveAlarm = 0;
-    double aboveCritical = 0.0;
-    double aboveWarning = 0.0;
-    int32_t belowAlarm = 0;
-    double belowCritical = 0.0;
-    double belowWarning = 0.0;
-};
-
-QList<ColumnWish> ColumnWishes(const AtsParaRecord &record);
-// Each voltage row stands for four columns: the plain one unless Phase R is
-// ticked, then the R one; S and T by their boxes; none when the row is off.
-QList<ColumnWish> ColumnWishes(const OrbaParaRecord &record);
-QList<ColumnWish> ColumnWishes(const FennParaRecord &record);
-QList<ColumnWish> ColumnWishes(const TervalonParaRecord &record);
+// The page's list view reads these; levels travel as the dialogs keep them.
+AtsColumnParameters ToColumnParameters(const AtsParaRecord &record);
+OrbaColumnParameters ToColumnParameters(const OrbaParaRecord &record);
+FennColumnParameters ToColumnParameters(const FennParaRecord &record);
+TervalonColumnParameters ToColumnParameters(const TervalonParaRecord &record);
