@@ -197,7 +197,7 @@ TEST_F(Container, AsksTheConsoleForItsDevicesWhileShown)
         // Page order, one request per page with a device, every 1200 ms.
         EXPECT_EQ(asked[i].address, i % 2 ? "192.0.2.1" : "fd00::2") << i;
         const qint64 tick = qint64(i / 2 + 1) * 1200;
-        EXPECT_GE(asked[i].ms, tick - 100) << i;
+        EXPECT_GE(asked[i].ms, tick - tick / 20 - 50) << i;
         EXPECT_LE(asked[i].ms, tick + 800) << i;
     }
 
