@@ -101,3 +101,31 @@ TEST(ContainersInTheProgram, DevicesReachEveryPageOfTheirKindAndAreSaved)
     }
     EXPECT_EQ(monitor.output().find("Error"), std::string::npos) << monitor.output();
 }
+
+TEST(ContainersInTheProgram, DeleteAllEmptiesTheTervalonProSlotsOnly)
+{
+    harness::TempDir folder;
+    pipetest::RuntimeFolderScope runtime;
+    const std::string program = folder.file("Quorlane");
+    std::filesystem::copy_file(QUORLANE_PROGRAM, program);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("VELMORA_MESSAGE_BOXES", "stderr");
+    ConsoleEnd console(runtime.path(QStringLiteral("Velmora")));
+    harness::Process monitor(harness::Process::Options {"Quorlane", {program}, {}, 0});
+    ASSERT_TRUE(console.accept()) << monitor.output();
+
+    using pipetest::message;
+    ASSERT_TRUE(console.send(message("ADD_ONE_DEVICE", device("Archive", "192.0.2.40", 0x56788888))));
+    ASSERT_TRUE(console.send(message("ADD_ONE_DEVICE", device("Sensors", "192.0.2.41", 0x20020301))));
+    ASSERT_TRUE(console.send(message("DELETE_ALL_DEVICE")));
+    ASSERT_TRUE(console.send(message("CLOSE_QUORLANE")));
+    monitor.waitUntil([&] { return !monitor.running(); }, "end on CLOSE_QUORLANE", 20s);
+
+    CCfgDocument saved;
+    ASSERT_TRUE(saved.OnOpenDocument(QString::fromStdString(folder.file("Quorlane.cfg")))) << monitor.output();
+    for (int k = 0; k < 3; ++k) {
+        // The Halvendor pages only forget what they show; the file keeps the box.
+        EXPECT_EQ(saved.m_grpNas[0].m_slots[size_t(k)].m_arrDevices.size(), 1) << k;
+        EXPECT_TRUE(saved.m_grpTervalonPro[0].m_slots[size_t(k)].m_arrDevices.isEmpty()) << k;
+    }
+}
