@@ -1,5 +1,6 @@
 #include "monitor/core/QuorlaneIds.h"
 #include "monitor/grid/GridContext.h"
+#include "monitor/pages/ContainerKindPage.h"
 #include "monitor/pages/ListViewPages.h"
 #include "monitor/ui/KindPage.h"
 #include "monitor/ui/QuorlaneApp.h"
@@ -35,9 +36,23 @@ std::unique_ptr<KindPage> listViewPage(UINT templateId, framework::CWnd &parent)
     return page;
 }
 
+// The program's document, file and link to the console, for the device
+// pages; none outside the program.
+PageContext *programPageContext()
+{
+    CQuorlaneApp *app = QuorlaneApp();
+    if (!app)
+        return nullptr;
+    static PageContext context {app->m_doc, app->m_strCfgPath, [](const char *word, const void *record) {
+                                    if (CQuorlaneApp *running = QuorlaneApp(); running && running->m_pMainDlg)
+                                        running->m_pMainDlg->Pipe().WriteCommand(word, record);
+                                }};
+    return &context;
+}
+
 } // namespace
 
-// Kinds without a page of their own yet drop their records at the seam.
+// A kind without its page here has its records dropped at the seam.
 std::unique_ptr<KindPage> CreateKindPage(MonitorKind kind, framework::CWnd &parent)
 {
     installGridContext(parent);
@@ -47,6 +62,16 @@ std::unique_ptr<KindPage> CreateKindPage(MonitorKind kind, framework::CWnd &pare
     case KIND_TERVALON_IO2400: return listViewPage<CTervalonIO2400Dialog>(IDD_TERVALON_IO2400_PAGE, parent);
     case KIND_FENN: return listViewPage<CFennDialog>(IDD_TERVALON_PAGE, parent);
     case KIND_ATS: return listViewPage<CDlgATS>(IDD_ATS_PAGE, parent);
-    default: return nullptr;
+    // The multi-device kinds: their containers.
+    case KIND_DREVAN:
+    case KIND_TERVALON2:
+    case KIND_HALVENDOR:
+    case KIND_TERVALON_PRO:
+    case KIND_SORVIK8000:
+        if (PageContext *context = programPageContext())
+            return CreateContainerPage(kind, *context, parent);
+        return nullptr;
+    default:
+        return nullptr;
     }
 }
