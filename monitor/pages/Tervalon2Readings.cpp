@@ -3,6 +3,9 @@
 #include "monitor/core/LangString2.h"
 #include "monitor/core/QuorlaneIds.h"
 
+#include <algorithm>
+#include <vector>
+
 using namespace tervalon2_device;
 
 ThresholdLevel JudgeThreshold(double reading, float critical, float warning, int mode)
@@ -41,6 +44,8 @@ QString RefusalText(ReplyRefusal refusal)
 }
 
 namespace {
+
+constexpr int kPauseMs = 2;
 
 // 1.3.6.1.4.1.2468.1.3.5.1 without the leading 0x2B.
 QByteArray oidOf(std::initializer_list<uint8_t> tail)
@@ -155,36 +160,62 @@ PageCell tenthsCell(UINT id, int64_t v, const QString &suffix, float critical, f
 
 } // namespace
 
-const QList<Tervalon2Readings::Entry> &Tervalon2Readings::Table()
+Tervalon2Readings::Tervalon2Readings(const CTervalon2SettingData *settings) : m_settings(settings) {}
+
+const QList<Tervalon2Readings::Entry> &Tervalon2Readings::Entries()
 {
-    static const QList<Entry> table = buildTable();
-    return table;
+    static const QList<Entry> entries = buildTable();
+    return entries;
 }
 
-std::optional<Tervalon2Readings::Entry> Tervalon2Readings::Match(const QByteArray &oid)
+std::optional<Tervalon2Readings::Entry> Tervalon2Readings::Match(QByteArrayView oid)
 {
-    for (const Entry &entry : Table()) {
+    for (const Entry &entry : Entries()) {
         if (oid.startsWith(entry.oid))
             return entry;
     }
     return std::nullopt;
 }
 
-QList<QList<QByteArray>> Tervalon2Readings::PollBursts() const
+OidTable Tervalon2Readings::Table() const
 {
-    QList<QByteArray> all;
-    for (const Entry &entry : Table()) {
-        if (entry.quantity == Quantity::Output9V && m_askWater)
-            continue;
-        if (entry.quantity == Quantity::Water && !m_askWater)
-            continue;
-        all.append(entry.oid);
-    }
-    return {all.mid(0, 9), all.mid(9, 8), all.mid(17)};
+    static const std::vector<OidEntry> table = [] {
+        std::vector<OidEntry> entries;
+        for (const Entry &entry : Entries()) {
+            OidEntry e;
+            std::copy(entry.oid.begin(), entry.oid.end(), e.bytes.begin());
+            e.length = int(entry.oid.size());
+            entries.push_back(e);
+        }
+        return entries;
+    }();
+    return table;
 }
 
-std::optional<PageCell> Tervalon2Readings::Apply(const CInfoSnmp &reply, const CTervalon2SettingData &settings,
-                                                 ReplyRefusal *refusal)
+QList<PollStep> Tervalon2Readings::PollPlan(const CIPC_DEVICE &) const
+{
+    QList<PollStep> plan;
+    for (int i = 0; i < int(Entries().size()); ++i) {
+        const Quantity quantity = Entries()[i].quantity;
+        if ((quantity == Quantity::Output9V && m_askWater) || (quantity == Quantity::Water && !m_askWater))
+            continue;
+        const int position = int(plan.size());
+        plan.append(PollStep{i, position == 9 || position == 17 ? kPauseMs : 0});
+    }
+    return plan;
+}
+
+QList<LabelValue> Tervalon2Readings::ApplyInteger(QByteArrayView oid, int64_t value)
+{
+    const std::optional<Entry> entry = Match(oid);
+    if (!entry)
+        return {};
+    if (const std::optional<PageCell> cell = applyNumber(*entry, value))
+        return {LabelValue{int(cell->id), cell->text}};
+    return {};
+}
+
+std::optional<PageCell> Tervalon2Readings::Apply(const CInfoSnmp &reply, ReplyRefusal *refusal)
 {
     ReplyRefusal why = ReplyRefusal::None;
     std::optional<int64_t> number;
@@ -206,12 +237,13 @@ std::optional<PageCell> Tervalon2Readings::Apply(const CInfoSnmp &reply, const C
     const std::optional<Entry> entry = Match(reply.oid);
     if (!entry)
         return std::nullopt;
-    return applyNumber(*entry, *number, settings);
+    return applyNumber(*entry, *number);
 }
 
-std::optional<PageCell> Tervalon2Readings::applyNumber(const Entry &entry, int64_t v,
-                                                       const CTervalon2SettingData &settings)
+std::optional<PageCell> Tervalon2Readings::applyNumber(const Entry &entry, int64_t v)
 {
+    static const CTervalon2SettingData defaults;
+    const CTervalon2SettingData &settings = m_settings ? *m_settings : defaults;
     const int i = entry.number - 1;
     switch (entry.quantity) {
     case Quantity::SensorType:

@@ -4,6 +4,7 @@
 // sends the requests it is given and writes the cells it gets back.
 #include "monitor/core/SettingData.h"
 #include "monitor/net/SnmpReply.h"
+#include "monitor/pages/PageValueRules.h"
 #include "platform/framework/Color.h"
 
 #include <QByteArray>
@@ -33,9 +34,13 @@ struct PageCell
     bool operator==(const PageCell &) const = default;
 };
 
-class Tervalon2Readings
+class Tervalon2Readings : public PageValueRules
 {
 public:
+    // `settings` is the configuration's record, read at every reply; null
+    // judges against the defaults.
+    explicit Tervalon2Readings(const CTervalon2SettingData *settings = nullptr);
+
     enum class Quantity { SensorType, TempUnit, Temperature, Humidity, Alarm1, Alarm2, Vdc, Relay, Output9V, Water };
     struct Entry
     {
@@ -45,25 +50,31 @@ public:
     };
 
     // Every OID the page knows, in the order replies are matched.
-    static const QList<Entry> &Table();
-    static std::optional<Entry> Match(const QByteArray &oid);
+    static const QList<Entry> &Entries();
+    static std::optional<Entry> Match(QByteArrayView oid);
 
-    // The 26 requests of one poll in three bursts: a short pause after the
-    // 9th and the 17th keeps the box's agent from being flooded. The last asks
-    // for the 9 V output, or for the water sensor while the output is disabled.
-    QList<QList<QByteArray>> PollBursts() const;
+    OidTable Table() const override;
+    // The 26 requests of one poll, a short pause before the 10th and the
+    // 18th so the box's agent is not flooded. The last asks for the 9 V
+    // output, or for the water sensor while the output is disabled.
+    QList<PollStep> PollPlan(const CIPC_DEVICE &device) const override;
+    // The texts alone; the page takes its colours from Apply.
+    QList<LabelValue> ApplyInteger(QByteArrayView oid, int64_t value) override;
+    // The box's strings are not shown.
+    QList<LabelValue> ApplyText(QByteArrayView, const QByteArray &) override { return {}; }
 
-    // The cell a reply fills, if any. `refusal` (optional) tells why a reply
-    // was dropped. Remembers the temperature unit and the output/water turn.
-    std::optional<PageCell> Apply(const CInfoSnmp &reply, const CTervalon2SettingData &settings,
-                                  ReplyRefusal *refusal = nullptr);
+    // The cell a reply fills, if any, in its colour. `refusal` (optional)
+    // tells why a reply was dropped. Remembers the temperature unit and the
+    // output/water turn; neither belongs to one device.
+    std::optional<PageCell> Apply(const CInfoSnmp &reply, ReplyRefusal *refusal = nullptr);
 
     const QString &UnitText() const { return m_unitText; }
     bool AsksWater() const { return m_askWater; }
 
 private:
-    std::optional<PageCell> applyNumber(const Entry &entry, int64_t value, const CTervalon2SettingData &settings);
+    std::optional<PageCell> applyNumber(const Entry &entry, int64_t value);
 
+    const CTervalon2SettingData *m_settings;
     bool m_askWater = false;
     QString m_unitText; // " C" or " F" once the box has told its unit
 };

@@ -26,17 +26,31 @@ CInfoSnmp reply(const QByteArray &oidBytes, uint8_t tag, const char *valueHex)
 
 CInfoSnmp integer(const char *tailHex, const char *valueHex) { return reply(oid(tailHex), SNMP_TAG_INTEGER, valueHex); }
 
+// The OIDs of one poll, in order, and where the pauses fall.
+QList<QByteArray> pollOids(const Tervalon2Readings &readings, QList<int> *pauses = nullptr)
+{
+    QList<QByteArray> oids;
+    const OidTable table = readings.Table();
+    const QList<PollStep> plan = readings.PollPlan(CIPC_DEVICE());
+    for (const PollStep &step : plan) {
+        const OidEntry &entry = table[size_t(step.entry)];
+        if (step.pauseBeforeMs && pauses)
+            pauses->append(int(oids.size()));
+        oids.append(QByteArray(reinterpret_cast<const char *>(entry.bytes.data()), entry.length));
+    }
+    return oids;
+}
+
 } // namespace
 
-TEST(Tervalon2Readings, OnePollAsksTheTwentySixObjectsInThreeBursts)
+TEST(Tervalon2Readings, OnePollAsksTheTwentySixObjectsWithTwoShortPauses)
 {
     Tervalon2Readings readings;
-    const QList<QList<QByteArray>> bursts = readings.PollBursts();
-    ASSERT_EQ(3, bursts.size());
-    EXPECT_EQ(9, bursts[0].size());
-    EXPECT_EQ(8, bursts[1].size());
-    EXPECT_EQ(9, bursts[2].size());
-    const QList<QByteArray> all = bursts[0] + bursts[1] + bursts[2];
+    QList<int> pauses;
+    const QList<QByteArray> all = pollOids(readings, &pauses);
+    EXPECT_EQ((QList<int>{9, 17}), pauses);
+    for (const PollStep &step : readings.PollPlan(CIPC_DEVICE()))
+        EXPECT_TRUE(step.pauseBeforeMs == 0 || step.pauseBeforeMs == 2);
     const QList<QByteArray> expected = {
         oid("0302010201"), oid("0302010202"), oid("0302010203"), oid("0302010204"), oid("021000"),
         oid("0302010301"), oid("0302010302"), oid("0302010303"), oid("0302010304"),
@@ -107,8 +121,8 @@ TEST(Tervalon2Readings, EachAnswerFillsItsCellWithItsTextAndColour)
         {"030700", "02", defaults, IDC_OUTPUT, "On-Close", black},
     };
     for (const Case &c : cases) {
-        Tervalon2Readings readings;
-        const std::optional<PageCell> cell = readings.Apply(integer(c.tail, c.value), c.settings);
+        Tervalon2Readings readings(&c.settings);
+        const std::optional<PageCell> cell = readings.Apply(integer(c.tail, c.value));
         ASSERT_TRUE(cell) << c.tail << " = " << c.value;
         EXPECT_EQ((PageCell{c.cell, QString::fromLatin1(c.text), c.colour}), *cell) << c.tail << " = " << c.value
                                                                                        << ": " << qPrintable(cell->text);
@@ -118,34 +132,31 @@ TEST(Tervalon2Readings, EachAnswerFillsItsCellWithItsTextAndColour)
 TEST(Tervalon2Readings, TemperaturesCarryTheLastUnitTheBoxReported)
 {
     Tervalon2Readings readings;
-    const CTervalon2SettingData settings;
-    EXPECT_FALSE(readings.Apply(integer("021000", "01"), settings));
-    EXPECT_EQ(QStringLiteral("23.5 C"), readings.Apply(integer("0302010302", "00eb"), settings)->text);
-    readings.Apply(integer("021000", "02"), settings);
-    EXPECT_EQ(QStringLiteral("23.5 F"), readings.Apply(integer("0302010302", "00eb"), settings)->text);
-    readings.Apply(integer("021000", "05"), settings);
+    EXPECT_FALSE(readings.Apply(integer("021000", "01")));
+    EXPECT_EQ(QStringLiteral("23.5 C"), readings.Apply(integer("0302010302", "00eb"))->text);
+    readings.Apply(integer("021000", "02"));
+    EXPECT_EQ(QStringLiteral("23.5 F"), readings.Apply(integer("0302010302", "00eb"))->text);
+    readings.Apply(integer("021000", "05"));
     EXPECT_EQ(QStringLiteral(" F"), readings.UnitText());
 }
 
 TEST(Tervalon2Readings, ADisabledOutputHandsItsCellToTheWaterSensorAndBack)
 {
     Tervalon2Readings readings;
-    const CTervalon2SettingData settings;
-    auto lastRequest = [&] { return readings.PollBursts().last().last(); };
+    auto lastRequest = [&] { return pollOids(readings).last(); };
     EXPECT_EQ(oid("030700"), lastRequest());
-    EXPECT_EQ(QStringLiteral("Disabled"), readings.Apply(integer("030700", "01"), settings)->text);
+    EXPECT_EQ(QStringLiteral("Disabled"), readings.Apply(integer("030700", "01"))->text);
     EXPECT_EQ(oid("030800"), lastRequest());
-    EXPECT_EQ(26, readings.PollBursts()[0].size() + readings.PollBursts()[1].size() + readings.PollBursts()[2].size());
-    const std::optional<PageCell> water = readings.Apply(integer("030800", "03"), settings);
+    EXPECT_EQ(26, pollOids(readings).size());
+    const std::optional<PageCell> water = readings.Apply(integer("030800", "03"));
     EXPECT_EQ((PageCell{IDC_OUTPUT, QStringLiteral("Active"), RGB(0, 0, 0)}), *water);
     EXPECT_EQ(oid("030800"), lastRequest());
-    EXPECT_EQ(QStringLiteral("Disabled"), readings.Apply(integer("030800", "02"), settings)->text);
+    EXPECT_EQ(QStringLiteral("Disabled"), readings.Apply(integer("030800", "02"))->text);
     EXPECT_EQ(oid("030700"), lastRequest());
 }
 
 TEST(Tervalon2Readings, RepliesItCannotShowChangeNothingAndSayWhy)
 {
-    const CTervalon2SettingData settings;
     struct Case
     {
         CInfoSnmp info;
@@ -170,12 +181,12 @@ TEST(Tervalon2Readings, RepliesItCannotShowChangeNothingAndSayWhy)
     for (const Case &c : cases) {
         Tervalon2Readings readings;
         ReplyRefusal why = ReplyRefusal::None;
-        EXPECT_FALSE(readings.Apply(c.info, settings, &why)) << c.info.oid.toHex().constData();
+        EXPECT_FALSE(readings.Apply(c.info, &why)) << c.info.oid.toHex().constData();
         EXPECT_EQ(c.why, why) << c.info.oid.toHex().constData() << " tag " << int(c.info.tag);
     }
     Tervalon2Readings readings;
     ReplyRefusal why = ReplyRefusal::None;
-    EXPECT_FALSE(readings.Apply(tooLong, settings, &why));
+    EXPECT_FALSE(readings.Apply(tooLong, &why));
     EXPECT_EQ(ReplyRefusal::ValueTooLong, why);
 }
 
