@@ -388,6 +388,13 @@ void CDevicePage::OnBnClickedWebpage()
     platform::shell().open((QStringLiteral("http://") + host).left(kUrlLimit));
 }
 
+void CDevicePage::Clear()
+{
+    ResetDisplay();
+    if (m_pCombo)
+        m_pCombo->ResetContent();
+}
+
 void CDevicePage::SetShownDevice(const CIPC_DEVICE &device)
 {
     if (device.m_strIP != m_device.m_strIP) {

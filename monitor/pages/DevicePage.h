@@ -88,6 +88,11 @@ public:
     virtual void ApplyStringValue(QByteArrayView oid, const QByteArray &text);
     // Opens the shown device's web page.
     void OnBnClickedWebpage();
+    // Tervalon Pro pages take status records and are emptied whole on
+    // DELETE_ALL_DEVICE; other pages take no status records, and Clear
+    // resets their labels and empties their combo.
+    virtual void UpdateStatus(const PipeStatusRecord *) {}
+    virtual void Clear();
 
     int SlotIndex() const { return m_nSlot; }
     int State() const { return m_nState; }

@@ -1,0 +1,7 @@
+#include "fuzz/MonitorNetFuzzEntries.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    FuzzMonitorSnmpReply(data, size);
+    return 0;
+}
