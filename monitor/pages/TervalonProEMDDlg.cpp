@@ -114,7 +114,7 @@ void CTervalonProEMDDlg::ResetDisplay()
     m_readings.ResetDisplay();
 }
 
-CLabel *CTervalonProEMDDlg::valueLabel(UINT id)
+CLabel *CTervalonProEMDDlg::ValueLabel(UINT id)
 {
     const auto &cells = TervalonProSensorReadings::Cells();
     for (size_t i = 0; i < cells.size(); ++i) {
@@ -134,7 +134,7 @@ void CTervalonProEMDDlg::applyReply(const CInfoSnmp &reply)
     if (refusal != ReplyRefusal::None)
         qCDebug(platform::lcMonitor) << "Tervalon Pro" << reply.address << qPrintable(RefusalText(refusal));
     for (const TervalonProSensorReadings::Cell &cell : cells) {
-        CLabel *label = valueLabel(cell.id);
+        CLabel *label = ValueLabel(cell.id);
         if (!label)
             continue;
         label->SetText(cell.text);

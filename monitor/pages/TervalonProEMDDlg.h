@@ -38,13 +38,14 @@ public:
     const CIPC_DEVICE &Device() const { return m_device; }
     int EmdUnit() const { return m_nEmdUnit; }
     bool PollTimerRunning() const { return m_timerRunning; }
+    // The value cell of control `id`; null for any other id.
+    CLabel *ValueLabel(UINT id);
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
     void applyReply(const CInfoSnmp &reply);
-    CLabel *valueLabel(UINT id);
 
     CIPC_DEVICE m_device;
     int m_nEmdUnit = -1;
