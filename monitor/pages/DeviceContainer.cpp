@@ -1,6 +1,7 @@
 #include "monitor/pages/DeviceContainer.h"
 
 #include "engine/PipeCommands.h"
+#include "monitor/pages/ChildWindow.h"
 #include "monitor/pages/DevicePageFactory.h"
 #include "monitor/pages/ParameterDialogs.h"
 
@@ -65,7 +66,10 @@ CDeviceContainer::~CDeviceContainer()
 
 BOOL CDeviceContainer::Create(framework::CWnd *parent)
 {
-    return framework::CDialog::Create(m_kind.templateId, parent);
+    if (!framework::CDialog::Create(m_kind.templateId, parent))
+        return FALSE;
+    KeepInsideParent(GetWidget());
+    return TRUE;
 }
 
 CDevicePage *CDeviceContainer::Page(int k) const
@@ -247,10 +251,12 @@ void CDeviceContainer::scrollPages(int dx, int dy)
 void CDeviceContainer::OnSize(UINT, int cx, int cy)
 {
     if (!m_kind.fixedContent && !m_pages.empty() && int(m_pages.size()) == m_kind.pageCount) {
+        // Measured where the pages were laid out, not where they are
+        // scrolled to, so a scrolled container keeps its content's size.
         int right = 0;
         for (auto &page : m_pages) {
             const QRect r = page->GetWidget()->geometry();
-            right = std::max(right, r.x() + r.width());
+            right = std::max(right, r.x() + r.width() + m_h.offset);
         }
         m_nContentRight = right;
     }

@@ -1,6 +1,7 @@
 #include "monitor/pages/DevicePage.h"
 
 #include "monitor/core/AddressCompare.h"
+#include "monitor/pages/ChildWindow.h"
 #include "monitor/pages/DeviceSlots.h"
 #include "monitor/pages/PageStatus.h"
 #include "platform/core/AnsiCodePage.h"
@@ -46,7 +47,10 @@ CDevicePage::~CDevicePage()
 
 BOOL CDevicePage::Create(framework::CWnd *parent)
 {
-    return framework::CDialog::Create(m_kind.templateId, parent);
+    if (!framework::CDialog::Create(m_kind.templateId, parent))
+        return FALSE;
+    KeepInsideParent(GetWidget());
+    return TRUE;
 }
 
 BOOL CDevicePage::OnInitDialog()
