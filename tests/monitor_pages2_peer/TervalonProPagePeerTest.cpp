@@ -132,8 +132,6 @@ TEST_F(TervalonProPagePeer, TheChosenUnitShowsWithItsAlarmAndExpectationColours)
         EXPECT_EQ(e.colour, label->TextColor()) << "cell " << e.id << " " << e.text;
     }
     EXPECT_EQ(QStringLiteral("Normal"), page(0).Label(int(device::IDC_STATUS))->GetWindowText());
-    dialogdriver::DialogDriver(page(0)).screenshot(QStringLiteral("pages2-dbg-page0"));
-    qDebug() << c.GetWidget()->windowFlags() << page(0).GetWidget()->windowFlags() << c.GetWidget()->isWindow() << page(0).GetWidget()->isWindow();
     dialogdriver::DialogDriver(c).screenshot(QStringLiteral("pages2-tervalon-pro"));
 
     // Another unit: its own values, none of the first unit's.
