@@ -3,6 +3,7 @@
 #include "PageHost.h"
 
 #include "monitor/core/QuorlaneIds.h"
+#include "monitor/pages/MultiDeviceContainers.h"
 #include "monitor/pages/Tervalon2Device.h"
 #include "tests/harness/EventWait.h"
 #include "tests/harness/SimulatedDevice.h"
@@ -171,4 +172,45 @@ TEST_F(Tervalon2PagePeer, TheShownBoxDisconnectingEmptiesTheCellsUntilItIsBack)
     EXPECT_EQ(QStringLiteral("kept"), p.Label(int(IDC_VDC2))->GetWindowText());
     p.SetState(0);
     EXPECT_TRUE(p.PollTimerRunning());
+}
+
+TEST_F(Tervalon2PagePeer, TheContainersFourPagesEachShowTheirOwnChoice)
+{
+    harness::SimulatedDevice box("127.0.0.2", boxTable());
+    harness::OidTable second = boxTable();
+    for (harness::OidValue &row : second) {
+        if (row.oid == kBox + ".3.4.0")
+            row.value = "123";
+    }
+    harness::SimulatedDevice other("127.0.0.3", second);
+    CDlgTervalon2 container(context);
+    ASSERT_TRUE(container.Create(&host(790, 540)));
+    container.MoveWindow(0, 0, 1210, 860);
+    container.ShowWindow(framework::SW_SHOW);
+    ASSERT_EQ(4, container.PageCount());
+    ASSERT_EQ(1, container.AddDevice(record("127.0.0.2", "Sensor box")));
+    ASSERT_EQ(1, container.AddDevice(record("127.0.0.3", "Cold aisle")));
+    auto *first = dynamic_cast<CDlgTervalon2Device *>(container.Page(0));
+    auto *last = dynamic_cast<CDlgTervalon2Device *>(container.Page(3));
+    ASSERT_TRUE(first && last);
+    for (int k = 0; k < 4; ++k)
+        EXPECT_EQ((QStringList{QStringLiteral("127.0.0.2"), QStringLiteral("127.0.0.3")}),
+                  dialogdriver::DialogDriver(*container.Page(k)).comboItems(int(IDC_DEVICE_COMBO)));
+    dialogdriver::DialogDriver(*first).selectCombo(int(IDC_DEVICE_COMBO), QStringLiteral("127.0.0.2"));
+    dialogdriver::DialogDriver(*last).selectCombo(int(IDC_DEVICE_COMBO), QStringLiteral("127.0.0.3"));
+    ASSERT_TRUE(waitForText(first->Label(int(IDC_VDC2)), QStringLiteral("20.6")));
+    ASSERT_TRUE(waitForText(last->Label(int(IDC_VDC2)), QStringLiteral("12.3")));
+    ASSERT_TRUE(waitForText(last->Label(int(IDC_ALARM2_4)), QStringLiteral("None")));
+    EXPECT_EQ(QStringLiteral("N/A"), container.Page(1)->Label(int(IDC_VDC2))->GetWindowText());
+    dialogdriver::DialogDriver(container).screenshot(QStringLiteral("pages2-tervalon2-container"));
+
+    // "-": every page lets go of the device it shows.
+    container.OnDelete();
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_TRUE(container.Page(k)->ShownDevice().m_strIP.isEmpty()) << k;
+        EXPECT_EQ(QStringLiteral("N/A"), container.Page(k)->Label(int(IDC_VDC2))->GetWindowText()) << k;
+    }
+    EXPECT_EQ(2, doc.m_grpTervalon2[0].m_slots[1].m_arrDevices.size());
+    EXPECT_EQ(1, doc.m_grpTervalon2[0].m_slots[3].m_arrDevices.size());
+    EXPECT_TRUE(doc.m_grpTervalon2[0].m_slots[0].m_strName.isEmpty());
 }
