@@ -78,7 +78,7 @@ BOOL CTervalonProDeviceDialog::OnInitDialog()
         place = placeholder->geometry();
         delete placeholder;
     }
-    m_sensor = std::make_unique<CTervalonProEMDDlg>();
+    m_sensor = std::make_unique<CTervalonProEMDDlg>(&Context().doc.m_setEmd);
     if (m_sensor->Create(IDD_TERVALON_PRO_EMD, this)) {
         KeepInsideParent(m_sensor->GetWidget());
         m_sensor->MoveWindow(place);

@@ -2,7 +2,6 @@
 
 #include "monitor/core/LangString2.h"
 #include "monitor/core/QuorlaneIds.h"
-#include "monitor/ui/QuorlaneApp.h"
 #include "platform/core/Trace.h"
 #include "platform/framework/DataExchange.h"
 
@@ -21,16 +20,12 @@ constexpr UINT kPortIds[8] = {IDC_PORT1, IDC_PORT2, IDC_PORT3, IDC_PORT4, IDC_PO
 constexpr UINT kPortTexts[8] = {IDS_TPRO_PORT1, IDS_TPRO_PORT2, IDS_TPRO_PORT3, IDS_TPRO_PORT4,
                                 IDS_TPRO_PORT5, IDS_TPRO_PORT6, IDS_TPRO_PORT7, IDS_TPRO_PORT8};
 
-const CTervalonProEMDSettingData &currentSettings()
-{
-    static const CTervalonProEMDSettingData defaults;
-    const CQuorlaneApp *app = QuorlaneApp();
-    return app ? app->m_doc.m_setEmd : defaults;
-}
-
 } // namespace
 
-CTervalonProEMDDlg::CTervalonProEMDDlg(framework::CWnd *parent) : framework::CDialog(IDD_TERVALON_PRO_EMD, parent) {}
+CTervalonProEMDDlg::CTervalonProEMDDlg(const CTervalonProEMDSettingData *settings, framework::CWnd *parent)
+    : framework::CDialog(IDD_TERVALON_PRO_EMD, parent), m_settings(settings)
+{
+}
 
 void CTervalonProEMDDlg::DoDataExchange(framework::CDataExchange *dx)
 {
@@ -130,7 +125,9 @@ void CTervalonProEMDDlg::applyReply(const CInfoSnmp &reply)
     if (m_device.m_strIP.isEmpty() || reply.address != m_device.m_strIP)
         return;
     ReplyRefusal refusal = ReplyRefusal::None;
-    const QList<TervalonProSensorReadings::Cell> cells = m_readings.Apply(reply, currentSettings(), &refusal);
+    static const CTervalonProEMDSettingData defaults;
+    const QList<TervalonProSensorReadings::Cell> cells =
+        m_readings.Apply(reply, m_settings ? *m_settings : defaults, &refusal);
     if (refusal != ReplyRefusal::None)
         qCDebug(platform::lcMonitor) << "Tervalon Pro" << reply.address << qPrintable(RefusalText(refusal));
     for (const TervalonProSensorReadings::Cell &cell : cells) {

@@ -20,7 +20,9 @@ public:
     // The pause inside each pair of requests.
     static constexpr int kPairPauseMs = 50;
 
-    explicit CTervalonProEMDDlg(framework::CWnd *parent = nullptr);
+    // `settings` is the configuration's record, read at every reply; null
+    // judges against the defaults.
+    explicit CTervalonProEMDDlg(const CTervalonProEMDSettingData *settings = nullptr, framework::CWnd *parent = nullptr);
 
     BOOL OnInitDialog() override;
     void DoDataExchange(framework::CDataExchange *dx) override;
@@ -47,6 +49,7 @@ protected:
 private:
     void applyReply(const CInfoSnmp &reply);
 
+    const CTervalonProEMDSettingData *m_settings;
     CIPC_DEVICE m_device;
     int m_nEmdUnit = -1;
     CSocketIPv6 m_socket;

@@ -95,6 +95,8 @@ PipeStatusRecord status(const char *address, uint8_t code)
 TEST_F(TervalonProPagePeer, TheChosenUnitShowsWithItsAlarmAndExpectationColours)
 {
     harness::SimulatedDevice emdDevice("127.0.0.2", emdTable());
+    // DO-2 is expected off.
+    doc.m_setEmd.m_nDO2State = 2;
     CTervalonProDialog &c = container();
     ASSERT_EQ(1, c.AddDevice(record("127.0.0.2", "Server room")));
     for (int k = 0; k < 3; ++k)
@@ -123,7 +125,7 @@ TEST_F(TervalonProPagePeer, TheChosenUnitShowsWithItsAlarmAndExpectationColours)
         {emd::IDC_ALARM1_2, "Disable", kRed}, {emd::IDC_ALARM2_2, "Inactive", kRed},
         {emd::IDC_ALARM1_4, "Unknown", kBlack}, {emd::IDC_ALARM2_4, "Unknown", kBlack},
         {emd::IDC_ALARM1_8, "Active", kBlue}, {emd::IDC_ALARM2_8, "Inactive", kRed},
-        {emd::IDC_DO1, "ON", kBlue},         {emd::IDC_DO2, "OFF", kRed},
+        {emd::IDC_DO1, "ON", kBlue},         {emd::IDC_DO2, "OFF", kBlue},
     };
     for (const Expect &e : expected) {
         CLabel *label = value(0, e.id);
