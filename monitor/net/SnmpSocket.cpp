@@ -51,7 +51,6 @@ bool fitsField(const QString &text, size_t fieldSize)
 
 struct CSocketIPv6::State
 {
-    int colonPos = -1;
     QString address;
     QString readCommunity;
     QString writeCommunity;
@@ -81,7 +80,6 @@ int CSocketIPv6::Open(int colonPos, const QString &address, const QString &readC
                       int v3Number1, int v3Number2, int v3Number3, int v3Number4, int v3Number5)
 {
     State &s = *m_state;
-    s.colonPos = colonPos;
     const int family = colonPos != -1 ? AF_INET6 : AF_INET;
     const auto keepSettings = [&] {
         s.readCommunity = readCommunity;
@@ -105,6 +103,8 @@ int CSocketIPv6::Open(int colonPos, const QString &address, const QString &readC
         return 0;
     }
     if (!s.opened || s.socket.Family() != family) {
+        if (s.window)
+            s.window->Unwatch();
         if (!s.socket.Create(family)) {
             qCDebug(platform::lcSnmp) << "no UDP socket for" << address;
             Close();
@@ -113,8 +113,9 @@ int CSocketIPv6::Open(int colonPos, const QString &address, const QString &readC
         if (!s.window)
             s.window = std::make_unique<SocketNotifyWindow>([this](int errorWord) { OnReceive(errorWord); });
         s.window->Watch(s.socket.Fd());
-        s.owner = owner;
     }
+    if (!s.opened)
+        s.owner = owner;
     s.device = *device;
     s.pending.Clear();
     s.opened = true;

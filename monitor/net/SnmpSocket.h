@@ -23,8 +23,10 @@ public:
     // colonPos: the position of the first ':' in `address`, -1 for IPv4.
     // 1 when the socket is open and aimed at `address`, port 161; 0 when the
     // address does not parse for that family or the socket cannot be made.
-    // Open again with the same address changes nothing; with another address
-    // it re-targets the socket and takes the new read community.
+    // Open again with the same address keeps the socket and takes the read
+    // community and SNMPv3 settings given; with another address it re-targets
+    // the socket (a new one for the other family) and forgets the requests
+    // sent to the old address. An address that does not parse closes it.
     int Open(int colonPos, const QString &address, const QString &readCommunity, HWND owner,
              const QString &v3User, const QString &v3AuthPassword, const QString &v3PrivPassword, int v3Number1,
              int v3Number2, int v3Number3, int v3Number4, int v3Number5);

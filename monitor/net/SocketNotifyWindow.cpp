@@ -22,10 +22,10 @@ void SocketNotifyWindow::Watch(int fd)
     m_notifier = new QSocketNotifier(qintptr(fd), QSocketNotifier::Read);
     QObject::connect(m_notifier, &QSocketNotifier::activated, m_notifier, [this] {
         const std::shared_ptr<bool> alive = m_alive;
-        m_dispatching = true;
+        ++m_dispatching;
         platform::SendMessage(m_hWnd, WM_SOCKET_NOTIFY, 0, 0);
         if (*alive)
-            m_dispatching = false;
+            --m_dispatching;
     });
 }
 
@@ -35,7 +35,7 @@ void SocketNotifyWindow::Unwatch()
         return;
     m_notifier->setEnabled(false);
     // A notifier must not be deleted inside its own signal.
-    if (m_dispatching)
+    if (m_dispatching > 0)
         m_notifier->deleteLater();
     else
         delete m_notifier;

@@ -26,8 +26,9 @@ public:
 private:
     std::function<void(int)> m_onReceive;
     QSocketNotifier *m_notifier = nullptr;
-    // Whether a notification is being handled: the socket's owner may end
-    // the socket (and this window) from inside it.
+    // How deep notifications are being handled (an owner's modal loop may
+    // take the next one): the socket's owner may end the socket, and this
+    // window, from inside.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
-    bool m_dispatching = false;
+    int m_dispatching = 0;
 };

@@ -62,7 +62,6 @@ private:
 
 struct CTftpSocket::State
 {
-    int colonPos = -1;
     QString address;
     HWND owner = 0;
     bool opened = false;
@@ -80,7 +79,6 @@ CTftpSocket::~CTftpSocket() = default;
 int CTftpSocket::Open(int colonPos, const QString &address, HWND owner)
 {
     State &s = *m_state;
-    s.colonPos = colonPos;
     const int family = colonPos != -1 ? AF_INET6 : AF_INET;
     if (s.opened && address == s.address && s.socket.Family() == family)
         return 1;
@@ -93,10 +91,10 @@ int CTftpSocket::Open(int colonPos, const QString &address, HWND owner)
     }
     // A failed re-target keeps the socket: units asked before may still answer.
     if (!s.socket.IsValid() || s.socket.Family() != family) {
+        if (s.window)
+            s.window->Unwatch();
         if (!s.socket.Create(family)) {
             qCDebug(platform::lcTftp) << "no UDP socket for" << address;
-            if (s.window)
-                s.window->Unwatch();
             s.opened = false;
             return 0;
         }

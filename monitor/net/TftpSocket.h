@@ -27,7 +27,8 @@ public:
     CTftpSocket(const CTftpSocket &) = delete;
     CTftpSocket &operator=(const CTftpSocket &) = delete;
 
-    // As CSocketIPv6::Open, port 69.
+    // As CSocketIPv6::Open, port 69; but an address that does not parse
+    // keeps the socket, as units asked before may still answer it.
     int Open(int colonPos, const QString &address, HWND owner);
     void SendReadRequest();
 

@@ -4,8 +4,27 @@
 
 #include <arpa/inet.h>
 #include <cstring>
+#include <net/if.h>
 #include <netinet/in.h>
 #include <unistd.h>
+
+namespace {
+
+// The interface of a link-local address ("fe80::1%eth0", "[fe80::1%2]"), which
+// a send needs; 0 when the text names none or names no interface here.
+uint32_t scopeOf(const QString &text)
+{
+    const qsizetype percent = text.indexOf(QLatin1Char('%'));
+    if (percent < 0)
+        return 0;
+    QString scope = text.mid(percent + 1);
+    scope.truncate(scope.indexOf(QLatin1Char(']')) < 0 ? scope.size() : scope.indexOf(QLatin1Char(']')));
+    bool number = false;
+    const uint index = scope.toUInt(&number);
+    return number ? index : if_nametoindex(scope.toLatin1().constData());
+}
+
+} // namespace
 
 uint16_t UdpAddress::port() const
 {
@@ -62,6 +81,7 @@ std::optional<UdpAddress> ParseUdpAddress(const QString &text, int family, uint1
             return std::nullopt;
         sockaddr_in6 &a = reinterpret_cast<sockaddr_in6 &>(out.storage);
         std::memcpy(&a.sin6_addr, bytes.data(), 16);
+        a.sin6_scope_id = scopeOf(text);
         a.sin6_family = AF_INET6;
         a.sin6_port = htons(port);
         out.length = sizeof(sockaddr_in6);

@@ -11,6 +11,7 @@
 #include <QByteArray>
 #include <QString>
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,8 +22,11 @@ public:
     ReplyOwner() { CreateHandle(); }
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM) override
     {
-        if (message == WM_SNMP_REPLY)
+        if (message == WM_SNMP_REPLY) {
             snmp.push_back(*reinterpret_cast<const CInfoSnmp *>(wParam));
+            if (afterSnmp)
+                afterSnmp();
+        }
         if (message == WM_TFTP_REPLY)
             tftp.push_back(*reinterpret_cast<const CInfoTFTP *>(wParam));
         return 0;
@@ -36,6 +40,8 @@ public:
         return harness::pumpUntil([&] { return tftp.size() >= count; }, timeout);
     }
 
+    // Runs inside the reply's handling, as an owner's own work would.
+    std::function<void()> afterSnmp;
     std::vector<CInfoSnmp> snmp;
     std::vector<CInfoTFTP> tftp;
 };

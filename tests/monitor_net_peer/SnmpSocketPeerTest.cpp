@@ -254,7 +254,10 @@ TEST_F(SnmpSocketPeer, ReTargetingFollowsTheNewDeviceOnly)
     harness::SimulatedDevice other("127.0.0.3", second);
     harness::SimulatedDevice six("fd00::3", second);
     CSocketIPv6 socket;
-    ASSERT_EQ(open(socket, QStringLiteral("127.0.0.2")), 1);
+    ASSERT_EQ(open(socket, QStringLiteral("127.0.0.2"), QStringLiteral("stale")), 1);
+    socket.SendSnmpGetText(bytes(kBase0), int(kBase0.size()), 2);
+    EXPECT_FALSE(owner.waitForSnmp(1, std::chrono::milliseconds(300))) << "the device ignores a wrong community";
+    // The same address again keeps the socket and takes the community given.
     EXPECT_EQ(open(socket, QStringLiteral("127.0.0.2")), 1);
     socket.SendSnmpGetText(bytes(kBase0), int(kBase0.size()), 2);
     ASSERT_TRUE(owner.waitForSnmp(1));
@@ -280,6 +283,35 @@ TEST_F(SnmpSocketPeer, ReTargetingFollowsTheNewDeviceOnly)
     socket.SendSnmpGetText(bytes(kBase0), int(kBase0.size()), 2);
     ASSERT_TRUE(owner.waitForSnmp(4));
     EXPECT_EQ(owner.snmp[3].Number(), -2);
+}
+
+TEST_F(SnmpSocketPeer, AnOwnerMayEndTheSocketWhileHandlingItsReply)
+{
+    harness::SimulatedDevice device("127.0.0.2", deviceTable());
+    auto socket = std::make_unique<CSocketIPv6>();
+    ASSERT_EQ(open(*socket, QStringLiteral("127.0.0.2")), 1);
+    // Two replies wait when the first is handled; the second must not reach
+    // a socket that is gone.
+    owner.afterSnmp = [&] { socket.reset(); };
+    socket->SendSnmpGetText(bytes(kBase0), int(kBase0.size()), 2);
+    socket->SendSnmpGet(bytes(kBase), int(kBase.size()), 7, 2);
+    ASSERT_TRUE(owner.waitForSnmp(1));
+    harness::pumpFor(std::chrono::milliseconds(300));
+    EXPECT_EQ(owner.snmp.size(), 1u);
+    EXPECT_FALSE(socket);
+
+    // Closing from inside the handling, then opening again, works on.
+    socket = std::make_unique<CSocketIPv6>();
+    ASSERT_EQ(open(*socket, QStringLiteral("127.0.0.2")), 1);
+    owner.afterSnmp = [&] {
+        socket->Close();
+        owner.afterSnmp = nullptr;
+        open(*socket, QStringLiteral("127.0.0.2"));
+        socket->SendSnmpGet(bytes(kBase), int(kBase.size()), 7, 1);
+    };
+    socket->SendSnmpGetText(bytes(kBase0), int(kBase0.size()), 2);
+    ASSERT_TRUE(owner.waitForSnmp(3));
+    EXPECT_EQ(owner.snmp[2].Text(20), "Tervalon");
 }
 
 TEST_F(SnmpSocketPeer, AnSnmpV3GetIsHandedToTheLibrary)

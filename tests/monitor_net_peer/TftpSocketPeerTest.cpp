@@ -63,6 +63,8 @@ TEST_F(TftpSocketPeer, TwoUnitsAskedInOneCycleBothAnswer)
     socket.SendReadRequest();
     ASSERT_EQ(open(socket, QStringLiteral("127.0.0.3")), 1);
     socket.SendReadRequest();
+    // A row whose address does not parse does not cost the others' answers.
+    EXPECT_EQ(open(socket, QStringLiteral("no address")), 0);
     ASSERT_TRUE(owner.waitForTftp(2)) << first.log() << second.log();
     std::sort(owner.tftp.begin(), owner.tftp.end(),
               [](const CInfoTFTP &a, const CInfoTFTP &b) { return a.address < b.address; });
