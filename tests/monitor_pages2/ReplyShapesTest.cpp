@@ -1,8 +1,11 @@
 // Replies of every type and length to every OID the two Tervalon pages ask
 // for: nothing but a short INTEGER is ever shown, and only in the asking
 // page's own cells.
+#include "fuzz/TervalonPagesFuzzEntries.h"
 #include "monitor/pages/Tervalon2Readings.h"
 #include "monitor/pages/TervalonProSensorReadings.h"
+
+#include "tests/support/FuzzReplay.h"
 
 #include <gtest/gtest.h>
 
@@ -101,4 +104,12 @@ TEST(ReplyShapes, TervalonProShowsOnlyShortIntegersOfTheShownUnit)
             }
         }
     }
+}
+
+TEST(ReplyShapes, FuzzReplay)
+{
+    const std::vector<QByteArray> corpus = fuzzreplay::seeds(QStringLiteral("tervalon_page_reply"));
+    ASSERT_FALSE(corpus.empty());
+    fuzzreplay::replay(corpus, FuzzTervalonPageReply,
+                       {.noiseMaxSize = 120, .alphabet = QByteArray("\x00\x01\x02\x04\x05\x43\x41\x7F\x80\xFF", 10)});
 }
