@@ -49,7 +49,9 @@ TEST_F(Container, StacksItsPagesWhereThePlaceholderWas)
     EXPECT_EQ(tervalon2->Page(1)->GetWidget()->geometry(), r.translated(r.width() + 10, 0));
     EXPECT_EQ(tervalon2->Page(2)->GetWidget()->geometry(), r.translated(0, r.height() + 10));
     EXPECT_EQ(tervalon2->Page(3)->GetWidget()->geometry(), r.translated(r.width() + 10, r.height() + 10));
-    dialogdriver::DialogDriver(host.GetWidget()).screenshot(QStringLiteral("pages1-containers-empty"));
+    tervalon2->ShowWindow(framework::SW_SHOW);
+    tervalon2->MoveWindow(0, 0, 1300, 1000);
+    dialogdriver::DialogDriver(host.GetWidget()).screenshot(QStringLiteral("pages1-tervalon2-container"));
 }
 
 TEST_F(Container, AddGroupAndDeleteReachEveryPage)
@@ -197,7 +199,7 @@ TEST_F(Container, AsksTheConsoleForItsDevicesWhileShown)
         // Page order, one request per page with a device, every 1200 ms.
         EXPECT_EQ(asked[i].address, i % 2 ? "192.0.2.1" : "fd00::2") << i;
         const qint64 tick = qint64(i / 2 + 1) * 1200;
-        EXPECT_GE(asked[i].ms, tick - 100) << i;
+        EXPECT_GE(asked[i].ms, tick - tick / 20 - 50) << i;
         EXPECT_LE(asked[i].ms, tick + 800) << i;
     }
 

@@ -2,6 +2,8 @@
 #include "PagePeer.h"
 #include "monitor/pages/MultiDeviceContainers.h"
 
+#include <QElapsedTimer>
+
 using namespace pagepeer;
 using namespace drevan_device_dialog;
 
@@ -141,4 +143,29 @@ TEST_F(DrevanPeer, AnSnmpV3DeviceIsNeverAsked)
     harness::pumpFor(std::chrono::milliseconds(800));
     EXPECT_EQ(label(drevan, 0, IDC_CPU_LOADING), "N/A");
     EXPECT_EQ(label(drevan, 0, IDC_VOLTAGE), "N/A");
+}
+
+TEST_F(DrevanPeer, PollsEveryFiveSecondsWhileShown)
+{
+    harness::SimulatedDevice blade("127.0.0.2", drevanTable(8192, 2048));
+    CDlgDrevan drevan(context);
+    ASSERT_TRUE(drevan.Create(&host));
+    drevan.AddDevice(device(QStringLiteral("Blade"), QStringLiteral("127.0.0.2")));
+    choose(drevan, 0, QStringLiteral("127.0.0.2"));
+    ASSERT_TRUE(shows(drevan, 0, IDC_VOLTAGE, QStringLiteral("230")));
+    // Shown again: the page's timer starts over.
+    drevan.ShowWindow(framework::SW_HIDE);
+    drevan.ShowWindow(framework::SW_SHOW);
+    QElapsedTimer clock;
+    clock.start();
+    blade.set(kBase + "207.1.1.8.1", "integer", "228");
+    ASSERT_TRUE(harness::pumpUntil([&] { return label(drevan, 0, IDC_VOLTAGE) == "228"; }, std::chrono::seconds(8)));
+    // Window timers may fire up to 5 % early.
+    EXPECT_GE(clock.elapsed(), 4500);
+    EXPECT_LE(clock.elapsed(), 6500);
+    // Hidden, it asks no more.
+    drevan.ShowWindow(framework::SW_HIDE);
+    blade.set(kBase + "207.1.1.8.1", "integer", "231");
+    harness::pumpFor(std::chrono::milliseconds(5600));
+    EXPECT_EQ(label(drevan, 0, IDC_VOLTAGE), "228");
 }

@@ -2,6 +2,8 @@
 #include "PagePeer.h"
 #include "monitor/pages/MultiDeviceContainers.h"
 
+#include <QScrollBar>
+
 using namespace pagepeer;
 using namespace nas_device_dialog;
 
@@ -84,6 +86,9 @@ TEST_F(HalvendorPeer, ShowsTheBoxAndTheChosenInterface)
     for (const Expected &e : expected)
         EXPECT_TRUE(shows(nas, 0, e.id, e.text)) << e.id << ": " << qPrintable(label(nas, 0, e.id));
     dialogdriver::DialogDriver(nas.GetWidget()).screenshot(QStringLiteral("pages1-halvendor-container"));
+    for (int i = 0; i < 10; ++i)
+        nas.HorizontalBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    dialogdriver::DialogDriver(nas.GetWidget()).screenshot(QStringLiteral("pages1-halvendor-container-right"));
 }
 
 TEST_F(HalvendorPeer, NoInterfaceRowBeyondTheThirdAndNoNegativeUpTime)
