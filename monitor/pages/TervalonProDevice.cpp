@@ -153,7 +153,9 @@ void CTervalonProDeviceDialog::LoadGroup(int n)
     if (m_pUnitCombo)
         m_pUnitCombo->SetCurSel(unit);
     m_sensor->SetEmdUnit(unit);
-    m_sensor->PollDevice();
+    // A hidden kind asks its devices nothing; showing it starts the polling.
+    if (GetWidget() && GetWidget()->isVisible())
+        m_sensor->PollDevice();
     SetState(0);
 }
 
@@ -262,12 +264,14 @@ void CTervalonProDeviceDialog::UpdateStatus(const PipeStatusRecord *record)
 
 void CTervalonProDeviceDialog::Clear()
 {
+    const bool polling = m_sensor && m_sensor->PollTimerRunning();
     StopPollTimer();
     CComboBox *combo = DeviceCombo();
     if (combo && combo->GetCurSel() >= 0)
         removeShownDevice(combo->GetWindowText());
     if (combo)
         combo->ResetContent();
-    // Nothing is shown now, so the running timer asks nothing.
-    StartPollTimer();
+    // Nothing is shown now, so the timer asks nothing; a hidden page's stays off.
+    if (polling)
+        StartPollTimer();
 }

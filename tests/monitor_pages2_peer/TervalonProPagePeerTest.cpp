@@ -271,3 +271,30 @@ TEST_F(TervalonProPagePeer, ALoadedGroupPollsTheSlotsDeviceAndUnitAtOnce)
     EXPECT_EQ(QStringLiteral("None"), page(1).Label(int(device::IDC_STATUS))->GetWindowText());
     EXPECT_EQ(QStringLiteral("N/A"), value(1, emd::IDC_TEMP1)->GetWindowText());
 }
+
+TEST_F(TervalonProPagePeer, AHiddenContainerAsksNothing)
+{
+    harness::SimulatedDevice emdDevice("127.0.0.2", emdTable());
+    CGroupDeviceData &slot = doc.m_grpTervalonPro[0].m_slots[0];
+    CIPC_DEVICE d;
+    d.m_strIP = QStringLiteral("127.0.0.2");
+    d.m_strReadCommunity = QStringLiteral("public");
+    d.m_nSnmpVersionIpc = 2;
+    slot.m_arrDevices.append(d);
+    slot.m_strName = d.m_strIP;
+    slot.m_nId = 0;
+    CTervalonProDialog hidden(context);
+    ASSERT_TRUE(hidden.Create(&host(720, 510)));
+    hidden.ShowWindow(framework::SW_HIDE);
+    auto *p = dynamic_cast<CTervalonProDeviceDialog *>(hidden.Page(0));
+    ASSERT_TRUE(p);
+    EXPECT_EQ(QStringLiteral("Normal"), p->Label(int(device::IDC_STATUS))->GetWindowText());
+    harness::pumpFor(std::chrono::milliseconds(600));
+    EXPECT_EQ(QStringLiteral("N/A"), p->SensorPage()->ValueLabel(emd::IDC_TEMP1)->GetWindowText());
+    EXPECT_FALSE(p->SensorPage()->PollTimerRunning());
+    hidden.ClearAll();
+    EXPECT_FALSE(p->SensorPage()->PollTimerRunning());
+    // Shown, it polls.
+    hidden.ShowWindow(framework::SW_SHOW);
+    EXPECT_TRUE(p->SensorPage()->PollTimerRunning());
+}
