@@ -1,5 +1,6 @@
 #include "monitor/pages/TervalonProEMDDlg.h"
 
+#include "monitor/core/AddressCompare.h"
 #include "monitor/core/LangString2.h"
 #include "monitor/core/QuorlaneIds.h"
 #include "platform/core/Trace.h"
@@ -122,7 +123,7 @@ CLabel *CTervalonProEMDDlg::ValueLabel(UINT id)
 void CTervalonProEMDDlg::applyReply(const CInfoSnmp &reply)
 {
     // Only the shown device's answers count, never one of the device shown before.
-    if (m_device.m_strIP.isEmpty() || reply.address != m_device.m_strIP)
+    if (m_device.m_strIP.isEmpty() || !IsSameIP(reply.address, m_device.m_strIP))
         return;
     ReplyRefusal refusal = ReplyRefusal::None;
     static const CTervalonProEMDSettingData defaults;

@@ -214,3 +214,14 @@ TEST_F(Tervalon2PagePeer, TheContainersFourPagesEachShowTheirOwnChoice)
     EXPECT_EQ(1, doc.m_grpTervalon2[0].m_slots[3].m_arrDevices.size());
     EXPECT_TRUE(doc.m_grpTervalon2[0].m_slots[0].m_strName.isEmpty());
 }
+
+TEST_F(Tervalon2PagePeer, AnIpv6BoxIsPolledLikeAnyOther)
+{
+    netns().addAddress("fd00::2/128");
+    harness::SimulatedDevice box("fd00::2", boxTable());
+    CDlgTervalon2Device &p = page();
+    p.AddDevice(record("fd00::2", "Six"));
+    dialogdriver::DialogDriver(p).selectCombo(int(IDC_DEVICE_COMBO), QStringLiteral("fd00::2"));
+    EXPECT_TRUE(waitForText(p.Label(int(IDC_VDC2)), QStringLiteral("20.6")));
+    EXPECT_TRUE(waitForText(p.Label(int(IDC_TEMP1)), QStringLiteral("23.5 C")));
+}
