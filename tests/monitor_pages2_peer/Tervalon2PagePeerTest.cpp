@@ -125,8 +125,11 @@ TEST_F(Tervalon2PagePeer, ShowsEveryValueWithItsUnitAndThresholdColour)
     p.PollDevice();
     EXPECT_TRUE(waitForText(p.Label(int(IDC_OUTPUT)), QStringLiteral("Disabled")));
     box.set(kBox + ".3.7.0", "integer", "2");
+    // New levels from the parameter dialog count from the next answer on.
+    doc.m_setTervalon2.m_fVdcWarning[1] = 20;
     p.PollDevice();
     EXPECT_TRUE(waitForText(p.Label(int(IDC_OUTPUT)), QStringLiteral("On-Close")));
+    EXPECT_EQ(kPink, p.Label(int(IDC_VDC2))->TextColor());
 }
 
 TEST_F(Tervalon2PagePeer, AnswersOfAnotherTypeChangeNothingAndRaiseNoBox)
