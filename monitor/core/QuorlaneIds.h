@@ -618,6 +618,165 @@ constexpr UINT IDD_TERVALON_PAGE = 130;                 // also the Fenn page
 constexpr UINT IDD_TERVALON_IO2400_PAGE = 143;
 constexpr UINT IDD_ATS_PAGE = 166;
 
+// ---- Tervalon II and Tervalon Pro device pages
+
+// Texts of the Tervalon II device page.
+constexpr UINT IDS_T2_ALARM1 = 60208;                // "Alarm-1"
+constexpr UINT IDS_T2_ALARM2 = 60209;                // "Alarm-2"
+constexpr UINT IDS_T2_STATUS_CAPTION = 60216;        // "Status"
+constexpr UINT IDS_T2_PORT1 = 60217;                 // "Port 01"
+constexpr UINT IDS_T2_PORT2 = 60218;
+constexpr UINT IDS_T2_PORT3 = 60219;
+constexpr UINT IDS_T2_PORT4 = 60220;
+constexpr UINT IDS_T2_OUTPUT_WATER = 60221;          // "Output(9V)/water"
+constexpr UINT IDS_T2_DELETE = 60688;                // "Delete"
+constexpr UINT IDS_T2_UNKNOWN = 60836;               // "Unknown"
+constexpr UINT IDS_T2_DISABLED = 60837;              // "Disabled"
+constexpr UINT IDS_T2_ACTIVE = 60838;                // "Active"
+constexpr UINT IDS_T2_INACTIVE = 60839;              // "Inactive"
+constexpr UINT IDS_T2_ON_CLOSE = 60840;              // "On-Close"
+constexpr UINT IDS_T2_OFF_OPEN = 60841;              // "Off-Open"
+constexpr UINT IDS_T2_NONE = 60864;                  // "None"
+// Texts of the Tervalon Pro device and sensor pages.
+constexpr UINT IDS_TPRO_ALARM1 = 60708;              // "Alarm-1"
+constexpr UINT IDS_TPRO_ALARM2 = 60709;              // "Alarm-2"
+constexpr UINT IDS_TPRO_TEMPERATURE = 60712;         // "Temperature"
+constexpr UINT IDS_TPRO_HUMIDITY = 60713;            // "Humidity"
+constexpr UINT IDS_TPRO_PORT1 = 60714;               // "Part 01" .. "Part 08"
+constexpr UINT IDS_TPRO_PORT2 = 60715;
+constexpr UINT IDS_TPRO_PORT3 = 60716;
+constexpr UINT IDS_TPRO_PORT4 = 60717;
+constexpr UINT IDS_TPRO_PORT5 = 60718;
+constexpr UINT IDS_TPRO_PORT6 = 60719;
+constexpr UINT IDS_TPRO_PORT7 = 60720;
+constexpr UINT IDS_TPRO_PORT8 = 60721;
+constexpr UINT IDS_TPRO_UNIT1 = 60724;               // "Device 1"
+constexpr UINT IDS_TPRO_UNIT2 = 60725;               // "Device 2"
+constexpr UINT IDS_TPRO_UNIT3 = 60726;               // "Device 3"
+constexpr UINT IDS_TPRO_DELETE = 60727;              // "Delete"
+constexpr UINT IDS_TPRO_WEBPAGE = 60728;             // "Webpage"
+constexpr UINT IDS_TPRO_STATUS_CAPTION = 60729;      // "Status:"
+
+// The Tervalon II device page (four in the Tervalon II container).
+constexpr UINT IDD_TERVALON2_DEVICE = 156;
+namespace tervalon2_device {
+constexpr UINT IDC_DEVICE_COMBO = 1017;
+constexpr UINT IDC_DELETE = 1002;
+constexpr UINT IDC_NAME = 1121;
+constexpr UINT IDC_STATUS_CAPTION = 1120;            // hidden
+constexpr UINT IDC_STATUS = 1122;                    // hidden
+constexpr UINT IDC_PORT1 = 1364;
+constexpr UINT IDC_PORT2 = 1365;
+constexpr UINT IDC_PORT3 = 1366;
+constexpr UINT IDC_PORT4 = 1367;
+constexpr UINT IDC_ROW_STATUS = 1119;
+constexpr UINT IDC_ROW_TEMPERATURE = 1369;
+constexpr UINT IDC_ROW_HUMIDITY = 1370;
+constexpr UINT IDC_ROW_ALARM1 = 1167;
+constexpr UINT IDC_ROW_ALARM2 = 1171;
+constexpr UINT IDC_ROW_VDC1 = 1373;
+constexpr UINT IDC_ROW_VDC2 = 1374;
+constexpr UINT IDC_ROW_DO1 = 1162;
+constexpr UINT IDC_ROW_DO2 = 1163;
+constexpr UINT IDC_ROW_OUTPUT = 1377;
+constexpr UINT IDC_TYPE1 = 1378;
+constexpr UINT IDC_TYPE2 = 1403;
+constexpr UINT IDC_TYPE3 = 1404;
+constexpr UINT IDC_TYPE4 = 1405;
+constexpr UINT IDC_TEMP1 = 1399;
+constexpr UINT IDC_TEMP2 = 1406;
+constexpr UINT IDC_TEMP3 = 1407;
+constexpr UINT IDC_TEMP4 = 1408;
+constexpr UINT IDC_HUM1 = 1400;
+constexpr UINT IDC_HUM2 = 1409;
+constexpr UINT IDC_HUM3 = 1410;
+constexpr UINT IDC_HUM4 = 1411;
+constexpr UINT IDC_ALARM1_1 = 1401;
+constexpr UINT IDC_ALARM1_2 = 1412;
+constexpr UINT IDC_ALARM1_3 = 1413;
+constexpr UINT IDC_ALARM1_4 = 1414;
+constexpr UINT IDC_ALARM2_1 = 1402;
+constexpr UINT IDC_ALARM2_2 = 1415;
+constexpr UINT IDC_ALARM2_3 = 1416;
+constexpr UINT IDC_ALARM2_4 = 1417;
+constexpr UINT IDC_VDC1 = 1418;
+constexpr UINT IDC_VDC1_RIGHT = 1419;
+constexpr UINT IDC_VDC2 = 1420;
+constexpr UINT IDC_VDC2_RIGHT = 1421;
+constexpr UINT IDC_DO1 = 1422;
+constexpr UINT IDC_DO2 = 1423;
+constexpr UINT IDC_DO1_RIGHT = 1424;
+constexpr UINT IDC_DO2_RIGHT = 1425;
+constexpr UINT IDC_OUTPUT = 1426;
+constexpr UINT IDC_OUTPUT_RIGHT = 1427;
+} // namespace tervalon2_device
+
+// The Tervalon Pro device page (three in the Tervalon Pro container).
+constexpr UINT IDD_TERVALON_PRO_DEVICE = 146;
+namespace tervalon_pro_device {
+constexpr UINT IDC_DEVICE_COMBO = 1095;
+constexpr UINT IDC_UNIT_COMBO = 1096;
+constexpr UINT IDC_NAME = 1121;
+constexpr UINT IDC_DELETE = 1002;
+constexpr UINT IDC_WEBPAGE = 1098;
+constexpr UINT IDC_STATUS_CAPTION = 1119;
+constexpr UINT IDC_STATUS = 1120;
+constexpr UINT IDC_SENSOR_PLACE = 1006;              // replaced by the sensor page
+} // namespace tervalon_pro_device
+
+// The Tervalon Pro sensor page: eight ports of one EMD unit.
+constexpr UINT IDD_TERVALON_PRO_EMD = 147;
+namespace tervalon_pro_emd {
+constexpr UINT IDC_PORT1 = 1411;
+constexpr UINT IDC_PORT2 = 1412;
+constexpr UINT IDC_PORT3 = 1413;
+constexpr UINT IDC_PORT4 = 1414;
+constexpr UINT IDC_PORT5 = 1415;
+constexpr UINT IDC_PORT6 = 1416;
+constexpr UINT IDC_PORT7 = 1417;
+constexpr UINT IDC_PORT8 = 1418;
+constexpr UINT IDC_ROW_TEMPERATURE = 1082;
+constexpr UINT IDC_ROW_HUMIDITY = 1083;
+constexpr UINT IDC_ROW_ALARM1 = 1084;
+constexpr UINT IDC_ROW_ALARM2 = 1085;
+constexpr UINT IDC_ROW_DO1 = 1086;
+constexpr UINT IDC_ROW_DO2 = 1087;
+constexpr UINT IDC_TEMP1 = 1088;
+constexpr UINT IDC_TEMP2 = 1094;
+constexpr UINT IDC_TEMP3 = 1098;
+constexpr UINT IDC_TEMP4 = 1102;
+constexpr UINT IDC_TEMP5 = 1106;
+constexpr UINT IDC_TEMP6 = 1110;
+constexpr UINT IDC_TEMP7 = 1114;
+constexpr UINT IDC_TEMP8 = 1118;
+constexpr UINT IDC_HUM1 = 1089;
+constexpr UINT IDC_HUM2 = 1095;
+constexpr UINT IDC_HUM3 = 1099;
+constexpr UINT IDC_HUM4 = 1103;
+constexpr UINT IDC_HUM5 = 1107;
+constexpr UINT IDC_HUM6 = 1111;
+constexpr UINT IDC_HUM7 = 1115;
+constexpr UINT IDC_HUM8 = 1119;
+constexpr UINT IDC_ALARM1_1 = 1090;
+constexpr UINT IDC_ALARM1_2 = 1096;
+constexpr UINT IDC_ALARM1_3 = 1100;
+constexpr UINT IDC_ALARM1_4 = 1104;
+constexpr UINT IDC_ALARM1_5 = 1108;
+constexpr UINT IDC_ALARM1_6 = 1112;
+constexpr UINT IDC_ALARM1_7 = 1116;
+constexpr UINT IDC_ALARM1_8 = 1120;
+constexpr UINT IDC_ALARM2_1 = 1091;
+constexpr UINT IDC_ALARM2_2 = 1097;
+constexpr UINT IDC_ALARM2_3 = 1101;
+constexpr UINT IDC_ALARM2_4 = 1105;
+constexpr UINT IDC_ALARM2_5 = 1109;
+constexpr UINT IDC_ALARM2_6 = 1113;
+constexpr UINT IDC_ALARM2_7 = 1117;
+constexpr UINT IDC_ALARM2_8 = 1121;
+constexpr UINT IDC_DO1 = 1092;
+constexpr UINT IDC_DO2 = 1093;
+} // namespace tervalon_pro_emd
+
 // ---- Device pages and the multi-device containers (monitor/pages)
 
 // The Drevan device page. Every device page template gives its device

@@ -34,7 +34,7 @@ CDevicePage::CDevicePage(DevicePageKind kind, std::unique_ptr<PageValueRules> ru
         m_labels[id] = std::make_unique<CLabel>();
     m_pace->setSingleShot(true);
     QObject::connect(m_pace.get(), &QTimer::timeout, [this] { sendPending(); });
-    MapControl(IDC_DEVICE_COMBO, framework::CBN_SELCHANGE, [this] { OnCbnSelchangeDevice(); });
+    MapControl(UINT(m_kind.comboId), framework::CBN_SELCHANGE, [this] { OnCbnSelchangeDevice(); });
     MapCommand(IDC_DELETE, [this] { OnBnClickedDelete(); });
     if (m_kind.webpageButton)
         MapCommand(m_kind.webpageButton, [this] { OnBnClickedWebpage(); });
@@ -57,7 +57,7 @@ BOOL CDevicePage::OnInitDialog()
 {
     framework::CDialog::OnInitDialog();
     ResetDisplay();
-    m_pCombo = qobject_cast<CComboBox *>(framework::findControl(GetWidget(), IDC_DEVICE_COMBO));
+    m_pCombo = qobject_cast<CComboBox *>(framework::findControl(GetWidget(), m_kind.comboId));
     return TRUE;
 }
 
@@ -69,7 +69,7 @@ void CDevicePage::DoDataExchange(framework::CDataExchange *dx)
             label.SubclassDlgItem(UINT(id), this);
     };
     bind(m_name, IDC_NAME);
-    bind(m_status, IDC_STATUS);
+    bind(m_status, m_kind.statusId);
     for (auto &[id, label] : m_labels)
         bind(*label, id);
 }
@@ -85,7 +85,7 @@ CLabel *CDevicePage::Label(int id)
 {
     if (id == int(IDC_NAME))
         return &m_name;
-    if (id == int(IDC_STATUS))
+    if (id == m_kind.statusId)
         return &m_status;
     const auto it = m_labels.find(id);
     return it == m_labels.end() ? nullptr : it->second.get();

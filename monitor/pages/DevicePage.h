@@ -42,6 +42,9 @@ struct DevicePageKind
     PageReplyRules replyRules;
     // The Webpage button, 0 for none.
     UINT webpageButton = 0;
+    // The device combo and status label, where a template numbers them apart.
+    int comboId = int(device_page::IDC_DEVICE_COMBO);
+    int statusId = int(device_page::IDC_STATUS);
 };
 
 class CDevicePage : public framework::CDialog
@@ -80,8 +83,9 @@ public:
     void RemoveComboEntry(const QString &address);
     virtual void OnBnClickedDelete();
     virtual void OnCbnSelchangeDevice();
-    void StartPollTimer();
-    void StopPollTimer();
+    // A page whose polling lives elsewhere (the Tervalon Pro sensor page) starts and stops that.
+    virtual void StartPollTimer();
+    virtual void StopPollTimer();
     // One round of GETs to the shown device.
     virtual void PollDevice();
     virtual void ApplyIntegerValue(QByteArrayView oid, int64_t value);

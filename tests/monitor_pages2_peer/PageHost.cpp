@@ -1,0 +1,59 @@
+#include "PageHost.h"
+
+#include "platform/framework/WindowStyles.h"
+#include "tests/harness/EventWait.h"
+
+#include <QCoreApplication>
+#include <cstring>
+
+void PageHostTest::SetUp()
+{
+    NetNamespaceTest::SetUp();
+    if (IsSkipped())
+        return;
+    context.cfgPath = QString::fromStdString(dir.file("Quorlane.cfg"));
+    // The pages' templates are the device monitor's own.
+    m_appName = QCoreApplication::applicationName();
+    QCoreApplication::setApplicationName(QStringLiteral("Quorlane"));
+    // Network input must never raise a box; any box shows up in the test.
+    boxes = std::make_unique<dialogdriver::ScriptedMessageBoxes>();
+}
+
+void PageHostTest::TearDown()
+{
+    if (boxes)
+        EXPECT_TRUE(boxes->texts().isEmpty()) << qPrintable(boxes->texts().join(u'\n'));
+    m_host.reset();
+    boxes.reset();
+    QCoreApplication::setApplicationName(m_appName);
+}
+
+framework::CDialog &PageHostTest::host(int width, int height)
+{
+    framework::DialogTemplate t;
+    t.id = 9100;
+    t.style = WS_POPUP | WS_CAPTION;
+    t.rect = QRect(0, 0, width, height);
+    t.fontName = QStringLiteral("MS Shell Dlg");
+    m_host = std::make_unique<framework::CDialog>();
+    EXPECT_TRUE(m_host->CreateIndirect(t));
+    m_host->ShowWindow(framework::SW_SHOW);
+    return *m_host;
+}
+
+PipeDeviceRecord PageHostTest::record(const char *address, const char *name, int version, const char *community)
+{
+    PipeDeviceRecord r {};
+    r.ipc_dwLen = sizeof r;
+    std::strncpy(r.ipc_szIP, address, sizeof r.ipc_szIP - 1);
+    std::strncpy(r.ipc_szName, name, sizeof r.ipc_szName - 1);
+    std::strncpy(r.ipc_szGroup, "Lab", sizeof r.ipc_szGroup - 1);
+    std::strncpy(r.ipc_szReadCommunity, community, sizeof r.ipc_szReadCommunity - 1);
+    r.ipc_dwSnmpVersion = uint32_t(version);
+    return r;
+}
+
+bool PageHostTest::waitForText(CLabel *label, const QString &text)
+{
+    return label && harness::pumpUntil([&] { return label->GetWindowText() == text; });
+}
