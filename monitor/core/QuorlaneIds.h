@@ -100,3 +100,110 @@ constexpr UINT IDC_LIST_PLACE = 1008;                // replaced by the list
 constexpr UINT IDC_ADD = 1;                          // IDOK
 constexpr UINT IDC_CANCEL = 2;                       // IDCANCEL
 } // namespace add_device_dialog
+
+// ---- Device pages and the multi-device containers (monitor/pages)
+
+// The Drevan device page. Every device page template gives its device
+// combo, Delete button, name label and status label the ids of device_page.
+constexpr UINT IDD_DREVAN_DEVICE = 164;
+namespace device_page {
+constexpr UINT IDC_DEVICE_COMBO = 1017;
+constexpr UINT IDC_DELETE = 1002;
+constexpr UINT IDC_NAME = 1121;
+constexpr UINT IDC_STATUS = 1122;
+} // namespace device_page
+namespace drevan_device_dialog {
+constexpr UINT IDC_CPU_LOADING_CAPTION = 1486;
+constexpr UINT IDC_MEMORY_USAGE_CAPTION = 1498;
+constexpr UINT IDC_IO_USAGE_CAPTION = 1502;
+constexpr UINT IDC_TEMPERATURE_CAPTION = 1504;
+constexpr UINT IDC_RAID_LEVEL_CAPTION = 1475;
+constexpr UINT IDC_MAX_CAPACITY_CAPTION = 1476;
+constexpr UINT IDC_FREE_CAPACITY_CAPTION = 1477;
+constexpr UINT IDC_MAX_BANDWIDTH_CAPTION = 1487;
+constexpr UINT IDC_BANDWIDTH_USAGE_CAPTION = 1488;
+constexpr UINT IDC_INCOMING_CAPTION = 1489;
+constexpr UINT IDC_OUTGOING_CAPTION = 1490;
+constexpr UINT IDC_VOLTAGE_CAPTION = 1495;
+constexpr UINT IDC_AMP_CAPTION = 1496;
+constexpr UINT IDC_CPU_LOADING = 1497;
+constexpr UINT IDC_MEMORY_USAGE = 1501;
+constexpr UINT IDC_IO_USAGE = 1503;
+constexpr UINT IDC_TEMPERATURE = 1505;
+constexpr UINT IDC_RAID_LEVEL = 1483;
+constexpr UINT IDC_MAX_CAPACITY = 1484;
+constexpr UINT IDC_FREE_CAPACITY = 1485;
+constexpr UINT IDC_MAX_BANDWIDTH = 1491;
+constexpr UINT IDC_BANDWIDTH_USAGE = 1492;
+constexpr UINT IDC_INCOMING = 1493;
+constexpr UINT IDC_OUTGOING = 1494;
+constexpr UINT IDC_VOLTAGE = 1499;
+constexpr UINT IDC_AMP = 1500;
+} // namespace drevan_device_dialog
+
+// The Halvendor device page.
+constexpr UINT IDD_NAS_DEVICE = 161;
+namespace nas_device_dialog {
+constexpr UINT IDC_FW_VERSION_CAPTION = 1467;
+constexpr UINT IDC_SERVER_NAME_CAPTION = 1468;
+constexpr UINT IDC_UP_TIME_CAPTION = 1469;
+constexpr UINT IDC_CPU_USAGE_CAPTION = 1471;
+constexpr UINT IDC_TOTAL_MEM_CAPTION = 1472;
+constexpr UINT IDC_FREE_MEM_CAPTION = 1473;
+constexpr UINT IDC_USED_MEM_CAPTION = 1474;
+constexpr UINT IDC_CPU_TEMP_CAPTION = 1475;
+constexpr UINT IDC_TEMP_CAPTION = 1369;
+constexpr UINT IDC_NETWORK_NUM_CAPTION = 1497;
+constexpr UINT IDC_TEAMING_MODE_CAPTION = 1498;
+constexpr UINT IDC_IP_ADDRESS_CAPTION = 1502;
+constexpr UINT IDC_NETMASK_CAPTION = 1503;
+constexpr UINT IDC_MAC_ADDRESS_CAPTION = 1504;
+constexpr UINT IDC_VOLUME_NAME_CAPTION = 1485;
+constexpr UINT IDC_RAID_TYPE_CAPTION = 1486;
+constexpr UINT IDC_FILE_SYSTEM_CAPTION = 1487;
+constexpr UINT IDC_TOTAL_SIZE_CAPTION = 1488;
+constexpr UINT IDC_FREE_SIZE_CAPTION = 1489;
+constexpr UINT IDC_VOLUME_STATUS_CAPTION = 1490;
+constexpr UINT IDC_FW_VERSION = 1476;
+constexpr UINT IDC_SERVER_NAME = 1477;
+constexpr UINT IDC_UP_TIME = 1478;
+constexpr UINT IDC_CPU_USAGE = 1479;
+constexpr UINT IDC_TOTAL_MEM = 1480;
+constexpr UINT IDC_FREE_MEM = 1481;
+constexpr UINT IDC_USED_MEM = 1482;
+constexpr UINT IDC_CPU_TEMP = 1483;
+constexpr UINT IDC_TEMP = 1083;
+constexpr UINT IDC_NETWORK_NUM = 1499;
+constexpr UINT IDC_TEAMING_MODE = 1500;
+constexpr UINT IDC_IP_ADDRESS = 1505;
+constexpr UINT IDC_NETMASK = 1506;
+constexpr UINT IDC_MAC_ADDRESS = 1507;
+constexpr UINT IDC_VOLUME_NAME = 1491;
+constexpr UINT IDC_RAID_TYPE = 1492;
+constexpr UINT IDC_FILE_SYSTEM = 1493;
+constexpr UINT IDC_TOTAL_SIZE = 1494;
+constexpr UINT IDC_FREE_SIZE = 1495;
+constexpr UINT IDC_VOLUME_STATUS = 1496;
+} // namespace nas_device_dialog
+
+// The multi-device containers: each marks where its first device page goes.
+constexpr UINT IDD_DREVAN_CONTAINER = 165;
+namespace drevan_container_dialog {
+constexpr UINT IDC_PLACEHOLDER = 1158;
+} // namespace drevan_container_dialog
+constexpr UINT IDD_TERVALON2_CONTAINER = 154;
+namespace tervalon2_container_dialog {
+constexpr UINT IDC_PLACEHOLDER = 1158;
+} // namespace tervalon2_container_dialog
+constexpr UINT IDD_NAS_CONTAINER = 160;
+namespace nas_container_dialog {
+constexpr UINT IDC_PLACEHOLDER = 1158;
+} // namespace nas_container_dialog
+constexpr UINT IDD_TERVALON_PRO_CONTAINER = 142;
+namespace tervalon_pro_container_dialog {
+constexpr UINT IDC_PLACEHOLDER = 1094;
+} // namespace tervalon_pro_container_dialog
+constexpr UINT IDD_SORVIK8000_CONTAINER = 141;
+namespace sorvik8000_container_dialog {
+constexpr UINT IDC_PLACEHOLDER = 1158;
+} // namespace sorvik8000_container_dialog

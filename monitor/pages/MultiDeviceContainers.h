@@ -1,0 +1,53 @@
+#pragma once
+// The five multi-device containers, each the shared container with its
+// kind's template, pages and arrangement.
+#include "monitor/pages/DeviceContainer.h"
+
+class CDlgAddDevice;
+
+class CDlgDrevan : public CDeviceContainer
+{
+public:
+    explicit CDlgDrevan(PageContext &context);
+};
+
+// Four pages in two rows of two.
+class CDlgTervalon2 : public CDeviceContainer
+{
+public:
+    explicit CDlgTervalon2(PageContext &context);
+    // Each page's labels reset and its device list emptied.
+    void DeleteAll() override;
+};
+
+class CDlgNAS : public CDeviceContainer
+{
+public:
+    explicit CDlgNAS(PageContext &context);
+    void DeleteAll() override;
+};
+
+class CTervalonProDialog : public CDeviceContainer
+{
+public:
+    explicit CTervalonProDialog(PageContext &context);
+
+    void UpdateStatus(const PipeStatusRecord *record) override;
+    void DeleteAll() override { ClearAll(); }
+    // Every page cleared and every device slot of every group emptied; the
+    // selected addresses and the current group stay, nothing is saved.
+    void ClearAll();
+    void SetAddDeviceDialog(CDlgAddDevice *dialog) { m_pAddDevice = dialog; }
+    // Command 1001: shows the Add Device dialog.
+    void OnBnClicked1001();
+
+private:
+    CDlgAddDevice *m_pAddDevice = nullptr;
+};
+
+class CSorvik8000Dialog : public CDeviceContainer
+{
+public:
+    explicit CSorvik8000Dialog(PageContext &context);
+    void DeleteAll() override;
+};
