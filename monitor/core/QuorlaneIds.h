@@ -207,3 +207,203 @@ constexpr UINT IDD_SORVIK8000_CONTAINER = 141;
 namespace sorvik8000_container_dialog {
 constexpr UINT IDC_PLACEHOLDER = 1158;
 } // namespace sorvik8000_container_dialog
+// ---- The parameter and setting dialogs of the Tervalon II, Tervalon Pro,
+// Tervalon IO 2400, Sorvik 8000 and Sorvik 1200 kinds, and Set DO.
+
+// Strings.
+constexpr UINT IDS_P2_TEMPERATURE = 60187;           // "Temperature"
+constexpr UINT IDS_P2_HUMIDITY = 60188;              // "Humidity"
+constexpr UINT IDS_T2_EMD1 = 60200;                  // "EMD-1" (60201 to 60203: EMD-2 to EMD-4)
+constexpr UINT IDS_T2_EMD2 = 60201;
+constexpr UINT IDS_T2_EMD3 = 60202;
+constexpr UINT IDS_T2_EMD4 = 60203;
+constexpr UINT IDS_T2_CRITICAL = 60204;              // "Critical"
+constexpr UINT IDS_T2_WARNING = 60205;               // "Warning"
+constexpr UINT IDS_T2_TEMPERATURE = 60206;           // "Temperature"
+constexpr UINT IDS_T2_HUMIDITY = 60207;              // "Humidity"
+constexpr UINT IDS_T2_VDC1 = 60210;                  // "VDC Sensor-1"
+constexpr UINT IDS_T2_VDC2 = 60211;                  // "VDC Sensor-2"
+constexpr UINT IDS_T2_ABOVE = 60212;                 // "Above"
+constexpr UINT IDS_T2_BELOW = 60213;                 // "Below"
+constexpr UINT IDS_T2_APPLY = 60214;                 // "Apply"
+constexpr UINT IDS_T2_CANCEL = 60215;                // "Cancel"
+constexpr UINT IDS_PARA_ABOVE = 60698;               // "Above"
+constexpr UINT IDS_PARA_BELOW = 60699;               // "Below"
+constexpr UINT IDS_PARA_CRITICAL = 60700;            // "Critical"
+constexpr UINT IDS_PARA_WARNING = 60701;             // "Warning"
+constexpr UINT IDS_PARA_APPLY = 60702;               // "Apply"
+constexpr UINT IDS_EMD_ALARM1 = 60708;               // "Alarm-1"
+constexpr UINT IDS_EMD_ALARM2 = 60709;               // "Alarm-2"
+constexpr UINT IDS_EMD_TEMPERATURE = 60712;          // "Temperature"
+constexpr UINT IDS_EMD_HUMIDITY = 60713;             // "Humidity"
+constexpr UINT IDS_EMD_DO1 = 60722;                  // "DO-1"
+constexpr UINT IDS_EMD_DO2 = 60723;                  // "DO-2"
+constexpr UINT IDS_T2_CAPTION = 60732;               // "TervalonII Parameter"
+constexpr UINT IDS_EMD_CAPTION = 60733;              // "TervalonPro Parameter"
+constexpr UINT IDS_P2_DISABLE = 60734;               // "Disable"
+constexpr UINT IDS_EMD_ACTIVE = 60735;               // "Active"
+constexpr UINT IDS_EMD_INACTIVE = 60736;             // "Inactive"
+constexpr UINT IDS_P2_ON = 60737;                    // "ON"
+constexpr UINT IDS_P2_OFF = 60738;                   // "OFF"
+constexpr UINT IDS_SV_INPUT_VOLTAGE = 60741;         // "Input Voltage"
+constexpr UINT IDS_SV_INPUT_CURRENT = 60742;         // "Input Current"
+constexpr UINT IDS_SV_INPUT_FREQUENCY = 60743;       // "Input Frequency"
+constexpr UINT IDS_SV_INLET = 60746;                 // "Inlet"
+constexpr UINT IDS_SV_POWER_STATUS = 60749;          // "Power Status"
+constexpr UINT IDS_SV_OUTPUT_CURRENT = 60750;        // "Output Current"
+constexpr UINT IDS_SV_OUTLET = 60753;                // "Outlet"
+constexpr UINT IDS_SV_ON = 60755;                    // "On"
+constexpr UINT IDS_SV_OFF = 60756;                   // "Off"
+constexpr UINT IDS_SV_OFF_TO_ON = 60757;             // "OffToOn"
+constexpr UINT IDS_SV_ON_TO_OFF = 60758;             // "OnToOff"
+constexpr UINT IDS_SV_POWER = 60759;                 // "Power"
+constexpr UINT IDS_SV_KWH = 60760;                   // "Cumulative Kilo-Watt Hours"
+constexpr UINT IDS_SV_POWER_FACTOR = 60762;          // "Power Factor"
+constexpr UINT IDS_SV_OUTLET_VOLTAGE = 60771;        // "Outlet Voltage"
+constexpr UINT IDS_SV_OUTLET_CURRENT = 60772;        // "Outlet Current"
+constexpr UINT IDS_SV_OUTLET_POWER = 60773;          // "Outlet Power"
+constexpr UINT IDS_IO_NORMAL_OPEN = 60859;           // "Normal Open"
+constexpr UINT IDS_IO_NORMAL_CLOSE = 60860;          // "Normal Close"
+constexpr UINT IDS_IO_THRESHOLD_HIGH = 60861;        // "Threshold High"
+constexpr UINT IDS_IO_THRESHOLD_LOW = 60862;         // "Threshold Low"
+constexpr UINT IDS_IO_CLOSE = 60863;                 // "Close"
+// Our own: what the dialogs report instead of failing quietly.
+constexpr UINT IDS_PARA_SAVE_FAILED = 61950;         // "The settings could not be saved to %1."
+constexpr UINT IDS_SET_COMMUNITY_TOO_LONG = 61951;   // "%1: its write community is longer than 16 characters; nothing was sent."
+constexpr UINT IDS_SET_NOT_OVER_V3 = 61952;          // "%1: settings are not written over SNMPv3; nothing was sent."
+
+// The Tervalon IO 2400 settings dialog. Runs of ids: DI1 to DI8, DO1 to
+// DO4 and AI1 to AI4 count up from the first.
+constexpr UINT IDD_TERVALON_IO2400_PARA = 144;
+namespace io2400_para_dialog {
+constexpr UINT IDC_DI_DISABLE1 = 1143;               // to 1150
+constexpr UINT IDC_DI_NORMAL_OPEN1 = 1078;           // to 1085
+constexpr UINT IDC_DI_NORMAL_CLOSE1 = 1086;          // to 1093
+constexpr UINT IDC_DO_DISABLE1 = 1151;               // to 1154
+constexpr UINT IDC_DO_ON1 = 1094;                    // to 1097
+constexpr UINT IDC_DO_OFF1 = 1102;                   // to 1105
+constexpr UINT IDC_AI_VOLTAGE1 = 1118;               // to 1121
+constexpr UINT IDC_AI_CURRENT1 = 1122;               // to 1125
+constexpr UINT IDC_AI_HIGH1 = 1110;                  // to 1113
+constexpr UINT IDC_AI_LOW1 = 1114;                   // to 1117
+constexpr UINT IDC_AI_HIGH_LABEL1 = 1453;            // 1453, 1455, 1457, 1459
+constexpr UINT IDC_AI_LOW_LABEL1 = 1454;             // 1454, 1456, 1458, 1460
+constexpr UINT IDC_TEMP_BOX = 1452;
+constexpr UINT IDC_HUM_BOX = 1463;
+constexpr UINT IDC_TEMP_CRITICAL = 1156;
+constexpr UINT IDC_TEMP_WARNING = 1163;
+constexpr UINT IDC_HUM_CRITICAL = 1155;
+constexpr UINT IDC_HUM_WARNING = 1166;
+constexpr UINT IDC_TEMP_CRITICAL_LABEL = 1464;
+constexpr UINT IDC_TEMP_WARNING_LABEL = 1465;
+constexpr UINT IDC_HUM_CRITICAL_LABEL = 1461;
+constexpr UINT IDC_HUM_WARNING_LABEL = 1462;
+constexpr UINT IDC_TEMP_ABOVE = 1164;
+constexpr UINT IDC_TEMP_BELOW = 1165;
+constexpr UINT IDC_HUM_ABOVE = 1167;
+constexpr UINT IDC_HUM_BELOW = 1168;
+constexpr UINT IDC_SET = 1126;
+constexpr UINT IDC_CLOSE = 1160;
+} // namespace io2400_para_dialog
+
+// The Set DO dialog.
+constexpr UINT IDD_SET_DO = 145;
+namespace set_do_dialog {
+constexpr UINT IDC_DEVICE_LINE = 1170;
+constexpr UINT IDC_DO1 = 1166;                       // to 1169: DO1 to DO4
+constexpr UINT IDC_SET = 1161;
+constexpr UINT IDC_QUIT = 2;
+} // namespace set_do_dialog
+
+// The Tervalon Pro EMD setting dialog.
+constexpr UINT IDD_TERVALON_PRO_EMD_SETTING = 148;
+namespace emd_setting_dialog {
+constexpr UINT IDC_TEMP_BOX = 1369;
+constexpr UINT IDC_HUM_BOX = 1370;
+constexpr UINT IDC_ALARM1_BOX = 1419;
+constexpr UINT IDC_ALARM2_BOX = 1420;
+constexpr UINT IDC_DO1_BOX = 1421;
+constexpr UINT IDC_DO2_BOX = 1422;
+constexpr UINT IDC_TEMP_CRITICAL_LABEL = 1399;
+constexpr UINT IDC_TEMP_WARNING_LABEL = 1400;
+constexpr UINT IDC_HUM_CRITICAL_LABEL = 1401;
+constexpr UINT IDC_HUM_WARNING_LABEL = 1402;
+constexpr UINT IDC_TEMP_CRITICAL = 1109;
+constexpr UINT IDC_TEMP_WARNING = 1112;
+constexpr UINT IDC_HUM_CRITICAL = 1115;
+constexpr UINT IDC_HUM_WARNING = 1116;
+constexpr UINT IDC_TEMP_ABOVE = 1113;
+constexpr UINT IDC_TEMP_BELOW = 1114;
+constexpr UINT IDC_HUM_ABOVE = 1117;
+constexpr UINT IDC_HUM_BELOW = 1118;
+constexpr UINT IDC_ALARM1_DISABLE = 1103;
+constexpr UINT IDC_ALARM1_ACTIVE = 1102;
+constexpr UINT IDC_ALARM1_INACTIVE = 1101;
+constexpr UINT IDC_ALARM2_DISABLE = 1106;
+constexpr UINT IDC_ALARM2_ACTIVE = 1105;
+constexpr UINT IDC_ALARM2_INACTIVE = 1104;
+constexpr UINT IDC_DO1_ON = 1107;
+constexpr UINT IDC_DO1_OFF = 1108;
+constexpr UINT IDC_DO2_ON = 1110;
+constexpr UINT IDC_DO2_OFF = 1111;
+constexpr UINT IDC_APPLY = 1099;
+constexpr UINT IDC_CANCEL = 2;
+} // namespace emd_setting_dialog
+
+// The Sorvik 8000 parameter dialog; rows 1 to 4: input voltage, input
+// current, input frequency, output current.
+constexpr UINT IDD_SORVIK8000_PARA = 151;
+namespace sorvik8000_para_dialog {
+constexpr UINT IDC_INLET_BOX = 1423;
+constexpr UINT IDC_OUTLET_BOX = 1427;
+constexpr UINT IDC_ROW1_BOX = 1424;                  // 1424, 1425, 1426, 1428
+constexpr UINT IDC_ROW4_BOX = 1428;
+constexpr UINT IDC_POWER_STATUS_BOX = 1429;
+constexpr UINT IDC_ROW1_CRITICAL_LABEL = 1399;       // 1399, 1401, 1403, 1405; Warning one higher
+constexpr UINT IDC_ROW1_CRITICAL = 1220;             // rows' Critical, Warning, Above, Below run on by four
+constexpr UINT IDC_ROW1_WARNING = 1221;
+constexpr UINT IDC_ROW1_ABOVE = 1222;
+constexpr UINT IDC_ROW1_BELOW = 1223;
+constexpr UINT IDC_POWER_OFF = 1237;                 // 1237 Off, 1238 On, 1239 OffToOn, 1240 OnToOff
+constexpr UINT IDC_POWER_ON_TO_OFF = 1240;
+constexpr UINT IDC_APPLY = 1015;
+constexpr UINT IDC_CANCEL = 1006;
+} // namespace sorvik8000_para_dialog
+
+// The Sorvik 1200 parameter dialog; rows in the order of the setting record.
+constexpr UINT IDD_SORVIK1200_PARA = 153;
+namespace sorvik1200_para_dialog {
+constexpr UINT IDC_INLET_BOX = 1423;
+constexpr UINT IDC_EMD_BOX = 1424;
+constexpr UINT IDC_OUTLET_BOX = 1425;
+constexpr UINT IDC_ROW1_CRITICAL = 1220;
+constexpr UINT IDC_ROW1_WARNING = 1221;
+constexpr UINT IDC_ROW1_ABOVE = 1222;
+constexpr UINT IDC_ROW12_CRITICAL = 1272;
+constexpr UINT IDC_ROW12_ABOVE = 1274;
+constexpr UINT IDC_APPLY = 1015;
+constexpr UINT IDC_CANCEL = 1006;
+} // namespace sorvik1200_para_dialog
+
+// The Tervalon II parameter dialog.
+constexpr UINT IDD_TERVALON2_PARA = 155;
+namespace tervalon2_para_dialog {
+constexpr UINT IDC_EMD1_CAPTION = 1379;              // 1379, 1392, 1405, 1418
+constexpr UINT IDC_EMD1_TEMP_CAPTION = 1082;         // to 1085
+constexpr UINT IDC_VDC1_CAPTION = 1393;
+constexpr UINT IDC_VDC2_CAPTION = 1395;
+constexpr UINT IDC_EMD1_TEMP_CRITICAL = 1157;        // Critical, Warning of temperature, then of humidity; the next EMD four higher
+constexpr UINT IDC_EMD1_TEMP_WARNING = 1158;
+constexpr UINT IDC_EMD1_HUM_CRITICAL = 1159;
+constexpr UINT IDC_EMD1_HUM_WARNING = 1160;
+constexpr UINT IDC_VDC1_CRITICAL = 1173;
+constexpr UINT IDC_VDC1_WARNING = 1174;
+constexpr UINT IDC_VDC2_CRITICAL = 1175;
+constexpr UINT IDC_VDC2_WARNING = 1176;
+constexpr UINT IDC_EMD1_TEMP_ABOVE = 1388;
+constexpr UINT IDC_EMD1_TEMP_BELOW = 1389;
+constexpr UINT IDC_VDC1_ABOVE = 1434;
+constexpr UINT IDC_VDC2_BELOW = 1440;
+constexpr UINT IDC_APPLY = 1378;
+constexpr UINT IDC_CANCEL = 2;
+} // namespace tervalon2_para_dialog

@@ -1,0 +1,62 @@
+#pragma once
+// The Tervalon IO 2400 settings dialog: shows the first selected device's
+// digital input modes, analog input types and thresholds and digital output
+// settings, writes them to every selected device by SNMP SET, and keeps the
+// kind's temperature and humidity levels in column set 2. The page's list
+// view fills the two arrays before DoModal and reads the public levels and
+// alarm choices while handling WM_USER+5.
+#include "monitor/core/DeviceData.h"
+#include "monitor/net/SnmpSocket.h"
+#include "monitor/params/DeviceSetSender.h"
+#include "monitor/params/TervalonIO2400ParaInfo.h"
+#include "platform/framework/DataExchange.h"
+#include "platform/framework/Dialog.h"
+
+#include <QList>
+#include <array>
+
+class CDlgTervalonIO2400Para : public framework::CDialog
+{
+public:
+    // The list view's device rows are not needed: the two arrays below are.
+    explicit CDlgTervalonIO2400Para(const QList<CDeviceData> *rows = nullptr, framework::CWnd *parent = nullptr);
+
+    void SetNotifyWindow(HWND hwnd) { m_hNotifyWnd = hwnd; }
+    BOOL OnInitDialog() override;
+
+    // Copies of the levels Set stored, 0.0 until then.
+    float m_fTempCritical = 0.0f;
+    float m_fTempWarning = 0.0f;
+    float m_fHumCritical = 0.0f;
+    float m_fHumWarning = 0.0f;
+    // 0 Above, 1 Below.
+    int m_nTempAlarm = 0;
+    int m_nHumAlarm = 0;
+    // The selected rows and their settings, in selection order.
+    QList<CDeviceData> m_arrDevices;
+    QList<_TervalonIO2400_PARA_INFO_> m_arrDalbyData;
+
+protected:
+    void DoDataExchange(framework::CDataExchange *dx) override;
+
+private:
+    void ShowValues();
+    void OnEditChange(int id);
+    void OnEditKillFocus(int id);
+    bool IsValidInput(int id);
+    void OnBnClickedSet();
+    SetOutcome SendSettings(const CDeviceData &device);
+
+    HWND m_hNotifyWnd = 0;
+    _TervalonIO2400_PARA_INFO_ m_current;
+    std::array<int, 4> m_nAIHigh = {};
+    std::array<int, 4> m_nAILow = {};
+    CSocketIPv6 m_socket;
+    std::array<int, 4> m_nDO = {-1, -1, -1, -1};
+    std::array<int, 8> m_nDI = {};
+    std::array<int, 4> m_nAIType = {};
+    bool m_bWarning = false;
+    // The edit whose text was last refused, until its text changes: one
+    // box per mistake, though Set follows the leave it caused.
+    int m_nWarnedEdit = -1;
+};

@@ -1,0 +1,62 @@
+#include "monitor/params/ParamDialogSupport.h"
+
+#include "monitor/core/CfgDocument.h"
+#include "monitor/core/LangString2.h"
+#include "monitor/core/QuorlaneIds.h"
+#include "monitor/params/ThresholdText.h"
+#include "monitor/ui/QuorlaneApp.h"
+#include "platform/core/Trace.h"
+#include "platform/framework/Edit.h"
+#include "platform/framework/WinApp.h"
+
+CCfgDocument *ParamDocument()
+{
+    CQuorlaneApp *app = QuorlaneApp();
+    return app ? &app->m_doc : nullptr;
+}
+
+QString ParamConfigPath()
+{
+    CQuorlaneApp *app = QuorlaneApp();
+    return app ? app->m_strCfgPath : QString();
+}
+
+bool SaveParamDocument()
+{
+    CCfgDocument *doc = ParamDocument();
+    const QString path = ParamConfigPath();
+    if (doc && doc->OnSaveDocument(path))
+        return true;
+    qCWarning(platform::lcConfig) << "parameters not saved to" << path;
+    framework::AfxMessageBox(LoadLangString2(IDS_PARA_SAVE_FAILED).arg(path), MB_OK | MB_ICONERROR);
+    return false;
+}
+
+CEdit *ParamEdit(const framework::CWnd &dialog, int id)
+{
+    framework::CWnd *control = dialog.GetDlgItem(id);
+    return control ? qobject_cast<CEdit *>(control->GetWidget()) : nullptr;
+}
+
+void FocusAndSelect(framework::CWnd &dialog, int id)
+{
+    CEdit *edit = ParamEdit(dialog, id);
+    if (!edit)
+        return;
+    edit->editor()->setFocus();
+    edit->SetSel(0, -1);
+}
+
+void ClampEdit(framework::CWnd &dialog, int id, double maximum, int decimals)
+{
+    CEdit *edit = ParamEdit(dialog, id);
+    if (!edit)
+        return;
+    const std::optional<QString> clamped = ClampedText(edit->GetWindowText(), maximum, decimals);
+    if (!clamped)
+        return;
+    edit->editor()->setFocus();
+    // Raises EN_CHANGE once more, with the maximum, which stays.
+    edit->SetWindowText(*clamped);
+    edit->SetSel(0, -1);
+}

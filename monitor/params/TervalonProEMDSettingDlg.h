@@ -1,0 +1,37 @@
+#pragma once
+// The Tervalon Pro kind's EMD sensor settings: temperature and humidity
+// levels with their Above/Below choice, the expected state of the two alarm
+// inputs and of the two outputs. Edits the configuration's record directly.
+#include "platform/framework/DataExchange.h"
+#include "platform/framework/Dialog.h"
+
+#include <array>
+
+class CTervalonProEMDSettingDlg : public framework::CDialog
+{
+public:
+    explicit CTervalonProEMDSettingDlg(framework::CWnd *parent = nullptr);
+
+    BOOL OnInitDialog() override;
+
+    // Temperature mode, humidity mode, Alarm-1, Alarm-2, DO-1, DO-2; -1 for
+    // a group without a set button.
+    const std::array<int, 6> &Choices() const { return m_nChoice; }
+
+protected:
+    void DoDataExchange(framework::CDataExchange *dx) override;
+
+private:
+    void ShowValues();
+    void OnEditChange(size_t index);
+    void OnEditKillFocus(size_t index);
+    // Warns about the edit's text when it is no number; false then.
+    bool ValidateEdit(size_t index);
+    void OnBnClickedApply();
+
+    std::array<int, 6> m_nChoice = {-1, -1, -1, -1, -1, -1};
+    bool m_bWarning = false;
+    // The edit whose text was last refused, until its text changes: one
+    // box per mistake, though Apply follows the leave it caused.
+    int m_nWarnedEdit = -1;
+};
