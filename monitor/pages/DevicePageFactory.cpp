@@ -3,12 +3,14 @@
 #include "monitor/pages/DlgDrevanDevice.h"
 #include "monitor/pages/DlgNasDevice.h"
 #include "monitor/pages/PlaceholderPage.h"
+#include "monitor/pages/Sorvik8000Device.h"
 
 std::unique_ptr<CDevicePage> CreateDevicePage(MonitorKind kind, PageContext &context)
 {
     switch (kind) {
     case KIND_DREVAN: return std::make_unique<CDlgDrevanDevice>(context);
     case KIND_HALVENDOR: return std::make_unique<CDlgNasDevice>(context);
+    case KIND_SORVIK8000: return std::make_unique<CSorvik8000Device>(context);
     default: return std::make_unique<CPlaceholderPage>(kind, context);
     }
 }
