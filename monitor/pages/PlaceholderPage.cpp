@@ -37,7 +37,7 @@ framework::DialogTemplate placeholderTemplate(MonitorKind kind)
         control(IDC_DELETE, "Button", QStringLiteral("Delete"), WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON,
                 QRect(112, 5, 50, 14)),
         control(IDC_NAME, "Static", {}, WS_CHILD | WS_VISIBLE | SS_LEFT, QRect(170, 7, 150, 12)),
-        control(IDC_STATUS, "Static", QStringLiteral("None"), WS_CHILD | SS_LEFT, QRect(170, 22, 60, 12)),
+        control(IDC_STATUS, "Static", QStringLiteral("None"), WS_CHILD | WS_VISIBLE | SS_LEFT, QRect(170, 24, 60, 12)),
         control(-1, "Static", QStringLiteral("%1 device").arg(QLatin1String(KindName(kind))),
                 WS_CHILD | WS_VISIBLE | SS_LEFT, QRect(7, 26, 150, 12)),
     };

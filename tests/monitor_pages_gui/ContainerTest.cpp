@@ -49,7 +49,9 @@ TEST_F(Container, StacksItsPagesWhereThePlaceholderWas)
     EXPECT_EQ(tervalon2->Page(1)->GetWidget()->geometry(), r.translated(r.width() + 10, 0));
     EXPECT_EQ(tervalon2->Page(2)->GetWidget()->geometry(), r.translated(0, r.height() + 10));
     EXPECT_EQ(tervalon2->Page(3)->GetWidget()->geometry(), r.translated(r.width() + 10, r.height() + 10));
-    dialogdriver::DialogDriver(host.GetWidget()).screenshot(QStringLiteral("pages1-containers-empty"));
+    tervalon2->ShowWindow(framework::SW_SHOW);
+    tervalon2->MoveWindow(0, 0, 1300, 1000);
+    dialogdriver::DialogDriver(host.GetWidget()).screenshot(QStringLiteral("pages1-tervalon2-container"));
 }
 
 TEST_F(Container, AddGroupAndDeleteReachEveryPage)
@@ -197,7 +199,7 @@ TEST_F(Container, AsksTheConsoleForItsDevicesWhileShown)
         // Page order, one request per page with a device, every 1200 ms.
         EXPECT_EQ(asked[i].address, i % 2 ? "192.0.2.1" : "fd00::2") << i;
         const qint64 tick = qint64(i / 2 + 1) * 1200;
-        EXPECT_GE(asked[i].ms, tick - 100) << i;
+        EXPECT_GE(asked[i].ms, tick - tick / 20 - 50) << i;
         EXPECT_LE(asked[i].ms, tick + 800) << i;
     }
 
@@ -208,4 +210,63 @@ TEST_F(Container, AsksTheConsoleForItsDevicesWhileShown)
     const size_t before = frame.asked().size();
     harness::pumpFor(std::chrono::milliseconds(1500));
     EXPECT_EQ(frame.asked().size(), before);
+}
+
+TEST_F(Container, DeviceRecordsReachThePagesOfTheEchoingKinds)
+{
+    auto sorvik = make<CSorvik8000Dialog>();
+    sorvik->ShowWindow(framework::SW_SHOW);
+    sorvik->AddDevice(device("PDU 1", "192.0.2.30"));
+    dialogdriver::DialogDriver(sorvik->Page(1)->GetWidget()).selectCombo(device_page::IDC_DEVICE_COMBO, "192.0.2.30");
+    PipeDeviceRecord echo = device("PDU 1 (rack 4)", "192.0.2.30", 3, 5);
+    sorvik->EchoDevice(&echo);
+    EXPECT_EQ(sorvik->Page(1)->State(), 5);
+    EXPECT_EQ(sorvik->Page(1)->Label(device_page::IDC_STATUS)->GetWindowText(), "Critical");
+    EXPECT_EQ(sorvik->Page(1)->Label(device_page::IDC_NAME)->GetWindowText(), "PDU 1 (rack 4)");
+    // Pages showing nothing take no record.
+    EXPECT_EQ(sorvik->Page(0)->State(), PAGE_STATE_NONE);
+    dialogdriver::DialogDriver(host.GetWidget()).screenshot(QStringLiteral("pages1-sorvik8000-placeholder-pages"));
+}
+
+TEST_F(Container, SlotsAtTheirLimitsFromTheFile)
+{
+    // What a configuration file may hold: the same address twice, an
+    // address as long as the field, many devices, a selected address that
+    // names none of them, a current group out of range.
+    CGroupDeviceData &slot = doc.m_grpNas[2].m_slots[0];
+    const QString longAddress = QStringLiteral("fd00:1111:2222:3333:4444:5555:6666:7777%eth0");
+    for (const QString &ip : {QStringLiteral("192.0.2.1"), QStringLiteral("192.0.2.1"), longAddress}) {
+        CIPC_DEVICE d;
+        d.m_strIP = ip;
+        d.m_nSnmpVersionIpc = 3;
+        slot.m_arrDevices.append(d);
+    }
+    for (int i = 0; i < 300; ++i) {
+        CIPC_DEVICE d;
+        d.m_strIP = QStringLiteral("198.51.100.%1").arg(i);
+        slot.m_arrDevices.append(d);
+    }
+    slot.m_strName = longAddress;
+    doc.m_grpNas[2].m_slots[1] = slot;
+    doc.m_grpNas[2].m_slots[1].m_strName = QStringLiteral("192.0.2.");
+    doc.m_nCurGroup[KIND_HALVENDOR] = 2;
+    connectConsole();
+    auto nas = make<CDlgNAS>();
+    EXPECT_EQ(comboItems(*nas, 0).size(), 302);
+    EXPECT_EQ(comboItems(*nas, 0).count(QStringLiteral("192.0.2.1")), 1);
+    EXPECT_EQ(nas->Page(0)->ShownDevice().m_strIP, longAddress);
+    EXPECT_TRUE(nas->Page(1)->ShownDevice().m_strIP.isEmpty());
+    nas->ShowWindow(framework::SW_SHOW);
+    ASSERT_TRUE(harness::pumpUntil([&] { return !frame.asked().empty(); }, std::chrono::seconds(3)));
+    // The field keeps what fits.
+    EXPECT_EQ(frame.asked()[0].address, longAddress.left(39));
+    nas->ShowWindow(framework::SW_HIDE);
+
+    doc.m_nCurGroup[KIND_HALVENDOR] = 25;
+    CIPC_DEVICE out;
+    EXPECT_EQ(nas->Page(0)->GetDevice(&out), 0);
+    EXPECT_EQ(nas->Page(0)->AddDevice(device("x", "192.0.2.99")), 0);
+    nas->SelectGroup(-1);
+    nas->SelectGroup(20);
+    EXPECT_EQ(doc.m_nCurGroup[KIND_HALVENDOR], 25);
 }

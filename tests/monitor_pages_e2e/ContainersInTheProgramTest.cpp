@@ -1,0 +1,131 @@
+// The real device monitor with the console's end of the pipe held by the
+// test: devices of the multi-device kinds reach every page of their
+// container and are kept in the configuration file.
+#include "monitor/core/CfgDocument.h"
+#include "tests/harness/Process.h"
+#include "tests/harness/TempDir.h"
+#include "tests/pipe/PipeTestSupport.h"
+
+#include <QFile>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// The console's end of the link: one listening SOCK_SEQPACKET socket.
+class ConsoleEnd
+{
+public:
+    explicit ConsoleEnd(const QString &path)
+    {
+        m_listen = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+        sockaddr_un address {};
+        address.sun_family = AF_UNIX;
+        const QByteArray name = QFile::encodeName(path);
+        std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+        ::bind(m_listen, reinterpret_cast<sockaddr *>(&address), sizeof address);
+        ::listen(m_listen, 1);
+    }
+    ~ConsoleEnd()
+    {
+        if (m_peer >= 0)
+            ::close(m_peer);
+        ::close(m_listen);
+    }
+    bool accept()
+    {
+        pollfd p {m_listen, POLLIN, 0};
+        if (::poll(&p, 1, 10000) != 1)
+            return false;
+        m_peer = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC);
+        return m_peer >= 0;
+    }
+    bool send(const std::string &bytes)
+    {
+        return ::send(m_peer, bytes.data(), bytes.size(), MSG_NOSIGNAL) == ssize_t(bytes.size());
+    }
+
+private:
+    int m_listen = -1;
+    int m_peer = -1;
+};
+
+std::string device(const std::string &name, const std::string &ip, uint32_t type)
+{
+    pipetest::DeviceFields f;
+    f.name = name;
+    f.ip = ip;
+    f.type = type;
+    f.readCommunity = "public";
+    f.snmpVersion = 3; // never asked: nothing leaves the test
+    return pipetest::deviceRecord(f);
+}
+
+} // namespace
+
+TEST(ContainersInTheProgram, DevicesReachEveryPageOfTheirKindAndAreSaved)
+{
+    harness::TempDir folder;
+    pipetest::RuntimeFolderScope runtime;
+    const std::string program = folder.file("Quorlane");
+    std::filesystem::copy_file(QUORLANE_PROGRAM, program);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("VELMORA_MESSAGE_BOXES", "stderr");
+    ConsoleEnd console(runtime.path(QStringLiteral("Velmora")));
+    harness::Process monitor(harness::Process::Options {"Quorlane", {program}, {}, 0});
+    ASSERT_TRUE(console.accept()) << monitor.output();
+
+    using pipetest::message;
+    ASSERT_TRUE(console.send(message("ADD_ONE_DEVICE", device("Archive", "192.0.2.40", 0x56788888))));
+    ASSERT_TRUE(console.send(message("ADD_ONE_DEVICE", device("Archive again", "192.0.2.40", 0x56788888))));
+    ASSERT_TRUE(console.send(message("ADD_ONE_DEVICE", device("Sensors", "192.0.2.41", 0x20020301))));
+    ASSERT_TRUE(console.send(message("CLOSE_QUORLANE")));
+    monitor.waitUntil([&] { return !monitor.running(); }, "end on CLOSE_QUORLANE", 20s);
+
+    CCfgDocument saved;
+    ASSERT_TRUE(saved.OnOpenDocument(QString::fromStdString(folder.file("Quorlane.cfg")))) << monitor.output();
+    for (int k = 0; k < 3; ++k) {
+        const CGroupDeviceData &nas = saved.m_grpNas[0].m_slots[size_t(k)];
+        ASSERT_EQ(nas.m_arrDevices.size(), 1) << k;
+        EXPECT_EQ(nas.m_arrDevices[0].m_strIP, "192.0.2.40");
+        EXPECT_EQ(nas.m_arrDevices[0].m_strName, "Archive");
+        const CGroupDeviceData &pro = saved.m_grpTervalonPro[0].m_slots[size_t(k)];
+        ASSERT_EQ(pro.m_arrDevices.size(), 1) << k;
+        EXPECT_EQ(pro.m_arrDevices[0].m_strIP, "192.0.2.41");
+    }
+    EXPECT_EQ(monitor.output().find("Error"), std::string::npos) << monitor.output();
+}
+
+TEST(ContainersInTheProgram, DeleteAllEmptiesTheTervalonProSlotsOnly)
+{
+    harness::TempDir folder;
+    pipetest::RuntimeFolderScope runtime;
+    const std::string program = folder.file("Quorlane");
+    std::filesystem::copy_file(QUORLANE_PROGRAM, program);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("VELMORA_MESSAGE_BOXES", "stderr");
+    ConsoleEnd console(runtime.path(QStringLiteral("Velmora")));
+    harness::Process monitor(harness::Process::Options {"Quorlane", {program}, {}, 0});
+    ASSERT_TRUE(console.accept()) << monitor.output();
+
+    using pipetest::message;
+    ASSERT_TRUE(console.send(message("ADD_ONE_DEVICE", device("Archive", "192.0.2.40", 0x56788888))));
+    ASSERT_TRUE(console.send(message("ADD_ONE_DEVICE", device("Sensors", "192.0.2.41", 0x20020301))));
+    ASSERT_TRUE(console.send(message("DELETE_ALL_DEVICE")));
+    ASSERT_TRUE(console.send(message("CLOSE_QUORLANE")));
+    monitor.waitUntil([&] { return !monitor.running(); }, "end on CLOSE_QUORLANE", 20s);
+
+    CCfgDocument saved;
+    ASSERT_TRUE(saved.OnOpenDocument(QString::fromStdString(folder.file("Quorlane.cfg")))) << monitor.output();
+    for (int k = 0; k < 3; ++k) {
+        // The Halvendor pages only forget what they show; the file keeps the box.
+        EXPECT_EQ(saved.m_grpNas[0].m_slots[size_t(k)].m_arrDevices.size(), 1) << k;
+        EXPECT_TRUE(saved.m_grpTervalonPro[0].m_slots[size_t(k)].m_arrDevices.isEmpty()) << k;
+    }
+}
