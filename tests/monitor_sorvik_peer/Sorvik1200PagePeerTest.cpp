@@ -4,12 +4,14 @@
 #include "SorvikHost.h"
 
 #include "monitor/core/QuorlaneIds.h"
+#include "monitor/pages/PageStatus.h"
 #include "monitor/pages/Sorvik1200Dialog.h"
 #include "monitor/pages/SorvikColumns.h"
 #include "platform/framework/ComboBox.h"
 #include "tests/harness/EventWait.h"
 #include "tests/harness/SimulatedDevice.h"
 
+#include <QFile>
 #include <QFontMetrics>
 #include <QWidget>
 #include <cstring>
@@ -183,6 +185,21 @@ TEST_F(Sorvik1200PagePeer, FindsTheSlavesAndShowsTheMastersAndASlavesValues)
              });
     EXPECT_EQ(doc.m_grpSorvik1200[0].m_slots[0].m_arrDevices.first().m_strUnit, "Slave03");
     screenshot(QStringLiteral("sorvik-1200-slave"));
+
+    // The group brings back the device and its unit, chosen.
+    p.SelectGroup(0);
+    EXPECT_EQ(p.UnitCombo()->GetWindowText(), "Slave03");
+    EXPECT_EQ(p.DeviceCombo()->GetWindowText(), "127.0.0.2");
+    EXPECT_EQ(p.State(), 0);
+    EXPECT_EQ(textOf(p.Label(int(device_page::IDC_NAME))), "PDU chain 1");
+    // "-" forgets the device and saves the document.
+    p.OnDelete();
+    EXPECT_EQ(p.State(), PAGE_STATE_NONE);
+    EXPECT_TRUE(p.ShownDevice().m_strIP.isEmpty());
+    EXPECT_TRUE(doc.m_grpSorvik1200[0].m_slots[0].m_arrDevices.isEmpty());
+    EXPECT_EQ(p.DeviceCombo()->GetCount(), 0);
+    EXPECT_EQ(p.UnitCombo()->GetCount(), 0);
+    EXPECT_TRUE(QFile::exists(context.cfgPath));
 }
 
 TEST_F(Sorvik1200PagePeer, FollowsTheConsolesStatusAndDeleteAll)

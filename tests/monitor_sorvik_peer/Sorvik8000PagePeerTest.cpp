@@ -136,6 +136,26 @@ TEST_F(Sorvik8000PagePeer, ShowsTheUnitsValuesInTheirColoursAndFitsTheColumns)
     ASSERT_TRUE(harness::pumpUntil([&] { return p.Label(int(IDC_INPUT_VOLTAGE))->TextColor() == kRed; }));
     EXPECT_TRUE(harness::pumpUntil([&] { return p.Label(int(IDC_OUTLET2_POWER_STATUS))->TextColor() == kRed; }));
 
+    // The console's status records: Disconnect blanks and stops the poll
+    // once; the next status starts it again.
+    PipeDeviceRecord echo = record("127.0.0.2", "PDU rack 4 (B)");
+    echo.ipc_cStatus = 2;
+    m_container->EchoDevice(&echo);
+    EXPECT_FALSE(p.PollTimerRunning());
+    EXPECT_EQ(textOf(p.Label(int(IDC_STATUS))), "Disconnect");
+    EXPECT_EQ(textOf(p.Label(int(IDC_INPUT_VOLTAGE))), "N/A");
+    echo.ipc_cStatus = 5;
+    m_container->EchoDevice(&echo);
+    EXPECT_TRUE(p.PollTimerRunning());
+    EXPECT_EQ(textOf(p.Label(int(IDC_STATUS))), "Critical");
+    EXPECT_EQ(p.Label(int(IDC_STATUS))->TextColor(), kRed);
+    EXPECT_EQ(textOf(p.Label(int(device_page::IDC_NAME))), "PDU rack 4 (B)");
+    // The columns keep their widths through a reset.
+    const int widened = rect(IDC_OUTLET2_NAME).width();
+    m_container->DeleteAll();
+    EXPECT_EQ(textOf(p.Label(int(IDC_OUTLET2_NAME))), "N/A");
+    EXPECT_EQ(rect(IDC_OUTLET2_NAME).width(), widened);
+
     // Hiding the container stops the polls of all its pages.
     m_container->ShowWindow(framework::SW_HIDE);
     for (int k = 0; k < 3; ++k)
