@@ -4,6 +4,7 @@
 #include "SorvikHost.h"
 
 #include "monitor/core/QuorlaneIds.h"
+#include "monitor/net/SocketMessages.h"
 #include "monitor/pages/PageStatus.h"
 #include "monitor/pages/Sorvik1200Dialog.h"
 #include "monitor/pages/SorvikColumns.h"
@@ -241,6 +242,46 @@ TEST_F(Sorvik1200PagePeer, FollowsTheConsolesStatusAndDeleteAll)
     p.ShowWindow(framework::SW_HIDE);
     EXPECT_FALSE(p.PollTimerRunning());
     EXPECT_FALSE(p.InfoTimerRunning());
+}
+
+TEST_F(Sorvik1200PagePeer, RefusesRepliesOfAnotherDeviceAndOfTheWrongShape)
+{
+    harness::SimulatedDevice master("127.0.0.2", masterTable());
+    CSorvik1200Dialog &p = page();
+    p.AddDevice(record("127.0.0.2", "PDU chain 1"));
+    p.AddDevice(record("127.0.0.3", "PDU chain 2"));
+    dialogdriver::DialogDriver driver(p);
+    driver.selectCombo(int(device_page::IDC_DEVICE_COMBO), QStringLiteral("127.0.0.2"));
+    ASSERT_TRUE(harness::pumpUntil([&] { return p.UnitCombo()->GetCount() == 3; }));
+    driver.selectCombo(int(IDC_UNIT_COMBO), QStringLiteral("Master"));
+    ASSERT_TRUE(waitForText(p.Label(int(IDC_OUTLET_L_ALARM)), QStringLiteral("None")));
+    // Stop the device's own answers, so only the replies below arrive.
+    p.StopTimers();
+    harness::pumpFor(std::chrono::milliseconds(200));
+
+    // M2 group 1 and O2 row 1, written out from the dotted OIDs.
+    const QByteArray voltage = QByteArray::fromHex("06010401932401040201030103010201");
+    const QByteArray name = QByteArray::fromHex("06010401932401040201030202010201");
+    const auto send = [&](const CInfoSnmp &info) { p.SendMessage(WM_SNMP_REPLY, WPARAM(&info), 0); };
+    send(reply("127.0.0.3", voltage, SNMP_TAG_INTEGER, QByteArray::fromHex("0100")));
+    const struct
+    {
+        uint8_t tag;
+        QByteArray value;
+    } refused[] = {
+        {SNMP_TAG_NULL, {}},          {SNMP_TAG_INTEGER, QByteArray::fromHex("0000000100")},
+        {SNMP_TAG_COUNTER32, QByteArray::fromHex("0100")}, {0x81, {}}, // noSuchInstance
+        {SNMP_TAG_OCTET_STRING, QByteArray("25")},
+    };
+    for (const auto &r : refused)
+        send(reply("127.0.0.2", voltage, r.tag, r.value));
+    EXPECT_EQ(textOf(p.Label(int(IDC_G1_VOLTAGE))), "230.1");
+    send(reply("127.0.0.2", name, SNMP_TAG_OCTET_STRING, QByteArray(32, 'n')));
+    send(reply("127.0.0.2", name, SNMP_TAG_INTEGER, QByteArray::fromHex("01")));
+    EXPECT_EQ(textOf(p.Label(int(IDC_OUTLET_A_NAME))), "M1");
+    // A signed reading: 0xFF 0x38 is -20.0 V.
+    send(reply("127.0.0.2", voltage, SNMP_TAG_INTEGER, QByteArray::fromHex("ff38")));
+    EXPECT_EQ(textOf(p.Label(int(IDC_G1_VOLTAGE))), "-20.0");
 }
 
 TEST_F(Sorvik1200PagePeer, ScrollsItsContentWithTheBars)
