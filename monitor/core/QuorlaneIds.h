@@ -157,6 +157,112 @@ constexpr UINT IDC_ADD = 1;                          // IDOK
 constexpr UINT IDC_CANCEL = 2;                       // IDCANCEL
 } // namespace add_device_dialog
 
+// ---- Device pages and the multi-device containers (monitor/pages)
+
+// The Drevan device page. Every device page template gives its device
+// combo, Delete button, name label and status label the ids of device_page.
+constexpr UINT IDD_DREVAN_DEVICE = 164;
+namespace device_page {
+constexpr UINT IDC_DEVICE_COMBO = 1017;
+constexpr UINT IDC_DELETE = 1002;
+constexpr UINT IDC_NAME = 1121;
+constexpr UINT IDC_STATUS = 1122;
+} // namespace device_page
+namespace drevan_device_dialog {
+constexpr UINT IDC_CPU_LOADING_CAPTION = 1486;
+constexpr UINT IDC_MEMORY_USAGE_CAPTION = 1498;
+constexpr UINT IDC_IO_USAGE_CAPTION = 1502;
+constexpr UINT IDC_TEMPERATURE_CAPTION = 1504;
+constexpr UINT IDC_RAID_LEVEL_CAPTION = 1475;
+constexpr UINT IDC_MAX_CAPACITY_CAPTION = 1476;
+constexpr UINT IDC_FREE_CAPACITY_CAPTION = 1477;
+constexpr UINT IDC_MAX_BANDWIDTH_CAPTION = 1487;
+constexpr UINT IDC_BANDWIDTH_USAGE_CAPTION = 1488;
+constexpr UINT IDC_INCOMING_CAPTION = 1489;
+constexpr UINT IDC_OUTGOING_CAPTION = 1490;
+constexpr UINT IDC_VOLTAGE_CAPTION = 1495;
+constexpr UINT IDC_AMP_CAPTION = 1496;
+constexpr UINT IDC_CPU_LOADING = 1497;
+constexpr UINT IDC_MEMORY_USAGE = 1501;
+constexpr UINT IDC_IO_USAGE = 1503;
+constexpr UINT IDC_TEMPERATURE = 1505;
+constexpr UINT IDC_RAID_LEVEL = 1483;
+constexpr UINT IDC_MAX_CAPACITY = 1484;
+constexpr UINT IDC_FREE_CAPACITY = 1485;
+constexpr UINT IDC_MAX_BANDWIDTH = 1491;
+constexpr UINT IDC_BANDWIDTH_USAGE = 1492;
+constexpr UINT IDC_INCOMING = 1493;
+constexpr UINT IDC_OUTGOING = 1494;
+constexpr UINT IDC_VOLTAGE = 1499;
+constexpr UINT IDC_AMP = 1500;
+} // namespace drevan_device_dialog
+
+// The Halvendor device page.
+constexpr UINT IDD_NAS_DEVICE = 161;
+namespace nas_device_dialog {
+constexpr UINT IDC_FW_VERSION_CAPTION = 1467;
+constexpr UINT IDC_SERVER_NAME_CAPTION = 1468;
+constexpr UINT IDC_UP_TIME_CAPTION = 1469;
+constexpr UINT IDC_CPU_USAGE_CAPTION = 1471;
+constexpr UINT IDC_TOTAL_MEM_CAPTION = 1472;
+constexpr UINT IDC_FREE_MEM_CAPTION = 1473;
+constexpr UINT IDC_USED_MEM_CAPTION = 1474;
+constexpr UINT IDC_CPU_TEMP_CAPTION = 1475;
+constexpr UINT IDC_TEMP_CAPTION = 1369;
+constexpr UINT IDC_NETWORK_NUM_CAPTION = 1497;
+constexpr UINT IDC_TEAMING_MODE_CAPTION = 1498;
+constexpr UINT IDC_IP_ADDRESS_CAPTION = 1502;
+constexpr UINT IDC_NETMASK_CAPTION = 1503;
+constexpr UINT IDC_MAC_ADDRESS_CAPTION = 1504;
+constexpr UINT IDC_VOLUME_NAME_CAPTION = 1485;
+constexpr UINT IDC_RAID_TYPE_CAPTION = 1486;
+constexpr UINT IDC_FILE_SYSTEM_CAPTION = 1487;
+constexpr UINT IDC_TOTAL_SIZE_CAPTION = 1488;
+constexpr UINT IDC_FREE_SIZE_CAPTION = 1489;
+constexpr UINT IDC_VOLUME_STATUS_CAPTION = 1490;
+constexpr UINT IDC_FW_VERSION = 1476;
+constexpr UINT IDC_SERVER_NAME = 1477;
+constexpr UINT IDC_UP_TIME = 1478;
+constexpr UINT IDC_CPU_USAGE = 1479;
+constexpr UINT IDC_TOTAL_MEM = 1480;
+constexpr UINT IDC_FREE_MEM = 1481;
+constexpr UINT IDC_USED_MEM = 1482;
+constexpr UINT IDC_CPU_TEMP = 1483;
+constexpr UINT IDC_TEMP = 1083;
+constexpr UINT IDC_NETWORK_NUM = 1499;
+constexpr UINT IDC_TEAMING_MODE = 1500;
+constexpr UINT IDC_IP_ADDRESS = 1505;
+constexpr UINT IDC_NETMASK = 1506;
+constexpr UINT IDC_MAC_ADDRESS = 1507;
+constexpr UINT IDC_VOLUME_NAME = 1491;
+constexpr UINT IDC_RAID_TYPE = 1492;
+constexpr UINT IDC_FILE_SYSTEM = 1493;
+constexpr UINT IDC_TOTAL_SIZE = 1494;
+constexpr UINT IDC_FREE_SIZE = 1495;
+constexpr UINT IDC_VOLUME_STATUS = 1496;
+} // namespace nas_device_dialog
+
+// The multi-device containers: each marks where its first device page goes.
+constexpr UINT IDD_DREVAN_CONTAINER = 165;
+namespace drevan_container_dialog {
+constexpr UINT IDC_PLACEHOLDER = 1158;
+} // namespace drevan_container_dialog
+constexpr UINT IDD_TERVALON2_CONTAINER = 154;
+namespace tervalon2_container_dialog {
+constexpr UINT IDC_PLACEHOLDER = 1158;
+} // namespace tervalon2_container_dialog
+constexpr UINT IDD_NAS_CONTAINER = 160;
+namespace nas_container_dialog {
+constexpr UINT IDC_PLACEHOLDER = 1158;
+} // namespace nas_container_dialog
+constexpr UINT IDD_TERVALON_PRO_CONTAINER = 142;
+namespace tervalon_pro_container_dialog {
+constexpr UINT IDC_PLACEHOLDER = 1094;
+} // namespace tervalon_pro_container_dialog
+constexpr UINT IDD_SORVIK8000_CONTAINER = 141;
+namespace sorvik8000_container_dialog {
+constexpr UINT IDC_PLACEHOLDER = 1158;
+} // namespace sorvik8000_container_dialog
 // ---- The parameter and setting dialogs of the Tervalon II, Tervalon Pro,
 // Tervalon IO 2400, Sorvik 8000 and Sorvik 1200 kinds, and Set DO.
 
@@ -777,109 +883,248 @@ constexpr UINT IDC_DO1 = 1092;
 constexpr UINT IDC_DO2 = 1093;
 } // namespace tervalon_pro_emd
 
-// ---- Device pages and the multi-device containers (monitor/pages)
+// ---- The Sorvik 8000 unit page and the Sorvik 1200 page (monitor/pages)
 
-// The Drevan device page. Every device page template gives its device
-// combo, Delete button, name label and status label the ids of device_page.
-constexpr UINT IDD_DREVAN_DEVICE = 164;
-namespace device_page {
-constexpr UINT IDC_DEVICE_COMBO = 1017;
-constexpr UINT IDC_DELETE = 1002;
-constexpr UINT IDC_NAME = 1121;
-constexpr UINT IDC_STATUS = 1122;
-} // namespace device_page
-namespace drevan_device_dialog {
-constexpr UINT IDC_CPU_LOADING_CAPTION = 1486;
-constexpr UINT IDC_MEMORY_USAGE_CAPTION = 1498;
-constexpr UINT IDC_IO_USAGE_CAPTION = 1502;
-constexpr UINT IDC_TEMPERATURE_CAPTION = 1504;
-constexpr UINT IDC_RAID_LEVEL_CAPTION = 1475;
-constexpr UINT IDC_MAX_CAPACITY_CAPTION = 1476;
-constexpr UINT IDC_FREE_CAPACITY_CAPTION = 1477;
-constexpr UINT IDC_MAX_BANDWIDTH_CAPTION = 1487;
-constexpr UINT IDC_BANDWIDTH_USAGE_CAPTION = 1488;
-constexpr UINT IDC_INCOMING_CAPTION = 1489;
-constexpr UINT IDC_OUTGOING_CAPTION = 1490;
-constexpr UINT IDC_VOLTAGE_CAPTION = 1495;
-constexpr UINT IDC_AMP_CAPTION = 1496;
-constexpr UINT IDC_CPU_LOADING = 1497;
-constexpr UINT IDC_MEMORY_USAGE = 1501;
-constexpr UINT IDC_IO_USAGE = 1503;
-constexpr UINT IDC_TEMPERATURE = 1505;
-constexpr UINT IDC_RAID_LEVEL = 1483;
-constexpr UINT IDC_MAX_CAPACITY = 1484;
-constexpr UINT IDC_FREE_CAPACITY = 1485;
-constexpr UINT IDC_MAX_BANDWIDTH = 1491;
-constexpr UINT IDC_BANDWIDTH_USAGE = 1492;
-constexpr UINT IDC_INCOMING = 1493;
-constexpr UINT IDC_OUTGOING = 1494;
-constexpr UINT IDC_VOLTAGE = 1499;
-constexpr UINT IDC_AMP = 1500;
-} // namespace drevan_device_dialog
+// Strings of the Sorvik pages.
+constexpr UINT IDS_SV_VOLTAGE = 60739;               // "Voltage"
+constexpr UINT IDS_SV_CURRENT = 60740;               // "Current"
+constexpr UINT IDS_SV_INLET_ALARM = 60744;           // "Alarm of Inlet"
+constexpr UINT IDS_SV_WEBPAGE = 60745;               // "Webpage"
+constexpr UINT IDS_SV_NAME = 60747;                  // "Name"
+constexpr UINT IDS_SV_LOCATION = 60748;              // "Location"
+constexpr UINT IDS_SV_ALARM = 60751;                 // "Alarm"
+constexpr UINT IDS_SV_DELETE = 60752;                // "Delete"
+constexpr UINT IDS_SV_STATUS = 60754;                // "Status:"
+constexpr UINT IDS_SV_SINCE = 60761;                 // "Since dd/mm/yyyy hh:mm:ss"
+constexpr UINT IDS_SV_INLET_G1 = 60763;              // "Inlet G1"
+constexpr UINT IDS_SV_INLET_G2 = 60764;              // "Inlet G2"
+constexpr UINT IDS_SV_MASTER_EMD = 60765;            // "Master EMD"
+constexpr UINT IDS_SV_ALARM1 = 60766;                // "Alarm1"
+constexpr UINT IDS_SV_ALARM2 = 60767;                // "Alarm2"
+constexpr UINT IDS_SV_OUTLET_A_F = 60768;            // "Outlet A~F"
+constexpr UINT IDS_SV_OUTLET_G_L = 60769;            // "Outlet G~L"
+constexpr UINT IDS_SV_OUTLET_ALARM = 60770;          // "Alarm"
+constexpr UINT IDS_SV_NONE = 60864;                  // "None"
+constexpr UINT IDS_SV_TEMPERATURE = 60695;           // "Temperature"
 
-// The Halvendor device page.
-constexpr UINT IDD_NAS_DEVICE = 161;
-namespace nas_device_dialog {
-constexpr UINT IDC_FW_VERSION_CAPTION = 1467;
-constexpr UINT IDC_SERVER_NAME_CAPTION = 1468;
-constexpr UINT IDC_UP_TIME_CAPTION = 1469;
-constexpr UINT IDC_CPU_USAGE_CAPTION = 1471;
-constexpr UINT IDC_TOTAL_MEM_CAPTION = 1472;
-constexpr UINT IDC_FREE_MEM_CAPTION = 1473;
-constexpr UINT IDC_USED_MEM_CAPTION = 1474;
-constexpr UINT IDC_CPU_TEMP_CAPTION = 1475;
-constexpr UINT IDC_TEMP_CAPTION = 1369;
-constexpr UINT IDC_NETWORK_NUM_CAPTION = 1497;
-constexpr UINT IDC_TEAMING_MODE_CAPTION = 1498;
-constexpr UINT IDC_IP_ADDRESS_CAPTION = 1502;
-constexpr UINT IDC_NETMASK_CAPTION = 1503;
-constexpr UINT IDC_MAC_ADDRESS_CAPTION = 1504;
-constexpr UINT IDC_VOLUME_NAME_CAPTION = 1485;
-constexpr UINT IDC_RAID_TYPE_CAPTION = 1486;
-constexpr UINT IDC_FILE_SYSTEM_CAPTION = 1487;
-constexpr UINT IDC_TOTAL_SIZE_CAPTION = 1488;
-constexpr UINT IDC_FREE_SIZE_CAPTION = 1489;
-constexpr UINT IDC_VOLUME_STATUS_CAPTION = 1490;
-constexpr UINT IDC_FW_VERSION = 1476;
-constexpr UINT IDC_SERVER_NAME = 1477;
-constexpr UINT IDC_UP_TIME = 1478;
-constexpr UINT IDC_CPU_USAGE = 1479;
-constexpr UINT IDC_TOTAL_MEM = 1480;
-constexpr UINT IDC_FREE_MEM = 1481;
-constexpr UINT IDC_USED_MEM = 1482;
-constexpr UINT IDC_CPU_TEMP = 1483;
-constexpr UINT IDC_TEMP = 1083;
-constexpr UINT IDC_NETWORK_NUM = 1499;
-constexpr UINT IDC_TEAMING_MODE = 1500;
-constexpr UINT IDC_IP_ADDRESS = 1505;
-constexpr UINT IDC_NETMASK = 1506;
-constexpr UINT IDC_MAC_ADDRESS = 1507;
-constexpr UINT IDC_VOLUME_NAME = 1491;
-constexpr UINT IDC_RAID_TYPE = 1492;
-constexpr UINT IDC_FILE_SYSTEM = 1493;
-constexpr UINT IDC_TOTAL_SIZE = 1494;
-constexpr UINT IDC_FREE_SIZE = 1495;
-constexpr UINT IDC_VOLUME_STATUS = 1496;
-} // namespace nas_device_dialog
 
-// The multi-device containers: each marks where its first device page goes.
-constexpr UINT IDD_DREVAN_CONTAINER = 165;
-namespace drevan_container_dialog {
-constexpr UINT IDC_PLACEHOLDER = 1158;
-} // namespace drevan_container_dialog
-constexpr UINT IDD_TERVALON2_CONTAINER = 154;
-namespace tervalon2_container_dialog {
-constexpr UINT IDC_PLACEHOLDER = 1158;
-} // namespace tervalon2_container_dialog
-constexpr UINT IDD_NAS_CONTAINER = 160;
-namespace nas_container_dialog {
-constexpr UINT IDC_PLACEHOLDER = 1158;
-} // namespace nas_container_dialog
-constexpr UINT IDD_TERVALON_PRO_CONTAINER = 142;
-namespace tervalon_pro_container_dialog {
-constexpr UINT IDC_PLACEHOLDER = 1094;
-} // namespace tervalon_pro_container_dialog
-constexpr UINT IDD_SORVIK8000_CONTAINER = 141;
-namespace sorvik8000_container_dialog {
-constexpr UINT IDC_PLACEHOLDER = 1158;
-} // namespace sorvik8000_container_dialog
+// The Sorvik 8000 unit page: its combo, Delete and name are device_page's;
+// the outlet grid has one id per outlet 1 to 8 and row.
+constexpr UINT IDD_SORVIK8000_DEVICE = 149;
+namespace sorvik8000_device_dialog {
+constexpr UINT IDC_STATUS_CAPTION = 1119;
+constexpr UINT IDC_STATUS = 1120;
+constexpr UINT IDC_INLET_HEADER = 1305;
+constexpr UINT IDC_OUTLET_HEADER = 1301;
+constexpr UINT IDC_INPUT_VOLTAGE_CAPTION = 1306;
+constexpr UINT IDC_INPUT_CURRENT_CAPTION = 1302;
+constexpr UINT IDC_INPUT_FREQUENCY_CAPTION = 1303;
+constexpr UINT IDC_INLET_ALARM_CAPTION = 1304;
+constexpr UINT IDC_NAME_CAPTION = 1203;
+constexpr UINT IDC_LOCATION_CAPTION = 1204;
+constexpr UINT IDC_POWER_STATUS_CAPTION = 1205;
+constexpr UINT IDC_OUTPUT_CURRENT_CAPTION = 1206;
+constexpr UINT IDC_ALARM_CAPTION = 1207;
+constexpr UINT IDC_INPUT_VOLTAGE = 1159;
+constexpr UINT IDC_INPUT_CURRENT = 1160;
+constexpr UINT IDC_INPUT_FREQUENCY = 1161;
+constexpr UINT IDC_INLET_ALARM = 1162;
+constexpr UINT IDC_WEBPAGE = 1098;
+constexpr UINT IDC_OUTLET1_NAME = 1163;
+constexpr UINT IDC_OUTLET2_NAME = 1168;
+constexpr UINT IDC_OUTLET3_NAME = 1173;
+constexpr UINT IDC_OUTLET4_NAME = 1178;
+constexpr UINT IDC_OUTLET5_NAME = 1187;
+constexpr UINT IDC_OUTLET6_NAME = 1188;
+constexpr UINT IDC_OUTLET7_NAME = 1193;
+constexpr UINT IDC_OUTLET8_NAME = 1198;
+constexpr UINT IDC_OUTLET1_LOCATION = 1164;
+constexpr UINT IDC_OUTLET2_LOCATION = 1169;
+constexpr UINT IDC_OUTLET3_LOCATION = 1174;
+constexpr UINT IDC_OUTLET4_LOCATION = 1179;
+constexpr UINT IDC_OUTLET5_LOCATION = 1183;
+constexpr UINT IDC_OUTLET6_LOCATION = 1189;
+constexpr UINT IDC_OUTLET7_LOCATION = 1194;
+constexpr UINT IDC_OUTLET8_LOCATION = 1199;
+constexpr UINT IDC_OUTLET1_POWER_STATUS = 1165;
+constexpr UINT IDC_OUTLET2_POWER_STATUS = 1170;
+constexpr UINT IDC_OUTLET3_POWER_STATUS = 1175;
+constexpr UINT IDC_OUTLET4_POWER_STATUS = 1180;
+constexpr UINT IDC_OUTLET5_POWER_STATUS = 1184;
+constexpr UINT IDC_OUTLET6_POWER_STATUS = 1190;
+constexpr UINT IDC_OUTLET7_POWER_STATUS = 1195;
+constexpr UINT IDC_OUTLET8_POWER_STATUS = 1200;
+constexpr UINT IDC_OUTLET1_OUTPUT_CURRENT = 1166;
+constexpr UINT IDC_OUTLET2_OUTPUT_CURRENT = 1172;
+constexpr UINT IDC_OUTLET3_OUTPUT_CURRENT = 1177;
+constexpr UINT IDC_OUTLET4_OUTPUT_CURRENT = 1182;
+constexpr UINT IDC_OUTLET5_OUTPUT_CURRENT = 1186;
+constexpr UINT IDC_OUTLET6_OUTPUT_CURRENT = 1192;
+constexpr UINT IDC_OUTLET7_OUTPUT_CURRENT = 1197;
+constexpr UINT IDC_OUTLET8_OUTPUT_CURRENT = 1202;
+constexpr UINT IDC_OUTLET1_ALARM = 1167;
+constexpr UINT IDC_OUTLET2_ALARM = 1171;
+constexpr UINT IDC_OUTLET3_ALARM = 1176;
+constexpr UINT IDC_OUTLET4_ALARM = 1181;
+constexpr UINT IDC_OUTLET5_ALARM = 1185;
+constexpr UINT IDC_OUTLET6_ALARM = 1191;
+constexpr UINT IDC_OUTLET7_ALARM = 1196;
+constexpr UINT IDC_OUTLET8_ALARM = 1201;
+} // namespace sorvik8000_device_dialog
+
+// The Sorvik 1200 page: its device combo and name are device_page's; the
+// outlet values have one id per outlet A to L and row.
+constexpr UINT IDD_SORVIK1200 = 152;
+namespace sorvik1200_dialog {
+constexpr UINT IDC_UNIT_COMBO = 1238;
+constexpr UINT IDC_STATUS_CAPTION = 1354;
+constexpr UINT IDC_STATUS = 1119;
+constexpr UINT IDC_INLET_G1_HEADER = 1245;
+constexpr UINT IDC_INLET_G2_HEADER = 1289;
+constexpr UINT IDC_SENSOR_HEADER = 1296;
+constexpr UINT IDC_WEBPAGE = 1098;
+constexpr UINT IDC_OUTLET_A_F_HEADER = 1246;
+constexpr UINT IDC_OUTLET_G_L_HEADER = 1299;
+constexpr UINT IDC_VOLTAGE_A_F = 1164;
+constexpr UINT IDC_VOLTAGE_G_L = 1188;
+constexpr UINT IDC_INLET_VOLTAGE_CAPTION = 1355;
+constexpr UINT IDC_G1_VOLTAGE = 1294;
+constexpr UINT IDC_G2_VOLTAGE = 1180;
+constexpr UINT IDC_INLET_CURRENT_CAPTION = 1302;
+constexpr UINT IDC_G1_CURRENT = 1295;
+constexpr UINT IDC_G2_CURRENT = 1181;
+constexpr UINT IDC_INLET_FREQUENCY_CAPTION = 1303;
+constexpr UINT IDC_G1_FREQUENCY = 1293;
+constexpr UINT IDC_G2_FREQUENCY = 1182;
+constexpr UINT IDC_INLET_POWER_CAPTION = 1239;
+constexpr UINT IDC_G1_POWER = 1242;
+constexpr UINT IDC_G2_POWER = 1290;
+constexpr UINT IDC_INLET_KWH_CAPTION = 1240;
+constexpr UINT IDC_G1_KWH = 1243;
+constexpr UINT IDC_G2_KWH = 1291;
+constexpr UINT IDC_INLET_SINCE_CAPTION = 1241;
+constexpr UINT IDC_G1_SINCE = 1244;
+constexpr UINT IDC_G2_SINCE = 1292;
+constexpr UINT IDC_TEMPERATURE_CAPTION = 1310;
+constexpr UINT IDC_TEMPERATURE = 1183;
+constexpr UINT IDC_HUMIDITY_CAPTION = 1308;
+constexpr UINT IDC_HUMIDITY = 1184;
+constexpr UINT IDC_ALARM1_CAPTION = 1309;
+constexpr UINT IDC_ALARM1 = 1185;
+constexpr UINT IDC_ALARM2_CAPTION = 1297;
+constexpr UINT IDC_ALARM2 = 1298;
+constexpr UINT IDC_A_F_NAME_CAPTION = 1307;
+constexpr UINT IDC_G_L_NAME_CAPTION = 1313;
+constexpr UINT IDC_A_F_LOCATION_CAPTION = 1304;
+constexpr UINT IDC_G_L_LOCATION_CAPTION = 1311;
+constexpr UINT IDC_A_F_VOLTAGE_CAPTION = 1305;
+constexpr UINT IDC_G_L_VOLTAGE_CAPTION = 1312;
+constexpr UINT IDC_A_F_CURRENT_CAPTION = 1247;
+constexpr UINT IDC_G_L_CURRENT_CAPTION = 1300;
+constexpr UINT IDC_A_F_POWER_CAPTION = 1249;
+constexpr UINT IDC_G_L_POWER_CAPTION = 1314;
+constexpr UINT IDC_A_F_KWH_CAPTION = 1250;
+constexpr UINT IDC_G_L_KWH_CAPTION = 1315;
+constexpr UINT IDC_A_F_SINCE_CAPTION = 1253;
+constexpr UINT IDC_G_L_SINCE_CAPTION = 1318;
+constexpr UINT IDC_A_F_POWER_FACTOR_CAPTION = 1255;
+constexpr UINT IDC_G_L_POWER_FACTOR_CAPTION = 1320;
+constexpr UINT IDC_A_F_ALARM_CAPTION = 1256;
+constexpr UINT IDC_G_L_ALARM_CAPTION = 1321;
+constexpr UINT IDC_OUTLET_A_NAME = 1162;
+constexpr UINT IDC_OUTLET_A_LOCATION = 1163;
+constexpr UINT IDC_OUTLET_A_CURRENT = 1248;
+constexpr UINT IDC_OUTLET_A_POWER = 1251;
+constexpr UINT IDC_OUTLET_A_KWH = 1252;
+constexpr UINT IDC_OUTLET_A_SINCE = 1254;
+constexpr UINT IDC_OUTLET_A_POWER_FACTOR = 1257;
+constexpr UINT IDC_OUTLET_A_ALARM = 1258;
+constexpr UINT IDC_OUTLET_B_NAME = 1165;
+constexpr UINT IDC_OUTLET_B_LOCATION = 1166;
+constexpr UINT IDC_OUTLET_B_CURRENT = 1259;
+constexpr UINT IDC_OUTLET_B_POWER = 1260;
+constexpr UINT IDC_OUTLET_B_KWH = 1261;
+constexpr UINT IDC_OUTLET_B_SINCE = 1262;
+constexpr UINT IDC_OUTLET_B_POWER_FACTOR = 1263;
+constexpr UINT IDC_OUTLET_B_ALARM = 1264;
+constexpr UINT IDC_OUTLET_C_NAME = 1168;
+constexpr UINT IDC_OUTLET_C_LOCATION = 1169;
+constexpr UINT IDC_OUTLET_C_CURRENT = 1265;
+constexpr UINT IDC_OUTLET_C_POWER = 1266;
+constexpr UINT IDC_OUTLET_C_KWH = 1267;
+constexpr UINT IDC_OUTLET_C_SINCE = 1268;
+constexpr UINT IDC_OUTLET_C_POWER_FACTOR = 1269;
+constexpr UINT IDC_OUTLET_C_ALARM = 1270;
+constexpr UINT IDC_OUTLET_D_NAME = 1171;
+constexpr UINT IDC_OUTLET_D_LOCATION = 1172;
+constexpr UINT IDC_OUTLET_D_CURRENT = 1271;
+constexpr UINT IDC_OUTLET_D_POWER = 1272;
+constexpr UINT IDC_OUTLET_D_KWH = 1273;
+constexpr UINT IDC_OUTLET_D_SINCE = 1274;
+constexpr UINT IDC_OUTLET_D_POWER_FACTOR = 1275;
+constexpr UINT IDC_OUTLET_D_ALARM = 1276;
+constexpr UINT IDC_OUTLET_E_NAME = 1174;
+constexpr UINT IDC_OUTLET_E_LOCATION = 1175;
+constexpr UINT IDC_OUTLET_E_CURRENT = 1277;
+constexpr UINT IDC_OUTLET_E_POWER = 1278;
+constexpr UINT IDC_OUTLET_E_KWH = 1279;
+constexpr UINT IDC_OUTLET_E_SINCE = 1280;
+constexpr UINT IDC_OUTLET_E_POWER_FACTOR = 1281;
+constexpr UINT IDC_OUTLET_E_ALARM = 1282;
+constexpr UINT IDC_OUTLET_F_NAME = 1177;
+constexpr UINT IDC_OUTLET_F_LOCATION = 1178;
+constexpr UINT IDC_OUTLET_F_CURRENT = 1283;
+constexpr UINT IDC_OUTLET_F_POWER = 1284;
+constexpr UINT IDC_OUTLET_F_KWH = 1285;
+constexpr UINT IDC_OUTLET_F_SINCE = 1286;
+constexpr UINT IDC_OUTLET_F_POWER_FACTOR = 1287;
+constexpr UINT IDC_OUTLET_F_ALARM = 1288;
+constexpr UINT IDC_OUTLET_G_NAME = 1186;
+constexpr UINT IDC_OUTLET_G_LOCATION = 1187;
+constexpr UINT IDC_OUTLET_G_CURRENT = 1301;
+constexpr UINT IDC_OUTLET_G_POWER = 1316;
+constexpr UINT IDC_OUTLET_G_KWH = 1317;
+constexpr UINT IDC_OUTLET_G_SINCE = 1319;
+constexpr UINT IDC_OUTLET_G_POWER_FACTOR = 1322;
+constexpr UINT IDC_OUTLET_G_ALARM = 1323;
+constexpr UINT IDC_OUTLET_H_NAME = 1189;
+constexpr UINT IDC_OUTLET_H_LOCATION = 1190;
+constexpr UINT IDC_OUTLET_H_CURRENT = 1324;
+constexpr UINT IDC_OUTLET_H_POWER = 1325;
+constexpr UINT IDC_OUTLET_H_KWH = 1326;
+constexpr UINT IDC_OUTLET_H_SINCE = 1327;
+constexpr UINT IDC_OUTLET_H_POWER_FACTOR = 1328;
+constexpr UINT IDC_OUTLET_H_ALARM = 1329;
+constexpr UINT IDC_OUTLET_I_NAME = 1192;
+constexpr UINT IDC_OUTLET_I_LOCATION = 1193;
+constexpr UINT IDC_OUTLET_I_CURRENT = 1330;
+constexpr UINT IDC_OUTLET_I_POWER = 1331;
+constexpr UINT IDC_OUTLET_I_KWH = 1332;
+constexpr UINT IDC_OUTLET_I_SINCE = 1333;
+constexpr UINT IDC_OUTLET_I_POWER_FACTOR = 1334;
+constexpr UINT IDC_OUTLET_I_ALARM = 1335;
+constexpr UINT IDC_OUTLET_J_NAME = 1195;
+constexpr UINT IDC_OUTLET_J_LOCATION = 1196;
+constexpr UINT IDC_OUTLET_J_CURRENT = 1336;
+constexpr UINT IDC_OUTLET_J_POWER = 1337;
+constexpr UINT IDC_OUTLET_J_KWH = 1338;
+constexpr UINT IDC_OUTLET_J_SINCE = 1339;
+constexpr UINT IDC_OUTLET_J_POWER_FACTOR = 1340;
+constexpr UINT IDC_OUTLET_J_ALARM = 1341;
+constexpr UINT IDC_OUTLET_K_NAME = 1198;
+constexpr UINT IDC_OUTLET_K_LOCATION = 1199;
+constexpr UINT IDC_OUTLET_K_CURRENT = 1342;
+constexpr UINT IDC_OUTLET_K_POWER = 1343;
+constexpr UINT IDC_OUTLET_K_KWH = 1344;
+constexpr UINT IDC_OUTLET_K_SINCE = 1345;
+constexpr UINT IDC_OUTLET_K_POWER_FACTOR = 1346;
+constexpr UINT IDC_OUTLET_K_ALARM = 1347;
+constexpr UINT IDC_OUTLET_L_NAME = 1201;
+constexpr UINT IDC_OUTLET_L_LOCATION = 1202;
+constexpr UINT IDC_OUTLET_L_CURRENT = 1348;
+constexpr UINT IDC_OUTLET_L_POWER = 1349;
+constexpr UINT IDC_OUTLET_L_KWH = 1350;
+constexpr UINT IDC_OUTLET_L_SINCE = 1351;
+constexpr UINT IDC_OUTLET_L_POWER_FACTOR = 1352;
+constexpr UINT IDC_OUTLET_L_ALARM = 1353;
+} // namespace sorvik1200_dialog

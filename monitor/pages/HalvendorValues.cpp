@@ -94,10 +94,10 @@ QList<LabelValue> HalvendorValues::ApplyText(QByteArrayView oid, const QByteArra
         return {{IDC_SERVER_NAME, ServerNameText(text)}};
     const QString shown = ReplyText(text);
     if (entry == 4)
-        m_totalMemory = LeadingNumber(shown);
+        m_totalMemory = LeadingInteger(shown);
     if (entry == 5) {
         return {{IDC_FREE_MEM, shown},
-                {IDC_USED_MEM, QStringLiteral("%1 KB").arg(m_totalMemory - LeadingNumber(shown))}};
+                {IDC_USED_MEM, QStringLiteral("%1 KB").arg(m_totalMemory - LeadingInteger(shown))}};
     }
     return {{kTextLabels[entry], shown}};
 }
@@ -109,7 +109,7 @@ QString UpTimeText(int64_t hundredths)
     return QStringLiteral("%1 hours %2 minutes %3 seconds").arg(hours).arg(rest / 6000).arg(rest % 6000 / 100);
 }
 
-int64_t LeadingNumber(const QString &text)
+int64_t LeadingInteger(const QString &text)
 {
     qsizetype i = 0;
     while (i < text.size() && (text[i] == u' ' || (text[i] >= u'\t' && text[i] <= u'\r')))

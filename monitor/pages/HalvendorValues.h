@@ -28,7 +28,7 @@ private:
 QString UpTimeText(int64_t hundredths);
 // The decimal number at the start of a text after white space and a sign,
 // as far as it goes; 0 when there is none. Held to 32 bits.
-int64_t LeadingNumber(const QString &text);
+int64_t LeadingInteger(const QString &text);
 // A server name sent as UTF-8, as the 8-bit code page can show it:
 // characters it lacks become "?", a character cut off at the end goes.
 QString ServerNameText(const QByteArray &utf8);

@@ -2,6 +2,7 @@
 #include "monitor/grid/GridContext.h"
 #include "monitor/pages/ContainerKindPage.h"
 #include "monitor/pages/ListViewPages.h"
+#include "monitor/pages/Sorvik1200Dialog.h"
 #include "monitor/ui/KindPage.h"
 #include "monitor/ui/QuorlaneApp.h"
 #include "monitor/ui/QuorlaneDlg.h"
@@ -70,6 +71,13 @@ std::unique_ptr<KindPage> CreateKindPage(MonitorKind kind, framework::CWnd &pare
     case KIND_SORVIK8000:
         if (PageContext *context = programPageContext())
             return CreateContainerPage(kind, *context, parent);
+        return nullptr;
+    // Its own container.
+    case KIND_SORVIK1200:
+        if (PageContext *context = programPageContext()) {
+            auto page = std::make_unique<Sorvik1200KindPage>(*context, parent);
+            return page->Valid() ? std::move(page) : nullptr;
+        }
         return nullptr;
     default:
         return nullptr;

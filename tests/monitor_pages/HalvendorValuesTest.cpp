@@ -119,7 +119,7 @@ TEST(HalvendorValues, UsedMemoryIsTheTotalLessTheFreeMemory)
               (QList<LabelValue> {{IDC_FREE_MEM, "512 KB"}, {IDC_USED_MEM, "-512 KB"}}));
 }
 
-TEST(HalvendorValues, LeadingNumber)
+TEST(HalvendorValues, LeadingInteger)
 {
     struct Case
     {
@@ -131,7 +131,7 @@ TEST(HalvendorValues, LeadingNumber)
         {"99999999999999999999999999", 2147483647},        {"-99999999999999999999", -2147483648LL},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(LeadingNumber(QString::fromLatin1(c.text)), c.number) << c.text;
+        EXPECT_EQ(LeadingInteger(QString::fromLatin1(c.text)), c.number) << c.text;
 }
 
 TEST(HalvendorValues, ServerNameFromUtf8)

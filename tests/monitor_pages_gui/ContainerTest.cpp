@@ -221,7 +221,7 @@ TEST_F(Container, DeviceRecordsReachThePagesOfTheEchoingKinds)
     PipeDeviceRecord echo = device("PDU 1 (rack 4)", "192.0.2.30", 3, 5);
     sorvik->EchoDevice(&echo);
     EXPECT_EQ(sorvik->Page(1)->State(), 5);
-    EXPECT_EQ(sorvik->Page(1)->Label(device_page::IDC_STATUS)->GetWindowText(), "Critical");
+    EXPECT_EQ(sorvik->Page(1)->Label(sorvik8000_device_dialog::IDC_STATUS)->GetWindowText(), "Critical");
     EXPECT_EQ(sorvik->Page(1)->Label(device_page::IDC_NAME)->GetWindowText(), "PDU 1 (rack 4)");
     // Pages showing nothing take no record.
     EXPECT_EQ(sorvik->Page(0)->State(), PAGE_STATE_NONE);
