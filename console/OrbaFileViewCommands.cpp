@@ -1,6 +1,7 @@
 // The device list's commands. Structural changes run in the group tree,
 // which the list first points at its current group or at the device.
 #include "console/BrowseAddress.h"
+#include "console/CommandEnabling.h"
 #include "console/OrbaFileView.h"
 #include "console/TreeDialogs.h"
 #include "engine/AppGlobals.h"
@@ -16,6 +17,13 @@ namespace {
 
 constexpr int kDeepestGroupParentLevel = 8;
 constexpr uint32_t kWhite = 0xFFFFFF;
+
+constexpr CommandTip kTips[] = {{ID_JUMP_TO_PARENT_GROUP, IDS_TIP_JUMP_TO_PARENT_GROUP},
+                                {ID_EDIT_DELETE, IDS_TIP_DELETE},
+                                {ID_EDIT_COPY_DEVICE, IDS_TIP_COPY_DEVICES},
+                                {ID_EDIT_CUT_DEVICE, IDS_TIP_CUT_DEVICES},
+                                {ID_EDIT_PASTE, IDS_TIP_PASTE_DEVICES},
+                                {ID_OPEN_QUORLANE, IDS_TIP_OPEN_QUORLANE}};
 
 } // namespace
 
@@ -108,6 +116,15 @@ void OrbaFileView::OnCommandIgnore()
     postToFrame(WM_DEVICE_INFO_CHANGED);
 }
 
+void OrbaFileView::OnCommandAdapterLog()
+{
+    const QList<uint32_t> ids = selectedIds();
+    if (ids.isEmpty())
+        return;
+    const Node node = document()->GetNodeCopy(ids.first());
+    treeDialogs().adapterLog(node.isDevice() ? node.m_strIP : QString());
+}
+
 void OrbaFileView::OnCommandCopy()
 {
     document()->m_bCutMode = 0;
@@ -157,6 +174,8 @@ std::optional<bool> OrbaFileView::IsCommandEnabled(UINT id)
     switch (id) {
     case ID_EDIT_ADD_GROUP:
         return map->GetNodeLevel(map->m_nCurrentGroup) < kDeepestGroupParentLevel;
+    case ID_JUMP_TO_PARENT_GROUP:
+        return !atRoot;
     case ID_EDIT_DELETE:
         return !selected.isEmpty() && (currentKind == NodeKind::Group || atRoot);
     case ID_EDIT_RENAME:
@@ -182,4 +201,9 @@ std::optional<bool> OrbaFileView::IsCommandEnabled(UINT id)
     default:
         return std::nullopt;
     }
+}
+
+void OrbaFileView::OnUpdateCommand(framework::CCmdUI *cmdUI)
+{
+    ApplyCommandEnabling(cmdUI, IsCommandEnabled(cmdUI->m_nID), kTips);
 }
