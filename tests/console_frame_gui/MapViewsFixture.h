@@ -298,13 +298,14 @@ protected:
     }
 
     // The main window as a PNG in $VELMORA_SCREENSHOTS, when it is set, with
-    // `popup` drawn where it stands over the window.
-    void screenshot(const QString &name, QWidget *popup = nullptr)
+    // `popup` drawn where it stands over the window. Unless `settle`, the
+    // window is taken as it is now, before the frame's blink tick can come.
+    void screenshot(const QString &name, QWidget *popup = nullptr, bool settle = true)
     {
         const QString folder = qEnvironmentVariable("VELMORA_SCREENSHOTS");
         if (folder.isEmpty())
             return;
-        if (!popup)
+        if (!popup && settle)
             harness::pumpFor(std::chrono::milliseconds(100));
         QWidget *window = m_frame->GetWidget();
         QPixmap picture = window->grab();

@@ -552,10 +552,10 @@ TEST_F(MapViews, BothPanesShowANestedMapWithItsStatuses)
     };
     EXPECT_EQ(iconSize(0), QSize(32, 32));
     EXPECT_EQ(iconSize(4), QSize(32, 32));
-    screenshot("mapviews-tree-and-icon-view");
+    screenshot("mapviews-tree-and-icon-view", nullptr, false);
     m_list->SendMessage(WM_BLINK_TICK, 0, 0);
     EXPECT_EQ(iconSize(0), QSize(32, 32)) << "the blink partner is large too";
-    screenshot("mapviews-icon-view-blinking");
+    screenshot("mapviews-icon-view-blinking", nullptr, false);
     chooseInNextMenu("", nullptr, "mapviews-device-menu");
     clickList(listRow("UPS-B"), {}, Qt::RightButton);
     useReportView();
