@@ -159,8 +159,10 @@ void CFrameWnd::OnInitMenuPopup(CMenu *popup)
 
 void CFrameWnd::OnIdleUpdateCmdUI()
 {
+    // Nor while a modal dialog or box runs: its caller may hold locks that
+    // the update handlers take in another order.
     QMainWindow *window = GetMainWindow();
-    if (!window || !window->isVisible())
+    if (!window || !window->isVisible() || QApplication::activeModalWidget())
         return;
     const QList<CToolBar *> bars = window->findChildren<CToolBar *>();
     for (CToolBar *bar : bars) {

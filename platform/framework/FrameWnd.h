@@ -49,7 +49,7 @@ public:
     // The update pass over the items of `popup`, run as it opens.
     void OnInitMenuPopup(CMenu *popup);
     // The update pass over the buttons of the visible toolbars, run while
-    // the program is idle.
+    // the program is idle and no modal window runs.
     virtual void OnIdleUpdateCmdUI();
 
 protected:
