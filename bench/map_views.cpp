@@ -2,8 +2,11 @@
 // holding 1,000. Opening the map file until the tree and the list show it,
 // selecting the big group in the tree (the list shows its 1,000 devices),
 // sorting those rows by address, and one device's status change through the
-// main frame's roll-up to both panes. Goals on the build machine: opening
-// under 1 s, the sort under 100 ms, a status change under 10 ms.
+// main frame's roll-up to both panes; and the idle pass that sets the
+// toolbar's buttons from the list's enabling table, with all 1,000 rows
+// selected. Goals on the build machine: opening under 1 s, the sort under
+// 100 ms, a status change under 10 ms, the idle pass well under the 100 ms
+// between two passes.
 // Runs offscreen; the views stand alone with their document, no frame.
 #include "console/OrbaFileView.h"
 #include "console/OrbaTreeView.h"
@@ -13,6 +16,8 @@
 #include "engine/OrbaDocument.h"
 #include "engine/StatusDerivation.h"
 #include "platform/core/CriticalSection.h"
+#include "platform/framework/CmdUI.h"
+#include "platform/framework/ToolBar.h"
 #include "resources/Resources.h"
 #include "tests/harness/TempDir.h"
 
@@ -176,5 +181,28 @@ void OneDeviceStatusChange(benchmark::State &state)
     }
 }
 BENCHMARK(OneDeviceStatusChange)->Unit(benchmark::kMillisecond)->Iterations(50);
+
+void IdleUpdateOfTheToolbar(benchmark::State &state)
+{
+    Panes &p = panes();
+    p.open();
+    p.tree->GetTreeCtrl().SelectItem(p.bigGroup());
+    CListCtrl &list = p.list->GetListCtrl();
+    list.SetItemState(-1, LVIS_SELECTED, LVIS_SELECTED);
+    // The main window's buttons that have a command.
+    const UINT buttons[] = {57600, 57601, 40090, 40098, 40008, 40052, 40077, 57635,
+                            57634, 57637, 40026, 40027, 40031, 40097, 40041};
+    CToolBar bar;
+    bar.SetButtons(buttons, int(std::size(buttons)));
+    for (auto _ : state) {
+        for (const UINT id : buttons) {
+            framework::CCmdUI cmdUI(id, &bar);
+            p.list->OnUpdateCmdUI(&cmdUI);
+        }
+    }
+    state.counters["selected rows"] = double(list.GetSelectedCount());
+    state.counters["copy enabled"] = double(bar.IsButtonEnabled(57634));
+}
+BENCHMARK(IdleUpdateOfTheToolbar)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace

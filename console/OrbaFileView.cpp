@@ -47,6 +47,13 @@ constexpr std::array<Column, 5> kColumns = {{{60470, 130}, {60471, 130}, {60472,
 constexpr std::array<const char *, 7> kStatusNames = {"Normal",  "CFail",    "Disconnect", "Information",
                                                       "Warning", "Critical", "Ignore"};
 constexpr std::array<UINT, 7> kStatusDisplayIds = {60621, 60636, 60620, 60532, 60533, 60534, 60635};
+// The commands whose menu items and toolbar buttons the list enables while
+// it is the active view.
+constexpr UINT kEnabledCommands[] = {ID_EDIT_ADD_GROUP, ID_JUMP_TO_PARENT_GROUP, ID_EDIT_DELETE, ID_EDIT_RENAME,
+                                     ID_VIEW_ORBA_LOG, ID_VIEW_ATS_LOG, ID_EDIT_COPY_DEVICE, ID_EDIT_CUT_DEVICE,
+                                     ID_EDIT_PASTE, ID_VIEW_BROWSE, ID_CANCEL_BACKGROUND_COLOR,
+                                     ID_CANCEL_BACKGROUND_IMAGE, ID_OPEN_QUORLANE};
+
 constexpr std::array<const char *, 5> kStorageStates = {"Disconnect", "Normal", "Reboot", "Shutdown", "Upgrade"};
 
 QString storageStateText(uint32_t state)
@@ -135,6 +142,9 @@ OrbaFileView::OrbaFileView()
     MapMessage(WM_PIPE_GET_ALL_DEVICE_INFO, &OrbaFileView::ReplyAllDeviceInfo);
     MapMessage(WM_PIPE_GET_DEVICE_INFO, &OrbaFileView::EchoDeviceInfo);
     MapCommand(ID_APPEND_TO_MONITOR, &OrbaFileView::OnAppendToDeviceMonitor);
+    MapCommand(ID_LIST_ORBA_LOG, &OrbaFileView::OnCommandAdapterLog);
+    for (const UINT id : kEnabledCommands)
+        MapUpdateCommand(id, [this](framework::CCmdUI *cmdUI) { OnUpdateCommand(cmdUI); });
 }
 
 OrbaDocument *OrbaFileView::document() const
@@ -172,7 +182,9 @@ void OrbaFileView::OnInitialUpdate()
     m_largeImages.Create(32, 32, ILC_COLOR | ILC_MASK, 0, 1);
     m_smallImages.Create(16, 16, ILC_COLOR | ILC_MASK, 0, 1);
     for (const int icon : kStatusIcons) {
-        m_largeImages.Add(framework::LoadIcon(icon));
+        // A picture smaller than the large list is scaled up as a bitmap:
+        // an icon would keep its own size and draw small in the icon view.
+        m_largeImages.Add(framework::LoadIcon(icon).pixmap(m_largeImages.GetImageSize()));
         m_smallImages.Add(framework::LoadIcon(icon));
     }
     list.SetImageList(&m_largeImages, LVSIL_NORMAL);

@@ -6,6 +6,7 @@
 // device records.
 #include "engine/Node.h"
 #include "engine/PipeRecords.h"
+#include "platform/framework/CmdUI.h"
 #include "platform/framework/ControlViews.h"
 #include "platform/framework/ImageList.h"
 
@@ -33,6 +34,7 @@ public:
     // Whether command `id` is enabled while the list is the active view;
     // nothing for commands the list leaves to others.
     std::optional<bool> IsCommandEnabled(UINT id);
+    void OnUpdateCommand(framework::CCmdUI *cmdUI);
 
     // The control's raw input that the list handles itself.
     void OnListMouseMove(UINT flags, QPoint point);
@@ -89,6 +91,9 @@ private:
     void OnCommandAcknowledge();
     void OnCommandProperties();
     void OnCommandIgnore();
+    // The adapter log viewer for the first selected device; without a
+    // device when that is a group.
+    void OnCommandAdapterLog();
     void OnCommandCopy();
     void OnCommandCut();
     void CollectSelectedDevices();

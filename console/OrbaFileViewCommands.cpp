@@ -1,6 +1,7 @@
 // The device list's commands. Structural changes run in the group tree,
 // which the list first points at its current group or at the device.
 #include "console/BrowseAddress.h"
+#include "console/CommandEnabling.h"
 #include "console/OrbaFileView.h"
 #include "console/TreeDialogs.h"
 #include "engine/AppGlobals.h"
@@ -16,6 +17,13 @@ namespace {
 
 constexpr int kDeepestGroupParentLevel = 8;
 constexpr uint32_t kWhite = 0xFFFFFF;
+
+constexpr CommandTip kTips[] = {{ID_JUMP_TO_PARENT_GROUP, IDS_TIP_JUMP_TO_PARENT_GROUP},
+                                {ID_EDIT_DELETE, IDS_TIP_DELETE},
+                                {ID_EDIT_COPY_DEVICE, IDS_TIP_COPY_DEVICES},
+                                {ID_EDIT_CUT_DEVICE, IDS_TIP_CUT_DEVICES},
+                                {ID_EDIT_PASTE, IDS_TIP_PASTE_DEVICES},
+                                {ID_OPEN_QUORLANE, IDS_TIP_OPEN_QUORLANE}};
 
 } // namespace
 
@@ -108,6 +116,15 @@ void OrbaFileView::OnCommandIgnore()
     postToFrame(WM_DEVICE_INFO_CHANGED);
 }
 
+void OrbaFileView::OnCommandAdapterLog()
+{
+    const QList<uint32_t> ids = selectedIds();
+    if (ids.isEmpty())
+        return;
+    const Node node = document()->GetNodeCopy(ids.first());
+    treeDialogs().adapterLog(node.isDevice() ? node.m_strIP : QString());
+}
+
 void OrbaFileView::OnCommandCopy()
 {
     document()->m_bCutMode = 0;
@@ -145,22 +162,31 @@ std::optional<bool> OrbaFileView::IsCommandEnabled(UINT id)
 {
     OrbaDocument *map = document();
     CListCtrl &list = GetListCtrl();
-    const QList<uint32_t> selected = selectedIds();
     const uint8_t currentKind = map->GetNodeKind(map->m_nCurrentGroup);
     const bool atRoot = map->m_nCurrentGroup == map->m_nRootId;
+    // The frame asks for every button while idle: the selection is read
+    // only as far as the answer needs, never walked whole for a count.
+    const int first = list.GetNextItem(-1, LVNI_SELECTED);
+    const bool single = first >= 0 && list.GetNextItem(first, LVNI_SELECTED) < 0;
+    const auto isDevice = [&](int item) {
+        const uint8_t kind = map->GetNodeKind(uint32_t(list.GetItemData(item)));
+        return kind == NodeKind::Device || kind == NodeKind::StorageBox || kind == NodeKind::StorageServer;
+    };
     const auto anyDevice = [&] {
-        for (const uint32_t node : selected)
-            if (map->GetNodeCopy(node).isDevice())
+        for (int item = first; item >= 0; item = list.GetNextItem(item, LVNI_SELECTED))
+            if (isDevice(item))
                 return true;
         return false;
     };
     switch (id) {
     case ID_EDIT_ADD_GROUP:
         return map->GetNodeLevel(map->m_nCurrentGroup) < kDeepestGroupParentLevel;
+    case ID_JUMP_TO_PARENT_GROUP:
+        return !atRoot;
     case ID_EDIT_DELETE:
-        return !selected.isEmpty() && (currentKind == NodeKind::Group || atRoot);
+        return first >= 0 && (currentKind == NodeKind::Group || atRoot);
     case ID_EDIT_RENAME:
-        return list.GetSelectedCount() == 1 && currentKind == NodeKind::Group;
+        return single && currentKind == NodeKind::Group;
     case ID_VIEW_ORBA_LOG:
     case ID_VIEW_ATS_LOG: {
         platform::CAutoCriticalSection lock(&g_csSnmp);
@@ -170,9 +196,9 @@ std::optional<bool> OrbaFileView::IsCommandEnabled(UINT id)
     case ID_EDIT_CUT_DEVICE:
         return anyDevice();
     case ID_EDIT_PASTE:
-        return selected.isEmpty() && !g_nodeClipboard.isEmpty() && (atRoot || currentKind == NodeKind::Group);
+        return first < 0 && !g_nodeClipboard.isEmpty() && (atRoot || currentKind == NodeKind::Group);
     case ID_VIEW_BROWSE:
-        return selected.size() == 1 && currentKind == NodeKind::Group && map->GetNodeCopy(selected.first()).isDevice();
+        return single && currentKind == NodeKind::Group && isDevice(first);
     case ID_CANCEL_BACKGROUND_COLOR:
         return map->GetGroupColour(map->m_nCurrentGroup) != kWhite;
     case ID_CANCEL_BACKGROUND_IMAGE:
@@ -182,4 +208,9 @@ std::optional<bool> OrbaFileView::IsCommandEnabled(UINT id)
     default:
         return std::nullopt;
     }
+}
+
+void OrbaFileView::OnUpdateCommand(framework::CCmdUI *cmdUI)
+{
+    ApplyCommandEnabling(cmdUI, IsCommandEnabled(cmdUI->m_nID), kTips);
 }

@@ -124,8 +124,15 @@ void OrbaFileView::OnRclick(framework::NMHDR *header, LRESULT *)
             setTexts(popup, {{0, IDS_LIST_DEVICE_DELETE},       {1, IDS_LIST_DEVICE_RENAME},
                              {3, IDS_LIST_DEVICE_BROWSE},       {4, IDS_LIST_DEVICE_TRAP_HISTORY},
                              {5, IDS_LIST_DEVICE_ACKNOWLEDGE},  {6, IDS_LIST_DEVICE_PROPERTIES},
-                             {8, IDS_LIST_DEVICE_IGNORE},       {10, IDS_LIST_DEVICE_COPY},
-                             {11, IDS_LIST_DEVICE_CUT},         {13, IDS_LIST_DEVICE_APPEND}});
+                             {7, IDS_LIST_DEVICE_ORBA_LOG},     {8, IDS_LIST_DEVICE_IGNORE},
+                             {10, IDS_LIST_DEVICE_COPY},        {11, IDS_LIST_DEVICE_CUT},
+                             {13, IDS_LIST_DEVICE_APPEND}});
+            // The adapters keep their logs only for IPv4 maps.
+            {
+                platform::CAutoCriticalSection lock(&g_csSnmp);
+                if (g_nIpMode == 0)
+                    grey(popup, ID_LIST_ORBA_LOG);
+            }
             if (!single) {
                 for (const UINT command : {ID_NODE_RENAME, ID_NODE_BROWSE, ID_NODE_TRAP_HISTORY, ID_LIST_IGNORE,
                                            ID_LIST_ACKNOWLEDGE})

@@ -1,5 +1,7 @@
 #include "console/OrbaTreeView.h"
 
+#include "console/CommandEnabling.h"
+
 #include "engine/AppGlobals.h"
 #include "engine/ConsoleMessages.h"
 #include "engine/LangString.h"
@@ -57,6 +59,15 @@ private:
     OrbaTreeView *m_view;
 };
 
+// The commands whose menu items and toolbar buttons the tree enables while
+// it is the active view, and the tips its enabled buttons show.
+constexpr UINT kEnabledCommands[] = {ID_EDIT_DELETE, ID_EDIT_RENAME, ID_EDIT_ADD_DEVICE, ID_EDIT_ADD_GROUP,
+                                     ID_EDIT_COPY_DEVICE, ID_EDIT_CUT_DEVICE, ID_EDIT_PASTE, ID_VIEW_BROWSE,
+                                     ID_VIEW_ORBA_LOG, ID_VIEW_ATS_LOG, ID_JUMP_TO_PARENT_GROUP,
+                                     ID_CANCEL_BACKGROUND_COLOR, ID_CANCEL_BACKGROUND_IMAGE, ID_OPEN_QUORLANE};
+constexpr CommandTip kTips[] = {{ID_JUMP_TO_PARENT_GROUP, IDS_TIP_JUMP_TO_PARENT_GROUP},
+                                {ID_OPEN_QUORLANE, IDS_TIP_OPEN_QUORLANE}};
+
 // Whether the tree's one-time setup has run; the framework repeats the
 // initial update for every new or opened map.
 bool g_bTreeSetUp = false;
@@ -84,6 +95,8 @@ OrbaTreeView::OrbaTreeView()
     MapCommand(ID_NODE_TRAP_HISTORY, &OrbaTreeView::OnCommandTrapHistory);
     MapCommand(ID_NODE_PROPERTIES, &OrbaTreeView::OnCommandProperties);
     MapCommand(ID_EDIT_PASTE, &OrbaTreeView::OnCommandPaste);
+    for (const UINT id : kEnabledCommands)
+        MapUpdateCommand(id, [this](framework::CCmdUI *cmdUI) { OnUpdateCommand(cmdUI); });
 
     MapMessage(WM_OPEN_GROUP, &OrbaTreeView::OnOpenGroup);
     MapMessage(WM_DEVICE_INFO_CHANGED, &OrbaTreeView::OnDeviceInfoChanged);
@@ -465,6 +478,8 @@ std::optional<bool> OrbaTreeView::IsCommandEnabled(UINT id)
         platform::CAutoCriticalSection lock(&g_csSnmp);
         return g_nIpMode != 0;
     }
+    case ID_JUMP_TO_PARENT_GROUP:
+        return map->m_nCurrentGroup != map->m_nRootId;
     case ID_CANCEL_BACKGROUND_COLOR:
         return map->GetGroupColour(map->m_nCurrentGroup) != 0xFFFFFF;
     case ID_CANCEL_BACKGROUND_IMAGE:
@@ -474,4 +489,9 @@ std::optional<bool> OrbaTreeView::IsCommandEnabled(UINT id)
     default:
         return std::nullopt;
     }
+}
+
+void OrbaTreeView::OnUpdateCommand(framework::CCmdUI *cmdUI)
+{
+    ApplyCommandEnabling(cmdUI, IsCommandEnabled(cmdUI->m_nID), kTips);
 }

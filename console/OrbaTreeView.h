@@ -4,6 +4,7 @@
 // stored ids of the map file to them. Its selection decides the current
 // group, and its root item shows the map's worst status.
 #include "engine/Node.h"
+#include "platform/framework/CmdUI.h"
 #include "platform/framework/ControlViews.h"
 #include "platform/framework/ImageList.h"
 
@@ -24,6 +25,7 @@ public:
     // Whether command `id` is enabled while the tree is the active view;
     // nothing for commands the tree leaves to others.
     std::optional<bool> IsCommandEnabled(UINT id);
+    void OnUpdateCommand(framework::CCmdUI *cmdUI);
 
     // The control's raw input that the tree handles itself.
     void OnTreeMouseMove(UINT flags, QPoint point);

@@ -745,3 +745,16 @@ constexpr UINT IDS_NO_REPEATED_PASTE = 60627;        // "Not Allow to paste repe
 constexpr UINT IDS_NO_FINAL_TRAP = 60855;            // "None"
 constexpr UINT IDS_DEVICE_PROPERTIES_TEXT = 60856;   // "Device Name: %s\n..."
 constexpr UINT IDS_DEVICE_PROPERTIES = 60469;        // "Device Properties"
+
+// ---- Command enabling of the two views and the list's adapter-log item
+
+// Tips the enabled toolbar buttons show.
+constexpr UINT IDS_TIP_DELETE = 60670;               // "Delete"
+constexpr UINT IDS_TIP_JUMP_TO_PARENT_GROUP = 60672; // "Jump to parent group"
+constexpr UINT IDS_TIP_CUT_DEVICES = 60673;          // "Cut Device(s)"
+constexpr UINT IDS_TIP_COPY_DEVICES = 60674;         // "Copy Device(s)"
+constexpr UINT IDS_TIP_PASTE_DEVICES = 60675;        // "Paste Device(s)"
+constexpr UINT IDS_TIP_OPEN_QUORLANE = 60679;        // "Open Quorlane"
+// The device menu's adapter-log item (menu 188).
+constexpr UINT ID_LIST_ORBA_LOG = 40108;
+constexpr UINT IDS_LIST_DEVICE_ORBA_LOG = 60065;     // "Orba Log"

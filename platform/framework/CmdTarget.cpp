@@ -1,5 +1,7 @@
 #include "platform/framework/CmdTarget.h"
 
+#include "platform/framework/CmdUI.h"
+
 namespace framework {
 
 namespace {
@@ -28,6 +30,20 @@ BOOL CCmdTarget::OnCmdMsg(UINT id, int code)
         }
     }
     return FALSE;
+}
+
+BOOL CCmdTarget::OnUpdateCmdUI(CCmdUI *cmdUI)
+{
+    const auto it = m_updates.constFind(cmdUI->m_nID);
+    if (it == m_updates.constEnd())
+        return FALSE;
+    (*it)(cmdUI);
+    return TRUE;
+}
+
+void CCmdTarget::MapUpdateCommand(UINT id, std::function<void(CCmdUI *)> handler)
+{
+    m_updates.insert(id, std::move(handler));
 }
 
 void CCmdTarget::MapCommand(UINT id, std::function<void()> handler)

@@ -10,6 +10,8 @@
 
 namespace framework {
 
+class CCmdUI;
+
 class CCmdTarget
 {
 public:
@@ -17,6 +19,9 @@ public:
     // Runs the handler of command `id` with notification `code` (0 for
     // menus and button clicks); FALSE when none is mapped here.
     virtual BOOL OnCmdMsg(UINT id, int code);
+    // Runs the update handler of the command of `cmdUI`; FALSE when none
+    // is mapped here.
+    virtual BOOL OnUpdateCmdUI(CCmdUI *cmdUI);
 
 protected:
     void MapCommand(UINT id, std::function<void()> handler);
@@ -36,9 +41,12 @@ protected:
         T *self = static_cast<T *>(this);
         MapControl(id, code, [self, handler] { (self->*handler)(); });
     }
+    // How the menu item or toolbar button of command `id` shows.
+    void MapUpdateCommand(UINT id, std::function<void(CCmdUI *)> handler);
 
 private:
     QHash<quint64, std::function<void()>> m_commands;
+    QHash<UINT, std::function<void(CCmdUI *)>> m_updates;
     struct Range
     {
         UINT first;

@@ -1,13 +1,25 @@
 #include "platform/framework/FrameWnd.h"
 
+#include "platform/framework/CmdUI.h"
 #include "platform/framework/Document.h"
+#include "platform/framework/ToolBar.h"
 #include "platform/framework/WinApp.h"
 
 #include <QApplication>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMenuBar>
+#include <QTimer>
 
 namespace framework {
+
+namespace {
+
+// How often an idle frame refreshes its toolbar buttons: soon enough that
+// a button follows a click at once.
+constexpr int kIdleUpdateMs = 100;
+
+} // namespace
 
 CFrameWnd::CFrameWnd()
 {
@@ -16,7 +28,11 @@ CFrameWnd::CFrameWnd()
     MapCommand(ID_VIEW_STATUS_BAR, [this] { onBarCheck(ID_VIEW_STATUS_BAR); });
 }
 
-CFrameWnd::~CFrameWnd() = default;
+CFrameWnd::~CFrameWnd()
+{
+    QObject::disconnect(m_focusConnection);
+    delete m_idleTimer.data();
+}
 
 BOOL CFrameWnd::LoadFrame(UINT resourceId, CWnd *parent, CCreateContext *context)
 {
@@ -28,10 +44,18 @@ BOOL CFrameWnd::LoadFrame(UINT resourceId, CWnd *parent, CCreateContext *context
         m_menu->SetOwner(GetSafeHwnd());
         QMenuBar *bar = window->menuBar();
         for (int i = 0; i < m_menu->GetMenuItemCount(); ++i) {
-            if (CMenu *popup = m_menu->GetSubMenu(i))
+            if (CMenu *popup = m_menu->GetSubMenu(i)) {
                 bar->addMenu(popup->GetQMenu());
+                updateBeforeShowing(popup);
+            }
         }
     }
+    // Both end with the window or with this object, whichever goes first.
+    m_focusConnection = QObject::connect(qApp, &QApplication::focusChanged, window,
+                                         [this](QWidget *, QWidget *now) { activateViewOf(now); });
+    m_idleTimer = new QTimer(window);
+    QObject::connect(m_idleTimer, &QTimer::timeout, window, [this] { OnIdleUpdateCmdUI(); });
+    m_idleTimer->start(kIdleUpdateMs);
     if (SendMessage(WM_CREATE) == static_cast<LRESULT>(-1) || !OnCreateClient(context)) {
         DestroyWindow();
         return FALSE;
@@ -107,6 +131,72 @@ BOOL CFrameWnd::OnCmdMsg(UINT id, int code)
         return TRUE;
     CWinApp *app = AfxGetApp();
     return app && app->OnCmdMsg(id, code);
+}
+
+BOOL CFrameWnd::OnUpdateCmdUI(CCmdUI *cmdUI)
+{
+    if (m_pActiveView && m_pActiveView->OnUpdateCmdUI(cmdUI))
+        return TRUE;
+    if (CWnd::OnUpdateCmdUI(cmdUI))
+        return TRUE;
+    if (CDocument *document = GetActiveDocument(); document && document->OnUpdateCmdUI(cmdUI))
+        return TRUE;
+    CWinApp *app = AfxGetApp();
+    return app && app->OnUpdateCmdUI(cmdUI);
+}
+
+void CFrameWnd::OnInitMenuPopup(CMenu *popup)
+{
+    for (int i = 0; i < popup->GetMenuItemCount(); ++i) {
+        const UINT id = popup->GetMenuItemID(i);
+        // Separators and pop-ups have no command.
+        if (id == 0 || id == UINT(-1))
+            continue;
+        CCmdUI cmdUI(id, popup, i);
+        OnUpdateCmdUI(&cmdUI);
+    }
+}
+
+void CFrameWnd::OnIdleUpdateCmdUI()
+{
+    // Nor while a modal dialog or box runs: its caller may hold locks that
+    // the update handlers take in another order.
+    QMainWindow *window = GetMainWindow();
+    if (!window || !window->isVisible() || QApplication::activeModalWidget())
+        return;
+    const QList<CToolBar *> bars = window->findChildren<CToolBar *>();
+    for (CToolBar *bar : bars) {
+        if (!bar->isVisible())
+            continue;
+        for (int i = 0; i < bar->GetCount(); ++i) {
+            const UINT id = bar->GetItemID(i);
+            if (id == ID_SEPARATOR)
+                continue;
+            CCmdUI cmdUI(id, bar);
+            OnUpdateCmdUI(&cmdUI);
+        }
+    }
+}
+
+void CFrameWnd::updateBeforeShowing(CMenu *popup)
+{
+    QObject::connect(popup->GetQMenu(), &QMenu::aboutToShow, popup->GetQMenu(), [this, popup] { OnInitMenuPopup(popup); });
+    for (int i = 0; i < popup->GetMenuItemCount(); ++i) {
+        if (CMenu *inner = popup->GetSubMenu(i))
+            updateBeforeShowing(inner);
+    }
+}
+
+void CFrameWnd::activateViewOf(QWidget *focus)
+{
+    for (QWidget *widget = focus; widget; widget = widget->parentWidget()) {
+        auto *view = dynamic_cast<CView *>(CWnd::OwnerOf(widget));
+        // A view on its way out has left its document.
+        if (view && view->GetDocument() && view->GetParentFrame() == this) {
+            m_pActiveView = view;
+            return;
+        }
+    }
 }
 
 LRESULT CFrameWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)

@@ -2,8 +2,13 @@
 // A top-level frame window: menu bar, control bars, a client area of views,
 // and command routing from the active view through the frame and the
 // document to the application. Its title is only what the program sets.
+// The view that last took the keyboard focus is the active one; menus and
+// toolbar buttons show what the routing's update handlers say.
 #include "platform/framework/Menu.h"
 #include "platform/framework/View.h"
+
+#include <QPointer>
+#include <QTimer>
 
 class QMainWindow;
 
@@ -39,6 +44,13 @@ public:
     CDocument *GetActiveDocument() const;
 
     BOOL OnCmdMsg(UINT id, int code) override;
+    BOOL OnUpdateCmdUI(CCmdUI *cmdUI) override;
+
+    // The update pass over the items of `popup`, run as it opens.
+    void OnInitMenuPopup(CMenu *popup);
+    // The update pass over the buttons of the visible toolbars, run while
+    // the program is idle and no modal window runs.
+    virtual void OnIdleUpdateCmdUI();
 
 protected:
     LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -47,9 +59,13 @@ protected:
 
 private:
     void onBarCheck(UINT id);
+    void updateBeforeShowing(CMenu *popup);
+    void activateViewOf(QWidget *focus);
 
     std::unique_ptr<CMenu> m_menu;
     CView *m_pActiveView = nullptr;
+    QMetaObject::Connection m_focusConnection;
+    QPointer<QTimer> m_idleTimer;
 };
 
 } // namespace framework

@@ -236,8 +236,19 @@ TEST_F(MainFrame, OpenQuorlaneShowsTheDeviceMonitor)
     startConsole();
     command(ID_VIEW_OPEN_QUORLANE);
     EXPECT_TRUE(monitorReceives(pipetest::message("SHOW_QUORLANE"), 3000));
-    // The toolbar's button is the same command.
-    frame()->GetToolBar()->action(ID_VIEW_OPEN_QUORLANE)->trigger();
+    // The toolbar's button is the same command, offered once the map holds a device.
+    QAction *button = frame()->GetToolBar()->action(ID_VIEW_OPEN_QUORLANE);
+    EXPECT_TRUE(harness::pumpUntil([&] { return !button->isEnabled(); }));
+    {
+        platform::CAutoCriticalSection lock(&g_csDocument);
+        Node device;
+        device.m_cKind = NodeKind::Device;
+        device.m_cLevel = 1;
+        device.m_strIP = QStringLiteral("127.0.0.2");
+        m_document->m_nodeList << device;
+    }
+    ASSERT_TRUE(harness::pumpUntil([&] { return button->isEnabled(); }));
+    button->trigger();
     EXPECT_TRUE(monitorReceives(pipetest::message("SHOW_QUORLANE"), 3000));
 }
 

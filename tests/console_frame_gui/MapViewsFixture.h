@@ -10,6 +10,7 @@
 #include "platform/core/MessagePayload.h"
 #include "platform/core/ShellService.h"
 #include "platform/framework/Edit.h"
+#include "platform/framework/ToolBar.h"
 #include "tests/support/MapNodes.h"
 
 #include <QAbstractItemView>
@@ -17,7 +18,10 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
@@ -76,6 +80,7 @@ protected:
         treeDialogs().trapHistory = [this](framework::CWnd *, const QString &address, bool acknowledge) {
             m_trapHistories << (address + (acknowledge ? QStringLiteral(" ack") : QString()));
         };
+        treeDialogs().adapterLog = [this](const QString &address) { m_adapterLogs << address; };
         startConsole();
         m_frame->GetWidget()->resize(1000, 700);
         harness::pumpFor(std::chrono::milliseconds(50));
@@ -210,16 +215,19 @@ protected:
 
     // Answers the next context menu with the item `text`; `entries` gets
     // its items as "text" or "text (greyed)".
-    void chooseInNextMenu(const QString &text, QStringList *entries = nullptr)
+    // With `shot`, the main window with the open menu goes to the screenshots.
+    void chooseInNextMenu(const QString &text, QStringList *entries = nullptr, const QString &shot = QString())
     {
         auto *timer = new QTimer;
         timer->setInterval(10);
-        QObject::connect(timer, &QTimer::timeout, [timer, text, entries] {
+        QObject::connect(timer, &QTimer::timeout, [this, timer, text, entries, shot] {
             auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
             if (!menu)
                 return;
             timer->stop();
             timer->deleteLater();
+            if (!shot.isEmpty())
+                screenshot(shot, menu);
             QAction *chosen = nullptr;
             for (QAction *action : menu->actions()) {
                 if (action->isSeparator())
@@ -234,6 +242,35 @@ protected:
                 chosen->trigger();
         });
         timer->start();
+    }
+
+    CToolBar *toolBar() { return static_cast<CMainFrameWnd *>(m_frame)->GetToolBar(); }
+    // Whether the idle update gives the button of `command` that state.
+    bool buttonBecomes(UINT command, bool enabled)
+    {
+        return harness::pumpUntil([&] { return bool(toolBar()->IsButtonEnabled(command)) == enabled; },
+                                  std::chrono::milliseconds(2000));
+    }
+    // The items of the menu bar's pop-up `index` as a person opens it, as
+    // "text" or "text (greyed)".
+    QStringList menuBarEntries(int index)
+    {
+        QMenuBar *bar = static_cast<QMainWindow *>(m_frame->GetWidget())->menuBar();
+        QAction *title = bar->actions().value(index);
+        if (!title)
+            return {};
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(title).center());
+        harness::pumpFor(std::chrono::milliseconds(20));
+        QStringList entries;
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return entries;
+        for (QAction *action : menu->actions())
+            if (!action->isSeparator() && !action->menu())
+                entries << action->text() + (action->isEnabled() ? QString() : QStringLiteral(" (greyed)"));
+        menu->close();
+        harness::pumpFor(std::chrono::milliseconds(20));
+        return entries;
     }
 
     void useReportView()
@@ -260,19 +297,29 @@ protected:
                               std::make_unique<QString>(QString::fromLatin1(address)), eventKind);
     }
 
-    // The main window as a PNG in $VELMORA_SCREENSHOTS, when it is set.
-    void screenshot(const QString &name)
+    // The main window as a PNG in $VELMORA_SCREENSHOTS, when it is set, with
+    // `popup` drawn where it stands over the window. Unless `settle`, the
+    // window is taken as it is now, before the frame's blink tick can come.
+    void screenshot(const QString &name, QWidget *popup = nullptr, bool settle = true)
     {
         const QString folder = qEnvironmentVariable("VELMORA_SCREENSHOTS");
         if (folder.isEmpty())
             return;
-        harness::pumpFor(std::chrono::milliseconds(100));
+        if (!popup && settle)
+            harness::pumpFor(std::chrono::milliseconds(100));
+        QWidget *window = m_frame->GetWidget();
+        QPixmap picture = window->grab();
+        if (popup) {
+            QPainter painter(&picture);
+            painter.drawPixmap(window->mapFromGlobal(popup->mapToGlobal(QPoint(0, 0))), popup->grab());
+        }
         const QString path = QDir(folder).filePath(name + QStringLiteral(".png"));
-        EXPECT_TRUE(QDir().mkpath(folder) && m_frame->GetWidget()->grab().save(path)) << qPrintable(path);
+        EXPECT_TRUE(QDir().mkpath(folder) && picture.save(path)) << qPrintable(path);
     }
 
     RecordedBoxes m_boxes;
     RecordedShell m_shell;
     TreeDialogs m_savedDialogs;
     QStringList m_trapHistories;
+    QStringList m_adapterLogs;
 };

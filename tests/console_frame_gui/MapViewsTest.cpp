@@ -75,8 +75,9 @@ TEST_F(MapViews, AMapFromAFileIsLinkedThroughTheTreeItems)
     QStringList entries;
     chooseInNextMenu("Append to Quorlane", &entries);
     clickList(1, {}, Qt::RightButton);
-    EXPECT_EQ(entries.size(), 10) << qPrintable(entries.join(u'|'));
+    EXPECT_EQ(entries.size(), 11) << qPrintable(entries.join(u'|'));
     EXPECT_TRUE(entries.contains("&Rename (greyed)")) << "two items are selected";
+    EXPECT_TRUE(entries.contains("Orba Log")) << "an IPv4 map's adapters keep logs";
     EXPECT_EQ(monitorMessages(),
               std::vector<std::string>{pipetest::message("ADD_ONE_DEVICE", pipetest::deviceRecord(record("Room", "UPS-B", "127.0.0.3")))});
 }
@@ -432,24 +433,85 @@ TEST_F(MapViews, DraggingPlacesAnIconAndReordersATreeDevice)
     EXPECT_EQ(after, before + QPoint(150, 90));
 }
 
-TEST_F(MapViews, EnablingOfTheEditCommandsFollowsTheActivePane)
+TEST_F(MapViews, TheActivePanesTableEnablesTheFramesMenuAndToolbar)
+{
+    openMapFile(storedMap());
+    // The tree is active: copy, cut and paste belong to the list.
+    clickTree(idOf("Room"));
+    EXPECT_TRUE(buttonBecomes(ID_JUMP_TO_PARENT_GROUP, true));
+    EXPECT_EQ(toolBar()->GetToolTipText(ID_JUMP_TO_PARENT_GROUP), "Jump to parent group");
+    EXPECT_FALSE(toolBar()->IsButtonEnabled(ID_EDIT_COPY_DEVICE));
+    EXPECT_FALSE(toolBar()->IsButtonEnabled(ID_EDIT_PASTE));
+    EXPECT_TRUE(toolBar()->IsButtonEnabled(ID_EDIT_DELETE));
+    EXPECT_EQ(menuBarEntries(1), (QStringList{"&Copy Device (greyed)", "&Cut Device (greyed)", "&Paste (greyed)",
+                                               "&Delete", "&Rename", "Add &Group", "Add &Device"}));
+    EXPECT_TRUE(menuBarEntries(2).contains("&Browse (greyed)"));
+    // At the root there is no parent to jump to, nor anything to delete.
+    clickTree(tree().GetRootItem());
+    EXPECT_TRUE(buttonBecomes(ID_JUMP_TO_PARENT_GROUP, false));
+    EXPECT_FALSE(toolBar()->IsButtonEnabled(ID_EDIT_DELETE));
+
+    // A click in the list makes it the active pane: a selected device can be copied.
+    clickTree(idOf("Room"));
+    useReportView();
+    clickList(listRow("UPS-A"));
+    EXPECT_TRUE(buttonBecomes(ID_EDIT_COPY_DEVICE, true));
+    EXPECT_TRUE(toolBar()->IsButtonEnabled(ID_EDIT_CUT_DEVICE));
+    EXPECT_FALSE(toolBar()->IsButtonEnabled(ID_EDIT_PASTE)) << "an item is selected";
+    EXPECT_EQ(toolBar()->GetToolTipText(ID_EDIT_COPY_DEVICE), "Copy Device(s)");
+    EXPECT_TRUE(menuBarEntries(2).contains("&Browse"));
+    // The Edit menu's Copy reaches the list, the active view.
+    m_frame->SendMessage(WM_COMMAND, ID_EDIT_COPY_DEVICE, 0);
+    ASSERT_EQ(g_nodeClipboard.size(), 1);
+    EXPECT_EQ(g_nodeClipboard.first().m_strName, "UPS-A");
+    // With nothing selected the copied device can be pasted.
+    QTest::mouseClick(listViewport(), Qt::LeftButton, {}, QPoint(listViewport()->width() - 5, listViewport()->height() - 5));
+    EXPECT_TRUE(buttonBecomes(ID_EDIT_PASTE, true));
+    EXPECT_FALSE(toolBar()->IsButtonEnabled(ID_EDIT_COPY_DEVICE));
+    screenshot("mapviews-disabled-toolbar-buttons");
+
+    // No group can go below level 8, from either pane.
+    clickTree(idOf("Level8"));
+    EXPECT_TRUE(buttonBecomes(ID_EDIT_ADD_GROUP, false));
+    EXPECT_TRUE(menuBarEntries(1).contains("Add &Group (greyed)"));
+    clickList(listRow("Deep UPS"));
+    EXPECT_TRUE(buttonBecomes(ID_EDIT_COPY_DEVICE, true));
+    EXPECT_FALSE(toolBar()->IsButtonEnabled(ID_EDIT_ADD_GROUP));
+}
+
+TEST_F(MapViews, TheDeviceMenuOffersTheAdapterLogOnIPv4MapsOnly)
 {
     openMapFile(storedMap());
     clickTree(idOf("Room"));
-    EXPECT_EQ(m_tree->IsCommandEnabled(ID_EDIT_PASTE), std::optional<bool>(false));
-    EXPECT_EQ(m_tree->IsCommandEnabled(ID_EDIT_COPY_DEVICE), std::optional<bool>(false));
-    EXPECT_EQ(m_tree->IsCommandEnabled(ID_EDIT_DELETE), std::optional<bool>(true));
-    EXPECT_EQ(m_tree->IsCommandEnabled(ID_VIEW_BROWSE), std::optional<bool>(false));
-    EXPECT_EQ(m_tree->IsCommandEnabled(ID_APP_EXIT), std::nullopt);
     useReportView();
-    EXPECT_EQ(m_list->IsCommandEnabled(ID_EDIT_COPY_DEVICE), std::optional<bool>(false));
-    clickList(listRow("UPS-A"));
-    EXPECT_EQ(m_list->IsCommandEnabled(ID_EDIT_COPY_DEVICE), std::optional<bool>(true));
-    EXPECT_EQ(m_list->IsCommandEnabled(ID_VIEW_BROWSE), std::optional<bool>(true));
-    EXPECT_EQ(m_list->IsCommandEnabled(ID_EDIT_PASTE), std::optional<bool>(false));
-    clickTree(idOf("Level8"));
-    EXPECT_EQ(m_tree->IsCommandEnabled(ID_EDIT_ADD_GROUP), std::optional<bool>(false));
-    EXPECT_EQ(m_list->IsCommandEnabled(ID_EDIT_ADD_GROUP), std::optional<bool>(false));
+    chooseInNextMenu("Orba Log");
+    clickList(listRow("UPS-B"), {}, Qt::RightButton);
+    harness::pumpFor(std::chrono::milliseconds(50));
+    EXPECT_EQ(m_adapterLogs, QStringList{"127.0.0.3"});
+    // A group first among the selected: the viewer comes without a device.
+    clickTree(tree().GetRootItem());
+    clickList(listRow("Site"));
+    clickList(listRow("UPS-A hall"), Qt::ControlModifier);
+    chooseInNextMenu("Orba Log");
+    clickList(listRow("UPS-A hall"), {}, Qt::RightButton);
+    harness::pumpFor(std::chrono::milliseconds(50));
+    EXPECT_EQ(m_adapterLogs, (QStringList{"127.0.0.3", ""}));
+
+    {
+        platform::CAutoCriticalSection lock(&g_csSnmp);
+        g_nIpMode = 0;
+    }
+    QStringList entries;
+    chooseInNextMenu("Orba Log", &entries);
+    clickList(listRow("UPS-A hall"));
+    clickList(listRow("UPS-A hall"), {}, Qt::RightButton);
+    harness::pumpFor(std::chrono::milliseconds(50));
+    {
+        platform::CAutoCriticalSection lock(&g_csSnmp);
+        g_nIpMode = 1;
+    }
+    EXPECT_TRUE(entries.contains("Orba Log (greyed)")) << qPrintable(entries.join(u'|'));
+    EXPECT_EQ(m_adapterLogs.size(), 2);
 }
 
 TEST_F(MapViews, ANewMapWhileAGroupIsSelectedLeavesOnlyTheRoot)
@@ -484,13 +546,23 @@ TEST_F(MapViews, BothPanesShowANestedMapWithItsStatuses)
     clickTree(idOf("Room"));
     EXPECT_EQ(treeImage(tree().GetRootItem()), 15);
     EXPECT_EQ(listColumn(3), (QStringList{"Critical", "Warning", "Ignore", "Reboot", "Normal"}));
-    screenshot("w14-tree-and-icon-view");
+    // Large icons in the icon view, small ones in the rows.
+    const auto iconSize = [&](int row) {
+        return list().currentView()->model()->index(row, 0).data(Qt::DecorationRole).value<QPixmap>().size();
+    };
+    EXPECT_EQ(iconSize(0), QSize(32, 32));
+    EXPECT_EQ(iconSize(4), QSize(32, 32));
+    screenshot("mapviews-tree-and-icon-view", nullptr, false);
     m_list->SendMessage(WM_BLINK_TICK, 0, 0);
-    screenshot("w14-icon-view-blinking");
+    EXPECT_EQ(iconSize(0), QSize(32, 32)) << "the blink partner is large too";
+    screenshot("mapviews-icon-view-blinking", nullptr, false);
+    chooseInNextMenu("", nullptr, "mapviews-device-menu");
+    clickList(listRow("UPS-B"), {}, Qt::RightButton);
     useReportView();
+    EXPECT_EQ(iconSize(0), QSize(16, 16));
     clickHeader(3);
     EXPECT_EQ(listColumn(0), (QStringList{"Backup NAS", "Cabinet", "UPS-B", "UPS-A", "Old UPS"}));
-    screenshot("w14-tree-and-report-view-sorted-by-status");
+    screenshot("mapviews-tree-and-report-view-sorted-by-status");
 }
 
 TEST_F(MapViews, AddDeviceSkipsAnAddressTheGroupHasAndNamesItEverywhere)
