@@ -2,6 +2,7 @@
 #include "monitor/grid/GridContext.h"
 #include "monitor/pages/ContainerKindPage.h"
 #include "monitor/pages/ListViewPages.h"
+#include "monitor/params/SetDODialog.h"
 #include "monitor/ui/KindPage.h"
 #include "monitor/ui/QuorlaneApp.h"
 #include "monitor/ui/QuorlaneDlg.h"
@@ -24,6 +25,7 @@ void installGridContext(framework::CWnd &parent)
     context.selectionChanged = [window](int kind, int selected) {
         platform::PostMessage(window, WM_SELECTION_COUNT, WPARAM(kind), LPARAM(selected));
     };
+    context.openSetDo = RunSetDoDialog;
     SetGridContext(std::move(context));
 }
 
