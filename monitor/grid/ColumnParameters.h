@@ -16,27 +16,27 @@ constexpr UINT WM_COLUMN_SETTINGS = WM_USER + 5;
 struct AlarmLevels
 {
     int32_t highCheck = 0;
-    float highCritical = 0.0f;
-    float highWarning = 0.0f;
+    double highCritical = 0.0;
+    double highWarning = 0.0;
     int32_t lowCheck = 0;
-    float lowCritical = 0.0f;
-    float lowWarning = 0.0f;
+    double lowCritical = 0.0;
+    double lowWarning = 0.0;
 };
 
 // One pair of levels with its direction (Fenn, Tervalon IO 2400).
 struct DirectedLevels
 {
     int32_t direction = 0; // 1: the levels are lower limits, else upper limits
-    float critical = 0.0f;
-    float warning = 0.0f;
+    double critical = 0.0;
+    double warning = 0.0;
 };
 
 // One pair of levels of a Tervalon sensor; `highCheck` 1 for a rising alarm.
 struct SensorLevels
 {
     int32_t highCheck = 0;
-    float highCritical = 0.0f;
-    float highWarning = 0.0f;
+    double highCritical = 0.0;
+    double highWarning = 0.0;
 };
 
 struct OrbaColumnParameters

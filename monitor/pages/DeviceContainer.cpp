@@ -1,7 +1,6 @@
 #include "monitor/pages/DeviceContainer.h"
 
 #include "engine/PipeCommands.h"
-#include "monitor/pages/ChildWindow.h"
 #include "monitor/pages/DevicePageFactory.h"
 #include "monitor/pages/ParameterDialogs.h"
 
@@ -66,10 +65,7 @@ CDeviceContainer::~CDeviceContainer()
 
 BOOL CDeviceContainer::Create(framework::CWnd *parent)
 {
-    if (!framework::CDialog::Create(m_kind.templateId, parent))
-        return FALSE;
-    KeepInsideParent(GetWidget());
-    return TRUE;
+    return framework::CDialog::Create(m_kind.templateId, parent);
 }
 
 CDevicePage *CDeviceContainer::Page(int k) const

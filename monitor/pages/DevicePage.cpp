@@ -1,7 +1,6 @@
 #include "monitor/pages/DevicePage.h"
 
 #include "monitor/core/AddressCompare.h"
-#include "monitor/pages/ChildWindow.h"
 #include "monitor/pages/DeviceSlots.h"
 #include "monitor/pages/PageStatus.h"
 #include "platform/core/AnsiCodePage.h"
@@ -47,10 +46,7 @@ CDevicePage::~CDevicePage()
 
 BOOL CDevicePage::Create(framework::CWnd *parent)
 {
-    if (!framework::CDialog::Create(m_kind.templateId, parent))
-        return FALSE;
-    KeepInsideParent(GetWidget());
-    return TRUE;
+    return framework::CDialog::Create(m_kind.templateId, parent);
 }
 
 BOOL CDevicePage::OnInitDialog()

@@ -1,12 +1,19 @@
 #include "monitor/pages/ListViewIo2400Parameter.h"
 
-#include "platform/core/Trace.h"
+#include "monitor/grid/ViewEx.h"
+#include "monitor/pages/ListViewPage.h"
+#include "monitor/params/DlgTervalonIO2400Para.h"
 
-// The settings dialog comes with the other kinds' parameter dialogs; until
-// it is in the program the page opens nothing and has nothing to apply.
-void RunTervalonIO2400Parameter(CListViewPage &, CViewEx &)
+void RunTervalonIO2400Parameter(CListViewPage &page, CViewEx &view)
 {
-    qCInfo(platform::lcMonitor) << "the Tervalon IO 2400 settings dialog is not part of this build";
+    CDlgTervalonIO2400Para dialog(&view.Grid().Devices(), &page);
+    view.AddSelectDeviceToDialog(dialog.m_arrDevices, &dialog.m_arrDalbyData);
+    dialog.SetNotifyWindow(page.GetSafeHwnd());
+    dialog.DoModal();
 }
 
-void ApplyTervalonIO2400Parameter(CViewEx &, WPARAM) {}
+void ApplyTervalonIO2400Parameter(CViewEx &view, WPARAM parameters)
+{
+    // The dialog's levels as Set stored them and the direction chosen.
+    view.ApplyTervalonIo2400Columns(*reinterpret_cast<const TervalonIo2400ColumnParameters *>(parameters));
+}

@@ -8,5 +8,6 @@ class CViewEx;
 
 // Opens the settings dialog for the view's selected rows, told to notify `page`.
 void RunTervalonIO2400Parameter(CListViewPage &page, CViewEx &view);
-// WM_USER+5 from that dialog: its temperature and humidity levels to the view.
-void ApplyTervalonIO2400Parameter(CViewEx &view, WPARAM dialog);
+// WM_USER+5 from that dialog (wParam its column parameters): its temperature
+// and humidity levels to the view.
+void ApplyTervalonIO2400Parameter(CViewEx &view, WPARAM parameters);

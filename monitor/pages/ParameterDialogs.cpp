@@ -1,17 +1,31 @@
 #include "monitor/pages/ParameterDialogs.h"
 
 #include "monitor/params/DlgSorvik8000Para.h"
-#include "platform/core/Trace.h"
+#include "monitor/params/DlgTervalon2Para.h"
+#include "monitor/params/TervalonProEMDSettingDlg.h"
 
-// The Tervalon II, Tervalon Pro and Sorvik 8000 dialogs come with the
-// parameter dialogs; until a kind's dialog is here its button does nothing.
+// The dialogs write the kind's setting record and the file themselves; the
+// pages read the record again, so the result is not looked at.
 void RunParameterDialog(MonitorKind kind, framework::CWnd &container)
 {
-    if (kind == KIND_SORVIK8000) {
+    switch (kind) {
+    case KIND_TERVALON2: {
+        CCDlgTervalon2Para dialog(&container);
+        dialog.SetNotifyWindow(container.GetSafeHwnd());
+        dialog.DoModal();
+        break;
+    }
+    case KIND_TERVALON_PRO: {
+        CTervalonProEMDSettingDlg dialog(&container);
+        dialog.DoModal();
+        break;
+    }
+    case KIND_SORVIK8000: {
         CDlgSorvik8000Para dialog(&container);
         dialog.SetNotifyWindow(container.GetSafeHwnd());
         dialog.DoModal();
-        return;
+        break;
     }
-    qCDebug(platform::lcMonitor) << "no parameter dialog for kind" << int(kind);
+    default: break;
+    }
 }

@@ -2,7 +2,6 @@
 
 #include "monitor/core/AddressCompare.h"
 #include "monitor/core/LangString2.h"
-#include "monitor/pages/ChildWindow.h"
 #include "monitor/pages/DeviceSlots.h"
 #include "monitor/pages/PageStatus.h"
 #include "platform/core/AnsiCodePage.h"
@@ -80,7 +79,6 @@ BOOL CTervalonProDeviceDialog::OnInitDialog()
     }
     m_sensor = std::make_unique<CTervalonProEMDDlg>(&Context().doc.m_setEmd);
     if (m_sensor->Create(IDD_TERVALON_PRO_EMD, this)) {
-        KeepInsideParent(m_sensor->GetWidget());
         m_sensor->MoveWindow(place);
         m_sensor->ShowWindow(framework::SW_SHOW);
     }

@@ -16,37 +16,37 @@ struct RowControls
     UINT aboveCritical, aboveWarning, belowCritical, belowWarning;
     UINT aboveCriticalLabel, aboveWarningLabel, belowCriticalLabel, belowWarningLabel;
     UINT text;
-    float defaultCritical, defaultWarning; // of the Above alarm; Below swaps them
+    double defaultCritical, defaultWarning; // of the Above alarm; Below swaps them
 };
 
 const RowControls kRowControls[kRows] = {
     {IDC_ENABLE_1, IDC_ABOVE_1, IDC_BELOW_1, IDC_ABOVE_CRITICAL_1, IDC_ABOVE_WARNING_1, IDC_BELOW_CRITICAL_1,
      IDC_BELOW_WARNING_1, IDC_ABOVE_CRITICAL_LABEL_1, IDC_ABOVE_WARNING_LABEL_1, IDC_BELOW_CRITICAL_LABEL_1,
-     IDC_BELOW_WARNING_LABEL_1, IDS_THR_ATS_SOURCE_A_VOLTAGE_ROW, 204.0f, 198.0f},
+     IDC_BELOW_WARNING_LABEL_1, IDS_THR_ATS_SOURCE_A_VOLTAGE_ROW, 204.0, 198.0},
     {IDC_ENABLE_2, IDC_ABOVE_2, IDC_BELOW_2, IDC_ABOVE_CRITICAL_2, IDC_ABOVE_WARNING_2, IDC_BELOW_CRITICAL_2,
      IDC_BELOW_WARNING_2, IDC_ABOVE_CRITICAL_LABEL_2, IDC_ABOVE_WARNING_LABEL_2, IDC_BELOW_CRITICAL_LABEL_2,
-     IDC_BELOW_WARNING_LABEL_2, IDS_THR_ATS_SOURCE_A_FREQUENCY_ROW, 58.0f, 55.0f},
+     IDC_BELOW_WARNING_LABEL_2, IDS_THR_ATS_SOURCE_A_FREQUENCY_ROW, 58.0, 55.0},
     {IDC_ENABLE_3, IDC_ABOVE_3, IDC_BELOW_3, IDC_ABOVE_CRITICAL_3, IDC_ABOVE_WARNING_3, IDC_BELOW_CRITICAL_3,
      IDC_BELOW_WARNING_3, IDC_ABOVE_CRITICAL_LABEL_3, IDC_ABOVE_WARNING_LABEL_3, IDC_BELOW_CRITICAL_LABEL_3,
-     IDC_BELOW_WARNING_LABEL_3, IDS_THR_ATS_SOURCE_B_VOLTAGE_ROW, 204.0f, 198.0f},
+     IDC_BELOW_WARNING_LABEL_3, IDS_THR_ATS_SOURCE_B_VOLTAGE_ROW, 204.0, 198.0},
     {IDC_ENABLE_4, IDC_ABOVE_4, IDC_BELOW_4, IDC_ABOVE_CRITICAL_4, IDC_ABOVE_WARNING_4, IDC_BELOW_CRITICAL_4,
      IDC_BELOW_WARNING_4, IDC_ABOVE_CRITICAL_LABEL_4, IDC_ABOVE_WARNING_LABEL_4, IDC_BELOW_CRITICAL_LABEL_4,
-     IDC_BELOW_WARNING_LABEL_4, IDS_THR_ATS_SOURCE_B_FREQUENCY_ROW, 58.0f, 55.0f},
+     IDC_BELOW_WARNING_LABEL_4, IDS_THR_ATS_SOURCE_B_FREQUENCY_ROW, 58.0, 55.0},
     {IDC_ENABLE_5, IDC_ABOVE_5, IDC_BELOW_5, IDC_ABOVE_CRITICAL_5, IDC_ABOVE_WARNING_5, IDC_BELOW_CRITICAL_5,
      IDC_BELOW_WARNING_5, IDC_ABOVE_CRITICAL_LABEL_5, IDC_ABOVE_WARNING_LABEL_5, IDC_BELOW_CRITICAL_LABEL_5,
-     IDC_BELOW_WARNING_LABEL_5, IDS_THR_ATS_OUTPUT_VOLTAGE_ROW, 204.0f, 198.0f},
+     IDC_BELOW_WARNING_LABEL_5, IDS_THR_ATS_OUTPUT_VOLTAGE_ROW, 204.0, 198.0},
     {IDC_ENABLE_6, IDC_ABOVE_6, IDC_BELOW_6, IDC_ABOVE_CRITICAL_6, IDC_ABOVE_WARNING_6, IDC_BELOW_CRITICAL_6,
      IDC_BELOW_WARNING_6, IDC_ABOVE_CRITICAL_LABEL_6, IDC_ABOVE_WARNING_LABEL_6, IDC_BELOW_CRITICAL_LABEL_6,
-     IDC_BELOW_WARNING_LABEL_6, IDS_THR_ATS_OUTPUT_FREQUENCY_ROW, 58.0f, 55.0f},
+     IDC_BELOW_WARNING_LABEL_6, IDS_THR_ATS_OUTPUT_FREQUENCY_ROW, 58.0, 55.0},
     {IDC_ENABLE_7, IDC_ABOVE_7, IDC_BELOW_7, IDC_ABOVE_CRITICAL_7, IDC_ABOVE_WARNING_7, IDC_BELOW_CRITICAL_7,
      IDC_BELOW_WARNING_7, IDC_ABOVE_CRITICAL_LABEL_7, IDC_ABOVE_WARNING_LABEL_7, IDC_BELOW_CRITICAL_LABEL_7,
-     IDC_BELOW_WARNING_LABEL_7, IDS_THR_ATS_OUTPUT_CURRENT_ROW, 5.0f, 3.0f},
+     IDC_BELOW_WARNING_LABEL_7, IDS_THR_ATS_OUTPUT_CURRENT_ROW, 5.0, 3.0},
     {IDC_ENABLE_8, IDC_ABOVE_8, IDC_BELOW_8, IDC_ABOVE_CRITICAL_8, IDC_ABOVE_WARNING_8, IDC_BELOW_CRITICAL_8,
      IDC_BELOW_WARNING_8, IDC_ABOVE_CRITICAL_LABEL_8, IDC_ABOVE_WARNING_LABEL_8, IDC_BELOW_CRITICAL_LABEL_8,
-     IDC_BELOW_WARNING_LABEL_8, IDS_THR_ATS_OUTPUT_LOAD_ROW, 80.0f, 60.0f},
+     IDC_BELOW_WARNING_LABEL_8, IDS_THR_ATS_OUTPUT_LOAD_ROW, 80.0, 60.0},
     {IDC_ENABLE_9, IDC_ABOVE_9, IDC_BELOW_9, IDC_ABOVE_CRITICAL_9, IDC_ABOVE_WARNING_9, IDC_BELOW_CRITICAL_9,
      IDC_BELOW_WARNING_9, IDC_ABOVE_CRITICAL_LABEL_9, IDC_ABOVE_WARNING_LABEL_9, IDC_BELOW_CRITICAL_LABEL_9,
-     IDC_BELOW_WARNING_LABEL_9, IDS_THR_ATS_TEMPERATURE_ROW, 45.0f, 38.0f},
+     IDC_BELOW_WARNING_LABEL_9, IDS_THR_ATS_TEMPERATURE_ROW, 45.0, 38.0},
 };
 
 int columnOf(int row)
@@ -108,10 +108,10 @@ BOOL CDlgATSPara::OnInitDialog()
         m_fBelow[row][1] = c.defaultCritical;
         if (const CColumnData *column = m_doc.GetColumn(columnOf(row), COLSET_ATS)) {
             m_Row[row] = {1, column->m_bAboveAlarm, column->m_bBelowAlarm};
-            m_fAbove[row][0] = float(column->m_dAboveCritical);
-            m_fAbove[row][1] = float(column->m_dAboveWarning);
-            m_fBelow[row][0] = float(column->m_dBelowCritical);
-            m_fBelow[row][1] = float(column->m_dBelowWarning);
+            m_fAbove[row][0] = column->m_dAboveCritical;
+            m_fAbove[row][1] = column->m_dAboveWarning;
+            m_fBelow[row][0] = column->m_dBelowCritical;
+            m_fBelow[row][1] = column->m_dBelowWarning;
         }
     }
     ShowValues();
@@ -148,10 +148,10 @@ void CDlgATSPara::ReadControls()
     for (int row = 0; row < kRows; ++row) {
         const RowControls &c = kRowControls[row];
         m_Row[row] = {IsChecked(c.enable), IsChecked(c.above), IsChecked(c.below)};
-        m_fAbove[row][0] = float(EditLevel(c.aboveCritical));
-        m_fAbove[row][1] = float(EditLevel(c.aboveWarning));
-        m_fBelow[row][0] = float(EditLevel(c.belowCritical));
-        m_fBelow[row][1] = float(EditLevel(c.belowWarning));
+        m_fAbove[row][0] = EditLevel(c.aboveCritical);
+        m_fAbove[row][1] = EditLevel(c.aboveWarning);
+        m_fBelow[row][0] = EditLevel(c.belowCritical);
+        m_fBelow[row][1] = EditLevel(c.belowWarning);
     }
 }
 

@@ -13,18 +13,18 @@ constexpr int kFirstColumn = 105;
 struct LevelRow
 {
     UINT box, critical, warning, above, below, criticalLabel, warningLabel, text;
-    float defaultCritical, defaultWarning;
+    double defaultCritical, defaultWarning;
 };
 
 const LevelRow kLevelRowControls[kLevelRows] = {
     {IDC_ENABLE_1, IDC_CRITICAL_1, IDC_WARNING_1, IDC_ABOVE_1, IDC_BELOW_1, IDC_CRITICAL_LABEL_1,
-     IDC_WARNING_LABEL_1, IDS_THR_TEMPERATURE, 45.0f, 38.0f},
+     IDC_WARNING_LABEL_1, IDS_THR_TEMPERATURE, 45.0, 38.0},
     {IDC_ENABLE_2, IDC_CRITICAL_2, IDC_WARNING_2, IDC_ABOVE_2, IDC_BELOW_2, IDC_CRITICAL_LABEL_2,
-     IDC_WARNING_LABEL_2, IDS_THR_HUMIDITY, 85.0f, 70.0f},
+     IDC_WARNING_LABEL_2, IDS_THR_HUMIDITY, 85.0, 70.0},
     {IDC_ENABLE_3, IDC_CRITICAL_3, IDC_WARNING_3, IDC_ABOVE_3, IDC_BELOW_3, IDC_CRITICAL_LABEL_3,
-     IDC_WARNING_LABEL_3, IDS_THR_VOLTAGE, 5.0f, 2.0f},
+     IDC_WARNING_LABEL_3, IDS_THR_VOLTAGE, 5.0, 2.0},
     {IDC_ENABLE_4, IDC_CRITICAL_4, IDC_WARNING_4, IDC_ABOVE_4, IDC_BELOW_4, IDC_CRITICAL_LABEL_4,
-     IDC_WARNING_LABEL_4, IDS_THR_CURRENT, 5.0f, 2.0f},
+     IDC_WARNING_LABEL_4, IDS_THR_CURRENT, 5.0, 2.0},
 };
 
 // The six boxes in flag order: the level rows, then alarm inputs 1 and 2.
@@ -78,8 +78,8 @@ BOOL CDlgFennPara::OnInitDialog()
         if (const CColumnData *column = m_doc.GetColumn(kFirstColumn + row, COLSET_FENN)) {
             m_bFlag[row] = 1;
             m_nChoice[row] = column->m_bAboveAlarm ? 0 : 1;
-            m_fCritical[row] = float(column->m_dAboveCritical);
-            m_fWarning[row] = float(column->m_dAboveWarning);
+            m_fCritical[row] = column->m_dAboveCritical;
+            m_fWarning[row] = column->m_dAboveWarning;
         }
     }
     for (int flag = kLevelRows; flag < kFlags; ++flag)
@@ -120,8 +120,8 @@ void CDlgFennPara::ReadControls()
         m_bFlag[flag] = IsChecked(kBoxes[flag]);
     for (int row = 0; row < kLevelRows; ++row) {
         const LevelRow &c = kLevelRowControls[row];
-        m_fCritical[row] = float(EditLevel(c.critical));
-        m_fWarning[row] = float(EditLevel(c.warning));
+        m_fCritical[row] = EditLevel(c.critical);
+        m_fWarning[row] = EditLevel(c.warning);
     }
 }
 

@@ -21,34 +21,34 @@ struct RowControls
     UINT text;
     int enableFlag; // in OrbaParaRecord::m_nFlags
     int firstColumn, lastColumn;
-    float defaultCritical, defaultWarning; // of the Above alarm; Below swaps them
+    double defaultCritical, defaultWarning; // of the Above alarm; Below swaps them
 };
 
 const RowControls kRowControls[kRows] = {
     {IDC_ENABLE_1, {IDC_INPUT_PHASE_R, IDC_INPUT_PHASE_S, IDC_INPUT_PHASE_T}, IDC_ABOVE_1, IDC_BELOW_1,
      IDC_ABOVE_CRITICAL_1, IDC_ABOVE_WARNING_1, IDC_BELOW_CRITICAL_1, IDC_BELOW_WARNING_1,
      IDC_ABOVE_CRITICAL_LABEL_1, IDC_ABOVE_WARNING_LABEL_1, IDC_BELOW_CRITICAL_LABEL_1, IDC_BELOW_WARNING_LABEL_1,
-     IDS_THR_ORBA_INPUT_VOLTAGE, OrbaParaRecord::InputOn, 31, 34, 204.0f, 198.0f},
+     IDS_THR_ORBA_INPUT_VOLTAGE, OrbaParaRecord::InputOn, 31, 34, 204.0, 198.0},
     {IDC_ENABLE_2, {IDC_OUTPUT_PHASE_R, IDC_OUTPUT_PHASE_S, IDC_OUTPUT_PHASE_T}, IDC_ABOVE_2, IDC_BELOW_2,
      IDC_ABOVE_CRITICAL_2, IDC_ABOVE_WARNING_2, IDC_BELOW_CRITICAL_2, IDC_BELOW_WARNING_2,
      IDC_ABOVE_CRITICAL_LABEL_2, IDC_ABOVE_WARNING_LABEL_2, IDC_BELOW_CRITICAL_LABEL_2, IDC_BELOW_WARNING_LABEL_2,
-     IDS_THR_ORBA_OUTPUT_VOLTAGE, OrbaParaRecord::OutputOn, 35, 38, 204.0f, 198.0f},
+     IDS_THR_ORBA_OUTPUT_VOLTAGE, OrbaParaRecord::OutputOn, 35, 38, 204.0, 198.0},
     {IDC_ENABLE_3, {kNoPhase, kNoPhase, kNoPhase}, IDC_ABOVE_3, IDC_BELOW_3, IDC_ABOVE_CRITICAL_3,
      IDC_ABOVE_WARNING_3, IDC_BELOW_CRITICAL_3, IDC_BELOW_WARNING_3, IDC_ABOVE_CRITICAL_LABEL_3,
      IDC_ABOVE_WARNING_LABEL_3, IDC_BELOW_CRITICAL_LABEL_3, IDC_BELOW_WARNING_LABEL_3, IDS_THR_ORBA_OUTPUT_LOAD,
-     OrbaParaRecord::Load, 39, 39, 80.0f, 60.0f},
+     OrbaParaRecord::Load, 39, 39, 80.0, 60.0},
     {IDC_ENABLE_4, {kNoPhase, kNoPhase, kNoPhase}, IDC_ABOVE_4, IDC_BELOW_4, IDC_ABOVE_CRITICAL_4,
      IDC_ABOVE_WARNING_4, IDC_BELOW_CRITICAL_4, IDC_BELOW_WARNING_4, IDC_ABOVE_CRITICAL_LABEL_4,
      IDC_ABOVE_WARNING_LABEL_4, IDC_BELOW_CRITICAL_LABEL_4, IDC_BELOW_WARNING_LABEL_4,
-     IDS_THR_ORBA_BATTERY_CAPACITY, OrbaParaRecord::Battery, 40, 40, 70.0f, 40.0f},
+     IDS_THR_ORBA_BATTERY_CAPACITY, OrbaParaRecord::Battery, 40, 40, 70.0, 40.0},
     {IDC_ENABLE_5, {kNoPhase, kNoPhase, kNoPhase}, IDC_ABOVE_5, IDC_BELOW_5, IDC_ABOVE_CRITICAL_5,
      IDC_ABOVE_WARNING_5, IDC_BELOW_CRITICAL_5, IDC_BELOW_WARNING_5, IDC_ABOVE_CRITICAL_LABEL_5,
      IDC_ABOVE_WARNING_LABEL_5, IDC_BELOW_CRITICAL_LABEL_5, IDC_BELOW_WARNING_LABEL_5, IDS_THR_ORBA_TEMPERATURE,
-     OrbaParaRecord::Temperature, 41, 41, 45.0f, 38.0f},
+     OrbaParaRecord::Temperature, 41, 41, 45.0, 38.0},
     {IDC_ENABLE_6, {kNoPhase, kNoPhase, kNoPhase}, IDC_ABOVE_6, IDC_BELOW_6, IDC_ABOVE_CRITICAL_6,
      IDC_ABOVE_WARNING_6, IDC_BELOW_CRITICAL_6, IDC_BELOW_WARNING_6, IDC_ABOVE_CRITICAL_LABEL_6,
      IDC_ABOVE_WARNING_LABEL_6, IDC_BELOW_CRITICAL_LABEL_6, IDC_BELOW_WARNING_LABEL_6,
-     IDS_THR_ORBA_INPUT_FREQUENCY, OrbaParaRecord::Frequency, 42, 42, 58.0f, 55.0f},
+     IDS_THR_ORBA_INPUT_FREQUENCY, OrbaParaRecord::Frequency, 42, 42, 58.0, 55.0},
 };
 
 const UINT kPhaseTexts[3] = {IDS_THR_PHASE_R, IDS_THR_PHASE_S, IDS_THR_PHASE_T};
@@ -127,10 +127,10 @@ BOOL CDlgOrbaPara::OnInitDialog()
                 m_nFlags[c.enableFlag + (type - c.firstColumn)] = 1;
             m_bAlarm[row][0] = column->m_bAboveAlarm;
             m_bAlarm[row][1] = column->m_bBelowAlarm;
-            m_fAbove[row][0] = float(column->m_dAboveCritical);
-            m_fAbove[row][1] = float(column->m_dAboveWarning);
-            m_fBelow[row][0] = float(column->m_dBelowCritical);
-            m_fBelow[row][1] = float(column->m_dBelowWarning);
+            m_fAbove[row][0] = column->m_dAboveCritical;
+            m_fAbove[row][1] = column->m_dAboveWarning;
+            m_fBelow[row][0] = column->m_dBelowCritical;
+            m_fBelow[row][1] = column->m_dBelowWarning;
         }
     }
     ShowValues();
@@ -180,10 +180,10 @@ void CDlgOrbaPara::ReadControls()
         }
         m_bAlarm[row][0] = IsChecked(c.above);
         m_bAlarm[row][1] = IsChecked(c.below);
-        m_fAbove[row][0] = float(EditLevel(c.aboveCritical));
-        m_fAbove[row][1] = float(EditLevel(c.aboveWarning));
-        m_fBelow[row][0] = float(EditLevel(c.belowCritical));
-        m_fBelow[row][1] = float(EditLevel(c.belowWarning));
+        m_fAbove[row][0] = EditLevel(c.aboveCritical);
+        m_fAbove[row][1] = EditLevel(c.aboveWarning);
+        m_fBelow[row][0] = EditLevel(c.belowCritical);
+        m_fBelow[row][1] = EditLevel(c.belowWarning);
     }
 }
 

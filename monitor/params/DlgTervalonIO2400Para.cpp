@@ -33,10 +33,10 @@ bool isLevelEdit(int id)
 // Every edit: the High and Low of AI1 to AI4, then the four levels.
 constexpr int kEditIds[12] = {1110, 1114, 1111, 1115, 1112, 1116, 1113, 1117, 1156, 1163, 1155, 1166};
 
-float editValue(const framework::CWnd &dialog, int id)
+double editValue(const framework::CWnd &dialog, int id)
 {
     const CEdit *edit = ParamEdit(dialog, id);
-    return edit ? float(ThresholdFromText(edit->GetWindowText())) : 0.0f;
+    return edit ? ThresholdFromText(edit->GetWindowText()) : 0.0;
 }
 
 } // namespace

@@ -16,18 +16,18 @@ struct LevelRow
     int column;
     int sensor;
     bool humidity;
-    float defaultCritical, defaultWarning;
+    double defaultCritical, defaultWarning;
 };
 
 const LevelRow kLevelRowControls[kLevelRows] = {
     {IDC_ENABLE_1, IDC_CRITICAL_1, IDC_WARNING_1, IDC_ABOVE_1, IDC_BELOW_1, IDC_CRITICAL_LABEL_1,
-     IDC_WARNING_LABEL_1, IDS_THR_TEMPERATURE_1, 51, 0, false, 45.0f, 38.0f},
+     IDC_WARNING_LABEL_1, IDS_THR_TEMPERATURE_1, 51, 0, false, 45.0, 38.0},
     {IDC_ENABLE_2, IDC_CRITICAL_2, IDC_WARNING_2, IDC_ABOVE_2, IDC_BELOW_2, IDC_CRITICAL_LABEL_2,
-     IDC_WARNING_LABEL_2, IDS_THR_HUMIDITY_1, 61, 0, true, 85.0f, 70.0f},
+     IDC_WARNING_LABEL_2, IDS_THR_HUMIDITY_1, 61, 0, true, 85.0, 70.0},
     {IDC_ENABLE_3, IDC_CRITICAL_3, IDC_WARNING_3, IDC_ABOVE_3, IDC_BELOW_3, IDC_CRITICAL_LABEL_3,
-     IDC_WARNING_LABEL_3, IDS_THR_TEMPERATURE_2, 52, 1, false, 45.0f, 38.0f},
+     IDC_WARNING_LABEL_3, IDS_THR_TEMPERATURE_2, 52, 1, false, 45.0, 38.0},
     {IDC_ENABLE_4, IDC_CRITICAL_4, IDC_WARNING_4, IDC_ABOVE_4, IDC_BELOW_4, IDC_CRITICAL_LABEL_4,
-     IDC_WARNING_LABEL_4, IDS_THR_HUMIDITY_2, 62, 1, true, 85.0f, 70.0f},
+     IDC_WARNING_LABEL_4, IDS_THR_HUMIDITY_2, 62, 1, true, 85.0, 70.0},
 };
 
 struct AlarmRow
@@ -52,8 +52,8 @@ struct CDlgTervalonPara::RowState
 {
     int32_t &on;
     int32_t &above;
-    float &critical;
-    float &warning;
+    double &critical;
+    double &warning;
 };
 
 CDlgTervalonPara::RowState CDlgTervalonPara::rowState(int row)
@@ -122,8 +122,8 @@ BOOL CDlgTervalonPara::OnInitDialog()
         if (const CColumnData *column = m_doc.GetColumn(c.column, COLSET_TERVALON)) {
             state.on = 1;
             state.above = column->m_bAboveAlarm;
-            state.critical = float(column->m_dAboveCritical);
-            state.warning = float(column->m_dAboveWarning);
+            state.critical = column->m_dAboveCritical;
+            state.warning = column->m_dAboveWarning;
         }
     }
     for (const AlarmRow &alarm : kAlarmRows)
@@ -167,8 +167,8 @@ void CDlgTervalonPara::ReadControls()
         RowState state = rowState(row);
         state.on = IsChecked(c.box);
         state.above = IsChecked(c.above);
-        state.critical = float(EditLevel(c.critical));
-        state.warning = float(EditLevel(c.warning));
+        state.critical = EditLevel(c.critical);
+        state.warning = EditLevel(c.warning);
     }
     for (const AlarmRow &alarm : kAlarmRows)
         alarmFlag(*this, alarm) = IsChecked(alarm.box);

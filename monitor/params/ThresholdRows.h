@@ -17,8 +17,8 @@ struct AtsParaRecord
         int32_t bBelow = 0;
     };
     Row m_Row[kRows];
-    float m_fAbove[kRows][2] = {}; // critical, warning
-    float m_fBelow[kRows][2] = {};
+    double m_fAbove[kRows][2] = {}; // critical, warning
+    double m_fBelow[kRows][2] = {};
 };
 
 struct OrbaParaRecord
@@ -29,8 +29,8 @@ struct OrbaParaRecord
     enum Flag { InputOn, InputR, InputS, InputT, OutputOn, OutputR, OutputS, OutputT, Load, Battery, Temperature, Frequency, FlagCount };
     int32_t m_nFlags[FlagCount] = {};
     int32_t m_bAlarm[kRows][2] = {}; // above, below
-    float m_fAbove[kRows][2] = {};   // critical, warning
-    float m_fBelow[kRows][2] = {};
+    double m_fAbove[kRows][2] = {};   // critical, warning
+    double m_fBelow[kRows][2] = {};
 };
 
 struct FennParaRecord
@@ -40,8 +40,8 @@ struct FennParaRecord
     static constexpr int kLevelRows = 4;
     static constexpr int kFlags = 6;
     int32_t m_nChoice[kLevelRows] = {1, 1, 1, 1}; // 0 Above, 1 Below
-    float m_fCritical[kLevelRows] = {};
-    float m_fWarning[kLevelRows] = {};
+    double m_fCritical[kLevelRows] = {};
+    double m_fWarning[kLevelRows] = {};
     int32_t m_bFlag[kFlags] = {}; // the column is shown
 };
 
@@ -57,10 +57,10 @@ struct TervalonParaRecord
         int32_t bAlarmB = 1;
         int32_t bTempAbove = 1; // 1 the levels are for a rising value
         int32_t bHumAbove = 1;
-        float fTempCritical = 45.0f;
-        float fTempWarning = 38.0f;
-        float fHumCritical = 85.0f;
-        float fHumWarning = 70.0f;
+        double fTempCritical = 45.0;
+        double fTempWarning = 38.0;
+        double fHumCritical = 85.0;
+        double fHumWarning = 70.0;
     };
     Sensor m_Sensor[2];
 };

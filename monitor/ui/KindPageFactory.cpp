@@ -3,6 +3,7 @@
 #include "monitor/pages/ContainerKindPage.h"
 #include "monitor/pages/ListViewPages.h"
 #include "monitor/pages/Sorvik1200Dialog.h"
+#include "monitor/params/SetDODialog.h"
 #include "monitor/ui/KindPage.h"
 #include "monitor/ui/QuorlaneApp.h"
 #include "monitor/ui/QuorlaneDlg.h"
@@ -25,6 +26,7 @@ void installGridContext(framework::CWnd &parent)
     context.selectionChanged = [window](int kind, int selected) {
         platform::PostMessage(window, WM_SELECTION_COUNT, WPARAM(kind), LPARAM(selected));
     };
+    context.openSetDo = RunSetDoDialog;
     SetGridContext(std::move(context));
 }
 

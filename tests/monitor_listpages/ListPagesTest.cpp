@@ -284,9 +284,25 @@ TEST_F(ListPages, TheProgramMakesThePagesOfTheFiveListViewKinds)
     }
 }
 
-TEST_F(ListPages, TheTervalonIo2400ParameterOpensNothingYet)
+// A level that a float cannot hold reaches the file as the double typed,
+// also after the view has rewritten the column from the dialog's levels.
+TEST_F(ListPages, TypedLevelsReachTheFileAsTyped)
 {
-    auto page = makePage<CTervalonIO2400Dialog>(IDD_TERVALON_IO2400_PAGE);
+    auto page = makePage<CDlgATS>(IDD_ATS_PAGE);
+    using namespace ats_para_dialog;
+    dialogdriver::NextModal dialog([](dialogdriver::DialogDriver &d) {
+        d.click(IDC_ABOVE_1);
+        d.setText(IDC_ABOVE_CRITICAL_1, QStringLiteral("204.3"));
+        d.setText(IDC_ABOVE_WARNING_1, QStringLiteral("200.1"));
+        d.click(IDC_APPLY);
+    });
     page->OnParameter();
-    EXPECT_EQ(readFile(cfgPath), cfgtest::DefaultFile());
+    ASSERT_TRUE(dialog.ran());
+    const CListCtrlMib &grid = page->View()->Grid();
+    EXPECT_EQ(grid.Columns().at(grid.FindColumn(303)).m_dAboveCritical, 204.3);
+    EXPECT_EQ(doc.GetColumn(303, COLSET_ATS)->m_dAboveCritical, 204.3);
+    cfgtest::ColumnRow row303 {303, "source A voltage", 80, 200.1, 204.3, 1, 204, 198, 0, 2};
+    cfgtest::Bytes column303;
+    cfgtest::AppendColumn(column303, row303);
+    EXPECT_TRUE(readFile(cfgPath).contains(column303.bytes()));
 }
