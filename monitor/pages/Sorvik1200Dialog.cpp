@@ -4,7 +4,6 @@
 #include "monitor/core/LangString2.h"
 #include "monitor/core/QuorlaneIds.h"
 #include "monitor/net/SocketMessages.h"
-#include "monitor/pages/ChildWindow.h"
 #include "monitor/pages/DeviceSlots.h"
 #include "monitor/pages/PageReply.h"
 #include "monitor/pages/PageStatus.h"
@@ -163,10 +162,7 @@ CSorvik1200Dialog::~CSorvik1200Dialog()
 
 BOOL CSorvik1200Dialog::Create(framework::CWnd *parent)
 {
-    if (!framework::CDialog::Create(IDD_SORVIK1200, parent))
-        return FALSE;
-    KeepInsideParent(GetWidget());
-    return TRUE;
+    return framework::CDialog::Create(IDD_SORVIK1200, parent);
 }
 
 BOOL CSorvik1200Dialog::OnInitDialog()
