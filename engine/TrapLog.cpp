@@ -122,16 +122,37 @@ QString TrapLogPath()
 
 void AppendTrapLog(const TrapSet *record)
 {
+    AppendTrapLog(std::span<const TrapSet>(record, 1));
+}
+
+void AppendTrapLog(std::span<const TrapSet> records)
+{
+    if (records.empty())
+        return;
+    QString lines;
+    for (const TrapSet &record : records)
+        lines += formatLine(record) + u'\n';
     const QString path = TrapLogPath();
     platform::CAutoCriticalSection lock(&g_csTrapLog);
     platform::Utf16TextFile file;
     if (file.open(path, platform::Utf16TextFile::Mode::Append))
-        file.write(formatLine(*record) + u'\n');
+        file.write(lines);
 }
 
 QString GetDateTimeText()
 {
-    return platform::clock().localNow().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    // A storm stamps thousands of traps a second: the text is made once a
+    // second on each thread.
+    thread_local qint64 second = -1;
+    thread_local QDateTime moment;
+    thread_local QString text;
+    const QDateTime now = platform::clock().localNow();
+    if (now.toSecsSinceEpoch() != second || now.offsetFromUtc() != moment.offsetFromUtc()) {
+        second = now.toSecsSinceEpoch();
+        moment = now;
+        text = now.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    }
+    return text;
 }
 
 TrapSet MakeStartUpRecord(const QString &date, const QString &time)

@@ -11,6 +11,8 @@
 #include <QString>
 #include <cstddef>
 #include <cstdint>
+#include <span>
+#include <vector>
 
 #include <netinet/in.h>
 
@@ -54,11 +56,20 @@ public:
     // One trap text from the address; true when it became an event.
     bool HandleTrapText(const QString &address, const QString &text);
 
+    // The events of the traps handled from BeginBatch on wait for EndBatch,
+    // which logs their lines with one write and then tells the notification
+    // thread and the frame, in order. Outside a batch each event goes at once.
+    void BeginBatch();
+    void EndBatch();
+
 private:
     bool dispatch();
+    void deliver(std::span<const TrapSet> events);
 
     OrbaDocument *m_document;
     TrapSet m_record; // reused: what a trap does not set keeps the previous trap's value
+    bool m_batching = false;
+    std::vector<TrapSet> m_batch;
 };
 
 // The address text of an IPv6 sender, upper-cased ("FD00::2", "FE80::1%2").
