@@ -141,18 +141,7 @@ void AppendTrapLog(std::span<const TrapSet> records)
 
 QString GetDateTimeText()
 {
-    // A storm stamps thousands of traps a second: the text is made once a
-    // second on each thread.
-    thread_local qint64 second = -1;
-    thread_local QDateTime moment;
-    thread_local QString text;
-    const QDateTime now = platform::clock().localNow();
-    if (now.toSecsSinceEpoch() != second || now.offsetFromUtc() != moment.offsetFromUtc()) {
-        second = now.toSecsSinceEpoch();
-        moment = now;
-        text = now.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
-    }
-    return text;
+    return platform::clock().localNow().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
 }
 
 TrapSet MakeStartUpRecord(const QString &date, const QString &time)

@@ -67,10 +67,10 @@ void postLastTrap(const TrapSet &event)
     platform::PostMessage(g_hMainFrame, WM_SHOW_LAST_TRAP, std::make_unique<TrapSet>(event));
 }
 
-// The family-independent part of one received trap: where it came from and when.
-void stampRecord(TrapSet &record, const QString &address)
+// The family-independent part of one received trap: where it came from and
+// when (`now` as GetDateTimeText gives it).
+void stampRecord(TrapSet &record, const QString &address, const QString &now)
 {
-    const QString now = GetDateTimeText();
     record.m_strIP = address;
     record.m_strDate = now.section(u' ', 0, 0);
     record.m_strTime = now.section(u' ', 1, 1);
@@ -261,7 +261,8 @@ bool TrapReceiver::HandleTrapText(const QString &address, const QString &text)
     const std::optional<TrapClassification> meaning = ClassifyTrapText(text);
     if (!meaning)
         return false;
-    stampRecord(m_record, address);
+    // The traps of a batch are handled within a moment: they share its time.
+    stampRecord(m_record, address, m_batching ? m_batchTime : GetDateTimeText());
     ApplyTrapClassification(*meaning, m_record);
     return dispatch();
 }
@@ -300,6 +301,7 @@ void TrapReceiver::deliver(std::span<const TrapSet> events)
 void TrapReceiver::BeginBatch()
 {
     m_batching = true;
+    m_batchTime = GetDateTimeText();
 }
 
 void TrapReceiver::EndBatch()

@@ -69,6 +69,7 @@ private:
     OrbaDocument *m_document;
     TrapSet m_record; // reused: what a trap does not set keeps the previous trap's value
     bool m_batching = false;
+    QString m_batchTime; // the date and time the batch began
     std::vector<TrapSet> m_batch;
 };
 
