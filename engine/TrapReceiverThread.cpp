@@ -145,6 +145,18 @@ constexpr size_t kMaxWaitingTraps = 65536;
 // Traps handled between two reads of the sockets; their buffers hold far
 // more than arrive meanwhile.
 constexpr size_t kTrapBatch = 128;
+// Events told to the frame and the notification thread but not yet taken:
+// beyond this many the receiver waits for them, so that a storm they cannot
+// keep up with waits in the bounded queue above instead of in theirs.
+constexpr size_t kMaxUntakenEvents = 8192;
+
+bool readersBehind()
+{
+    // Each event is two messages to the frame and one to the notification thread.
+    const DWORD notifier = g_notificationThread.load();
+    return platform::WaitingMessages(g_hMainFrame) > 2 * kMaxUntakenEvents
+           || (notifier && platform::ThreadQueue::waiting(notifier) > kMaxUntakenEvents);
+}
 constexpr int kSocketBufferBytes = 4 << 20;
 
 // Any local user can send to the forwarding port: only the support
@@ -359,6 +371,10 @@ UINT TrapReceiverThread(void *param)
         drain(ipv6, false, pending);
         if (pending.empty()) {
             platform::WaitPumpingMessages(kIdlePauseMs);
+            continue;
+        }
+        if (readersBehind()) {
+            platform::Sleep(1);
             continue;
         }
         // A batch at a time: its lines go to the log in one write, and the
