@@ -203,6 +203,7 @@ struct Storm
     int64_t framed = -1; // console only
     uint64_t listenerDrops = 0;
     uint64_t receiverDrops = 0;
+    size_t frameBacklog = 0; // most messages waiting for the frame at once
     double peakMB = 0;
 
     bool lossless() const { return logged == sent && (framed < 0 || framed == sent); }
@@ -297,8 +298,10 @@ public:
         const int64_t framedBefore = m_frame.traps;
         const uint64_t listenerBefore = socketDrops(kConsolePort);
         const uint64_t receiverBefore = socketDrops(kTrapForwardPort);
-        runStorm(kConsolePort, s, [&] { return m_log->lines() + m_frame.traps; },
-                 [] { QCoreApplication::processEvents(QEventLoop::AllEvents, 20); });
+        runStorm(kConsolePort, s, [&] { return m_log->lines() + m_frame.traps; }, [&] {
+            s.frameBacklog = std::max(s.frameBacklog, platform::WaitingMessages(m_frame.GetSafeHwnd()));
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        });
         s.logged = m_log->lines();
         s.framed = m_frame.traps - framedBefore;
         s.listenerDrops = socketDrops(kConsolePort) - listenerBefore;
@@ -378,7 +381,7 @@ void report(const char *side, const Storm &s)
     std::fprintf(stderr, "%-10s %8d/s sent %8d in %.2fs  logged %8lld", side, s.rate, s.sent, s.sendSeconds,
                  static_cast<long long>(s.logged));
     if (s.framed >= 0)
-        std::fprintf(stderr, "  framed %8lld", static_cast<long long>(s.framed));
+        std::fprintf(stderr, "  framed %8lld (backlog %zu)", static_cast<long long>(s.framed), s.frameBacklog);
     std::fprintf(stderr, "  drops %llu/%llu  peak %.1f MB  %s\n", static_cast<unsigned long long>(s.listenerDrops),
                  static_cast<unsigned long long>(s.receiverDrops), s.peakMB,
                  s.lossless() ? "lossless" : ("lost at: " + s.firstLoss()).c_str());
