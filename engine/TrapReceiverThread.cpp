@@ -142,6 +142,7 @@ struct ReceivedTrap {
 
 // Beyond this many traps waiting, the sockets' buffers take the rest.
 constexpr size_t kMaxWaitingTraps = 65536;
+constexpr int kSocketBufferBytes = 4 << 20;
 // Traps handled between two reads of the sockets; their buffers hold far
 // more than arrive meanwhile.
 constexpr size_t kTrapBatch = 128;
@@ -157,7 +158,6 @@ bool readersBehind()
     return platform::WaitingMessages(g_hMainFrame) > 2 * kMaxUntakenEvents
            || (notifier && platform::ThreadQueue::waiting(notifier) > kMaxUntakenEvents);
 }
-constexpr int kSocketBufferBytes = 4 << 20;
 
 // Any local user can send to the forwarding port: only the support
 // library's forwarding socket, in this process, speaks for a device there.
