@@ -212,6 +212,9 @@ struct Storm
     {
         if (listenerDrops)
             return "socket buffer of the library's listener";
+        // Each event is two messages to the frame.
+        if (receiverDrops && frameBacklog >= 2 * kMaxUntakenEvents)
+            return "posting to the frame: its backlog held the receiver back until its socket buffer overflowed";
         if (receiverDrops)
             return "socket buffer of the receiver";
         if (framed >= 0 && logged < sent)

@@ -146,11 +146,6 @@ constexpr int kSocketBufferBytes = 4 << 20;
 // Traps handled between two reads of the sockets; their buffers hold far
 // more than arrive meanwhile.
 constexpr size_t kTrapBatch = 128;
-// Events told to the frame and the notification thread but not yet taken:
-// beyond this many the receiver waits for them, so that a storm they cannot
-// keep up with waits in the bounded queue above instead of in theirs.
-constexpr size_t kMaxUntakenEvents = 8192;
-
 bool readersBehind()
 {
     // Each event is two messages to the frame and one to the notification thread.

@@ -32,6 +32,10 @@ constexpr uint16_t kTrapIpv6Port = 162;
 constexpr size_t kTrapReceiveSize = 319;
 constexpr size_t kForwardedAddressOffset = 12;
 constexpr size_t kForwardedTextOffset = 20;
+// Events told to the frame and the notification thread but not yet taken:
+// beyond this many the receiver waits for them, so that a storm they cannot
+// keep up with waits in the receiver's bounded queue instead of in theirs.
+constexpr size_t kMaxUntakenEvents = 8192;
 
 // Binds the port the SNMP support library forwards traps to before the
 // receiver's thread runs, so that traps forwarded from the library's start
