@@ -5,6 +5,7 @@
 #include "engine/TrapEventIndex.h"
 #include "engine/TrapLog.h"
 #include "platform/core/ProgramFolder.h"
+#include "platform/framework/Archive.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -60,6 +61,21 @@ void BM_SaveMap10k(benchmark::State &state)
     state.counters["peak_MB"] = peakMegabytes();
 }
 BENCHMARK(BM_SaveMap10k)->Unit(benchmark::kMillisecond);
+
+// The save without its file: the encoding alone, to tell it from the
+// write, the flushes and the rename that make the save safe.
+void BM_EncodeMap10k(benchmark::State &state)
+{
+    OrbaDocument doc;
+    fillMap(doc);
+    for (auto _ : state) {
+        QByteArray bytes;
+        framework::CArchive ar(&bytes, framework::CArchive::store);
+        doc.Serialize(ar);
+        benchmark::DoNotOptimize(bytes);
+    }
+}
+BENCHMARK(BM_EncodeMap10k)->Unit(benchmark::kMillisecond);
 
 void BM_LoadMap10k(benchmark::State &state)
 {

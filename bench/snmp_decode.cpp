@@ -1,6 +1,7 @@
 // Decoding one typical GET reply and one SNMPv2c trap: the console's own
 // reader beside net-snmp's parser (community header, then snmp_pdu_parse)
-// on the same bytes.
+// on the same bytes. The GET reply is read both in place (what the
+// console's GET uses) and into the owning message (table walks and SETs).
 #include "engine/FamilyTrapText.h"
 #include "engine/SnmpMessage.h"
 
@@ -24,6 +25,16 @@ const QByteArray kTrap = QByteArray::fromHex(
 const uint8_t *bytes(const QByteArray &data) { return reinterpret_cast<const uint8_t *>(data.constData()); }
 
 void OwnGetReply(benchmark::State &state)
+{
+    SnmpMessageView reply;
+    for (auto _ : state) {
+        if (!ReadSnmpMessage(bytes(kGetReply), size_t(kGetReply.size()), reply))
+            state.SkipWithError("refused the reply");
+        benchmark::DoNotOptimize(SnmpReplyText(reply));
+    }
+}
+
+void OwnGetReplyOwned(benchmark::State &state)
 {
     for (auto _ : state) {
         const auto reply = ParseSnmpMessage(bytes(kGetReply), size_t(kGetReply.size()));
@@ -61,6 +72,7 @@ void NetSnmpGetReply(benchmark::State &state) { NetSnmp(state, kGetReply); }
 void NetSnmpTrap(benchmark::State &state) { NetSnmp(state, kTrap); }
 
 BENCHMARK(OwnGetReply);
+BENCHMARK(OwnGetReplyOwned);
 BENCHMARK(NetSnmpGetReply);
 BENCHMARK(OwnTrap);
 BENCHMARK(NetSnmpTrap);

@@ -73,9 +73,49 @@ private:
     const uint8_t *m_end;
 };
 
-// The two's-complement value of an element's 1 to 8 content bytes.
-bool ReadBerSigned(const BerElement &element, int64_t &value);
+// The two's-complement value of an element's 1 to 8 content bytes. Inline:
+// every message read calls it several times.
+inline bool ReadBerSigned(const BerElement &element, int64_t &value)
+{
+    if (element.length == 0 || element.length > 8)
+        return false;
+    uint64_t bits = (element.content[0] & 0x80) ? ~uint64_t(0) : 0;
+    for (size_t k = 0; k < element.length; ++k)
+        bits = (bits << 8) | element.content[k];
+    value = int64_t(bits);
+    return true;
+}
 
 // The arcs of an OBJECT IDENTIFIER's content bytes; empty when the encoding
 // is broken (an arc of more than nine bytes, or a cut last arc).
 std::optional<std::vector<uint64_t>> ReadBerOid(const QByteArray &content);
+
+// The arcs of the same content handed one by one to `visit`, for readers
+// that look at every trap and keep no list. False where ReadBerOid gives
+// nothing; arcs before the broken one have been visited then.
+template<typename Visit>
+bool ForEachBerOidArc(const uint8_t *content, size_t size, Visit &&visit)
+{
+    uint64_t arc = 0;
+    int septets = 0;
+    bool first = true;
+    for (size_t k = 0; k < size; ++k) {
+        const uint8_t byte = content[k];
+        if (++septets > 9)
+            return false;
+        arc = (arc << 7) | (byte & 0x7F);
+        if (byte & 0x80)
+            continue;
+        if (first) {
+            const uint64_t top = arc < 80 ? arc / 40 : 2;
+            visit(top);
+            visit(arc - top * 40);
+            first = false;
+        } else {
+            visit(arc);
+        }
+        arc = 0;
+        septets = 0;
+    }
+    return septets == 0;
+}

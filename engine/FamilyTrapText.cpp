@@ -6,6 +6,7 @@
 #include "platform/snmplib/TrapTextBuilder.h"
 
 #include <algorithm>
+#include <charconv>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,70 +15,102 @@ using snmplib::TrapTextBuilder;
 
 namespace {
 
-const QByteArray kAtsObject("\x2B\x06\x01\x04\x01\x82\xA6\x1E\x01\x02\x02\x01\x02", 13);
-const QByteArray kUpsPrefix("\x2B\x06\x01\x02\x01\x21", 6);
-const std::string kAtsTrapOid = "1.3.6.1.4.1.37662.1.2.2.1.2.0.";
-const std::string kUpsText = "1.3.6.1.2.1.33.";
+// Every trap is read in place: the only allocations are the text's two.
+using Varbinds = std::span<const SnmpVarbindView>;
 
-// The arcs after 1.3.6.1.2.1.33, dotted; the UPS family's OIDs end so.
-std::optional<std::string> upsTail(const QByteArray &oid)
+constexpr uint8_t kAtsObject[] = {0x2B, 0x06, 0x01, 0x04, 0x01, 0x82, 0xA6, 0x1E, 0x01, 0x02, 0x02, 0x01, 0x02};
+constexpr uint8_t kUpsPrefix[] = {0x2B, 0x06, 0x01, 0x02, 0x01, 0x21};
+constexpr std::string_view kAtsTrapOid = "1.3.6.1.4.1.37662.1.2.2.1.2.0.";
+constexpr std::string_view kUpsText = "1.3.6.1.2.1.33.";
+// Room for the longest text: the OIDs' tails and the texts are bounded below.
+constexpr size_t kTextRoom = 512;
+
+bool startsWith(SnmpBytes bytes, std::span<const uint8_t> prefix)
 {
-    const auto arcs = ReadBerOid(oid);
-    if (!arcs)
+    return bytes.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), bytes.begin());
+}
+
+template<typename Number>
+void appendNumber(std::string &text, Number value)
+{
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    text.append(digits, size_t(end - digits));
+}
+
+// A text that starts with `head`, with room for the whole trap text.
+std::string startText(std::string_view head)
+{
+    std::string text;
+    text.reserve(kTextRoom);
+    text += head;
+    return text;
+}
+
+// The arcs after 1.3.6.1.2.1.33, dotted after `head`; the UPS family's OIDs
+// end so.
+std::optional<std::string> upsTail(SnmpBytes oid, std::string head)
+{
+    size_t index = 0;
+    const bool whole = ForEachBerOidArc(oid.data(), oid.size(), [&](uint64_t arc) {
+        if (index++ < 7)
+            return;
+        if (index > 8)
+            head += '.';
+        appendNumber(head, arc);
+    });
+    if (!whole)
         return std::nullopt;
-    const std::span<const uint64_t> tail = std::span<const uint64_t>(*arcs).subspan(std::min<size_t>(7, arcs->size()));
-    return kUpsText + snmplib::dottedOid(tail);
+    return head;
 }
 
 // Texts of a trap (OCTET STRINGs): a value over its limit stays empty.
-std::string_view trapText(const SnmpVarbind &value, qsizetype limit)
+std::string_view trapText(const SnmpVarbindView &value, size_t limit)
 {
     if (value.value.size() > limit)
         return {};
-    return {value.value.constData(), size_t(value.value.size())};
+    return {reinterpret_cast<const char *>(value.value.data()), value.value.size()};
 }
-std::string_view firstText(const SnmpVarbind &v) { return trapText(v, 100); }
-std::string_view secondText(const SnmpVarbind &v) { return trapText(v, 200); }
+std::string_view firstText(const SnmpVarbindView &v) { return trapText(v, 100); }
+std::string_view secondText(const SnmpVarbindView &v) { return trapText(v, 200); }
 
 // The devices put a 16-bit count in the first two bytes of an INTEGER.
-int shortNumber(const SnmpVarbind &v)
+int shortNumber(const SnmpVarbindView &v)
 {
     if (v.value.size() == 1)
-        return uint8_t(v.value[0]);
-    return (uint8_t(v.value[0]) << 8) | uint8_t(v.value[1]);
+        return v.value[0];
+    return (v.value[0] << 8) | v.value[1];
 }
 
 // The raw number: up to four content bytes, low byte first. The IPv4
 // forwarding writes the INTEGER's own value instead; no event reads this field.
-std::optional<int> rawNumber(const SnmpVarbind &v)
+std::optional<int> rawNumber(const SnmpVarbindView &v)
 {
     if (v.value.size() > 4)
         return std::nullopt;
     uint32_t value = 0;
-    for (qsizetype k = 0; k < v.value.size(); ++k)
-        value |= uint32_t(uint8_t(v.value[k])) << (8 * k);
+    for (size_t k = 0; k < v.value.size(); ++k)
+        value |= uint32_t(v.value[k]) << (8 * k);
     return int(value);
 }
 
-std::optional<int64_t> number(const SnmpVarbind &v)
+std::optional<int64_t> number(const SnmpVarbindView &v)
 {
-    if (v.value.isEmpty() || v.value.size() > 4)
+    if (v.value.empty() || v.value.size() > 4)
         return std::nullopt;
     if (v.valueTag == BER_INTEGER) {
         int64_t value = 0;
-        ReadBerSigned(BerElement{v.valueTag, reinterpret_cast<const uint8_t *>(v.value.constData()),
-                                 size_t(v.value.size())},
-                      value);
+        ReadBerSigned(BerElement{v.valueTag, v.value.data(), v.value.size()}, value);
         return value;
     }
     uint64_t value = 0;
-    for (const char c : v.value)
-        value = (value << 8) | uint8_t(c);
+    for (const uint8_t c : v.value)
+        value = (value << 8) | c;
     return int64_t(value);
 }
 
 // Whether varbinds from `first` on carry the value tags `tags`, in order.
-bool hasTags(const std::vector<SnmpVarbind> &varbinds, size_t first, std::initializer_list<uint8_t> tags)
+bool hasTags(Varbinds varbinds, size_t first, std::initializer_list<uint8_t> tags)
 {
     if (varbinds.size() < first + tags.size())
         return false;
@@ -86,48 +119,55 @@ bool hasTags(const std::vector<SnmpVarbind> &varbinds, size_t first, std::initia
         if (varbinds[k++].valueTag != tag)
             return false;
     for (size_t j = first; j < k; ++j)
-        if (varbinds[j].valueTag == BER_INTEGER && varbinds[j].value.isEmpty())
+        if (varbinds[j].valueTag == BER_INTEGER && varbinds[j].value.empty())
             return false;
     return true;
 }
 
+TrapTextBuilder atsText(int64_t s)
+{
+    std::string oid = startText(kAtsTrapOid);
+    appendNumber(oid, s);
+    return TrapTextBuilder(std::move(oid));
+}
+
 // ATS text with the short number, the raw number and two texts, from
 // varbinds[first] on (tags 02 02 04 04).
-std::string atsFourFields(int64_t s, const std::vector<SnmpVarbind> &vb, size_t first)
+std::string atsFourFields(int64_t s, Varbinds vb, size_t first)
 {
     if (!hasTags(vb, first, {BER_INTEGER, BER_INTEGER, BER_OCTET_STRING, BER_OCTET_STRING}))
         return {};
     const auto raw = rawNumber(vb[first + 1]);
     if (!raw)
         return {};
-    TrapTextBuilder text(kAtsTrapOid + std::to_string(s));
+    TrapTextBuilder text = atsText(s);
     text.addNumber(shortNumber(vb[first]));
     text.addNumber(*raw);
     text.addText(firstText(vb[first + 2]));
     text.addText(secondText(vb[first + 3]));
-    return text.text();
+    return std::move(text).take();
 }
 
 // ATS text with the raw number and two texts (tags 02 04 04).
-std::string atsThreeFields(int64_t s, const std::vector<SnmpVarbind> &vb, size_t first)
+std::string atsThreeFields(int64_t s, Varbinds vb, size_t first)
 {
     if (!hasTags(vb, first, {BER_INTEGER, BER_OCTET_STRING, BER_OCTET_STRING}))
         return {};
     const auto raw = rawNumber(vb[first]);
     if (!raw)
         return {};
-    TrapTextBuilder text(kAtsTrapOid + std::to_string(s));
+    TrapTextBuilder text = atsText(s);
     text.addNumber(*raw);
     text.addText(firstText(vb[first + 1]));
     text.addText(secondText(vb[first + 2]));
-    return text.text();
+    return std::move(text).take();
 }
 
-std::string atsTextOnly(int64_t s, const SnmpVarbind &value)
+std::string atsTextOnly(int64_t s, const SnmpVarbindView &value)
 {
-    TrapTextBuilder text(kAtsTrapOid + std::to_string(s));
+    TrapTextBuilder text = atsText(s);
     text.addText(secondText(value));
-    return text.text();
+    return std::move(text).take();
 }
 
 // `alarm` is an OID already in its dotted form.
@@ -136,47 +176,53 @@ std::string upsText(std::string trapOid, int64_t v, const std::string &alarm)
     TrapTextBuilder text(std::move(trapOid));
     text.addNumber(v);
     text.addText(alarm);
-    return text.text();
+    return std::move(text).take();
 }
 
-std::string decodeTrapV1(const SnmpMessage &trap)
+std::string decodeTrapV1(const SnmpMessageView &trap, Varbinds vb)
 {
     const int64_t s = trap.specificTrap;
-    const auto &vb = trap.varbinds;
-    if (trap.varbindListLength > BER_SHORT_FORM_LIMIT)
+    if (trap.varbindList.size() > size_t(BER_SHORT_FORM_LIMIT))
         return atsFourFields(s, vb, 0);
     if (s >= 35 && s <= 38)
         return atsThreeFields(s, vb, 0);
     if (vb.empty())
         return {};
-    const QByteArray &name = vb[0].name;
-    if (name.size() <= kAtsObject.size() && kAtsObject.startsWith(name)) {
+    const SnmpBytes name = vb[0].name;
+    if (name.size() <= sizeof kAtsObject && std::equal(name.begin(), name.end(), kAtsObject)) {
         if (vb[0].valueTag != BER_OCTET_STRING)
             return {};
         return atsTextOnly(s, vb[0]);
     }
-    if (!name.startsWith(kUpsPrefix) || vb[0].valueTag != BER_INTEGER || vb.size() < 2
+    if (!startsWith(name, kUpsPrefix) || vb[0].valueTag != BER_INTEGER || vb.size() < 2
         || vb[1].valueTag != BER_OID || vb[1].value.size() > 200)
         return {};
     const auto v = number(vb[0]);
-    const auto alarm = upsTail(vb[1].value);
+    const auto alarm = upsTail(vb[1].value, std::string(kUpsText));
     if (!v || !alarm)
         return {};
-    return upsText(kUpsText + "2.0." + std::to_string(s), *v, *alarm);
+    std::string trapOid = startText(kUpsText);
+    trapOid += "2.0.";
+    appendNumber(trapOid, s);
+    return upsText(std::move(trapOid), *v, *alarm);
 }
 
-std::string decodeTrapV2(const SnmpMessage &trap)
+std::string decodeTrapV2(Varbinds vb)
 {
-    const auto &vb = trap.varbinds;
     if (vb.size() < 2 || vb[0].valueTag != BER_TIMETICKS || vb[1].valueTag != BER_OID
         || vb[1].value.size() > 100)
         return {};
-    const QByteArray &trapOid = vb[1].value;
-    const auto arcs = ReadBerOid(trapOid);
-    if (!arcs || arcs->empty())
+    const SnmpBytes trapOid = vb[1].value;
+    uint64_t last = 0;
+    size_t arcs = 0;
+    if (!ForEachBerOidArc(trapOid.data(), trapOid.size(), [&](uint64_t arc) {
+            last = arc;
+            ++arcs;
+        })
+        || arcs == 0)
         return {};
-    const int64_t s = int64_t(arcs->back());
-    if (trapOid.startsWith(kAtsObject)) {
+    const int64_t s = int64_t(last);
+    if (startsWith(trapOid, kAtsObject)) {
         if (vb.size() < 3)
             return {};
         if (vb[2].valueTag == BER_OCTET_STRING)
@@ -187,23 +233,26 @@ std::string decodeTrapV2(const SnmpMessage &trap)
             return atsThreeFields(s, vb, 2);
         return atsFourFields(s, vb, 2);
     }
-    if (!trapOid.startsWith(kUpsPrefix) || vb.size() < 4 || vb[3].valueTag != BER_OID
+    if (!startsWith(trapOid, kUpsPrefix) || vb.size() < 4 || vb[3].valueTag != BER_OID
         || vb[3].value.size() > 200)
         return {};
     const auto v = number(vb[2]);
-    const auto trapTail = upsTail(trapOid);
-    const auto alarm = upsTail(vb[3].value);
+    auto trapTail = upsTail(trapOid, startText(kUpsText));
+    const auto alarm = upsTail(vb[3].value, std::string(kUpsText));
     if (!v || !trapTail || !alarm)
         return {};
-    return upsText(*trapTail, *v, *alarm);
+    return upsText(std::move(*trapTail), *v, *alarm);
 }
 
-std::string decodeTrap(const SnmpMessage &trap)
+std::string decodeTrap(const SnmpMessageView &trap)
 {
+    // No family reads past the leading varbinds; the count still tells the
+    // families' "too few" checks the truth.
+    const Varbinds vb(trap.leading.data(), std::min(trap.varbindCount, trap.leading.size()));
     if (trap.pduTag == SNMP_PDU_TRAP_V1 && trap.version == 0)
-        return decodeTrapV1(trap);
+        return decodeTrapV1(trap, vb);
     if ((trap.pduTag == SNMP_PDU_TRAP_V2 || trap.pduTag == SNMP_PDU_INFORM) && trap.version == 1)
-        return decodeTrapV2(trap);
+        return decodeTrapV2(vb);
     return {};
 }
 
@@ -211,13 +260,12 @@ std::string decodeTrap(const SnmpMessage &trap)
 
 QString DecodeTrapPdu(const uint8_t *data, size_t size)
 {
-    const auto trap = ParseSnmpMessage(data, size);
-    if (!trap)
+    SnmpMessageView trap;
+    if (!ReadSnmpMessage(data, size, trap))
         return {};
-    const std::string text = decodeTrap(*trap);
+    const std::string text = decodeTrap(trap);
     // Every ANSI code page is ASCII below 0x80: plain text skips the converter.
-    for (const char c : text)
-        if (uint8_t(c) >= 0x80)
-            return platform::fromAnsi(QByteArray::fromStdString(text));
+    if (!platform::isAscii(text.data(), text.size()))
+        return platform::fromAnsi(QByteArray::fromStdString(text));
     return QString::fromLatin1(text.data(), qsizetype(text.size()));
 }

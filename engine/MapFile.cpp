@@ -10,12 +10,12 @@
 #include "platform/core/MessageBoxService.h"
 #include "platform/framework/Archive.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -23,6 +23,13 @@
 #include <unistd.h>
 
 namespace {
+
+// A node's record with every text empty; the list is never made longer
+// than the file's bytes could fill, whatever count the file claims.
+constexpr uint64_t kSmallestNodeBytes = 1 + 4 + 4 + 1 + 4 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 4 + 4 + 4 + 4 + 1 + 1
+                                        + 1 + 4 + 4 + 4 + 4 + 4;
+// What a node with the usual names and addresses takes, to size the save at once.
+constexpr qsizetype kTypicalNodeBytes = 256;
 
 bool writeAll(int fd, const QByteArray &bytes)
 {
@@ -175,6 +182,7 @@ bool OrbaDocument::load(framework::CArchive &ar)
     // The count comes from the file: the list grows only as records are
     // actually read, so a false count ends at the end of the file.
     QList<Node> nodes;
+    nodes.reserve(qsizetype(std::min<uint64_t>(count, ar.BytesLeft() / kSmallestNodeBytes)));
     Node node;
     for (uint32_t i = 0; i < count; ++i) {
         node.Serialize(ar);
@@ -223,10 +231,8 @@ OrbaDocument::MapRead OrbaDocument::readMap(const QString &path, QString *error)
     removeStaleCopies(QFileInfo(path));
     g_strMapFilePath = path;
     DeleteContents();
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
     try {
-        framework::CArchive ar(&buffer, framework::CArchive::load);
+        framework::CArchive ar(&bytes, framework::CArchive::load);
         Serialize(ar);
     } catch (const framework::CArchiveException &e) {
         if (error)
@@ -240,11 +246,11 @@ OrbaDocument::MapRead OrbaDocument::readMap(const QString &path, QString *error)
 BOOL OrbaDocument::WriteMapFile(const QString &path, QString *error)
 {
     g_strMapFilePath = path;
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    framework::CArchive ar(&buffer, framework::CArchive::store);
+    QByteArray bytes;
+    bytes.reserve(m_nodeList.size() * kTypicalNodeBytes + 256);
+    framework::CArchive ar(&bytes, framework::CArchive::store);
     Serialize(ar);
-    if (const int failure = replaceFile(path, buffer.data())) {
+    if (const int failure = replaceFile(path, bytes)) {
         if (error)
             *error = QString::fromLocal8Bit(strerror(failure));
         return FALSE;

@@ -5,7 +5,9 @@
 #include <QString>
 #include <cstddef>
 #include <cstdint>
+#include <array>
 #include <optional>
+#include <span>
 #include <vector>
 
 // SNMP tags beside the BER ones (engine/Ber.h).
@@ -53,6 +55,42 @@ struct SnmpMessage
 // not looked at.
 std::optional<SnmpMessage> ParseSnmpMessage(const uint8_t *data, size_t size);
 
+// The same message read in place, for the paths that read every trap or
+// reply: its parts point into the datagram, which must outlive the view, and
+// nothing is allocated. The whole varbind list is checked as
+// ParseSnmpMessage checks it; the first kLeadingVarbinds are kept at hand,
+// which is all any trap family or reply looks at.
+using SnmpBytes = std::span<const uint8_t>;
+
+struct SnmpVarbindView
+{
+    SnmpBytes name;
+    uint8_t valueTag = 0;
+    SnmpBytes value;
+};
+
+struct SnmpMessageView
+{
+    static constexpr size_t kLeadingVarbinds = 6;
+
+    int64_t version = -1;
+    SnmpBytes community;
+    uint8_t pduTag = 0;
+    int64_t requestId = 0;
+    int64_t errorStatus = 0;
+    int64_t errorIndex = 0;
+    SnmpBytes enterprise;
+    SnmpBytes agentAddress;
+    int64_t genericTrap = 0;
+    int64_t specificTrap = 0;
+    SnmpBytes varbindList; // content bytes of the whole list
+    size_t varbindCount = 0;
+    std::array<SnmpVarbindView, kLeadingVarbinds> leading;
+};
+
+// False, with `out` unspecified, where ParseSnmpMessage gives nothing.
+bool ReadSnmpMessage(const uint8_t *data, size_t size, SnmpMessageView &out);
+
 // True for the values that stand for "no value": NULL and the SNMPv2
 // exceptions noSuchObject, noSuchInstance and endOfMibView.
 bool IsSnmpNoValue(uint8_t tag);
@@ -65,6 +103,7 @@ QString SnmpValueText(const SnmpVarbind &value);
 // first NUL, from the ANSI code page. Empty for an error reply (error status
 // not 0), a value that stands for none, or a reply without varbinds.
 QString SnmpReplyText(const SnmpMessage &reply);
+QString SnmpReplyText(const SnmpMessageView &reply);
 
 // A reply that reports success: a Response with error status 0 none of whose
 // varbinds is an SNMPv2 exception (noSuchObject, noSuchInstance,

@@ -172,20 +172,39 @@ struct Exchange
         return socket.SendTo(data, size_t(length), device, deviceLength);
     }
 
-    // The next reply of the device within `ms`, or nothing.
-    std::optional<SnmpMessage> Receive(int ms, int minimumSize = 0)
+    // The size of the next reply of the device within `ms`, in `received`;
+    // -1 when none came or it is under `minimumSize`.
+    int ReceiveBytes(int ms, int minimumSize)
     {
         const int n = socket.ReceiveFrom(received.data(), kReceiveSize, ms, device, true);
         if (n < 0)
-            return std::nullopt;
+            return -1;
         TraceSnmpPacket("from", peer, received.data(), size_t(n));
-        if (n < minimumSize)
+        return n < minimumSize ? -1 : n;
+    }
+
+    // The next reply of the device within `ms`, or nothing.
+    std::optional<SnmpMessage> Receive(int ms, int minimumSize = 0)
+    {
+        const int n = ReceiveBytes(ms, minimumSize);
+        if (n < 0)
             return std::nullopt;
         received[size_t(n)] = 0;
         const auto reply = ParseSnmpMessage(received.data(), size_t(n));
         if (!reply)
             return SnmpMessage{};   // an answer, but not one that can be read
         return reply;
+    }
+
+    // The text of the next reply within `ms`, read in place; empty for no
+    // reply, one that cannot be read, or one without a value.
+    QString ReceiveText(int ms, int minimumSize)
+    {
+        const int n = ReceiveBytes(ms, minimumSize);
+        SnmpMessageView reply;
+        if (n < 0 || !ReadSnmpMessage(received.data(), size_t(n), reply))
+            return {};
+        return SnmpReplyText(reply);
     }
 };
 
@@ -204,8 +223,7 @@ QString getText(const QString &address, const QString &community, const Oid &oid
     if (length == 0)
         return {};
     exchange.Send(request.data(), length);
-    const auto reply = exchange.Receive(kGetWaitMs, 30);
-    return reply ? SnmpReplyText(*reply) : QString();
+    return exchange.ReceiveText(kGetWaitMs, 30);
 }
 
 QString storageRead(const QString &address, const QString &community, const Oid &oid, int versionKind)

@@ -114,6 +114,10 @@ void TrapEventIndex::sync()
         reopen(::open(path.constData(), O_RDONLY | O_CLOEXEC));
     const uint64_t rewrites = TrapLogRewriteCount();
     const bool samePeriod = m_periodDate == g_strPeriodDate && m_periodTime == g_strPeriodTime;
+    // In a storm the frame asks once per trap, while the receiver logs a
+    // batch at a time: most asks find nothing new, and need not open the log.
+    if (sameFile && samePeriod && rewrites == m_rewrites && info.st_size == m_readOffset)
+        return;
     bool tailOnly = false;
     if (!sameFile) {
         restart(0);

@@ -122,11 +122,21 @@ QString TrapLogPath()
 
 void AppendTrapLog(const TrapSet *record)
 {
+    AppendTrapLog(std::span<const TrapSet>(record, 1));
+}
+
+void AppendTrapLog(std::span<const TrapSet> records)
+{
+    if (records.empty())
+        return;
+    QString lines;
+    for (const TrapSet &record : records)
+        lines += formatLine(record) + u'\n';
     const QString path = TrapLogPath();
     platform::CAutoCriticalSection lock(&g_csTrapLog);
     platform::Utf16TextFile file;
     if (file.open(path, platform::Utf16TextFile::Mode::Append))
-        file.write(formatLine(*record) + u'\n');
+        file.write(lines);
 }
 
 QString GetDateTimeText()

@@ -7,12 +7,15 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <span>
 
 // Path of the trap log.
 QString TrapLogPath();
 
 // Appends the record's line; a log that cannot be opened loses it silently.
 void AppendTrapLog(const TrapSet *record);
+// Appends the records' lines in order with one write, for a storm's traps.
+void AppendTrapLog(std::span<const TrapSet> records);
 
 // The local date and time as "DD/MM/YYYY HH:MM:SS".
 QString GetDateTimeText();

@@ -20,6 +20,7 @@
 #include "platform/snmplib/TrapListener.h"
 
 #include <arpa/inet.h>
+#include <algorithm>
 #include <atomic>
 #include <deque>
 #include <memory>
@@ -66,10 +67,10 @@ void postLastTrap(const TrapSet &event)
     platform::PostMessage(g_hMainFrame, WM_SHOW_LAST_TRAP, std::make_unique<TrapSet>(event));
 }
 
-// The family-independent part of one received trap: where it came from and when.
-void stampRecord(TrapSet &record, const QString &address)
+// The family-independent part of one received trap: where it came from and
+// when (`now` as GetDateTimeText gives it).
+void stampRecord(TrapSet &record, const QString &address, const QString &now)
 {
-    const QString now = GetDateTimeText();
     record.m_strIP = address;
     record.m_strDate = now.section(u' ', 0, 0);
     record.m_strTime = now.section(u' ', 1, 1);
@@ -142,6 +143,16 @@ struct ReceivedTrap {
 // Beyond this many traps waiting, the sockets' buffers take the rest.
 constexpr size_t kMaxWaitingTraps = 65536;
 constexpr int kSocketBufferBytes = 4 << 20;
+// Traps handled between two reads of the sockets; their buffers hold far
+// more than arrive meanwhile.
+constexpr size_t kTrapBatch = 128;
+bool readersBehind()
+{
+    // Each event is two messages to the frame and one to the notification thread.
+    const DWORD notifier = g_notificationThread.load();
+    return platform::WaitingMessages(g_hMainFrame) > 2 * kMaxUntakenEvents
+           || (notifier && platform::ThreadQueue::waiting(notifier) > kMaxUntakenEvents);
+}
 
 // Any local user can send to the forwarding port: only the support
 // library's forwarding socket, in this process, speaks for a device there.
@@ -162,25 +173,49 @@ void dropForeign()
                     QStringLiteral("Dropped a datagram on the forwarding port from another sender (%1 so far)").arg(count));
 }
 
+// Datagrams taken off a socket with one call.
+constexpr size_t kReadAtOnce = 64;
+
 void drain(int socket, bool forwarded, std::deque<ReceivedTrap> &pending)
 {
     while (socket >= 0 && pending.size() < kMaxWaitingTraps) {
-        ReceivedTrap &trap = pending.emplace_back();
-        std::memset(&trap, 0, sizeof trap);
-        trap.forwarded = forwarded;
-        socklen_t fromSize = sizeof trap.from;
-        const ssize_t n = ::recvfrom(socket, trap.bytes, kTrapReceiveSize, MSG_DONTWAIT,
-                                     reinterpret_cast<sockaddr *>(&trap.from), &fromSize);
-        // On an IPv4 map a raw trap is taken off its socket and dropped, so
-        // that it cannot keep every wait returning at once.
-        const bool foreign = n >= 0 && forwarded && !fromOwnForwarder(trap.from);
-        if (foreign)
-            dropForeign();
-        if (n < 0 || foreign || (!forwarded && (n == 0 || g_nIpMode != 0)))
-            pending.pop_back();
-        else
-            trap.size = size_t(n);
-        if (n < 0)
+        const size_t room = std::min(kReadAtOnce, kMaxWaitingTraps - pending.size());
+        const size_t first = pending.size();
+        mmsghdr headers[kReadAtOnce] = {};
+        iovec vectors[kReadAtOnce];
+        for (size_t i = 0; i < room; ++i) {
+            // A deque keeps its elements in place as it grows at the end.
+            ReceivedTrap &trap = pending.emplace_back();
+            trap.forwarded = forwarded;
+            trap.from = {};
+            vectors[i] = {trap.bytes, kTrapReceiveSize};
+            headers[i].msg_hdr.msg_name = &trap.from;
+            headers[i].msg_hdr.msg_namelen = sizeof trap.from;
+            headers[i].msg_hdr.msg_iov = &vectors[i];
+            headers[i].msg_hdr.msg_iovlen = 1;
+        }
+        const int n = ::recvmmsg(socket, headers, unsigned(room), MSG_DONTWAIT, nullptr);
+        const size_t received = n > 0 ? size_t(n) : 0;
+        size_t kept = first;
+        for (size_t i = 0; i < received; ++i) {
+            ReceivedTrap &trap = pending[first + i];
+            const size_t size = headers[i].msg_len;
+            // On an IPv4 map a raw trap is taken off its socket and dropped,
+            // so that it cannot keep every wait returning at once.
+            const bool foreign = forwarded && !fromOwnForwarder(trap.from);
+            if (foreign)
+                dropForeign();
+            if (foreign || (!forwarded && (size == 0 || g_nIpMode != 0)))
+                continue;
+            // The rest of the buffer is zeroed, so a forwarded text always ends.
+            std::memset(trap.bytes + size, 0, sizeof trap.bytes - size);
+            trap.size = size;
+            if (kept != first + i)
+                pending[kept] = trap;
+            ++kept;
+        }
+        pending.resize(kept);
+        if (received < room)
             return;
     }
 }
@@ -213,7 +248,11 @@ bool TrapReceiver::HandleForwarded(const uint8_t *data, size_t size)
     char address[INET_ADDRSTRLEN] = {};
     ::inet_ntop(AF_INET, buffer + kForwardedAddressOffset, address, sizeof address);
     const char *text = reinterpret_cast<const char *>(buffer + kForwardedTextOffset);
-    return HandleTrapText(QString::fromLatin1(address), platform::fromAnsi(QByteArray(text)));
+    const size_t length = std::strlen(text);
+    // Every ANSI code page is ASCII below 0x80: plain text skips the converter.
+    const QString decoded = platform::isAscii(text, length) ? QString::fromLatin1(text, qsizetype(length))
+                                                            : platform::fromAnsi(QByteArray(text, qsizetype(length)));
+    return HandleTrapText(QString::fromLatin1(address), decoded);
 }
 
 bool TrapReceiver::HandleIpv6(const uint8_t *data, size_t size, const sockaddr_in6 &from)
@@ -229,27 +268,54 @@ bool TrapReceiver::HandleTrapText(const QString &address, const QString &text)
     const std::optional<TrapClassification> meaning = ClassifyTrapText(text);
     if (!meaning)
         return false;
-    stampRecord(m_record, address);
+    // The traps of a batch are handled within a moment: they share its time.
+    stampRecord(m_record, address, m_batching ? m_batchTime : GetDateTimeText());
     ApplyTrapClassification(*meaning, m_record);
     return dispatch();
 }
 
 bool TrapReceiver::dispatch()
 {
-    platform::CAutoCriticalSection lock(&g_csDocument);
-    for (const Node &node : std::as_const(m_document->m_nodeList)) {
-        if (node.m_cStatus == kStatusIgnore || !CMainApp::IsSameIpAddress(node.m_strIP, m_record.m_strIP))
-            continue;
-        m_record.m_strName = node.m_strName;
-        // Logged before the frame hears of it: the frame derives the
-        // device's status from the log.
-        AppendTrapLog(&m_record);
-        postNewEvent(m_record);
-        platform::PostMessage(g_hMainFrame, WM_DEVICE_STATUS, std::make_unique<QString>(m_record.m_strIP));
-        postLastTrap(m_record);
-        return true;
+    {
+        platform::CAutoCriticalSection lock(&g_csDocument);
+        const auto &nodes = m_document->m_nodeList;
+        const auto node = std::find_if(nodes.cbegin(), nodes.cend(), [&](const Node &n) {
+            return n.m_cStatus != kStatusIgnore && CMainApp::IsSameIpAddress(n.m_strIP, m_record.m_strIP);
+        });
+        if (node == nodes.cend())
+            return false;
+        m_record.m_strName = node->m_strName;
     }
-    return false;
+    if (m_batching)
+        m_batch.push_back(m_record);
+    else
+        deliver(std::span<const TrapSet>(&m_record, 1));
+    return true;
+}
+
+void TrapReceiver::deliver(std::span<const TrapSet> events)
+{
+    // Logged before the frame hears of them: the frame derives the
+    // devices' status from the log.
+    AppendTrapLog(events);
+    for (const TrapSet &event : events) {
+        postNewEvent(event);
+        platform::PostMessage(g_hMainFrame, WM_DEVICE_STATUS, std::make_unique<QString>(event.m_strIP));
+        postLastTrap(event);
+    }
+}
+
+void TrapReceiver::BeginBatch()
+{
+    m_batching = true;
+    m_batchTime = GetDateTimeText();
+}
+
+void TrapReceiver::EndBatch()
+{
+    m_batching = false;
+    deliver(m_batch);
+    m_batch.clear();
 }
 
 bool ReserveTrapForwardPort()
@@ -302,12 +368,22 @@ UINT TrapReceiverThread(void *param)
             platform::WaitPumpingMessages(kIdlePauseMs);
             continue;
         }
-        const ReceivedTrap &trap = pending.front();
-        if (trap.forwarded)
-            receiver.HandleForwarded(trap.bytes, trap.size);
-        else
-            receiver.HandleIpv6(trap.bytes, trap.size, trap.from);
-        pending.pop_front();
+        if (readersBehind()) {
+            platform::Sleep(1);
+            continue;
+        }
+        // A batch at a time: its lines go to the log in one write, and the
+        // sockets are emptied again before the next.
+        receiver.BeginBatch();
+        for (size_t n = 0; n < kTrapBatch && !pending.empty(); ++n) {
+            const ReceivedTrap &trap = pending.front();
+            if (trap.forwarded)
+                receiver.HandleForwarded(trap.bytes, trap.size);
+            else
+                receiver.HandleIpv6(trap.bytes, trap.size, trap.from);
+            pending.pop_front();
+        }
+        receiver.EndBatch();
     }
     // The ports are free for the next map's receiver.
     for (const int socket : {loopback, ipv6})

@@ -11,6 +11,8 @@
 #include <QString>
 #include <cstddef>
 #include <cstdint>
+#include <span>
+#include <vector>
 
 #include <netinet/in.h>
 
@@ -30,6 +32,10 @@ constexpr uint16_t kTrapIpv6Port = 162;
 constexpr size_t kTrapReceiveSize = 319;
 constexpr size_t kForwardedAddressOffset = 12;
 constexpr size_t kForwardedTextOffset = 20;
+// Events told to the frame and the notification thread but not yet taken:
+// beyond this many the receiver waits for them, so that a storm they cannot
+// keep up with waits in the receiver's bounded queue instead of in theirs.
+constexpr size_t kMaxUntakenEvents = 8192;
 
 // Binds the port the SNMP support library forwards traps to before the
 // receiver's thread runs, so that traps forwarded from the library's start
@@ -54,11 +60,21 @@ public:
     // One trap text from the address; true when it became an event.
     bool HandleTrapText(const QString &address, const QString &text);
 
+    // The events of the traps handled from BeginBatch on wait for EndBatch,
+    // which logs their lines with one write and then tells the notification
+    // thread and the frame, in order. Outside a batch each event goes at once.
+    void BeginBatch();
+    void EndBatch();
+
 private:
     bool dispatch();
+    void deliver(std::span<const TrapSet> events);
 
     OrbaDocument *m_document;
     TrapSet m_record; // reused: what a trap does not set keeps the previous trap's value
+    bool m_batching = false;
+    QString m_batchTime; // the date and time the batch began
+    std::vector<TrapSet> m_batch;
 };
 
 // The address text of an IPv6 sender, upper-cased ("FD00::2", "FE80::1%2").

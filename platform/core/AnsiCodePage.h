@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QString>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 
 namespace platform {
 
@@ -25,6 +27,23 @@ QString fromAnsi(const QByteArray &bytes);
 // fieldSize - 1 bytes (never inside a character), a NUL, and zeros to the
 // end. Returns the number of text bytes written.
 size_t writeAnsiField(char *field, size_t fieldSize, const QString &text);
+// Whether every byte is below 0x80: text that every ANSI code page reads as
+// ASCII, which the paths that read every trap turn into a QString without a
+// converter. Eight bytes at a time, as a trap text is checked whole.
+inline bool isAscii(const char *text, size_t size)
+{
+    size_t k = 0;
+    for (uint64_t word; k + 8 <= size; k += 8) {
+        std::memcpy(&word, text + k, 8);
+        if (word & 0x8080808080808080u)
+            return false;
+    }
+    for (; k < size; ++k)
+        if (uint8_t(text[k]) >= 0x80)
+            return false;
+    return true;
+}
+
 // The text of a field, up to its first NUL or its end.
 QString readAnsiField(const char *field, size_t fieldSize);
 

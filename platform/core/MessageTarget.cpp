@@ -96,6 +96,12 @@ BOOL IsWindow(HWND hwnd)
     return handles::thread(hwnd) != 0;
 }
 
+size_t WaitingMessages(HWND hwnd)
+{
+    const DWORD threadId = handles::thread(hwnd);
+    return threadId ? ThreadQueue::waiting(threadId) : 0;
+}
+
 BOOL WalkPreTranslateTree(MSG *msg)
 {
     for (MessageTarget *target = handles::target(msg->hwnd); target; target = target->PreTranslateParent()) {

@@ -41,6 +41,9 @@ BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 // messages sent to the waiting thread meanwhile. 0 for a dead handle.
 LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL IsWindow(HWND hwnd);
+// Messages posted to the window's thread that wait to be handled; a poster
+// that must not outrun its reader holds back on it.
+size_t WaitingMessages(HWND hwnd);
 
 // Offers `msg` to the pre-translate chain from its window outward.
 BOOL WalkPreTranslateTree(MSG *msg);

@@ -26,12 +26,18 @@ const QEvent::Type kWakeEvent = static_cast<QEvent::Type>(QEvent::registerEventT
 class MessageEvent : public QEvent
 {
 public:
-    MessageEvent(const MSG &msg, std::unique_ptr<detail::PayloadBox> payload)
-        : QEvent(kMessageEvent), msg(msg), payload(std::move(payload))
+    MessageEvent(const MSG &msg, std::unique_ptr<detail::PayloadBox> payload,
+                 std::shared_ptr<std::atomic<size_t>> waiting)
+        : QEvent(kMessageEvent), msg(msg), payload(std::move(payload)), m_waiting(std::move(waiting))
     {
+        ++*m_waiting;
     }
+    ~MessageEvent() override { --*m_waiting; }
     MSG msg;
     std::unique_ptr<detail::PayloadBox> payload;
+
+private:
+    std::shared_ptr<std::atomic<size_t>> m_waiting;
 };
 
 std::unordered_map<DWORD, ThreadQueue *> &queues()
@@ -127,8 +133,15 @@ BOOL ThreadQueue::post(DWORD threadId, const MSG &msg, std::unique_ptr<detail::P
     auto it = queues().find(threadId);
     if (it == queues().end() || it->second->m_dead)
         return FALSE;
-    QCoreApplication::postEvent(it->second, new MessageEvent(msg, std::move(payload)));
+    QCoreApplication::postEvent(it->second, new MessageEvent(msg, std::move(payload), it->second->m_waiting));
     return TRUE;
+}
+
+size_t ThreadQueue::waiting(DWORD threadId)
+{
+    std::lock_guard lock(handles::registryMutex());
+    const ThreadQueue *queue = find(threadId);
+    return queue ? queue->m_waiting->load() : 0;
 }
 
 LRESULT ThreadQueue::sendFrom(const MSG &msg, detail::PayloadBox *payload)

@@ -11,7 +11,9 @@
 #include <QPair>
 #include <QVector>
 #include <condition_variable>
+#include <atomic>
 #include <deque>
+#include <memory>
 #include <mutex>
 
 class QEventLoop;
@@ -54,6 +56,9 @@ public:
     // `payload` only when it is queued, so a failed post's payload is freed
     // by the caller, outside the registry lock.
     static BOOL post(DWORD threadId, const MSG &msg, std::unique_ptr<detail::PayloadBox> &payload);
+    // Posted messages of the queue of `threadId` not yet handled or
+    // dropped; 0 when no such queue lives. Thread-safe.
+    static size_t waiting(DWORD threadId);
     // Calls `use` with the live queue of `threadId` under the registry lock.
     template<typename Use>
     static void forQueue(DWORD threadId, Use use)
@@ -110,6 +115,8 @@ private:
     int m_quitCode = 0;
     int m_dropQuit = 0;
     quint64 m_dispatched = 0;
+    // Shared with the posted messages, which may outlive the queue's members.
+    std::shared_ptr<std::atomic<size_t>> m_waiting = std::make_shared<std::atomic<size_t>>(0);
     QVector<QEventLoop *> m_loops;
     QHash<QPair<HWND, UINT_PTR>, int> m_timers;
     QHash<int, QPair<HWND, UINT_PTR>> m_timerKeys;

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
+#include <cstring>
 
 namespace platform {
 namespace {
@@ -63,17 +64,24 @@ bool Utf16TextFile::write(const QString &text)
 {
     if (m_fd < 0 || m_mode == Mode::Read)
         return false;
-    QByteArray bytes;
-    bytes.reserve(text.size() * 2 + 4);
-    if (m_needsMark)
-        bytes.append(mark, 2);
-    for (const QChar c : text) {
-        if (c == u'\n')
-            bytes.append("\r\0", 2);
-        const char16_t unit = c.unicode();
-        bytes.append(char(unit & 0xFF));
-        bytes.append(char(unit >> 8));
+    // Sized for a CR before every character at most, then filled in place:
+    // a storm's lines go out thousands at a time.
+    QByteArray bytes(text.size() * 4 + 2, Qt::Uninitialized);
+    char *out = bytes.data();
+    if (m_needsMark) {
+        std::memcpy(out, mark, 2);
+        out += 2;
     }
+    for (const QChar c : text) {
+        const char16_t unit = c.unicode();
+        if (unit == u'\n') {
+            *out++ = '\r';
+            *out++ = '\0';
+        }
+        *out++ = char(unit & 0xFF);
+        *out++ = char(unit >> 8);
+    }
+    bytes.truncate(out - bytes.constData());
     qsizetype done = 0;
     while (done < bytes.size()) {
         const ssize_t n = m_mode == Mode::Append

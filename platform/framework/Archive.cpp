@@ -3,7 +3,9 @@
 #include "platform/core/AnsiCodePage.h"
 
 #include <QFileDevice>
+#include <QVarLengthArray>
 #include <QtEndian>
+#include <algorithm>
 #include <cstring>
 #include <type_traits>
 
@@ -35,10 +37,23 @@ const char *CArchiveException::what() const noexcept
 
 CArchive::CArchive(QIODevice *device, Mode mode) : m_device(device), m_mode(mode) {}
 
+CArchive::CArchive(QByteArray *memory, Mode mode) : m_memory(memory), m_mode(mode) {}
+
 void CArchive::Write(const void *data, size_t size)
 {
     if (size == 0)
         return;
+    if (m_memory) {
+        // Grown by doubling, then filled in place: append's general path
+        // costs more than the few bytes most values have.
+        const qsizetype at = m_memory->size();
+        const auto length = static_cast<qsizetype>(size);
+        if (m_memory->capacity() - at < length)
+            m_memory->reserve(std::max(2 * m_memory->capacity(), at + length));
+        m_memory->resize(at + length);
+        std::memcpy(m_memory->data() + at, data, size);
+        return;
+    }
     if (m_device->write(static_cast<const char *>(data), static_cast<qint64>(size)) != static_cast<qint64>(size))
         throw CArchiveException(CArchiveException::genericException);
 }
@@ -47,18 +62,43 @@ void CArchive::Read(void *data, size_t size)
 {
     if (size == 0)
         return;
+    if (m_memory) {
+        if (bytesLeft() < size)
+            throw CArchiveException(CArchiveException::endOfFile);
+        std::memcpy(data, m_memory->constData() + m_readPos, size);
+        m_readPos += static_cast<qsizetype>(size);
+        return;
+    }
     if (bytesLeft() < size || m_device->read(static_cast<char *>(data), static_cast<qint64>(size)) != static_cast<qint64>(size))
         throw CArchiveException(CArchiveException::endOfFile);
 }
 
+const char *CArchive::take(size_t size, QByteArray &scratch)
+{
+    if (m_memory) {
+        if (bytesLeft() < size)
+            throw CArchiveException(CArchiveException::endOfFile);
+        const char *bytes = m_memory->constData() + m_readPos;
+        m_readPos += static_cast<qsizetype>(size);
+        return bytes;
+    }
+    scratch.resize(static_cast<qsizetype>(size));
+    Read(scratch.data(), size);
+    return scratch.constData();
+}
+
 void CArchive::Flush()
 {
+    if (m_memory)
+        return;
     if (auto *file = qobject_cast<QFileDevice *>(m_device); file && !file->flush())
         throw CArchiveException(CArchiveException::genericException);
 }
 
 uint64_t CArchive::bytesLeft() const
 {
+    if (m_memory)
+        return static_cast<uint64_t>(m_memory->size() - m_readPos);
     if (m_device->isSequential())
         return static_cast<uint64_t>(qMax<qint64>(0, m_device->bytesAvailable()));
     return static_cast<uint64_t>(qMax<qint64>(0, m_device->size() - m_device->pos()));
@@ -117,8 +157,10 @@ CArchive &CArchive::operator<<(const QString &text)
     } else {
         *this << kLength16 << kLength32 << static_cast<uint32_t>(length);
     }
-    for (QChar c : text)
-        *this << static_cast<uint16_t>(c.unicode());
+    // The characters in one write: a map holds tens of thousands of texts.
+    QVarLengthArray<char, 512> bytes(text.size() * 2);
+    qToLittleEndian<uint16_t>(text.utf16(), text.size(), bytes.data());
+    Write(bytes.data(), static_cast<size_t>(bytes.size()));
     return *this;
 }
 
@@ -152,15 +194,14 @@ CArchive &CArchive::operator>>(QString &text)
     // Checked before any allocation: a damaged length must not ask for gigabytes.
     if (length > bytesLeft() / charSize)
         throw CArchiveException(CArchiveException::endOfFile);
-    QByteArray bytes(static_cast<qsizetype>(length * charSize), Qt::Uninitialized);
-    Read(bytes.data(), static_cast<size_t>(bytes.size()));
+    QByteArray scratch;
+    const char *bytes = take(static_cast<size_t>(length * charSize), scratch);
     if (!wide) {
-        text = platform::fromAnsi(bytes);
+        text = platform::fromAnsi(QByteArray(bytes, static_cast<qsizetype>(length)));
         return *this;
     }
-    text.resize(static_cast<qsizetype>(length));
-    for (qsizetype i = 0; i < text.size(); ++i)
-        text[i] = QChar(qFromLittleEndian<uint16_t>(bytes.constData() + 2 * i));
+    text = QString(static_cast<qsizetype>(length), Qt::Uninitialized);
+    qFromLittleEndian<uint16_t>(bytes, static_cast<qsizetype>(length), text.data());
     return *this;
 }
 

@@ -3,6 +3,7 @@
 // and texts as length-prefixed strings. Map files are exactly this encoding.
 #include "platform/core/WinTypes.h"
 
+#include <QByteArray>
 #include <QString>
 #include <cstddef>
 #include <cstdint>
@@ -28,6 +29,10 @@ public:
 
     // `device` (not owned) is open for reading or writing as `mode` says.
     CArchive(QIODevice *device, Mode mode);
+    // Over bytes in memory (not owned), for files read and written whole:
+    // storing appends to `*memory`, loading reads it from its start. Values
+    // then cost no device call each.
+    CArchive(QByteArray *memory, Mode mode);
 
     BOOL IsLoading() const { return m_mode == load; }
     BOOL IsStoring() const { return m_mode == store; }
@@ -36,6 +41,8 @@ public:
     // Reads exactly `size` bytes; throws endOfFile when fewer are left.
     void Read(void *data, size_t size);
     void Flush();
+    // Bytes left to load: what a count read from the input may be checked against.
+    uint64_t BytesLeft() const { return bytesLeft(); }
 
     CArchive &operator<<(bool value);
     CArchive &operator<<(char value);
@@ -75,8 +82,12 @@ private:
     T readLittleEndian();
     uint64_t readStringLength(bool &wide);
     uint64_t bytesLeft() const;
+    // The next `size` bytes: in memory where they are, else read into `scratch`.
+    const char *take(size_t size, QByteArray &scratch);
 
-    QIODevice *m_device;
+    QIODevice *m_device = nullptr;
+    QByteArray *m_memory = nullptr;
+    qsizetype m_readPos = 0; // of m_memory, when loading
     Mode m_mode;
 };
 

@@ -152,11 +152,46 @@ void TrapListener::closeSockets()
     }
 }
 
+namespace {
+
+// The batch's forwarded texts, sent with one call.
+struct Forwards
+{
+    ForwardDatagram datagrams[kBatch];
+    iovec vectors[kBatch];
+    mmsghdr headers[kBatch];
+    unsigned count = 0;
+
+    ForwardDatagram &next() { return datagrams[count]; }
+    void add()
+    {
+        vectors[count] = {datagrams[count].bytes, datagrams[count].size};
+        headers[count] = {};
+        headers[count].msg_hdr.msg_iov = &vectors[count];
+        headers[count].msg_hdr.msg_iovlen = 1;
+        ++count;
+    }
+    void send(int socket)
+    {
+        // The receiver's socket is on this host: a send fails only when its
+        // buffer is full, and then the datagram is lost as a plain send loses it.
+        for (unsigned done = 0; done < count;) {
+            const int n = sendmmsg(socket, headers + done, count - done, 0);
+            if (n < 0 && errno == EINTR)
+                continue;
+            done += n > 0 ? unsigned(n) : 1;
+        }
+        count = 0;
+    }
+};
+
+} // namespace
+
 void TrapListener::run()
 {
     auto batch = std::make_unique<Batch>();
+    auto forwards = std::make_unique<Forwards>();
     pollfd waits[2] = {{m_socket, POLLIN, 0}, {m_wake, POLLIN, 0}};
-    ForwardDatagram datagram;
     for (;;) {
         if (poll(waits, 2, -1) < 0) {
             if (errno == EINTR)
@@ -172,9 +207,10 @@ void TrapListener::run()
             if ((header.msg_flags & MSG_TRUNC) || header.msg_namelen != sizeof(sockaddr_in))
                 continue;
             const std::string text = decodeTrap(batch->data[i], batch->headers[i].msg_len);
-            if (buildForwardDatagram(batch->senders[i].sin_addr, text, datagram))
-                send(m_forward, datagram.bytes, datagram.size, 0);
+            if (buildForwardDatagram(batch->senders[i].sin_addr, text, forwards->next()))
+                forwards->add();
         }
+        forwards->send(m_forward);
     }
 }
 

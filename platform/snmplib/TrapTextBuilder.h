@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace snmplib {
 
@@ -44,6 +45,8 @@ public:
     void addEmpty() { field(); }
 
     const std::string &text() const { return m_text; }
+    // The text itself, for a caller that is done with the builder.
+    std::string take() && { return std::move(m_text); }
 
 private:
     std::string &field()

@@ -13,6 +13,8 @@ QByteArray hex(const char *text)
     return QByteArray::fromHex(text);
 }
 
+// Every case runs through a device and through memory: both must give the
+// same bytes, texts and errors.
 template<typename Store>
 QByteArray stored(Store store)
 {
@@ -20,6 +22,10 @@ QByteArray stored(Store store)
     buffer.open(QIODevice::WriteOnly);
     CArchive ar(&buffer, CArchive::store);
     store(ar);
+    QByteArray memory;
+    CArchive inMemory(&memory, CArchive::store);
+    store(inMemory);
+    EXPECT_EQ(memory, buffer.data());
     return buffer.data();
 }
 
@@ -32,7 +38,25 @@ QString loadString(const QByteArray &bytes)
     QString text;
     ar >> text;
     EXPECT_TRUE(buffer.atEnd());
+    QByteArray memory = bytes;
+    CArchive inMemory(&memory, CArchive::load);
+    QString fromMemory;
+    inMemory >> fromMemory;
+    EXPECT_EQ(fromMemory, text);
+    EXPECT_EQ(inMemory.BytesLeft(), 0u);
     return text;
+}
+
+template<typename Archive>
+int errorOf(Archive &ar)
+{
+    try {
+        QString text;
+        ar >> text;
+    } catch (const CArchiveException &e) {
+        return e.m_cause;
+    }
+    return CArchiveException::none;
 }
 
 int loadError(const QByteArray &bytes)
@@ -41,13 +65,11 @@ int loadError(const QByteArray &bytes)
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     CArchive ar(&buffer, CArchive::load);
-    try {
-        QString text;
-        ar >> text;
-    } catch (const CArchiveException &e) {
-        return e.m_cause;
-    }
-    return CArchiveException::none;
+    const int cause = errorOf(ar);
+    QByteArray memory = bytes;
+    CArchive inMemory(&memory, CArchive::load);
+    EXPECT_EQ(errorOf(inMemory), cause);
+    return cause;
 }
 
 } // namespace

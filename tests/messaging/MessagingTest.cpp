@@ -109,6 +109,28 @@ TEST(Messaging, DeadHandleFailsQuietlyAndIsNeverReused)
     EXPECT_FALSE(PostMessage(0, WM_USER, 0, 0));
 }
 
+TEST(Messaging, WaitingMessagesCountsPostsUntilHandledOrDropped)
+{
+    int calls = 0;
+    auto target = std::make_unique<Target>([&](UINT, WPARAM, LPARAM) -> LRESULT { return ++calls; });
+    const HWND hwnd = target->GetSafeHwnd();
+    QCoreApplication::processEvents();
+    const size_t before = WaitingMessages(hwnd);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(PostMessage(hwnd, WM_USER + 1, 0, 0));
+    EXPECT_EQ(WaitingMessages(hwnd), before + 3);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(calls, 3);
+    EXPECT_EQ(WaitingMessages(hwnd), before);
+    // Posts to a window that goes before they are handled are dropped, and no longer wait.
+    ASSERT_TRUE(PostMessage(hwnd, WM_USER + 1, 0, 0));
+    target.reset();
+    QCoreApplication::processEvents();
+    Target other([](UINT, WPARAM, LPARAM) -> LRESULT { return 0; });
+    EXPECT_EQ(WaitingMessages(other.GetSafeHwnd()), before);
+    EXPECT_EQ(WaitingMessages(hwnd), 0u);
+}
+
 TEST(Messaging, SendAcrossThreadsBlocksAndReturnsResult)
 {
     RecordingThread thread;

@@ -40,6 +40,11 @@ TEST(SnmpReplies, SnmpdRepliesReadAsTheRequestsExpect)
         EXPECT_EQ(reply->errorStatus, c.errorStatus);
         EXPECT_EQ(SnmpReplyText(*reply), QString::fromLatin1(c.text));
         EXPECT_EQ(IsSnmpSuccessReply(*reply), c.success);
+        // The in-place read gives the GET the same text.
+        SnmpMessageView view;
+        ASSERT_TRUE(ReadSnmpMessage(bytesOf(datagram), size_t(datagram.size()), view));
+        EXPECT_EQ(view.varbindCount, reply->varbinds.size());
+        EXPECT_EQ(SnmpReplyText(view), QString::fromLatin1(c.text));
     }
 }
 

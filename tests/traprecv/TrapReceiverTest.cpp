@@ -9,6 +9,7 @@
 #include "platform/core/Utf16TextFile.h"
 #include "tests/harness/EventWait.h"
 
+#include <QCoreApplication>
 #include <arpa/inet.h>
 #include <memory>
 #include <mutex>
@@ -187,6 +188,30 @@ TEST_F(TrapReceiverTest, EveryEventReachesTheNotificationThreadAndTheFrameIntact
     }
     notifier.PostThreadMessage(WM_QUIT, 0, 0);
     notifier.WaitForExit(5000);
+}
+
+TEST_F(TrapReceiverTest, ABatchIsLoggedInOneWriteBeforeAnyOfItsEventsIsPosted)
+{
+    receiver.BeginBatch();
+    m_clock.now = m_clock.now.addSecs(5); // handled later, stamped with the batch's start
+    ASSERT_TRUE(send("127.0.0.2", kAlarmAdded));
+    ASSERT_FALSE(send("127.0.0.9", kAlarmAdded));
+    ASSERT_TRUE(send("127.0.0.3", kAlarmAdded));
+    EXPECT_TRUE(logLines().isEmpty()) << "nothing before the batch ends";
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(frame.seen.isEmpty());
+    receiver.EndBatch();
+
+    const QStringList lines = logLines();
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines[0].startsWith("14/03/2026^09:00:01^UPS-B^127.0.0.2^")) << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].startsWith("14/03/2026^09:00:01^UPS-3^127.0.0.3^")) << lines[1].toStdString();
+    ASSERT_TRUE(pumpUntil([&] { return frame.seen.size() == 4; }));
+    EXPECT_EQ(frame.seen, QStringList({"34 127.0.0.2", "35 UPS-B 09:00:01", "34 127.0.0.3", "35 UPS-3 09:00:01"}));
+
+    // Outside a batch each trap goes at once again, with its own time.
+    ASSERT_TRUE(send("127.0.0.2", kAlarmAdded));
+    EXPECT_TRUE(logLines().last().startsWith("14/03/2026^09:00:06^UPS-B^"));
 }
 
 TEST(Ipv6SenderTextTest, UpperCaseWithScopeOfLinkLocal)
