@@ -89,6 +89,16 @@ protected:
     }
     void check(CSorvik1200Dialog &p, std::initializer_list<Expect> expected)
     {
+        // Replies arrive in the order the paced poll sends them, which a busy
+        // machine stretches: wait for the last of them before comparing.
+        harness::pumpUntil(
+            [&] {
+                for (const Expect &e : expected)
+                    if (CLabel *label = p.Label(int(e.id)); !label || textOf(label) != e.text)
+                        return false;
+                return true;
+            },
+            std::chrono::seconds(10));
         for (const Expect &e : expected) {
             CLabel *label = p.Label(int(e.id));
             ASSERT_TRUE(label) << e.id;

@@ -105,6 +105,15 @@ TEST_F(Sorvik8000PagePeer, ShowsTheUnitsValuesInTheirColoursAndFitsTheColumns)
         {IDC_OUTLET3_OUTPUT_CURRENT, "-0.2 A", kBlack}, {IDC_OUTLET4_OUTPUT_CURRENT, "6.0 A", kRed},
         {IDC_OUTLET2_NAME, "Database server in room 12", kBlack}, {IDC_OUTLET1_ALARM, "N/A", kBlack},
     };
+    // A busy machine stretches the paced poll: wait for its last replies.
+    harness::pumpUntil(
+        [&] {
+            for (const Expect &e : expected)
+                if (CLabel *label = p.Label(int(e.id)); !label || textOf(label) != e.text)
+                    return false;
+            return true;
+        },
+        std::chrono::seconds(10));
     for (const Expect &e : expected) {
         CLabel *label = p.Label(int(e.id));
         ASSERT_TRUE(label) << e.id;
