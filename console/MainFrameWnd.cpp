@@ -75,11 +75,18 @@ LRESULT CMainFrameWnd::OnCreate(WPARAM, LPARAM)
     // The pop-up is the notification thread's view of this window: it must
     // be there before the thread starts.
     InstallConsoleEventPopup(this);
-    // Made once and never freed: the thread runs until the process ends.
-    auto *notification = new SendEventThread(GetSafeHwnd());
-    g_pSendEventThread = notification;
-    notification->CreateThread();
+    m_notification = std::make_unique<SendEventThread>(GetSafeHwnd());
+    g_pSendEventThread = m_notification.get();
+    m_notification->CreateThread();
     return 0;
+}
+
+void CMainFrameWnd::StopNotificationThread()
+{
+    if (!m_notification)
+        return;
+    g_pSendEventThread = nullptr;
+    m_notification->Stop();
 }
 
 void CMainFrameWnd::CreateNotificationSettings()
@@ -144,6 +151,7 @@ LRESULT CMainFrameWnd::OnDestroy(WPARAM, LPARAM)
 {
     SendCloseToMonitor();
     RemoveTrayIcon();
+    StopNotificationThread();
     return 0;
 }
 
@@ -164,6 +172,8 @@ void CMainFrameWnd::OnExit()
         return;
     RemoveTrayIcon();
     DLL_StopTrapThread();
+    // Before the locks: a mail worker may be writing the system log.
+    StopNotificationThread();
     // No log file may be half written when the program goes.
     platform::CAutoCriticalSection settings(&g_csLogSettings);
     platform::CAutoCriticalSection history(&g_csCsvMerge[0]);

@@ -13,6 +13,7 @@ class CEmailDlg;
 class CSMSDlg;
 class CStatusBar;
 class CToolBar;
+class SendEventThread;
 class TrapSet;
 
 class CMainFrameWnd : public framework::CFrameWnd
@@ -31,6 +32,11 @@ public:
     CStatusBar *GetStatusBar() const { return m_statusBar; }
     CToolBar *GetToolBar() const { return m_toolBar; }
     framework::CMenu *GetTrayMenu() const { return m_trayMenu.get(); }
+
+    // Ends the notification thread and its workers before the program
+    // ends, so that none of them outlives the window or the program's
+    // objects. Later calls do nothing.
+    void StopNotificationThread();
 
 protected:
     // Hides the window; the program keeps running in the tray.
@@ -107,6 +113,7 @@ private:
     unsigned m_nTicks = 0;
     CEmailDlg *m_pEmailDlg = nullptr;
     CSMSDlg *m_pSmsDlg = nullptr;
+    std::unique_ptr<SendEventThread> m_notification;
     // Kept for the program's life: the list reads it after the post.
     QString m_strBackgroundImage;
 };

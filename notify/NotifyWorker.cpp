@@ -2,6 +2,8 @@
 
 #include "platform/core/Trace.h"
 
+#include <pthread.h>
+
 NotifyWorker::NotifyWorker(QString name, std::size_t capacity, Task periodic, std::chrono::milliseconds period)
     : m_name(std::move(name)), m_capacity(capacity), m_periodic(std::move(periodic)), m_period(period),
       m_thread([this] { run(); })
@@ -53,6 +55,8 @@ void NotifyWorker::WaitIdle() const
 
 void NotifyWorker::run()
 {
+    // Named, so that a thread left running is seen for what it is.
+    pthread_setname_np(pthread_self(), ("notify-" + m_name.toLatin1()).left(15).constData());
     using Clock = std::chrono::steady_clock;
     Clock::time_point nextPeriodic = Clock::now();
     std::unique_lock lock(m_mutex);

@@ -61,10 +61,19 @@ SendEventThread::SendEventThread(HWND mainFrame) : m_hMainFrame(mainFrame)
     OnThreadMessage(WM_SEND_TEST_SMS, &SendEventThread::OnSendTestSms);
     OnThreadMessage(WM_SEND_TEST_MAIL, &SendEventThread::OnSendTestMail);
     SetNotificationThread(m_nThreadID);
+    m_serialPort.SetStopSignal(&m_stop);
 }
 
 SendEventThread::~SendEventThread()
 {
+    Stop();
+}
+
+void SendEventThread::Stop()
+{
+    if (m_stop.raised())
+        return;
+    m_stop.raise();
     // The loop must stop before the workers it posts to.
     PostThreadMessage(WM_QUIT, 0, 0);
     WaitForExit(0xFFFFFFFFu);
@@ -138,7 +147,8 @@ void SendEventThread::OnSendTestMail(WPARAM wParam, LPARAM)
 
 void SendEventThread::ShowMessage(const QString &text, UINT style)
 {
-    if (m_hMainFrame)
+    // A conversation cut short by the stop failed for no fault of the modem.
+    if (m_hMainFrame && !m_stop.raised())
         PostMessage(m_hMainFrame, WM_SHOW_MESSAGE, std::make_unique<QString>(text), LPARAM(style));
 }
 

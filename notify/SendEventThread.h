@@ -13,6 +13,7 @@
 #include "engine/TrapSet.h"
 #include "notify/NotifyWorker.h"
 #include "platform/core/SerialPort.h"
+#include "platform/core/StopSignal.h"
 #include "platform/core/Thread.h"
 
 #include <QString>
@@ -29,7 +30,14 @@ public:
     // Keeps the main frame's window; starts nothing. From now on the trap
     // receiver's events queue up for this thread.
     explicit SendEventThread(HWND mainFrame);
+    // Stop().
     ~SendEventThread() override;
+
+    // Ends the loop, then both paths: a modem conversation in progress ends
+    // at its next command or wait, a mail in progress is let finish, and
+    // what is still queued is dropped. Returns once every thread of it has
+    // ended and the serial port is closed. Later calls do nothing.
+    void Stop();
 
     // Creates the pop-up, starts a new "sms.log", and starts the two paths;
     // the SMS path begins with a probe for the modem.
@@ -68,6 +76,7 @@ private:
     // A text for the main window's message box.
     void ShowMessage(const QString &text, UINT style);
 
+    platform::StopSignal m_stop;
     platform::CSerialPort m_serialPort;  // the SMS worker's only
     int m_nModemPort = 0;                // the SMS worker's only
     // Made in InitInstance, ended before the port they use.

@@ -54,6 +54,8 @@ ModemDetection DetectGsmModem(CSerialPort &port, int &modemPort, const SimPinSet
     log->Write(QStringLiteral("********  Detect GSM Modem  ********\n"));
     for (int n = 1; n <= kLastPort; ++n) {
         port.Close();
+        if (port.Stopped())
+            return found;
         if (port.Open(n, kBaudRate) != platform::SerialOpenResult::Opened)
             continue;
         log->Write(QStringLiteral("Open COM%1\n").arg(n));
@@ -86,7 +88,7 @@ ModemDetection DetectGsmModem(CSerialPort &port, int &modemPort, const SimPinSet
             if (found.init == ModemInitResult::Initialised)
                 modemPort = n;
         }
-        if (found.simLocked && pin.authentication)
+        if (found.simLocked && pin.authentication && !port.Stopped())
             found.unlock = UnlockSimCard(port, n, found.simCode, pin, report);
         return found;
     }
@@ -108,7 +110,7 @@ ModemInitResult InitGsmModem(CSerialPort &port)
     ModemResult result = ModemResult::None;
     for (const char *text : {"AT&F\r", "AT+IPR=38400\r", "AT+CMGF=0\r"}) {
         result = command(port, text);
-        if (result == ModemResult::None)
+        if (result == ModemResult::None || port.Stopped())
             return ModemInitResult::NoAnswer;
     }
     if (result != ModemResult::Ok)
@@ -157,6 +159,9 @@ SimUnlockResult UnlockSimCard(CSerialPort &port, int modemPort, const QByteArray
         return SimUnlockResult::NoEcho;
     }
     AwaitModem(port, reply, kPinWait);
+    // An unanswered PIN would turn PIN authentication off: not for a stop.
+    if (port.Stopped() && reply.Result() == ModemResult::None)
+        return SimUnlockResult::Stopped;
     if (reply.Result() == ModemResult::Ok) {
         log->Write(SetPduMode(port) ? QStringLiteral("Half Init Modem OK\n") : QStringLiteral("Half Init Modem Fail !\n"));
         report(modemPort, false);

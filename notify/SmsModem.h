@@ -32,6 +32,7 @@ enum class SimUnlockResult {
     NoEcho,       // the modem did not take the command
     Unlocked,
     PinRefused,   // wrong PIN, or no answer: PIN authentication must go off
+    Stopped,      // the port's owner stopped before the card answered
 };
 
 struct ModemDetection
@@ -51,6 +52,8 @@ using ModemStateReport = std::function<void(int port, bool simLocked)>;
 // Probes COM1..COM32 with "AT+CPIN?" until a modem answers; the port stays
 // open on it. `modemPort` is the port of the last modem initialised: a
 // modem found elsewhere is initialised, and becomes it when that succeeds.
+// Once the port's owner stops, the probe ends at the next port or command
+// and reports nothing.
 ModemDetection DetectGsmModem(platform::CSerialPort &port, int &modemPort, const SimPinSettings &pin,
                               const ModemStateReport &report);
 

@@ -21,7 +21,7 @@ ModemWait AwaitModem(platform::CSerialPort &port, ModemReply &reply, uint32_t ti
             return {false, elapsed};
         if (satisfied())
             return {true, elapsed};
-        if (elapsed > timeout)
+        if (elapsed > timeout || port.Stopped())
             return {false, elapsed};
         // A port that hangs up wakes the wait at once; the short sleep keeps
         // that from spinning.

@@ -18,6 +18,6 @@ struct ModemWait
 
 // Feeds `reply` with what comes until `until(reply)` holds, the reply ends
 // with a final result code, or `timeout` milliseconds have passed. A reply
-// that overflows ends the wait as not done.
+// that overflows, or the port's owner stopping, ends the wait as not done.
 ModemWait AwaitModem(platform::CSerialPort &port, ModemReply &reply, uint32_t timeout,
                      const std::function<bool(const ModemReply &)> &until = {});

@@ -1,6 +1,7 @@
 #include "platform/core/SerialPort.h"
 
 #include "platform/core/SerialPorts.h"
+#include "platform/core/StopSignal.h"
 
 #include <QFile>
 #include <algorithm>
@@ -70,6 +71,8 @@ SerialOpenResult CSerialPort::Open(int portNumber, int baudRate)
 {
     if (IsOpen())
         return SerialOpenResult::Opened;
+    if (Stopped())
+        return SerialOpenResult::Failed;
     speed_t speed = B0;
     if (!speedOf(baudRate, speed))
         return SerialOpenResult::Failed;
@@ -114,7 +117,7 @@ void CSerialPort::Close()
 
 size_t CSerialPort::Write(const QByteArray &bytes)
 {
-    if (!IsOpen())
+    if (!IsOpen() || Stopped())
         return 0;
     using namespace std::chrono;
     const auto deadline = steady_clock::now() + 5s;
@@ -130,8 +133,8 @@ size_t CSerialPort::Write(const QByteArray &bytes)
         if (n < 0 && errno != EAGAIN)
             break;
         const auto left = duration_cast<milliseconds>(deadline - steady_clock::now()).count();
-        pollfd wait = {m_fd, POLLOUT, 0};
-        if (left <= 0 || poll(&wait, 1, int(std::min<long long>(left, 1000))) != 1)
+        pollfd wait[2] = {{m_fd, POLLOUT, 0}, {m_stop ? m_stop->wakeHandle() : -1, POLLIN, 0}};
+        if (left <= 0 || poll(wait, 2, int(std::min<long long>(left, 1000))) < 1 || Stopped())
             break;
     }
     return done;
@@ -160,10 +163,16 @@ QByteArray CSerialPort::Read(size_t limit)
 
 bool CSerialPort::WaitForInput(int milliseconds) const
 {
-    if (!IsOpen())
+    if (!IsOpen() || Stopped())
         return false;
-    pollfd wait = {m_fd, POLLIN, 0};
-    return poll(&wait, 1, std::max(milliseconds, 0)) == 1 && (wait.revents & POLLIN);
+    // A negative descriptor is skipped by poll().
+    pollfd wait[2] = {{m_fd, POLLIN, 0}, {m_stop ? m_stop->wakeHandle() : -1, POLLIN, 0}};
+    return poll(wait, 2, std::max(milliseconds, 0)) >= 1 && (wait[0].revents & POLLIN) && !Stopped();
+}
+
+bool CSerialPort::Stopped() const
+{
+    return m_stop && m_stop->raised();
 }
 
 } // namespace platform

@@ -7,6 +7,8 @@
 
 namespace platform {
 
+class StopSignal;
+
 enum class SerialOpenResult {
     Opened,
     NoDevice, // no device behind the COM number
@@ -41,8 +43,15 @@ public:
     // Waits up to `milliseconds` until bytes are queued; true when they are.
     bool WaitForInput(int milliseconds) const;
 
+    // Once `stop` is raised, opens fail and writes and waits end at once, so
+    // that a conversation in progress cannot hold up its owner's end. Not
+    // owned; it must outlive the port's use.
+    void SetStopSignal(const StopSignal *stop) { m_stop = stop; }
+    bool Stopped() const;
+
 private:
     int m_fd = -1;
+    const StopSignal *m_stop = nullptr;
 };
 
 } // namespace platform

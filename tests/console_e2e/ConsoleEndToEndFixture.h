@@ -6,6 +6,7 @@
 #include "tests/harness/Process.h"
 #include "tests/harness/TempDir.h"
 #include "tests/pipe/PipeTestSupport.h"
+#include "tests/sms/HiddenSerialPorts.h"
 
 #include <QFile>
 #include <filesystem>
@@ -31,6 +32,7 @@ protected:
         // Set in this process, so Pelwick, UnInstall and the test's client
         // meet in the same runtime folder.
         qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(m_folder.file("config")));
+        HideSerialPorts();
         qputenv("QT_QPA_PLATFORM", "offscreen");
         qputenv("VELMORA_MESSAGE_BOXES", "stderr");
     }

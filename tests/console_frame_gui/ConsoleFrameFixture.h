@@ -17,6 +17,7 @@
 #include "tests/harness/PrivateSharedMemory.h"
 #include "tests/harness/TempDir.h"
 #include "tests/pipe/PipeTestSupport.h"
+#include "tests/sms/HiddenSerialPorts.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -80,6 +81,7 @@ protected:
         m_configHome = qgetenv("XDG_CONFIG_HOME");
         m_hadConfigHome = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
         qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(m_folder.file("config")));
+        HideSerialPorts();
         platform::overrideProgramFolder(QString::fromStdString(m_folder.path()));
         resources::initialize();
         // Kept for the whole program: a console's poller outlives its test,
@@ -92,7 +94,11 @@ protected:
         // The library's trap listener stays in the namespace of the test that
         // started it; the next console must start its own.
         DLL_StopTrapThread();
-        // The document's worker threads run until the process ends, as in
+        // The notification thread is stopped, as the window's end stops it.
+        if (m_app)
+            if (auto *frame = dynamic_cast<CMainFrameWnd *>(m_app->m_pMainWnd))
+                frame->StopNotificationThread();
+        // The document's other worker threads run until the process ends, as in
         // the program: the program object and its map stay for them, the
         // map emptied and the window hidden.
         if (m_app) {

@@ -8,9 +8,23 @@
 #include "tests/harness/PortWait.h"
 #include "tests/support/MapNodes.h"
 
+#include <QDir>
 #include <QFile>
 
 namespace {
+
+// The notification thread's mail and SMS workers, by their thread names.
+int notificationWorkers()
+{
+    int count = 0;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks.filePath(task + QStringLiteral("/comm")));
+        if (comm.open(QIODevice::ReadOnly) && comm.readAll().startsWith("notify-"))
+            ++count;
+    }
+    return count;
+}
 
 const std::string kAlarmTrap = "1.3.6.1.2.1.33.2.0.3";
 const std::vector<std::string> kAlarmBindings = {"1.3.6.1.2.1.33.1.6.2.1.1.7", "i", "7",
@@ -69,6 +83,28 @@ TEST_F(ConsoleFrame, ExitOfAnUnchangedMapClosesTheDeviceMonitorOnce)
     EXPECT_TRUE(monitorReceives(pipetest::message("CLOSE_QUORLANE"), 3000));
     std::string more;
     EXPECT_FALSE(m_monitor.receive(&more, 300));
+}
+
+// The end of the window ends the notification thread with it, whether by
+// Exit or by the window's destruction: no worker is left to run on while
+// the program's objects go.
+TEST_F(ConsoleFrame, ExitJoinsTheNotificationWorkers)
+{
+    startConsole();
+    ASSERT_TRUE(harness::pumpUntil([] { return notificationWorkers() == 2; }));
+    m_app->m_pMainWnd->SendMessage(WM_COMMAND, ID_APP_EXIT, 0);
+    EXPECT_EQ(m_app->m_pMainWnd, nullptr);
+    EXPECT_EQ(g_pSendEventThread, nullptr);
+    EXPECT_EQ(notificationWorkers(), 0);
+}
+
+TEST_F(ConsoleFrame, DestroyingTheWindowJoinsTheNotificationWorkers)
+{
+    startConsole();
+    ASSERT_TRUE(harness::pumpUntil([] { return notificationWorkers() == 2; }));
+    m_app->m_pMainWnd->DestroyWindow();
+    EXPECT_EQ(g_pSendEventThread, nullptr);
+    EXPECT_EQ(notificationWorkers(), 0);
 }
 
 TEST_F(ConsoleFrame, FileNewEmptiesTheDeviceMonitorAndTheMap)

@@ -21,6 +21,7 @@
 #include "tests/harness/PtyModem.h"
 #include "tests/harness/SmtpServer.h"
 
+#include <QDir>
 #include <QFile>
 #include <QMutex>
 
@@ -406,3 +407,44 @@ TEST_F(NotifyThreadTest, EveryMailFailureIsLoggedAndTheNextReceiverTried)
 }
 
 } // namespace
+
+namespace {
+
+size_t threadsOfThisProcess()
+{
+    return size_t(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+}
+
+} // namespace
+
+// The program's end stops the thread while the card checks a PIN (a wait of
+// seconds): the stop ends the wait, joins every worker, and is not taken
+// for a refused PIN.
+TEST_F(NotifyThreadTest, StopEndsAModemConversationAtOnceAndJoinsEveryWorker)
+{
+    fastClock.reset();
+    PtyModem::Options options;
+    options.pin = "1234";
+    options.replies = {{"AT+CPIN?", "+CPIN: SIM PIN\r\n\r\nOK"}, {"AT+CPIN", ""}};
+    PtyModem modem(options);
+    useModem(modem, {phone("85291111111", 3)}, true, QStringLiteral("1234"));
+    const size_t threadsBefore = threadsOfThisProcess();
+    ASSERT_TRUE(start());
+    const auto pinSent = [&] {
+        for (const std::string &command : modem.commands())
+            if (command.starts_with("AT+CPIN="))
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(pumpUntil(pinSent, 10s));
+
+    const auto begun = std::chrono::steady_clock::now();
+    m_thread->Stop();
+    EXPECT_LT(std::chrono::steady_clock::now() - begun, 2s) << "the card's 4 s wait held the stop";
+    EXPECT_EQ(threadsOfThisProcess(), threadsBefore);
+    pumpUntil([&] { return false; }, 100ms);
+    EXPECT_TRUE(frame.shown.isEmpty()) << frame.shown.join(u'|').toStdString();
+    EXPECT_TRUE(TheSmsSettings().Get().settings.authentication) << "a stop is no refused PIN";
+    EXPECT_FALSE(m_thread->PostThreadMessage(WM_NEW_EVENT, std::make_unique<TrapSet>(warningEvent())))
+        << "the loop has ended";
+}

@@ -8,6 +8,9 @@
 #include "platform/core/MessageTarget.h"
 #include "platform/core/Utf16TextFile.h"
 #include "tests/harness/EventWait.h"
+#include "tests/sms/HiddenSerialPorts.h"
+
+#include <QFile>
 
 #include <QCoreApplication>
 #include <arpa/inet.h>
@@ -52,6 +55,8 @@ class RecordingNotifier : public SendEventThread
 {
 public:
     RecordingNotifier() : SendEventThread(0) {}
+    // The loop calls HandleEvent: it must end while this part still exists.
+    ~RecordingNotifier() override { Stop(); }
     std::vector<TrapSet> events()
     {
         std::lock_guard lock(m_mutex);
@@ -89,6 +94,8 @@ protected:
     void SetUp() override
     {
         TrapLogWorld::SetUp();
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_folder.path() + QStringLiteral("/config")));
+        HideSerialPorts();
         g_hMainFrame = frame.GetSafeHwnd();
         doc.m_nodeList = {device(21, "UPS-A", kUps, kStatusIgnore), device(22, "UPS-B", kUps),
                           device(23, "UPS-C", kUps), device(24, "UPS-6", "FD00::2"),
@@ -99,6 +106,7 @@ protected:
     {
         g_hMainFrame = 0;
         SetNotificationThread(0);
+        qunsetenv("XDG_CONFIG_HOME");
         TrapLogWorld::TearDown();
     }
     QStringList logLines()

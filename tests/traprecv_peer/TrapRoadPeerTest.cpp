@@ -14,6 +14,7 @@
 #include "tests/harness/NetNamespace.h"
 #include "tests/harness/PortWait.h"
 #include "tests/harness/TempDir.h"
+#include "tests/sms/HiddenSerialPorts.h"
 #include "tests/support/MapNodes.h"
 #include "tests/support/TrapRoadFrame.h"
 
@@ -93,6 +94,8 @@ protected:
             return;
         netns().addAddress("fd00::2/128");
         platform::overrideProgramFolder(QString::fromStdString(m_folder.path()));
+        qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(m_folder.file("config")));
+        HideSerialPorts();
         g_strPeriodDate.clear();
         BeginTrapLogPeriod();
         m_doc = new OrbaDocument; // the receiver keeps it for the rest of the process
@@ -116,8 +119,8 @@ protected:
     void TearDown() override
     {
         g_hMainFrame = 0;
-        m_notifier.PostThreadMessage(WM_QUIT, 0, 0);
-        m_notifier.WaitForExit(5000);
+        m_notifier.Stop();
+        qunsetenv("XDG_CONFIG_HOME");
     }
 
     harness::CommandResult snmptrap(std::vector<std::string> args)
