@@ -265,6 +265,9 @@ TEST_F(Sorvik1200PagePeer, RefusesRepliesOfAnotherDeviceAndOfTheWrongShape)
     ASSERT_TRUE(harness::pumpUntil([&] { return p.UnitCombo()->GetCount() == 3; }));
     driver.selectCombo(int(IDC_UNIT_COMBO), QStringLiteral("Master"));
     ASSERT_TRUE(waitForText(p.Label(int(IDC_OUTLET_L_ALARM)), QStringLiteral("None")));
+    // The labels compared below, whatever order the paced poll's replies took.
+    ASSERT_TRUE(waitForText(p.Label(int(IDC_G1_VOLTAGE)), QStringLiteral("230.1")));
+    ASSERT_TRUE(waitForText(p.Label(int(IDC_OUTLET_A_NAME)), QStringLiteral("M1")));
     // Stop the device's own answers, so only the replies below arrive.
     p.StopTimers();
     harness::pumpFor(std::chrono::milliseconds(200));
