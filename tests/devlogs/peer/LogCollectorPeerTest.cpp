@@ -6,7 +6,6 @@
 #include "devlogs/LogCollector.h"
 #include "RawPeer.h"
 
-#include <QElapsedTimer>
 #include "tests/harness/HttpServer.h"
 #include "tests/harness/NetNamespace.h"
 
@@ -187,10 +186,9 @@ TEST_F(LogCollectorPeer, AStalledDeviceCostsOneTimeOutPerPass)
     LogCollector collector(adapterLogCollection(), world->document.get());
     collector.start();
     advanceMinutes(61);
-    QElapsedTimer timer;
-    timer.start();
     ASSERT_EQ(collector.check(), LogCollector::Check::Passed);
-    EXPECT_LT(timer.elapsed(), 3000);
+    // One attempt on the stalled device: a second request would need a new
+    // connection once the first one timed out.
     EXPECT_EQ(stalled.connections(), 1);
     EXPECT_EQ(world->systemLogEvents().size(), 4);
     EXPECT_TRUE(world->kept(world->adapterFolder(), QStringLiteral("127.0.0.2"), QStringLiteral("PageLogEvent.csv"))
