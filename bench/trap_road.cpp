@@ -11,6 +11,7 @@
 #include "engine/TrapReceiverThread.h"
 #include "notify/SendEventThread.h"
 #include "platform/core/ProgramFolder.h"
+#include "platform/core/Registry.h"
 #include "platform/core/Thread.h"
 #include "platform/core/Utf16TextFile.h"
 #include "tests/support/MapNodes.h"
@@ -18,6 +19,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
 #include <arpa/inet.h>
@@ -107,6 +109,21 @@ void sendStorm()
     close(s);
 }
 
+// The notification thread's modem probe must not open the machine's serial
+// ports: an empty mapping of COM1..COM32 in a private registry store hides
+// every port.
+void hideSerialPorts(const QString &folder)
+{
+    using namespace platform;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder + QStringLiteral("/config")));
+    HKEY key = 0;
+    if (RegCreateKeyEx(HKEY_LOCAL_MACHINE, QStringLiteral("SOFTWARE\\Tollary_Velmora\\Ports"), &key) != ERROR_SUCCESS)
+        qFatal("the serial ports cannot be hidden");
+    for (int n = 1; n <= 32; ++n)
+        RegSetValueEx(key, QStringLiteral("COM%1").arg(n), REG_SZ, reinterpret_cast<const BYTE *>(u""), 0);
+    RegCloseKey(key);
+}
+
 bool privateNetwork()
 {
     return unshare(CLONE_NEWNET) == 0 && system("ip link set lo up") == 0;
@@ -121,6 +138,7 @@ void BM_TrapStorm(benchmark::State &state)
     const bool isolated = privateNetwork();
     QTemporaryDir folder;
     platform::overrideProgramFolder(folder.path());
+    hideSerialPorts(folder.path());
     for (int p = 0; p < 10; ++p)
         writeLines(kEarlierLines / 10, QStringLiteral("01/01/2026"), QStringLiteral("00:00:%1").arg(p, 2, 10, QChar(u'0')));
     BeginTrapLogPeriod();

@@ -6,6 +6,7 @@
 #include "engine/OrbaDocument.h"
 #include "engine/PelwickIds.h"
 #include "engine/TrapLog.h"
+#include "platform/core/AtomicFile.h"
 #include "platform/core/CriticalSection.h"
 #include "platform/core/MessageBoxService.h"
 #include "platform/framework/Archive.h"
@@ -16,9 +17,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -31,27 +30,10 @@ constexpr uint64_t kSmallestNodeBytes = 1 + 4 + 4 + 1 + 4 + 1 + 1 + 1 + 1 + 1 + 
 // What a node with the usual names and addresses takes, to size the save at once.
 constexpr qsizetype kTypicalNodeBytes = 256;
 
-bool writeAll(int fd, const QByteArray &bytes)
-{
-    const char *p = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, size_t(left));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n == 0)
-            errno = ENOSPC;
-        if (n <= 0)
-            return false;
-        p += n;
-        left -= n;
-    }
-    return true;
-}
-
 // Removes what a save that was killed between writing its temporary file
 // and the rename left beside the map: whole copies of it, passwords and
-// all. Only our own regular files of the temporary files' pattern go.
+// all. Only our own regular files of ReplaceFileAtomically's temporary
+// files' pattern go.
 void removeStaleCopies(const QFileInfo &map)
 {
     const QDir folder(map.absolutePath());
@@ -66,36 +48,6 @@ void removeStaleCopies(const QFileInfo &map)
         if (::lstat(copy.constData(), &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid())
             ::unlink(copy.constData());
     }
-}
-
-// Replaces `path` with `bytes` in one step: a full disk or a crash keeps
-// the old file. The new file is the owner's only. Returns 0 or the errno.
-int replaceFile(const QString &path, const QByteArray &bytes)
-{
-    const QFileInfo info(path);
-    removeStaleCopies(info);
-    QByteArray temp = QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0)
-        return errno;
-    int error = 0;
-    if (::fchmod(fd, S_IRUSR | S_IWUSR) != 0 || !writeAll(fd, bytes) || ::fsync(fd) != 0)
-        error = errno ? errno : EIO;
-    if (::close(fd) != 0 && !error)
-        error = errno;
-    if (!error && ::rename(temp.constData(), QFile::encodeName(info.absoluteFilePath()).constData()) != 0)
-        error = errno;
-    if (error) {
-        ::unlink(temp.constData());
-        return error;
-    }
-    // The new name itself must reach the disk too.
-    const int dir = ::open(QFile::encodeName(info.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-    return 0;
 }
 
 } // namespace
@@ -250,9 +202,10 @@ BOOL OrbaDocument::WriteMapFile(const QString &path, QString *error)
     bytes.reserve(m_nodeList.size() * kTypicalNodeBytes + 256);
     framework::CArchive ar(&bytes, framework::CArchive::store);
     Serialize(ar);
-    if (const int failure = replaceFile(path, bytes)) {
+    removeStaleCopies(QFileInfo(path));
+    if (const platform::AtomicFileResult saved = platform::ReplaceFileAtomically(path, bytes); !saved.ok()) {
         if (error)
-            *error = QString::fromLocal8Bit(strerror(failure));
+            *error = QString::fromLocal8Bit(strerror(saved.error));
         return FALSE;
     }
     SetModifiedFlag(FALSE);

@@ -1,11 +1,11 @@
 #include "monitor/core/CfgData.h"
 
 #include "monitor/core/CfgFields.h"
+#include "platform/core/AtomicFile.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <fcntl.h>
@@ -208,16 +208,7 @@ CfgFileStatus CCfgData::LoadFile(const QString &path)
 
 bool CCfgData::SaveFile(const QString &path)
 {
-    const QByteArray bytes = SaveBytes();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (!file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
-        || file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return platform::ReplaceFileAtomically(path, SaveBytes()).ok();
 }
 
 CfgFileStatus CCfgData::OpenConfigFile(const QString &folder, const QString &fileName)

@@ -1,14 +1,13 @@
 #include "platform/core/Registry.h"
 
+#include "platform/core/AtomicFile.h"
 #include "platform/core/RegistryFile.h"
 #include "platform/core/Trace.h"
 
 #include <QDir>
 #include <QFile>
 #include <QStringList>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 #include <cerrno>
 #include <cstring>
 #include <map>
@@ -76,34 +75,17 @@ bool makePrivateFolders(const QString &folder)
     return true;
 }
 
-// Writes a temporary file beside the store and renames it over the store,
-// so a reader sees the old file or the new one, never a part.
+// A reader sees the old store or the new one, never a part.
 LSTATUS saveStore(const RegistryData &data)
 {
     const QString path = registryStorePath();
     const QString folder = path.left(path.lastIndexOf(u'/'));
     if (!makePrivateFolders(folder))
         return ERROR_ACCESS_DENIED;
-    QByteArray temporary = QFile::encodeName(path) + ".XXXXXX";
-    const int fd = mkstemp(temporary.data()); // mode 0600
-    if (fd < 0)
+    const platform::AtomicFileResult saved = platform::ReplaceFileAtomically(path, serializeRegistry(data));
+    if (saved.failedAt == platform::AtomicFileStep::CreateTemporary)
         return ERROR_ACCESS_DENIED;
-    const QByteArray bytes = serializeRegistry(data);
-    qsizetype written = 0;
-    while (written < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + written, size_t(bytes.size() - written));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        written += n;
-    }
-    const bool ok = written == bytes.size() && fsync(fd) == 0;
-    if (::close(fd) != 0 || !ok || std::rename(temporary.constData(), QFile::encodeName(path).constData()) != 0) {
-        std::remove(temporary.constData());
-        return ERROR_WRITE_FAULT;
-    }
-    return ERROR_SUCCESS;
+    return saved.ok() ? ERROR_SUCCESS : ERROR_WRITE_FAULT;
 }
 
 QStringList components(const QString &subKey)

@@ -1,12 +1,12 @@
 #include "platform/framework/Document.h"
 
+#include "platform/core/AtomicFile.h"
 #include "platform/framework/View.h"
 #include "platform/framework/WinApp.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace framework {
 
@@ -60,19 +60,17 @@ BOOL CDocument::OnOpenDocument(const QString &path)
 
 BOOL CDocument::OnSaveDocument(const QString &path)
 {
-    QSaveFile file(path);
-    // A document may hold secrets (a map holds communities and passwords).
-    bool ok = file.open(QIODevice::WriteOnly) && file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    if (ok) {
-        try {
-            CArchive ar(&file, CArchive::store);
-            Serialize(ar);
-        } catch (const CArchiveException &) {
-            ok = false;
-        }
+    QByteArray bytes;
+    bool ok = true;
+    try {
+        CArchive ar(&bytes, CArchive::store);
+        Serialize(ar);
+    } catch (const CArchiveException &) {
+        ok = false;
     }
-    if (!ok || !file.commit()) {
-        file.cancelWriting();
+    // Owner-only, as a document may hold secrets (a map holds communities
+    // and passwords).
+    if (!ok || !platform::ReplaceFileAtomically(path, bytes).ok()) {
         AfxMessageBox(QStringLiteral("Failed to save document."), MB_ICONEXCLAMATION);
         return FALSE;
     }

@@ -1,0 +1,117 @@
+#include "platform/core/AtomicFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cerrno>
+#include <csignal>
+#include <functional>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+using platform::AtomicFileStep;
+using platform::ReplaceFileAtomically;
+
+namespace {
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+mode_t modeOf(const QString &path)
+{
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
+void writeOld(const QString &path, mode_t mode)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("old bytes");
+    file.close();
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0);
+}
+
+// A disk that fills up: no file may grow past a few bytes while it runs.
+AtomicFileStep replaceOnAFullDisk(const QString &path, const QByteArray &bytes, int *error)
+{
+    std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit old {};
+    ::getrlimit(RLIMIT_FSIZE, &old);
+    struct rlimit small = old;
+    small.rlim_cur = 4;
+    if (::setrlimit(RLIMIT_FSIZE, &small) != 0)
+        return AtomicFileStep::Done;
+    const platform::AtomicFileResult result = ReplaceFileAtomically(path, bytes);
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, SIG_DFL);
+    *error = result.error;
+    return result.failedAt;
+}
+
+struct Case
+{
+    const char *name;
+    const char *target;        // relative to the test folder
+    mode_t oldMode;            // 0: no file there before
+    bool fullDisk;
+    AtomicFileStep failedAt;
+    int error;
+};
+
+TEST(AtomicFileTest, ReplacesOwnerOnlyOrKeepsTheOldFile)
+{
+    const QByteArray bytes("new bytes, longer than the old ones");
+    const Case cases[] = {
+        {"new file", "f.bin", 0, false, AtomicFileStep::Done, 0},
+        {"over an 0644 file", "f.bin", 0644, false, AtomicFileStep::Done, 0},
+        {"over an 0600 file", "f.bin", 0600, false, AtomicFileStep::Done, 0},
+        {"missing folder", "missing/f.bin", 0, false, AtomicFileStep::CreateTemporary, ENOENT},
+        {"folder is a file", "plain/f.bin", 0, false, AtomicFileStep::CreateTemporary, ENOTDIR},
+        {"full disk mid-write", "f.bin", 0644, true, AtomicFileStep::Write, EFBIG},
+        {"a folder in the way", "taken", 0, false, AtomicFileStep::Rename, EISDIR},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("taken")));
+        writeOld(folder.filePath(QStringLiteral("plain")), 0600);
+        const QString path = folder.filePath(QString::fromLatin1(c.target));
+        if (c.oldMode)
+            writeOld(path, c.oldMode);
+        const QStringList before = QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+
+        int error = 0;
+        AtomicFileStep step;
+        if (c.fullDisk) {
+            step = replaceOnAFullDisk(path, bytes, &error);
+        } else {
+            const platform::AtomicFileResult result = ReplaceFileAtomically(path, bytes);
+            step = result.failedAt;
+            error = result.error;
+            EXPECT_EQ(result.ok(), c.failedAt == AtomicFileStep::Done);
+        }
+
+        EXPECT_EQ(step, c.failedAt);
+        EXPECT_EQ(error, c.error);
+        if (c.failedAt == AtomicFileStep::Done) {
+            EXPECT_EQ(bytesOf(path), bytes);
+            EXPECT_EQ(modeOf(path), mode_t(0600));
+        } else if (c.oldMode) {
+            EXPECT_EQ(bytesOf(path), QByteArray("old bytes"));
+            EXPECT_EQ(modeOf(path), c.oldMode);
+        }
+        // No temporary copy is left beside it, whatever happened.
+        QStringList after = QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        if (c.failedAt == AtomicFileStep::Done && !c.oldMode)
+            after.removeOne(QStringLiteral("f.bin"));
+        EXPECT_EQ(after, before);
+    }
+}
+
+} // namespace
