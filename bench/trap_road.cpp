@@ -1,12 +1,15 @@
-// A trap storm on the road of one trap: 10,000 forwarded traps sent to
-// 127.0.0.1:23130 by a raw sender as fast as it can, against a trap log of
-// 1,000,000 lines of earlier periods and 100,000 of the current one. Counts
-// the traps handled end to end (log line written and status derived by the
-// frame's derivation and roll-up) per second, and the traps lost. Runs in a
-// network namespace of its own when it may (root), else on the machine's
-// loopback.
+// A trap storm on the road of one trap: 10,000 SNMPv2c traps from 1,000
+// devices sent to the support library's listener on UDP 162 as fast as a
+// sender can, against a trap log of 1,000,000 lines of earlier periods and
+// 100,000 of the current one. Counts the traps handled end to end (forwarded
+// by the listener, log line written and status derived by the frame's
+// derivation and roll-up) per second, and the traps lost. Needs root: it
+// takes a network namespace of its own, in which the whole 10.0.0.0/16 is
+// local, so each trap can come from its device's own address.
 #include "engine/AppGlobals.h"
+#include "engine/Ber.h"
 #include "engine/OrbaDocument.h"
+#include "engine/SnmpRequestPdus.h"
 #include "engine/TrapLog.h"
 #include "engine/TrapReceiverThread.h"
 #include "notify/SendEventThread.h"
@@ -14,6 +17,8 @@
 #include "platform/core/Registry.h"
 #include "platform/core/Thread.h"
 #include "platform/core/Utf16TextFile.h"
+#include "platform/snmplib/SnmpDll.h"
+#include "platform/snmplib/TrapListener.h"
 #include "tests/support/MapNodes.h"
 #include "tests/support/TrapRoadFrame.h"
 
@@ -23,7 +28,9 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <arpa/inet.h>
+#include <netinet/in.h>
 #include <benchmark/benchmark.h>
+#include <cstring>
 #include <sched.h>
 #include <sys/socket.h>
 #include <thread>
@@ -90,21 +97,75 @@ protected:
     }
 };
 
+QByteArray berOid(const char *dotted)
+{
+    const std::vector<uint8_t> arcs = OidTableFromText(dotted);
+    return QByteArray(1, char(0x2B)) + QByteArray(reinterpret_cast<const char *>(arcs.data()), qsizetype(arcs.size()));
+}
+
+QByteArray varbind(const char *name, uint8_t tag, const QByteArray &value)
+{
+    QByteArray pair;
+    AppendBerElement(pair, BER_OID, berOid(name));
+    AppendBerElement(pair, tag, value);
+    QByteArray out;
+    AppendBerElement(out, BER_SEQUENCE, pair);
+    return out;
+}
+
+// An UPS-MIB alarm trap for alarm 2 (input bad), which the listener forwards
+// as "<trapOid>^2^1.3.6.1.2.1.33.1.6.3.2".
+QByteArray alarmTrap(const char *trapOid)
+{
+    const QByteArray list = varbind("1.3.6.1.2.1.1.3.0", BER_TIMETICKS, QByteArray(1, '\0'))
+                            + varbind("1.3.6.1.6.3.1.1.4.1.0", BER_OID, berOid(trapOid))
+                            + varbind("1.3.6.1.2.1.33.1.6.2.1.1.2", BER_INTEGER, QByteArray(1, char(2)))
+                            + varbind("1.3.6.1.2.1.33.1.6.2.1.2.2", BER_OID, berOid("1.3.6.1.2.1.33.1.6.3.2"));
+    const QByteArray zero(1, '\0');
+    QByteArray pdu;
+    AppendBerElement(pdu, BER_INTEGER, QByteArray(1, char(1)));
+    AppendBerElement(pdu, BER_INTEGER, zero);
+    AppendBerElement(pdu, BER_INTEGER, zero);
+    QByteArray message;
+    AppendBerElement(message, BER_INTEGER, QByteArray(1, char(1))); // SNMPv2c
+    AppendBerElement(message, BER_OCTET_STRING, QByteArrayLiteral("public"));
+    QByteArray whole;
+    if (!AppendBerElement(pdu, BER_SEQUENCE, list) || !AppendBerElement(message, 0xA7, pdu)
+        || !AppendBerElement(whole, BER_SEQUENCE, message))
+        qFatal("the alarm trap does not fit a short-form length");
+    return whole;
+}
+
+// Each trap from its device's address, given per datagram.
 void sendStorm()
 {
+    const QByteArray added = alarmTrap("1.3.6.1.2.1.33.2.0.3");
+    const QByteArray removed = alarmTrap("1.3.6.1.2.1.33.2.0.4");
     const int s = socket(AF_INET, SOCK_DGRAM, 0);
     sockaddr_in to{};
     to.sin_family = AF_INET;
-    to.sin_port = htons(kTrapForwardPort);
+    to.sin_port = htons(snmplib::kTrapPort);
     to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     for (int i = 0; i < kTraps; ++i) {
         // Alarm 2 added and removed in turn, so every trap changes a status.
-        const QByteArray text = (i / kDevices % 2 ? QByteArray("1.3.6.1.2.1.33.2.0.4") : QByteArray("1.3.6.1.2.1.33.2.0.3"))
-                                + "^2^1.3.6.1.2.1.33.1.6.3.2";
-        QByteArray datagram(20, '\0');
-        inet_pton(AF_INET, deviceAddress(i % kDevices).toLatin1().constData(), datagram.data() + 12);
-        datagram += text + '\0';
-        sendto(s, datagram.constData(), size_t(datagram.size()), 0, reinterpret_cast<sockaddr *>(&to), sizeof to);
+        const QByteArray &trap = i / kDevices % 2 ? removed : added;
+        iovec data{const_cast<char *>(trap.constData()), size_t(trap.size())};
+        alignas(cmsghdr) char control[CMSG_SPACE(sizeof(in_pktinfo))] = {};
+        msghdr header{};
+        header.msg_name = &to;
+        header.msg_namelen = sizeof to;
+        header.msg_iov = &data;
+        header.msg_iovlen = 1;
+        header.msg_control = control;
+        header.msg_controllen = sizeof control;
+        cmsghdr *info = CMSG_FIRSTHDR(&header);
+        info->cmsg_level = IPPROTO_IP;
+        info->cmsg_type = IP_PKTINFO;
+        info->cmsg_len = CMSG_LEN(sizeof(in_pktinfo));
+        in_pktinfo source{};
+        inet_pton(AF_INET, deviceAddress(i % kDevices).toLatin1().constData(), &source.ipi_spec_dst);
+        std::memcpy(CMSG_DATA(info), &source, sizeof source);
+        sendmsg(s, &header, 0);
     }
     close(s);
 }
@@ -126,7 +187,8 @@ void hideSerialPorts(const QString &folder)
 
 bool privateNetwork()
 {
-    return unshare(CLONE_NEWNET) == 0 && system("ip link set lo up") == 0;
+    return geteuid() == 0 && unshare(CLONE_NEWNET) == 0 && system("ip link set lo up") == 0
+           && system("ip route add local 10.0.0.0/16 dev lo") == 0;
 }
 
 void BM_TrapStorm(benchmark::State &state)
@@ -135,7 +197,10 @@ void BM_TrapStorm(benchmark::State &state)
     char name[] = "trap_road";
     char *argv[] = {name, nullptr};
     QCoreApplication app(argc, argv);
-    const bool isolated = privateNetwork();
+    if (!privateNetwork()) {
+        state.SkipWithError("needs root for a private network namespace");
+        return;
+    }
     QTemporaryDir folder;
     platform::overrideProgramFolder(folder.path());
     hideSerialPorts(folder.path());
@@ -146,11 +211,16 @@ void BM_TrapStorm(benchmark::State &state)
 
     auto *doc = new OrbaDocument; // the receiver keeps it
     fillMap(*doc);
+    ReserveTrapForwardPort();
     platform::AfxBeginThread(TrapReceiverThread, doc, platform::THREAD_PRIORITY_ABOVE_NORMAL);
     Frame frame(*doc);
     g_hMainFrame = frame.GetSafeHwnd();
     SendEventThread notifier(0);
     notifier.CreateThread();
+    if (DLL_StartTrapThread() != 1) {
+        state.SkipWithError("the listener on UDP 162 did not start");
+        return;
+    }
 
     QElapsedTimer clock;
     clock.start();
@@ -186,7 +256,7 @@ void BM_TrapStorm(benchmark::State &state)
     }
     state.counters["index_build_s"] = indexSeconds;
     state.counters["full_read_s"] = fullReadSeconds;
-    state.counters["isolated"] = isolated;
+    DLL_StopTrapThread();
     g_hMainFrame = 0;
     notifier.PostThreadMessage(WM_QUIT, 0, 0);
     notifier.WaitForExit(5000);
