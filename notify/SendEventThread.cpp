@@ -166,17 +166,14 @@ void SendEventThread::DetectGsmModem()
     const SimPinSettings pin{settings.authentication, settings.pin};
     const ModemDetection found = ::DetectGsmModem(m_serialPort, m_nModemPort, pin,
                                                   [this](int port, bool locked) { ReportModemState(port, locked); });
-    if (found.unlock == SimUnlockResult::PinRefused) {
-        // The card must not be asked again with the same PIN: a few wrong
-        // PINs lock it for good.
-        TheSmsSettings().Update([](SmsState &s) { s.settings.authentication = false; });
-        SaveSmsPinSettings(false, settings.pin);
-        ShowMessage(LoadLangString(IDS_PIN_WRONG), MB_ICONERROR | kSetForeground);
-    } else if (found.unlock == SimUnlockResult::PukRequired) {
-        TheSmsSettings().Update([](SmsState &s) { s.settings.authentication = false; });
-        SaveSmsPinSettings(false, settings.pin);
-        ShowMessage(LoadLangString(IDS_SIM_ASKS_PUK), MB_ICONERROR | kSetForeground);
-    }
+    if (found.unlock != SimUnlockResult::PinRefused && found.unlock != SimUnlockResult::PukRequired)
+        return;
+    // The card must not be asked again with the same PIN: a few wrong PINs
+    // lock it for good.
+    TheSmsSettings().Update([](SmsState &s) { s.settings.authentication = false; });
+    SaveSmsPinSettings(false, settings.pin);
+    ShowMessage(LoadLangString(found.unlock == SimUnlockResult::PinRefused ? IDS_PIN_WRONG : IDS_SIM_ASKS_PUK),
+                MB_ICONERROR | kSetForeground);
 }
 
 void SendEventThread::SendEventSms(const TrapSet &event)
