@@ -113,13 +113,13 @@ void CDlgTervalonIO2400Para::ShowValues()
     if (const CCfgDocument *doc = ParamDocument()) {
         if (const CColumnData *temp = doc->GetColumn(kTempColumn, COLSET_TERVALON_IO2400)) {
             m_nTempAlarm = temp->m_bAboveAlarm != 0 ? 0 : 1;
-            SetDlgItemText(IDC_TEMP_CRITICAL, QString::asprintf("%.1f", temp->m_dAboveCritical));
-            SetDlgItemText(IDC_TEMP_WARNING, QString::asprintf("%.1f", temp->m_dAboveWarning));
+            SetDlgItemText(IDC_TEMP_CRITICAL, ThresholdText(temp->m_dAboveCritical));
+            SetDlgItemText(IDC_TEMP_WARNING, ThresholdText(temp->m_dAboveWarning));
         }
         if (const CColumnData *hum = doc->GetColumn(kHumColumn, COLSET_TERVALON_IO2400)) {
             m_nHumAlarm = hum->m_bAboveAlarm != 0 ? 0 : 1;
-            SetDlgItemText(IDC_HUM_CRITICAL, QString::asprintf("%.1f", hum->m_dAboveCritical));
-            SetDlgItemText(IDC_HUM_WARNING, QString::asprintf("%.1f", hum->m_dAboveWarning));
+            SetDlgItemText(IDC_HUM_CRITICAL, ThresholdText(hum->m_dAboveCritical));
+            SetDlgItemText(IDC_HUM_WARNING, ThresholdText(hum->m_dAboveWarning));
         }
     }
     UpdateData(FALSE);

@@ -2,6 +2,7 @@
 
 #include "monitor/core/LangString2.h"
 #include "monitor/grid/ColumnParameters.h"
+#include "monitor/params/ParamDialogSupport.h"
 #include "monitor/params/ThresholdInput.h"
 #include "platform/core/Trace.h"
 #include "platform/framework/ControlNotify.h"
@@ -59,7 +60,7 @@ void CThresholdDialog::SetTextById(UINT id, UINT stringId)
 
 void CThresholdDialog::OnEditChange(UINT id)
 {
-    CheckMaxValue(id, kMaxThresholdLevel);
+    ClampEdit(*this, int(id), kMaxThresholdLevel, 1);
 }
 
 void CThresholdDialog::OnEditKillFocus(UINT id)
@@ -71,17 +72,6 @@ void CThresholdDialog::OnEditKillFocus(UINT id)
         ReadControls();
     else
         ShowValues();
-}
-
-void CThresholdDialog::CheckMaxValue(UINT id, double maximum)
-{
-    framework::CWnd *control = GetDlgItem(int(id));
-    if (!control || EditLevel(id) <= maximum)
-        return;
-    auto *edit = static_cast<CEdit *>(control->GetWidget());
-    control->SetFocus();
-    edit->SetWindowText(ThresholdText(maximum));
-    edit->SetSel(0, -1);
 }
 
 void CThresholdDialog::RunApply(const std::function<void()> &updateColumns,

@@ -41,8 +41,6 @@ protected:
 
     void OnEditChange(UINT id);
     void OnEditKillFocus(UINT id);
-    // A value above `maximum` becomes the maximum, selected, with the focus.
-    void CheckMaxValue(UINT id, double maximum);
 
     // Apply's order; `updateColumns` writes the levels into the existing
     // columns, `parameters` gives the column record the page's list view

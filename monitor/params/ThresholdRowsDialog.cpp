@@ -6,10 +6,6 @@
 #include "platform/framework/ControlNotify.h"
 #include "platform/framework/Edit.h"
 
-namespace {
-
-} // namespace
-
 CThresholdRowsDialog::CThresholdRowsDialog(UINT templateId, framework::CWnd *parent, std::vector<int> editIds,
                                            std::vector<int> radioIds, int limit)
     : CDialog(templateId, parent), m_editIds(std::move(editIds)), m_radioIds(std::move(radioIds)),
