@@ -2,18 +2,7 @@
 
 COLORREF JudgeLevel(double value, double critical, double warning, int mode)
 {
-    if (mode == 0) {
-        if (value >= critical)
-            return SORVIK_CRITICAL;
-        if (value >= warning)
-            return SORVIK_WARNING;
-        return SORVIK_NORMAL;
-    }
-    if (value <= critical)
-        return SORVIK_CRITICAL;
-    if (value <= warning)
-        return SORVIK_WARNING;
-    return SORVIK_NORMAL;
+    return LevelColour(JudgeThreshold(value, critical, warning, mode), SORVIK_NORMAL);
 }
 
 int ArcAt(QByteArrayView oid, int position)

@@ -1,17 +1,16 @@
 #pragma once
 // The Sorvik kinds' threshold colours, and the label values their rules
 // hand to the pages. Free of widgets.
-#include "platform/framework/Color.h"
+#include "monitor/pages/ThresholdLevel.h"
 
 #include <QByteArrayView>
 #include <QString>
 
-constexpr COLORREF SORVIK_CRITICAL = RGB(255, 0, 0);
-constexpr COLORREF SORVIK_WARNING = RGB(255, 153, 153);
+constexpr COLORREF SORVIK_CRITICAL = kCriticalColour;
+constexpr COLORREF SORVIK_WARNING = kWarningColour;
 constexpr COLORREF SORVIK_NORMAL = RGB(0, 0, 0);
 
-// Mode 0 (Above): a level is reached at or above it; any other mode
-// (Below): at or below it. Critical is tested first.
+// The colour of a reading judged by JudgeThreshold.
 COLORREF JudgeLevel(double value, double critical, double warning, int mode);
 
 // One label's new text and text colour.

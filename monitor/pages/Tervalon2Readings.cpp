@@ -8,24 +8,6 @@
 
 using namespace tervalon2_device;
 
-ThresholdLevel JudgeThreshold(double reading, float critical, float warning, int mode)
-{
-    const double c = critical;
-    const double w = warning;
-    if (mode == 0) {
-        if (reading >= c)
-            return ThresholdLevel::Critical;
-        if (reading >= w)
-            return ThresholdLevel::Warning;
-    } else {
-        if (reading <= c)
-            return ThresholdLevel::Critical;
-        if (reading <= w)
-            return ThresholdLevel::Warning;
-    }
-    return ThresholdLevel::Normal;
-}
-
 QString RefusalText(ReplyRefusal refusal)
 {
     switch (refusal) {
@@ -144,17 +126,7 @@ PageCell tenthsCell(UINT id, int64_t v, const QString &suffix, float critical, f
     if (v == -1)
         return {id, LoadLangString2(IDS_T2_NONE), kBlackColour};
     const double reading = double(v) / 10.0;
-    COLORREF colour = kBlackColour;
-    switch (JudgeThreshold(reading, critical, warning, mode)) {
-    case ThresholdLevel::Critical:
-        colour = kCriticalColour;
-        break;
-    case ThresholdLevel::Warning:
-        colour = kWarningColour;
-        break;
-    case ThresholdLevel::Normal:
-        break;
-    }
+    const COLORREF colour = LevelColour(JudgeThreshold(reading, critical, warning, mode), kBlackColour);
     return {id, QString::asprintf("%.1f", reading) + suffix, colour};
 }
 

@@ -5,6 +5,7 @@
 #include "monitor/core/SettingData.h"
 #include "monitor/net/SnmpReply.h"
 #include "monitor/pages/PageValueRules.h"
+#include "monitor/pages/ThresholdLevel.h"
 #include "platform/framework/Color.h"
 
 #include <QByteArray>
@@ -12,13 +13,6 @@
 #include <QString>
 #include <optional>
 
-// A reading against its Critical and Warning levels: mode 0 alarms at or
-// above a level, any other mode at or below; Critical wins when both apply.
-enum class ThresholdLevel { Normal, Warning, Critical };
-ThresholdLevel JudgeThreshold(double reading, float critical, float warning, int mode);
-
-constexpr COLORREF kCriticalColour = RGB(255, 0, 0);
-constexpr COLORREF kWarningColour = RGB(255, 153, 153);
 constexpr COLORREF kBlackColour = RGB(0, 0, 0);
 
 // Why a reply is not shown; the page traces it, the user sees no box.

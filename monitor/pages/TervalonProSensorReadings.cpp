@@ -38,15 +38,7 @@ bool notAvailable(int64_t value) { return value == 32768 || value == -32768; }
 
 COLORREF levelColour(double reading, float critical, float warning, int mode)
 {
-    switch (JudgeThreshold(reading, critical, warning, mode)) {
-    case ThresholdLevel::Critical:
-        return kCriticalColour;
-    case ThresholdLevel::Warning:
-        return kWarningColour;
-    case ThresholdLevel::Normal:
-        break;
-    }
-    return kSensorNormalColour;
+    return LevelColour(JudgeThreshold(reading, critical, warning, mode), kSensorNormalColour);
 }
 
 // A state against the operator's expectation: normal when it matches, and
