@@ -1,25 +1,16 @@
 #include "monitor/net/SnmpRequest.h"
 
+#include "engine/Ber.h"
+
 namespace {
 
-constexpr int kShortFormLimit = 127;
 constexpr uint8_t kGetRequest = 0xA0;
 constexpr uint8_t kSetRequest = 0xA3;
-
-bool appendElement(QByteArray &out, uint8_t tag, const QByteArray &content)
-{
-    if (content.size() > kShortFormLimit)
-        return false;
-    out.append(char(tag));
-    out.append(char(content.size()));
-    out.append(content);
-    return true;
-}
 
 std::optional<QByteArray> element(uint8_t tag, const QByteArray &content)
 {
     QByteArray out;
-    if (!appendElement(out, tag, content))
+    if (!AppendBerElement(out, tag, content))
         return std::nullopt;
     return out;
 }
@@ -38,10 +29,10 @@ QByteArray integerContent(int value)
 
 std::optional<QByteArray> varbind(const QByteArray &oid, const QByteArray &value)
 {
-    if (oid.isEmpty() || oid.size() + 1 > kShortFormLimit)
+    if (oid.isEmpty() || oid.size() + 1 > BER_SHORT_FORM_LIMIT)
         return std::nullopt;
     QByteArray content;
-    appendElement(content, 0x06, QByteArray(1, char(0x2B)) + oid);
+    AppendBerElement(content, 0x06, QByteArray(1, char(0x2B)) + oid);
     content.append(value);
     return element(0x30, content);
 }
@@ -55,12 +46,12 @@ std::optional<QByteArray> message(int mode, const QByteArray &community, uint8_t
     pdu.append("\x02\x02\x00", 3);
     pdu.append(char(requestId));
     pdu.append("\x02\x01\x00\x02\x01\x00", 6);
-    if (!appendElement(pdu, 0x30, varbindList))
+    if (!AppendBerElement(pdu, 0x30, varbindList))
         return std::nullopt;
     QByteArray content;
     content.append("\x02\x01", 2);
     content.append(char(mode == 1 ? 0 : 1));
-    if (!appendElement(content, 0x04, community) || !appendElement(content, pduTag, pdu))
+    if (!AppendBerElement(content, 0x04, community) || !AppendBerElement(content, pduTag, pdu))
         return std::nullopt;
     return element(0x30, content);
 }

@@ -7,25 +7,18 @@ namespace {
 bool readInteger(BerReader &reader, int64_t &value)
 {
     BerElement e;
-    if (!reader.next(BER_INTEGER, e))
-        return false;
-    const std::optional<int64_t> v = ReadSnmpSigned(e.bytes());
-    if (!v)
-        return false;
-    value = *v;
-    return true;
+    return reader.next(BER_INTEGER, e) && ReadBerSigned(e, value);
 }
 
 } // namespace
 
 std::optional<int64_t> ReadSnmpSigned(const QByteArray &content)
 {
-    if (content.isEmpty() || content.size() > 8)
+    const BerElement e{BER_INTEGER, reinterpret_cast<const uint8_t *>(content.constData()), size_t(content.size())};
+    int64_t value = 0;
+    if (!ReadBerSigned(e, value))
         return std::nullopt;
-    uint64_t v = uint8_t(content[0]) & 0x80 ? ~uint64_t(0) : 0;
-    for (const char byte : content)
-        v = (v << 8) | uint8_t(byte);
-    return int64_t(v);
+    return value;
 }
 
 std::optional<SnmpResponse> ReadSnmpResponse(const uint8_t *data, size_t size)
