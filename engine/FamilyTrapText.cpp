@@ -264,8 +264,5 @@ QString DecodeTrapPdu(const uint8_t *data, size_t size)
     if (!ReadSnmpMessage(data, size, trap))
         return {};
     const std::string text = decodeTrap(trap);
-    // Every ANSI code page is ASCII below 0x80: plain text skips the converter.
-    if (!platform::isAscii(text.data(), text.size()))
-        return platform::fromAnsi(QByteArray::fromStdString(text));
-    return QString::fromLatin1(text.data(), qsizetype(text.size()));
+    return platform::fromAnsi(text.data(), text.size());
 }

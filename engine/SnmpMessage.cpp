@@ -48,10 +48,7 @@ QString textUpToNul(SnmpBytes bytes)
     const char *text = reinterpret_cast<const char *>(bytes.data());
     const void *nul = bytes.empty() ? nullptr : std::memchr(text, 0, bytes.size());
     const size_t length = nul ? size_t(static_cast<const char *>(nul) - text) : bytes.size();
-    // Every ANSI code page is ASCII below 0x80: plain text skips the converter.
-    if (!platform::isAscii(text, length))
-        return platform::fromAnsi(QByteArray(text, qsizetype(length)));
-    return QString::fromLatin1(text, qsizetype(length));
+    return platform::fromAnsi(text, length);
 }
 
 QString replyText(int64_t errorStatus, uint8_t tag, SnmpBytes value)

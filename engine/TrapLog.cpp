@@ -295,12 +295,8 @@ TrapLogAck acknowledgeIn(platform::Utf16TextFile &file, const TrapSet &record, i
 
 TrapLogAck AcknowledgeTrapLog(const TrapSet &record)
 {
-    const QString path = TrapLogPath();
-    platform::CAutoCriticalSection lock(&g_csTrapLog);
-    platform::Utf16TextFile file;
-    if (!file.open(path, platform::Utf16TextFile::Mode::ReadWrite))
-        return TrapLogAck::NotOpened;
-    return acknowledgeIn(file, record, -1);
+    // No period read before: the whole current period is searched.
+    return AcknowledgeTrapLogFrom(record, -1, {});
 }
 
 TrapLogAck AcknowledgeTrapLogFrom(const TrapSet &record, int64_t fromOffset, const TrapLogPeriod &period)

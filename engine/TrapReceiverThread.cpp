@@ -248,11 +248,7 @@ bool TrapReceiver::HandleForwarded(const uint8_t *data, size_t size)
     char address[INET_ADDRSTRLEN] = {};
     ::inet_ntop(AF_INET, buffer + kForwardedAddressOffset, address, sizeof address);
     const char *text = reinterpret_cast<const char *>(buffer + kForwardedTextOffset);
-    const size_t length = std::strlen(text);
-    // Every ANSI code page is ASCII below 0x80: plain text skips the converter.
-    const QString decoded = platform::isAscii(text, length) ? QString::fromLatin1(text, qsizetype(length))
-                                                            : platform::fromAnsi(QByteArray(text, qsizetype(length)));
-    return HandleTrapText(QString::fromLatin1(address), decoded);
+    return HandleTrapText(QString::fromLatin1(address), platform::fromAnsi(text, std::strlen(text)));
 }
 
 bool TrapReceiver::HandleIpv6(const uint8_t *data, size_t size, const sockaddr_in6 &from)

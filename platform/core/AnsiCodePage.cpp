@@ -129,6 +129,13 @@ QString fromAnsi(const QByteArray &bytes)
     return QString(reinterpret_cast<const QChar *>(utf16.constData()), utf16.size() / 2);
 }
 
+QString fromAnsi(const char *text, size_t size)
+{
+    if (isAscii(text, size))
+        return QString::fromLatin1(text, qsizetype(size));
+    return fromAnsi(QByteArray(text, qsizetype(size)));
+}
+
 size_t writeAnsiField(char *field, size_t fieldSize, const QString &text)
 {
     if (fieldSize == 0)

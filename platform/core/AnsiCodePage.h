@@ -22,14 +22,17 @@ bool setAnsiCodePage(const QByteArray &iconvName);
 QByteArray toAnsi(const QString &text);
 // A byte sequence the code page does not define becomes U+FFFD.
 QString fromAnsi(const QByteArray &bytes);
+// The same for `size` bytes at `text`, for the paths that read every trap:
+// every ANSI code page is ASCII below 0x80, so plain text skips the converter.
+QString fromAnsi(const char *text, size_t size);
 
 // Fills the `fieldSize` bytes at `field`: the text cut to at most
 // fieldSize - 1 bytes (never inside a character), a NUL, and zeros to the
 // end. Returns the number of text bytes written.
 size_t writeAnsiField(char *field, size_t fieldSize, const QString &text);
 // Whether every byte is below 0x80: text that every ANSI code page reads as
-// ASCII, which the paths that read every trap turn into a QString without a
-// converter. Eight bytes at a time, as a trap text is checked whole.
+// ASCII, which fromAnsi turns into a QString without a converter. Eight
+// bytes at a time, as a trap text is checked whole.
 inline bool isAscii(const char *text, size_t size)
 {
     size_t k = 0;
