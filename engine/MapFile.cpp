@@ -11,15 +11,11 @@
 #include "platform/core/MessageBoxService.h"
 #include "platform/framework/Archive.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <cstring>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -29,26 +25,6 @@ constexpr uint64_t kSmallestNodeBytes = 1 + 4 + 4 + 1 + 4 + 1 + 1 + 1 + 1 + 1 + 
                                         + 1 + 4 + 4 + 4 + 4 + 4;
 // What a node with the usual names and addresses takes, to size the save at once.
 constexpr qsizetype kTypicalNodeBytes = 256;
-
-// Removes what a save that was killed between writing its temporary file
-// and the rename left beside the map: whole copies of it, passwords and
-// all. Only our own regular files of ReplaceFileAtomically's temporary
-// files' pattern go.
-void removeStaleCopies(const QFileInfo &map)
-{
-    const QDir folder(map.absolutePath());
-    const QRegularExpression pattern(QStringLiteral("^\\.%1\\.[A-Za-z0-9]{6}$")
-                                         .arg(QRegularExpression::escape(map.fileName())));
-    for (const QString &name : folder.entryList({u'.' + map.fileName() + QStringLiteral(".??????")},
-                                                QDir::Files | QDir::Hidden | QDir::System)) {
-        if (!pattern.match(name).hasMatch())
-            continue;
-        const QByteArray copy = QFile::encodeName(folder.filePath(name));
-        struct stat info {};
-        if (::lstat(copy.constData(), &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid())
-            ::unlink(copy.constData());
-    }
-}
 
 } // namespace
 
@@ -180,7 +156,7 @@ OrbaDocument::MapRead OrbaDocument::readMap(const QString &path, QString *error)
     file.close();
     // The map opened at start or by the user: a save of it killed half way
     // in an earlier run may have left copies.
-    removeStaleCopies(QFileInfo(path));
+    platform::RemoveStaleTemporaryFiles(path);
     g_strMapFilePath = path;
     DeleteContents();
     try {
@@ -202,7 +178,6 @@ BOOL OrbaDocument::WriteMapFile(const QString &path, QString *error)
     bytes.reserve(m_nodeList.size() * kTypicalNodeBytes + 256);
     framework::CArchive ar(&bytes, framework::CArchive::store);
     Serialize(ar);
-    removeStaleCopies(QFileInfo(path));
     if (const platform::AtomicFileResult saved = platform::ReplaceFileAtomically(path, bytes); !saved.ok()) {
         if (error)
             *error = QString::fromLocal8Bit(strerror(saved.error));
