@@ -66,16 +66,16 @@ void CMainFrameWnd::MapCommands()
     const std::pair<UINT, UINT> styles[] = {{ID_VIEW_ICON_STYLE, WM_SET_ICON_STYLE},
                                             {ID_VIEW_REPORT_STYLE, WM_SET_REPORT_STYLE},
                                             {ID_TOGGLE_LIST_STYLE, WM_TOGGLE_LIST_STYLE}};
-    for (const auto &[command, message] : styles)
-        MapCommand(command, [this, message] {
+    for (const auto &style : styles)
+        MapCommand(style.first, [this, message = style.second] {
             if (m_hListWnd)
                 platform::PostMessage(m_hListWnd, message, 0, 0);
         });
     const std::pair<UINT, UINT> posts[] = {{ID_VIEW_ARRANGE_ICONS, WM_ARRANGE_ICONS},
                                            {ID_CANCEL_BACKGROUND_COLOR, WM_CANCEL_BACKGROUND_COLOR},
                                            {ID_CANCEL_BACKGROUND_IMAGE, WM_CANCEL_BACKGROUND_IMAGE}};
-    for (const auto &[command, message] : posts)
-        MapCommand(command, [this, message] { platform::PostMessage(m_hListWnd, message, 0, 0); });
+    for (const auto &post : posts)
+        MapCommand(post.first, [this, message = post.second] { platform::PostMessage(m_hListWnd, message, 0, 0); });
     MapCommand(ID_STATUS_LEGEND, [this] {
         CLegendDialog dialog(this);
         dialog.DoModal();
