@@ -6,6 +6,7 @@
 #include "engine/LangString.h"
 #include "engine/PelwickIds.h"
 #include "platform/core/MessagePayload.h"
+#include "platform/core/PostCall.h"
 #include "platform/framework/ComboBox.h"
 #include "platform/framework/CommonDialogs.h"
 #include "platform/framework/Edit.h"
@@ -154,9 +155,7 @@ void TrapDlg::LoadTrapLog(std::function<void()> then)
     m_loader = std::make_unique<TrapHistoryLoader>(
         m_strAddress, m_nAcknowledge != 0, [this, receiver, generation](TrapHistoryLoader::Part &&part) {
             auto shared = std::make_shared<TrapHistoryLoader::Part>(std::move(part));
-            QMetaObject::invokeMethod(
-                receiver.data(), [this, generation, shared] { OnLoadedPart(generation, *shared); },
-                Qt::QueuedConnection);
+            platform::PostCall(receiver.data(), [this, generation, shared] { OnLoadedPart(generation, *shared); });
         });
     m_period = m_loader->period();
 }
