@@ -28,7 +28,6 @@ TEST(PostCall, RunsOnTheReceiversThreadUnlessTheReceiverIsGone)
     delete gone;
     EXPECT_EQ(ranOn, nullptr);
     QCoreApplication::sendPostedEvents();
-    QCoreApplication::sendPostedEvents(); // the couriers' own deletion
     EXPECT_EQ(ranOn, QThread::currentThread());
     EXPECT_FALSE(goneRan);
     EXPECT_TRUE(goneCallDestroyed);
