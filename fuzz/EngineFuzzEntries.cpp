@@ -219,8 +219,8 @@ public:
         ++waits;
         if (!(take() & 1))
             return -1;
-        const uint16_t port = uint16_t(take() << 8 | take());
-        const size_t size = std::min({size_t(take() << 8 | take()), m_size - m_at, capacity});
+        const uint16_t port = takeU16();
+        const size_t size = std::min({size_t(takeU16()), m_size - m_at, capacity});
         std::memcpy(buffer, m_data + m_at, size);
         m_at += size;
         *sender = device;
@@ -249,6 +249,11 @@ public:
 
 private:
     uint8_t take() { return m_at < m_size ? m_data[m_at++] : 0; }
+    uint16_t takeU16()
+    {
+        const uint16_t high = take();
+        return uint16_t(high << 8 | take());
+    }
 
     const uint8_t *m_data;
     size_t m_size;
