@@ -29,7 +29,11 @@ QString throughDescriptor(int fd)
 
 QString privateFolder(const QString &path)
 {
-    const QByteArray encoded = QFile::encodeName(path);
+    // A trailing "/" would make the open follow a link after all.
+    QString folder = path;
+    while (folder.size() > 1 && folder.endsWith(u'/'))
+        folder.chop(1);
+    const QByteArray encoded = QFile::encodeName(folder);
     const auto refuse = [&](const QString &why) {
         report(lcRuntime, QStringLiteral("%1 %2; not used").arg(path, why));
         return QString();
