@@ -61,8 +61,9 @@ void FuzzKeptLogRows(const uint8_t *data, size_t size)
     const QByteArray bytes(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
     writeFile(kept, bytes);
     const QList<QStringList> rows = readKeptRows(kept, keyword);
-    // At most one row a line, each starting with a digit and holding the keyword.
-    if (rows.size() > bytes.count('\n') + 1)
+    // At most one row a line (ended by LF, CR or both), each starting with
+    // a digit and holding the keyword.
+    if (rows.size() > bytes.count('\n') + bytes.count('\r') + 1)
         std::abort();
     for (const QStringList &cells : rows) {
         if (cells.size() < 2 || cells.first().isEmpty() || !cells.first().at(0).isDigit())
