@@ -6,11 +6,10 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
-#include <fcntl.h>
 #include <limits>
-#include <unistd.h>
 
 namespace {
 
@@ -214,7 +213,9 @@ bool CCfgData::SaveFile(const QString &path)
 CfgFileStatus CCfgData::OpenConfigFile(const QString &folder, const QString &fileName)
 {
     const QString path = folder + fileName;
-    if (!FileCanOpen(path))
+    // Only a missing file is made; one that exists is never replaced here,
+    // even when it cannot be written.
+    if (!QFileInfo::exists(path))
         CreateDefaultConfigFile(folder, fileName);
     return LoadFile(path);
 }
@@ -224,15 +225,6 @@ bool CCfgData::CreateDefaultConfigFile(const QString &folder, const QString &fil
     QDir().mkpath(folder);
     ResetToDefaults();
     return SaveFile(folder + fileName);
-}
-
-int CCfgData::FileCanOpen(const QString &path)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
-    if (fd < 0)
-        return 0;
-    ::close(fd);
-    return 1;
 }
 
 void CCfgData::ResetToDefaults()

@@ -78,13 +78,11 @@ public:
     // and SNMPv3 passwords. False, with the old file kept, on failure.
     bool SaveFile(const QString &path);
 
-    // Creates the file with defaults first when it cannot be opened for
-    // reading and writing, then loads it. `folder` ends in "/".
+    // Creates the file with defaults first when there is none, then loads
+    // it. `folder` ends in "/".
     CfgFileStatus OpenConfigFile(const QString &folder, const QString &fileName);
     // Makes the folder, resets to the defaults and writes them to the file.
     bool CreateDefaultConfigFile(const QString &folder, const QString &fileName);
-    // Nonzero when `path` exists and opens for reading and writing.
-    static int FileCanOpen(const QString &path);
 
     // Back to the defaults: the current groups of all kinds but Sorvik 8000,
     // Sorvik 1200 and ATS, window size, column sets and orders, device
