@@ -1,6 +1,7 @@
 #include "monitor/grid/ReplyTable.h"
 
 #include "monitor/grid/CFormat.h"
+#include "monitor/grid/ItemData.h"
 #include "monitor/grid/PollPlan.h"
 #include "platform/core/Trace.h"
 
@@ -18,43 +19,53 @@ QByteArray ioOid(const QString &suffix)
     return OidBody(("1.3.6.1.4.1.2468.1.3.4.1." + suffix).toLatin1().constData());
 }
 
-QString wholeText(int32_t value)
+QString wholeText(GridValue value)
 {
-    return QString::number(value);
+    return value ? QString::number(*value) : kNoReadingText.toString();
+}
+
+// A state: the text of its number, "-1" for any other or none.
+QString stateText(GridValue value, std::initializer_list<std::pair<int32_t, const char *>> names)
+{
+    for (const auto &[number, name] : names) {
+        if (value == number)
+            return QString::fromLatin1(name);
+    }
+    return QStringLiteral("-1");
 }
 
 } // namespace
 
-int32_t GridReplyValue(const CInfoSnmp &reply)
+std::optional<GridValue> GridReplyValue(const CInfoSnmp &reply)
 {
     switch (reply.tag) {
     case SNMP_TAG_INTEGER:
-    case SNMP_TAG_COUNTER32:
-    case SNMP_TAG_GAUGE32:
-    case SNMP_TAG_TIMETICKS:
         break;
     case SNMP_TAG_NULL:
-        return -1;
+    case SNMP_TAG_NO_SUCH_OBJECT:
+    case SNMP_TAG_NO_SUCH_INSTANCE:
+    case SNMP_TAG_END_OF_MIB_VIEW:
+        return GridValue();
     default:
-        qCDebug(platform::lcMonitor) << "reply from" << reply.address << "holds no number, tag" << Qt::hex << reply.tag;
-        return -1;
+        qCDebug(platform::lcMonitor) << "reply from" << reply.address << "holds no INTEGER, tag" << Qt::hex << reply.tag;
+        return std::nullopt;
     }
     const std::optional<int64_t> number = reply.Number();
     if (!number || *number < std::numeric_limits<int32_t>::min() || *number > std::numeric_limits<int32_t>::max()) {
         qCDebug(platform::lcMonitor) << "reply from" << reply.address << "holds a number the grid cannot show";
-        return -1;
+        return std::nullopt;
     }
-    return int32_t(*number);
+    return GridValue(int32_t(*number));
 }
 
-QString ScaledText(int32_t value, int divisor)
+QString ScaledText(GridValue value, int divisor)
 {
-    if (value == -1)
-        return QStringLiteral("-1");
-    return CFormat("%0.1f", double(value) / divisor);
+    if (!value)
+        return kNoReadingText.toString();
+    return CFormat("%0.1f", double(*value) / divisor);
 }
 
-std::optional<ReplyCell> MatchUpsReply(const QByteArray &oid, int32_t value)
+std::optional<ReplyCell> MatchUpsReply(const QByteArray &oid, GridValue value)
 {
     static const QByteArray kInput = OidBody("1.3.6.1.4.1.37662.1.2.1.1.3.3.1.3");
     static const QByteArray kOutput = OidBody("1.3.6.1.4.1.37662.1.2.1.1.4.4.1.2");
@@ -120,7 +131,7 @@ std::optional<ReplyCell> MatchUpsReply(const QByteArray &oid, int32_t value)
     return std::nullopt;
 }
 
-std::optional<ReplyCell> MatchAtsReply(const QByteArray &oid, int32_t value)
+std::optional<ReplyCell> MatchAtsReply(const QByteArray &oid, GridValue value)
 {
     for (int type = 303; type <= 313; ++type) {
         if (!startsWith(oid, *AtsColumnOid(type)))
@@ -132,8 +143,7 @@ std::optional<ReplyCell> MatchAtsReply(const QByteArray &oid, int32_t value)
             return ReplyCell {{type}, wholeText(value)};
         case 312: case 313:
             // Only 1 and 2 name a state; the painter shows any other as not available.
-            return ReplyCell {{type}, value == 1 ? QStringLiteral("fail") : value == 2 ? QStringLiteral("ok")
-                                                                                       : QStringLiteral("-1")};
+            return ReplyCell {{type}, stateText(value, {{1, "fail"}, {2, "ok"}})};
         default:
             return ReplyCell {{type}, ScaledText(value, 1)};
         }
@@ -141,7 +151,7 @@ std::optional<ReplyCell> MatchAtsReply(const QByteArray &oid, int32_t value)
     return std::nullopt;
 }
 
-std::optional<Io2400Reply> MatchIo2400Reply(const QByteArray &oid, int32_t value)
+std::optional<Io2400Reply> MatchIo2400Reply(const QByteArray &oid, GridValue value)
 {
     struct Entry
     {
@@ -183,11 +193,9 @@ std::optional<Io2400Reply> MatchIo2400Reply(const QByteArray &oid, int32_t value
         if (entry.target == Io2400Reply::Cell) {
             QString text;
             if (entry.type <= 258)
-                text = value == 1 ? QStringLiteral("Disable") : value == 2 ? QStringLiteral("Open")
-                                                          : value == 3 ? QStringLiteral("Close")
-                                                                       : QStringLiteral("-1");
+                text = stateText(value, {{1, "Disable"}, {2, "Open"}, {3, "Close"}});
             else if (entry.type <= 262)
-                text = value == 1 ? QStringLiteral("ON") : value == 2 ? QStringLiteral("OFF") : QStringLiteral("-1");
+                text = stateText(value, {{1, "ON"}, {2, "OFF"}});
             else if (entry.type <= 266)
                 text = ScaledText(value, 100);
             else
@@ -204,7 +212,10 @@ void ApplyIo2400Setting(const Io2400Reply &reply, CDeviceData &device)
     int32_t *const di[8] = {&device.m_iDI1Setting, &device.m_iDI2Setting, &device.m_iDI3Setting,
                             &device.m_iDI4Setting, &device.m_iDI5Setting, &device.m_iDI6Setting,
                             &device.m_iDI7Setting, &device.m_iDI8Setting};
-    const int32_t setting = reply.value == 0 || reply.value == 1 ? 1 : reply.value;
+    if (!reply.value)
+        return;
+    const int32_t value = *reply.value;
+    const int32_t setting = value == 0 || value == 1 ? 1 : value;
     switch (reply.target) {
     case Io2400Reply::Cell:
         break;
@@ -215,13 +226,13 @@ void ApplyIo2400Setting(const Io2400Reply &reply, CDeviceData &device)
         device.m_iDOSetting[reply.point] = setting;
         break;
     case Io2400Reply::AiSwitch:
-        device.m_iAISwitch[reply.point] = reply.value == 1 ? 1 : 0;
+        device.m_iAISwitch[reply.point] = value == 1 ? 1 : 0;
         break;
     case Io2400Reply::AiLower:
-        device.m_fAILower[reply.point] = float(reply.value);
+        device.m_fAILower[reply.point] = float(value);
         break;
     case Io2400Reply::AiUpper:
-        device.m_fAIUpper[reply.point] = float(reply.value);
+        device.m_fAIUpper[reply.point] = float(value);
         break;
     }
 }
