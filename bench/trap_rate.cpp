@@ -10,7 +10,7 @@
 // Where the console first loses a trap is told by the namespace's socket
 // drop counters (library socket, receiver socket), the log and the frame.
 #include "engine/AppGlobals.h"
-#include "engine/OrbaDocument.h"
+#include "engine/OrbaMap.h"
 #include "engine/TrapLog.h"
 #include "engine/TrapReceiverThread.h"
 #include "notify/SendEventThread.h"
@@ -315,7 +315,7 @@ public:
 
 private:
     QTemporaryDir m_folder;
-    OrbaDocument *m_doc = new OrbaDocument; // the receiver keeps it
+    OrbaMap *m_doc = new OrbaMap; // the receiver keeps it
     CountingFrame m_frame{*m_doc};
     SendEventThread m_notifier{0};
     std::unique_ptr<LineCounter> m_log;

@@ -8,7 +8,7 @@
 // local, so each trap can come from its device's own address.
 #include "engine/AppGlobals.h"
 #include "engine/Ber.h"
-#include "engine/OrbaDocument.h"
+#include "engine/OrbaMap.h"
 #include "engine/SnmpRequestPdus.h"
 #include "engine/TrapLog.h"
 #include "engine/TrapReceiverThread.h"
@@ -67,7 +67,7 @@ void writeLines(int count, const QString &date, const QString &time)
     file.write(chunk);
 }
 
-void fillMap(OrbaDocument &doc)
+void fillMap(OrbaMap &doc)
 {
     platform::CAutoCriticalSection lock(&g_csDocument);
     for (int g = 0; g < kGroups; ++g)
@@ -209,7 +209,7 @@ void BM_TrapStorm(benchmark::State &state)
     BeginTrapLogPeriod();
     writeLines(kCurrentLines, g_strPeriodDate, g_strPeriodTime);
 
-    auto *doc = new OrbaDocument; // the receiver keeps it
+    auto *doc = new OrbaMap; // the receiver keeps it
     fillMap(*doc);
     ReserveTrapForwardPort();
     platform::AfxBeginThread(TrapReceiverThread, doc, platform::THREAD_PRIORITY_ABOVE_NORMAL);

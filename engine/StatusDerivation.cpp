@@ -1,8 +1,8 @@
 #include "engine/StatusDerivation.h"
 
 #include "engine/AppGlobals.h"
-#include "engine/MainApp.h"
-#include "engine/OrbaDocument.h"
+#include "engine/ConsoleHelpers.h"
+#include "engine/OrbaMap.h"
 #include "engine/TrapEventIndex.h"
 #include "platform/core/CriticalSection.h"
 
@@ -25,7 +25,7 @@ uint8_t StatusForEvent(const QString &address, int eventKind)
 
 namespace {
 
-void rollUpGroups(OrbaDocument &document, StatusChangeListener &listener)
+void rollUpGroups(OrbaMap &document, StatusChangeListener &listener)
 {
     for (int level = kDeepestGroupLevel; level >= 1; --level) {
         for (Node &node : document.m_nodeList) {
@@ -42,14 +42,14 @@ void rollUpGroups(OrbaDocument &document, StatusChangeListener &listener)
 
 } // namespace
 
-void OnDeviceStatusChanged(OrbaDocument &document, const QString &address, int eventKind,
+void OnDeviceStatusChanged(OrbaMap &document, const QString &address, int eventKind,
                            StatusChangeListener &listener)
 {
     const uint8_t status = StatusForEvent(address, eventKind);
     platform::CAutoCriticalSection lock(&g_csDocument);
     bool seen = false;
     for (Node &node : document.m_nodeList) {
-        if (!CMainApp::IsSameIpAddress(node.m_strIP, address))
+        if (!IsSameIpAddress(node.m_strIP, address))
             continue;
         if (node.m_cStatus == kStatusIgnore) {
             seen = true;

@@ -9,7 +9,7 @@
 #include <QString>
 #include <cstdint>
 
-class OrbaDocument;
+class OrbaMap;
 
 // Told of each change while the document lock is held, in the order made.
 class StatusChangeListener
@@ -39,5 +39,5 @@ uint8_t StatusForEvent(const QString &address, int eventKind);
 // Stores the status of the address's event in its nodes and re-rates the
 // groups when a node of that address was seen. Takes the document lock; the
 // trap log is read before it.
-void OnDeviceStatusChanged(OrbaDocument &document, const QString &address, int eventKind,
+void OnDeviceStatusChanged(OrbaMap &document, const QString &address, int eventKind,
                            StatusChangeListener &listener);

@@ -4,7 +4,7 @@
 // status derivation and roll-up, each WM_SHOW_LAST_TRAP hands its trap over.
 // Subclasses note what they need.
 #include "engine/ConsoleMessages.h"
-#include "engine/OrbaDocument.h"
+#include "engine/OrbaMap.h"
 #include "engine/StatusDerivation.h"
 #include "engine/TrapSet.h"
 #include "platform/core/MessageTarget.h"
@@ -14,7 +14,7 @@
 class TrapRoadFrame : public platform::MessageTarget, public StatusChangeListener
 {
 public:
-    explicit TrapRoadFrame(OrbaDocument &doc) : m_doc(doc) { CreateHandle(); }
+    explicit TrapRoadFrame(OrbaMap &doc) : m_doc(doc) { CreateHandle(); }
     LRESULT WindowProc(UINT message, WPARAM w, LPARAM l) override
     {
         if (message == WM_DEVICE_STATUS) {
@@ -38,5 +38,5 @@ protected:
     virtual void lastTrapArrived(const TrapSet &) {}
 
 private:
-    OrbaDocument &m_doc;
+    OrbaMap &m_doc;
 };
