@@ -1,23 +1,23 @@
 #include "monitor/params/ParamDialogSupport.h"
 
+#include "monitor/common/MonitorApp.h"
 #include "monitor/core/CfgDocument.h"
 #include "monitor/core/LangString2.h"
 #include "monitor/core/QuorlaneIds.h"
 #include "monitor/params/ThresholdText.h"
-#include "monitor/ui/QuorlaneApp.h"
 #include "platform/core/Trace.h"
 #include "platform/framework/Edit.h"
 #include "platform/framework/WinApp.h"
 
 CCfgDocument *ParamDocument()
 {
-    CQuorlaneApp *app = QuorlaneApp();
+    CMonitorApp *app = MonitorApp();
     return app ? &app->m_doc : nullptr;
 }
 
 QString ParamConfigPath()
 {
-    CQuorlaneApp *app = QuorlaneApp();
+    CMonitorApp *app = MonitorApp();
     return app ? app->m_strCfgPath : QString();
 }
 
