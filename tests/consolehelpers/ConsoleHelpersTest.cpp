@@ -7,6 +7,7 @@
 #include "platform/core/MessageBoxService.h"
 
 #include <QString>
+#include <QStringList>
 #include <gtest/gtest.h>
 #include <thread>
 
