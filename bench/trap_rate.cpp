@@ -17,6 +17,7 @@
 #include "platform/core/ProgramFolder.h"
 #include "platform/core/Thread.h"
 #include "platform/snmplib/SnmpDll.h"
+#include "tests/harness/NetNamespace.h"
 #include "tests/support/MapNodes.h"
 #include "tests/support/TrapRoadFrame.h"
 
@@ -26,7 +27,6 @@
 #include <QThread>
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
-#include <sched.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -66,7 +66,8 @@ const QByteArray kTrap = QByteArray::fromHex(
 
 bool privateNetwork()
 {
-    return geteuid() == 0 && unshare(CLONE_NEWNET) == 0 && std::system("ip link set lo up") == 0;
+    std::string whyNot;
+    return harness::NetNamespace::enter(whyNot) != nullptr;
 }
 
 // Datagrams dropped by the namespace's UDP sockets bound to `port`.

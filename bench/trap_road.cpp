@@ -19,6 +19,7 @@
 #include "platform/core/Utf16TextFile.h"
 #include "platform/snmplib/SnmpDll.h"
 #include "platform/snmplib/TrapListener.h"
+#include "tests/harness/NetNamespace.h"
 #include "tests/support/MapNodes.h"
 #include "tests/support/TrapRoadFrame.h"
 
@@ -31,7 +32,6 @@
 #include <netinet/in.h>
 #include <benchmark/benchmark.h>
 #include <cstring>
-#include <sched.h>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
@@ -187,8 +187,12 @@ void hideSerialPorts(const QString &folder)
 
 bool privateNetwork()
 {
-    return geteuid() == 0 && unshare(CLONE_NEWNET) == 0 && system("ip link set lo up") == 0
-           && system("ip route add local 10.0.0.0/16 dev lo") == 0;
+    std::string whyNot;
+    const std::unique_ptr<harness::NetNamespace> netns = harness::NetNamespace::enter(whyNot);
+    if (!netns)
+        return false;
+    netns->ip({"route", "add", "local", "10.0.0.0/16", "dev", "lo"});
+    return true;
 }
 
 void BM_TrapStorm(benchmark::State &state)
