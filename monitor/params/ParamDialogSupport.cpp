@@ -60,3 +60,23 @@ void ClampEdit(framework::CWnd &dialog, int id, double maximum, int decimals)
     edit->SetWindowText(*clamped);
     edit->SetSel(0, -1);
 }
+
+bool IllegalInputWarning::Check(framework::CWnd &dialog, int id, const QString &checked)
+{
+    if (IsDigitsAndPoint(checked))
+        return true;
+    if (m_warned != id) {
+        m_showing = true;
+        framework::AfxMessageBox(QStringLiteral("Illegal input!"), MB_OK);
+        m_showing = false;
+        m_warned = id;
+    }
+    FocusAndSelect(dialog, id);
+    return false;
+}
+
+void IllegalInputWarning::Changed(int id)
+{
+    if (m_warned == id)
+        m_warned = -1;
+}
