@@ -193,6 +193,14 @@ protected:
 
     static QString decoded(const PtyModem::Message &m) { return DecodeSubmit(m.pdu).text; }
 
+    static bool commandSent(const PtyModem &modem, const char *start)
+    {
+        for (const std::string &command : modem.commands())
+            if (command.starts_with(start))
+                return true;
+        return false;
+    }
+
     QString systemLog() const
     {
         QFile log(Folder() + QStringLiteral("/system.log"));
@@ -461,13 +469,7 @@ TEST_F(NotifyThreadTest, DroppedEventsAndFailedMessagesAreLogged)
     useModem(modem, {phone("85291111111", 3)});
     ASSERT_TRUE(start());
     post(warningEvent());
-    const auto sending = [&] {
-        for (const std::string &command : modem.commands())
-            if (command.starts_with("AT+CMGS"))
-                return true;
-        return false;
-    };
-    ASSERT_TRUE(pumpUntil(sending, 10s));
+    ASSERT_TRUE(pumpUntil([&] { return commandSent(modem, "AT+CMGS"); }, 10s));
     const size_t extra = 7;
     for (size_t i = 0; i < SendEventThread::kPathCapacity + extra; ++i)
         post(warningEvent());
@@ -504,13 +506,7 @@ TEST_F(NotifyThreadTest, StopEndsAModemConversationAtOnceAndJoinsEveryWorker)
     useModem(modem, {phone("85291111111", 3)}, true, QStringLiteral("1234"));
     const size_t threadsBefore = threadsOfThisProcess();
     ASSERT_TRUE(start());
-    const auto pinSent = [&] {
-        for (const std::string &command : modem.commands())
-            if (command.starts_with("AT+CPIN="))
-                return true;
-        return false;
-    };
-    ASSERT_TRUE(pumpUntil(pinSent, 10s));
+    ASSERT_TRUE(pumpUntil([&] { return commandSent(modem, "AT+CPIN="); }, 10s));
 
     const auto begun = std::chrono::steady_clock::now();
     m_thread->Stop();
