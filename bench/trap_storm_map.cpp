@@ -263,15 +263,18 @@ void BM_TrapStormOnBigMap(benchmark::State &state)
 
         std::fprintf(stderr,
                      "storm of %d traps at %d/s sent in %.2f s, then %d: logged %lld of %d; "
-                     "longest window stall %lld ms (limit %lld); views settled %lld ms after the last trap "
+                     "longest window stall %lld ms (limit %lld; the thread ran %.0f ms of it); "
+                     "views settled %lld ms after the last trap "
                      "(limit %lld; -1: not within %lld ms); peak %.1f MB\n",
                      kStormTraps, kRate, sendSeconds, kAfterStormTraps, static_cast<long long>(logged.load()),
                      kStormTraps + kAfterStormTraps, static_cast<long long>(stallMs),
-                     static_cast<long long>(kStallLimitMs), static_cast<long long>(settleMs),
+                     static_cast<long long>(kStallLimitMs), watchdog.longestStallRunningMs(),
+                     static_cast<long long>(settleMs),
                      static_cast<long long>(kSettleLimitMs), static_cast<long long>(kGiveUpMs), peakMegabytes());
         state.counters["logged"] = double(logged.load());
         state.counters["sent"] = kStormTraps + kAfterStormTraps;
         state.counters["longest_stall_ms"] = double(stallMs);
+        state.counters["stall_running_ms"] = watchdog.longestStallRunningMs();
         state.counters["settled_ms"] = double(settleMs);
         state.counters["peak_MB"] = peakMegabytes();
     }
