@@ -4,7 +4,7 @@
 #include "devlogs/LogSettings.h"
 #include "engine/AppGlobals.h"
 #include "engine/LangString.h"
-#include "engine/OrbaDocument.h"
+#include "engine/OrbaMap.h"
 #include "engine/PelwickIds.h"
 #include "engine/SystemLog.h"
 #include "platform/core/Clock.h"
@@ -31,7 +31,7 @@ bool isFullDisk(int error) { return error == ENOSPC || error == EDQUOT || error 
 
 } // namespace
 
-LogCollector::LogCollector(const LogCollection &collection, OrbaDocument *document)
+LogCollector::LogCollector(const LogCollection &collection, OrbaMap *document)
     : m_collection(collection), m_document(document)
 {
 }

@@ -43,7 +43,7 @@ CCfgData::CCfgData(CfgTextSource texts) : m_texts(std::move(texts))
     ResetToDefaults();
 }
 
-void CCfgData::Serialize(framework::CArchive &ar)
+void CCfgData::Serialize(platform::CArchive &ar)
 {
     if (ar.IsStoring()) {
         store(ar);
@@ -55,7 +55,7 @@ void CCfgData::Serialize(framework::CArchive &ar)
     *this = std::move(loaded);
 }
 
-void CCfgData::store(framework::CArchive &ar)
+void CCfgData::store(platform::CArchive &ar)
 {
     m_dwKey = CFG_KEY;
     m_dwVersion = CFG_VERSION;
@@ -110,7 +110,7 @@ void CCfgData::store(framework::CArchive &ar)
     ar.Write(m_abReserved, sizeof m_abReserved);
 }
 
-void CCfgData::load(framework::CArchive &ar)
+void CCfgData::load(platform::CArchive &ar)
 {
     ar >> m_dwKey >> m_dwVersion >> m_dwCheck >> m_nWndHeight >> m_nWndWidth;
     // A foreign file: its key and version are for the caller to judge.
@@ -177,9 +177,9 @@ CfgFileStatus CCfgData::LoadBytes(const QByteArray &bytes)
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
     try {
-        framework::CArchive ar(&buffer, framework::CArchive::load);
+        platform::CArchive ar(&buffer, platform::CArchive::load);
         Serialize(ar);
-    } catch (const framework::CArchiveException &) {
+    } catch (const platform::CArchiveException &) {
         return CfgFileStatus::Damaged;
     }
     return CfgFileStatus::Loaded;
@@ -189,7 +189,7 @@ QByteArray CCfgData::SaveBytes()
 {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
-    framework::CArchive ar(&buffer, framework::CArchive::store);
+    platform::CArchive ar(&buffer, platform::CArchive::store);
     Serialize(ar);
     return buffer.data();
 }

@@ -9,7 +9,7 @@
 #include "monitor/core/DeviceData.h"
 #include "monitor/core/GroupData.h"
 #include "monitor/core/SettingData.h"
-#include "platform/framework/Archive.h"
+#include "platform/core/Archive.h"
 
 #include <QByteArray>
 #include <QList>
@@ -68,7 +68,7 @@ public:
     // version, the column counts and the checksum. Loading stops after the
     // header of a file whose key or version differs, keeping the rest; a
     // load that fails throws the archive's exception and changes nothing.
-    void Serialize(framework::CArchive &ar);
+    void Serialize(platform::CArchive &ar);
 
     CfgFileStatus LoadBytes(const QByteArray &bytes);
     QByteArray SaveBytes();
@@ -137,8 +137,8 @@ public:
     QList<CDeviceData> m_arrDevices[COLSET_COUNT][CFG_GROUPS];
 
 private:
-    void store(framework::CArchive &ar);
-    void load(framework::CArchive &ar);
+    void store(platform::CArchive &ar);
+    void load(platform::CArchive &ar);
     int setColumns(int set, const QList<CColumnData> &columns);
 
     CfgTextSource m_texts;

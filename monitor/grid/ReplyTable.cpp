@@ -13,11 +13,6 @@ bool startsWith(const QByteArray &oid, const QByteArray &stored)
     return !stored.isEmpty() && oid.startsWith(stored);
 }
 
-QByteArray ioOid(const QString &suffix)
-{
-    return OidBody(("1.3.6.1.4.1.2468.1.3.4.1." + suffix).toLatin1().constData());
-}
-
 QString wholeText(int32_t value)
 {
     return QString::number(value);
@@ -56,16 +51,7 @@ QString ScaledText(int32_t value, int divisor)
 
 std::optional<ReplyCell> MatchUpsReply(const QByteArray &oid, int32_t value)
 {
-    static const QByteArray kInput = OidBody("1.3.6.1.4.1.37662.1.2.1.1.3.3.1.3");
-    static const QByteArray kOutput = OidBody("1.3.6.1.4.1.37662.1.2.1.1.4.4.1.2");
-    static const QByteArray kLoad = OidBody("1.3.6.1.2.1.33.1.4.4.1.5");
-    static const QByteArray kCharge = OidBody("1.3.6.1.2.1.33.1.2.4");
-    static const QByteArray kTemperature = OidBody("1.3.6.1.2.1.33.1.2.7");
-    static const QByteArray kFrequency = OidBody("1.3.6.1.2.1.33.1.3.3.1.2");
-    static const QByteArray kSensorTemperature = OidBody("1.3.6.1.4.1.2468.1.3.1.1.3.2.1.3");
-    static const QByteArray kSensorHumidity = OidBody("1.3.6.1.4.1.2468.1.3.1.1.3.2.1.5");
-    static const QByteArray kAlarmA = OidBody("1.3.6.1.4.1.2468.1.3.1.1.3.2.1.7");
-    static const QByteArray kAlarmB = OidBody("1.3.6.1.4.1.2468.1.3.1.1.3.2.1.8");
+    const UpsOids &ups = TheUpsOids();
 
     if (oid.isEmpty())
         return std::nullopt;
@@ -87,17 +73,17 @@ std::optional<ReplyCell> MatchUpsReply(const QByteArray &oid, int32_t value)
         return std::nullopt;
     };
 
-    if (startsWith(oid, kInput))
+    if (startsWith(oid, ups.inputVoltage))
         return ReplyCell {lines(31, 32), ScaledText(value, 10)};
-    if (startsWith(oid, kOutput))
+    if (startsWith(oid, ups.outputVoltage))
         return ReplyCell {lines(35, 36), ScaledText(value, 10)};
-    if (startsWith(oid, kLoad))
+    if (startsWith(oid, ups.outputLoad))
         return ReplyCell {{39}, wholeText(value)};
-    if (startsWith(oid, kCharge))
+    if (startsWith(oid, ups.batteryCharge))
         return ReplyCell {{40}, wholeText(value)};
-    if (startsWith(oid, kTemperature))
+    if (startsWith(oid, ups.batteryTemperature))
         return ReplyCell {{41}, wholeText(value)};
-    if (startsWith(oid, kFrequency))
+    if (startsWith(oid, ups.inputFrequency))
         return ReplyCell {{42}, ScaledText(value, 10)};
     struct Sensor
     {
@@ -105,10 +91,10 @@ std::optional<ReplyCell> MatchUpsReply(const QByteArray &oid, int32_t value)
         int first, second;
         bool whole;
     };
-    const Sensor sensors[] = {{kSensorTemperature, 51, 52, false},
-                              {kSensorHumidity, 61, 62, false},
-                              {kAlarmA, 200, 202, true},
-                              {kAlarmB, 201, 203, true}};
+    const Sensor sensors[] = {{ups.sensorTemperature, 51, 52, false},
+                              {ups.sensorHumidity, 61, 62, false},
+                              {ups.alarmA, 200, 202, true},
+                              {ups.alarmB, 201, 203, true}};
     for (const Sensor &sensor : sensors) {
         if (!startsWith(oid, sensor.oid))
             continue;
@@ -153,23 +139,23 @@ std::optional<Io2400Reply> MatchIo2400Reply(const QByteArray &oid, int32_t value
     static const QList<Entry> kEntries = [] {
         QList<Entry> entries;
         for (int n = 1; n <= 8; ++n)
-            entries.append({ioOid(QStringLiteral("3.1.1.%1.0").arg(n)), Io2400Reply::Cell, n - 1, 250 + n});
+            entries.append({Io2400Oid(QStringLiteral("3.1.1.%1.0").arg(n)), Io2400Reply::Cell, n - 1, 250 + n});
         for (int n = 1; n <= 4; ++n)
-            entries.append({ioOid(QStringLiteral("4.2.2.%1.0").arg(n)), Io2400Reply::Cell, n - 1, 258 + n});
+            entries.append({Io2400Oid(QStringLiteral("4.2.2.%1.0").arg(n)), Io2400Reply::Cell, n - 1, 258 + n});
         for (int n = 1; n <= 4; ++n)
-            entries.append({ioOid(QStringLiteral("3.3.1.%1.0").arg(n)), Io2400Reply::Cell, n - 1, 262 + n});
-        entries.append({ioOid(QStringLiteral("3.4.1.0")), Io2400Reply::Cell, 0, 267});
-        entries.append({ioOid(QStringLiteral("3.4.2.0")), Io2400Reply::Cell, 0, 268});
+            entries.append({Io2400Oid(QStringLiteral("3.3.1.%1.0").arg(n)), Io2400Reply::Cell, n - 1, 262 + n});
+        entries.append({Io2400Oid(QStringLiteral("3.4.1.0")), Io2400Reply::Cell, 0, 267});
+        entries.append({Io2400Oid(QStringLiteral("3.4.2.0")), Io2400Reply::Cell, 0, 268});
         for (int n = 1; n <= 4; ++n) {
-            entries.append({ioOid(QStringLiteral("4.3.3.%1.0").arg(2 * n - 1)), Io2400Reply::AiLower, n - 1, 0});
-            entries.append({ioOid(QStringLiteral("4.3.3.%1.0").arg(2 * n)), Io2400Reply::AiUpper, n - 1, 0});
+            entries.append({Io2400Oid(QStringLiteral("4.3.3.%1.0").arg(2 * n - 1)), Io2400Reply::AiLower, n - 1, 0});
+            entries.append({Io2400Oid(QStringLiteral("4.3.3.%1.0").arg(2 * n)), Io2400Reply::AiUpper, n - 1, 0});
         }
         for (int n = 1; n <= 8; ++n)
-            entries.append({ioOid(QStringLiteral("4.1.2.%1.0").arg(n)), Io2400Reply::DiSetting, n - 1, 0});
+            entries.append({Io2400Oid(QStringLiteral("4.1.2.%1.0").arg(n)), Io2400Reply::DiSetting, n - 1, 0});
         for (int n = 1; n <= 4; ++n)
-            entries.append({ioOid(QStringLiteral("4.3.2.%1.0").arg(n)), Io2400Reply::AiSwitch, n - 1, 0});
+            entries.append({Io2400Oid(QStringLiteral("4.3.2.%1.0").arg(n)), Io2400Reply::AiSwitch, n - 1, 0});
         for (int n = 1; n <= 4; ++n)
-            entries.append({ioOid(QStringLiteral("4.2.3.%1.0").arg(n)), Io2400Reply::DoSetting, n - 1, 0});
+            entries.append({Io2400Oid(QStringLiteral("4.2.3.%1.0").arg(n)), Io2400Reply::DoSetting, n - 1, 0});
         return entries;
     }();
 

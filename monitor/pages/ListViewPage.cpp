@@ -3,7 +3,6 @@
 #include "monitor/core/QuorlaneIds.h"
 #include "monitor/grid/GridContext.h"
 #include "monitor/grid/ViewEx.h"
-#include "monitor/ui/DlgAddDevice.h"
 
 #include <QEvent>
 

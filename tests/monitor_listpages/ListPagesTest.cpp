@@ -6,6 +6,7 @@
 #include "monitor/grid/GridContext.h"
 #include "monitor/grid/ViewEx.h"
 #include "monitor/pages/ListViewPages.h"
+#include "monitor/ui/KindPageFactory.h"
 #include "platform/framework/DialogResource.h"
 #include "platform/framework/DialogUnits.h"
 #include "tests/support/DialogDriver.h"

@@ -6,7 +6,7 @@
 #include "engine/ThreadNamedPipeConsole.h"
 #include "monitor/core/QuorlaneIds.h"
 #include "monitor/core/DeviceKind.h"
-#include "monitor/ui/Label.h"
+#include "monitor/common/Label.h"
 #include "monitor/ui/QuorlaneDlg.h"
 #include "platform/framework/KeyBridge.h"
 #include "tests/harness/EventWait.h"
