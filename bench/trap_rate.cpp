@@ -11,14 +11,16 @@
 // drop counters (library socket, receiver socket), the log and the frame.
 #include "TrapStorms.h"
 #include "engine/AppGlobals.h"
-#include "engine/OrbaDocument.h"
+#include "engine/OrbaMap.h"
 #include "engine/TrapEventQueue.h"
 #include "engine/TrapLog.h"
 #include "engine/TrapReceiverThread.h"
 #include "notify/SendEventThread.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/core/Thread.h"
+#include "platform/core/ThreadQueue.h"
 #include "platform/snmplib/SnmpDll.h"
+#include "tests/harness/NetNamespace.h"
 #include "tests/support/MapNodes.h"
 #include "tests/support/TrapRoadFrame.h"
 
@@ -28,7 +30,6 @@
 #include <QThread>
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
-#include <sched.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -68,7 +69,8 @@ const QByteArray kTrap = QByteArray::fromHex(
 
 bool privateNetwork()
 {
-    return geteuid() == 0 && unshare(CLONE_NEWNET) == 0 && std::system("ip link set lo up") == 0;
+    std::string whyNot;
+    return harness::NetNamespace::enter(whyNot) != nullptr;
 }
 
 // Datagrams dropped by the namespace's UDP sockets bound to `port`.
@@ -123,6 +125,7 @@ struct Storm
     uint64_t listenerDrops = 0;
     uint64_t receiverDrops = 0;
     size_t frameBacklog = 0; // most events waiting for the frame at once
+    size_t notifierBacklog = 0; // and for the notification thread
     double peakMB = 0;
 
     bool lossless() const { return logged == sent && (framed < 0 || framed == sent); }
@@ -133,6 +136,9 @@ struct Storm
             return "socket buffer of the library's listener";
         if (receiverDrops && frameBacklog >= kMaxUntakenEvents)
             return "posting to the frame: its backlog held the receiver back until its socket buffer overflowed";
+        if (receiverDrops && notifierBacklog >= kMaxUntakenEvents)
+            return "posting to the notification thread: its backlog held the receiver back until its socket buffer "
+                   "overflowed";
         if (receiverDrops)
             return "socket buffer of the receiver";
         if (framed >= 0 && logged < sent)
@@ -221,6 +227,7 @@ public:
         const uint64_t receiverBefore = socketDrops(kTrapForwardPort);
         runStorm(kConsolePort, s, [&] { return m_log->lines() + m_frame.traps; }, [&] {
             s.frameBacklog = std::max(s.frameBacklog, TrapEventQueue::instance().size());
+            s.notifierBacklog = std::max(s.notifierBacklog, platform::ThreadQueue::waiting(m_notifier.m_nThreadID));
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         });
         s.logged = m_log->lines();
@@ -233,7 +240,7 @@ public:
 
 private:
     QTemporaryDir m_folder;
-    OrbaDocument *m_doc = new OrbaDocument; // the receiver keeps it
+    OrbaMap *m_doc = new OrbaMap; // the receiver keeps it
     CountingFrame m_frame{*m_doc};
     SendEventThread m_notifier{0};
     std::unique_ptr<LineCounter> m_log;
@@ -302,7 +309,8 @@ void report(const char *side, const Storm &s)
     std::fprintf(stderr, "%-10s %8d/s sent %8d in %.2fs  logged %8lld", side, s.rate, s.sent, s.sendSeconds,
                  static_cast<long long>(s.logged));
     if (s.framed >= 0)
-        std::fprintf(stderr, "  framed %8lld (backlog %zu)", static_cast<long long>(s.framed), s.frameBacklog);
+        std::fprintf(stderr, "  framed %8lld (backlog %zu, notifier's %zu)", static_cast<long long>(s.framed),
+                     s.frameBacklog, s.notifierBacklog);
     std::fprintf(stderr, "  drops %llu/%llu  peak %.1f MB  %s\n", static_cast<unsigned long long>(s.listenerDrops),
                  static_cast<unsigned long long>(s.receiverDrops), s.peakMB,
                  s.lossless() ? "lossless" : ("lost at: " + s.firstLoss()).c_str());

@@ -1,9 +1,9 @@
 #include "engine/TrapReceiverThread.h"
 
-#include "engine/MainApp.h"
+#include "engine/ConsoleHelpers.h"
 #include "engine/AppGlobals.h"
 #include "engine/LangString.h"
-#include "engine/OrbaDocument.h"
+#include "engine/OrbaMap.h"
 #include "engine/FamilyTrapText.h"
 #include "engine/PelwickIds.h"
 #include "engine/TrapClassifier.h"
@@ -15,6 +15,7 @@
 #include "platform/core/CriticalSection.h"
 #include "platform/core/MessageBoxService.h"
 #include "platform/core/MessageTarget.h"
+#include "platform/core/ReceiveBuffer.h"
 #include "platform/core/StopSignal.h"
 #include "platform/core/ThreadQueue.h"
 #include "platform/core/Trace.h"
@@ -150,7 +151,7 @@ struct ReceivedTrap {
 
 // Beyond this many traps waiting, the sockets' buffers take the rest.
 constexpr size_t kMaxWaitingTraps = 65536;
-constexpr int kSocketBufferBytes = 4 << 20;
+constexpr int kSocketBufferBytes = 16 << 20;
 // Traps handled between two reads of the sockets; their buffers hold far
 // more than arrive meanwhile.
 constexpr size_t kTrapBatch = 128;
@@ -246,7 +247,7 @@ QString Ipv6SenderText(const sockaddr_in6 &from)
     return address.toUpper();
 }
 
-TrapReceiver::TrapReceiver(OrbaDocument *document) : m_document(document) {}
+TrapReceiver::TrapReceiver(OrbaMap *document) : m_document(document) {}
 
 bool TrapReceiver::HandleForwarded(const uint8_t *data, size_t size)
 {
@@ -286,7 +287,7 @@ std::optional<QString> TrapReceiver::deviceName(const QString &address)
     platform::CAutoCriticalSection lock(&g_csDocument);
     const auto &nodes = m_document->m_nodeList;
     const auto node = std::find_if(nodes.cbegin(), nodes.cend(), [&](const Node &n) {
-        return n.m_cStatus != kStatusIgnore && CMainApp::IsSameIpAddress(n.m_strIP, address);
+        return n.m_cStatus != kStatusIgnore && IsSameIpAddress(n.m_strIP, address);
     });
     const std::optional<QString> name = node == nodes.cend() ? std::nullopt : std::optional(node->m_strName);
     if (m_batching)
@@ -344,7 +345,7 @@ bool ReserveTrapForwardPort()
         ::close(s);
         return false;
     }
-    ::setsockopt(s, SOL_SOCKET, SO_RCVBUF, &kSocketBufferBytes, sizeof kSocketBufferBytes);
+    platform::EnlargeReceiveBuffer(s, kSocketBufferBytes);
     if (const int old = g_reservedLoopback.exchange(s); old >= 0)
         ::close(old);
     return true;
@@ -352,15 +353,15 @@ bool ReserveTrapForwardPort()
 
 UINT TrapReceiverThread(void *param)
 {
-    auto *document = static_cast<OrbaDocument *>(param);
+    auto *document = static_cast<OrbaMap *>(param);
     const platform::StopSignal &stop = document->WorkerStop();
     TrapReceiver receiver(document);
     const int loopback = openLoopbackSocket(stop);
     const int ipv6 = openIpv6Socket(stop);
-    // Room for a burst while this thread is not scheduled; the system caps it.
+    // Room for a burst while this thread is not scheduled.
     for (const int socket : {loopback, ipv6})
         if (socket >= 0)
-            ::setsockopt(socket, SOL_SOCKET, SO_RCVBUF, &kSocketBufferBytes, sizeof kSocketBufferBytes);
+            platform::EnlargeReceiveBuffer(socket, kSocketBufferBytes);
 
     std::deque<ReceivedTrap> pending;
     while (!stop.raised()) {

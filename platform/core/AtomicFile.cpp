@@ -40,6 +40,15 @@ void removeIfStale(const QByteArray &copy)
 
 } // namespace
 
+bool IsReadOnlyFile(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st {};
+    if (::stat(name.constData(), &st) != 0)
+        return false;
+    return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(name.constData(), W_OK) != 0;
+}
+
 void RemoveStaleTemporaryFiles(const QString &path)
 {
     const QFileInfo target(path);
@@ -148,6 +157,9 @@ void AtomicFileWriter::discard()
 
 AtomicFileResult ReplaceFileAtomically(const QString &path, const QByteArray &bytes)
 {
+    // A rename would replace it all the same: only its folder's rights count.
+    if (IsReadOnlyFile(path))
+        return failed(AtomicFileStep::ReadOnly, EACCES);
     AtomicFileWriter writer(path);
     if (const AtomicFileResult opened = writer.open(); !opened.ok())
         return opened;

@@ -5,7 +5,7 @@
 // The new file is the owner's only (0600), whatever the old one allowed:
 // the files written so hold communities and passwords, and so do the
 // temporary files a writer killed half-way leaves; every writer removes
-// those of the file it replaces.
+// those of the file it replaces. A read-only file is never replaced.
 #include <QByteArray>
 #include <QString>
 
@@ -16,6 +16,7 @@ enum class AtomicFileStep {
     CreateTemporary, // the folder is missing or cannot be written
     Write,           // permissions, writing or flushing the temporary file
     Rename,
+    ReadOnly,        // the file is read-only (IsReadOnlyFile)
 };
 
 struct AtomicFileResult
@@ -52,6 +53,11 @@ private:
 };
 
 AtomicFileResult ReplaceFileAtomically(const QString &path, const QByteArray &bytes);
+
+// True when `path` exists and is read-only: we may not write it, or no one
+// may (no write permission bit, which holds even for root, as a read-only
+// attribute does).
+bool IsReadOnlyFile(const QString &path);
 
 // Removes the temporary files of `path` that no writer is using any more:
 // our own regular files of the pattern above, left by a writer that was
