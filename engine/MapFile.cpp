@@ -182,6 +182,8 @@ OrbaDocument::MapRead OrbaDocument::readMap(const QString &path, QString *error)
     // in an earlier run may have left copies.
     removeStaleCopies(QFileInfo(path));
     g_strMapFilePath = path;
+    SetPathName(path);
+    m_bFileHoldsThisMap = false;
     DeleteContents();
     try {
         framework::CArchive ar(&bytes, framework::CArchive::load);
@@ -192,12 +194,12 @@ OrbaDocument::MapRead OrbaDocument::readMap(const QString &path, QString *error)
         return MapRead::Damaged;
     }
     SetModifiedFlag(FALSE);
+    m_bFileHoldsThisMap = true;
     return MapRead::Read;
 }
 
 BOOL OrbaDocument::WriteMapFile(const QString &path, QString *error)
 {
-    g_strMapFilePath = path;
     QByteArray bytes;
     bytes.reserve(m_nodeList.size() * kTypicalNodeBytes + 256);
     framework::CArchive ar(&bytes, framework::CArchive::store);
@@ -208,6 +210,29 @@ BOOL OrbaDocument::WriteMapFile(const QString &path, QString *error)
             *error = QString::fromLocal8Bit(strerror(saved.error));
         return FALSE;
     }
+    g_strMapFilePath = path;
+    SetPathName(path);
+    m_bFileHoldsThisMap = true;
     SetModifiedFlag(FALSE);
     return TRUE;
+}
+
+int64_t MapFileNodeCount(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    QByteArray bytes = file.readAll();
+    try {
+        framework::CArchive ar(&bytes, framework::CArchive::load);
+        uint32_t magic = 0, color = 0, sortColumn = 0, sortOrder = 0, style = 0, count = 0;
+        QString image;
+        ar >> magic;
+        if (magic != kMapMagic)
+            return -1;
+        ar >> color >> image >> sortColumn >> sortOrder >> style >> count;
+        return count;
+    } catch (const framework::CArchiveException &) {
+        return -1;
+    }
 }

@@ -16,6 +16,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -53,19 +54,26 @@ public:
     // main window learns the list style and the map's name, except after a
     // file that could not be read, which changes nothing.
     BOOL OnOpenDocument(const QString &path) override;
+    // Saves to `path`; a map file there that holds nodes and is not this
+    // map's own file is replaced only when the user says so.
     BOOL OnSaveDocument(const QString &path) override;
+    // Saves to `path` with its replacement already agreed to (Save As).
+    BOOL SaveMapAs(const QString &path);
+    // The map is named by its file's title (site for ".../site.mapv4").
+    void SetPathName(const QString &path) override;
     // Asks before a modified map is left; it offers no saving.
     BOOL CanCloseFrame(framework::CFrameWnd *frame) override;
-    // Reads the map at `path` (the map path follows it); FALSE, with the
-    // reason in `error`, when it fails. A file that cannot be read leaves
-    // the map and the map path as they were; one that is read but is cut
-    // short leaves an empty map under its path. A load starts a new period
-    // of the trap log.
+    // Reads the map at `path` (the map's path, and the one to load at the
+    // next start, follow it); FALSE, with the reason in `error`, when it
+    // fails. A file that cannot be read leaves the map and its path as they
+    // were; one that is read but is cut short leaves an empty map under its
+    // path. A load starts a new period of the trap log.
     BOOL ReadMapFile(const QString &path, QString *error = nullptr);
     // Writes the map to `path` through a temporary file in the same folder
     // that replaces the old one only when complete; created owner-only, as
-    // it holds communities and SNMPv3 passwords.
-    // FALSE, with the reason in `error`, leaves the old file as it was.
+    // it holds communities and SNMPv3 passwords. Written, `path` becomes the
+    // map's path. FALSE, with the reason in `error`, leaves the old file,
+    // the map's path and its modified flag as they were.
     BOOL WriteMapFile(const QString &path, QString *error = nullptr);
 
     // Node-list operations. Ids are tree item handles; the root's id is
@@ -88,7 +96,9 @@ public:
     // A node that is not in the map gives a new Node.
     Node GetNodeCopy(uint32_t id);
     void PasteNodes(uint32_t parentId);
-    BOOL DeleteSubtree(uint32_t id);
+    // Removes the node and every node below it; the addresses of the
+    // devices among them go to `deviceAddresses` when given.
+    BOOL DeleteSubtree(uint32_t id, QStringList *deviceAddresses = nullptr);
     BOOL SetNodePosition(uint32_t id, int32_t x, int32_t y);
     BOOL SetNodeName(uint32_t id, const QByteArray &ansiName);
     BOOL SetGroupColour(uint32_t id, uint32_t color);
@@ -134,9 +144,13 @@ private:
     platform::StopSignal m_workerStop;
     std::vector<std::unique_ptr<platform::CWinThread>> m_workers;
 
-    // The map names handed to the main window; they outlive the posts.
-    QString m_strOpenedMapName;
-    QString m_strSavedMapName;
+    // Whether the file at the map's path holds this map: it was read from
+    // it or written to it.
+    bool m_bFileHoldsThisMap = false;
+    BOOL saveMap(const QString &path, bool replaceAgreed);
+    // Whether a save may replace what lies at `path`, asking when it holds
+    // nodes of another map.
+    bool mayReplace(const QString &path);
 };
 
 // 1 when an IpStatus record of the document has exactly that address.
@@ -150,3 +164,6 @@ uint8_t GetGroupHighestStatus(int32_t parentId, OrbaDocument *document);
 void GetFileTitleWithoutExtension(QString &path);
 // The name a map is shown by: the path itself, or its file title when it has folders.
 QString MapNameOf(const QString &path);
+// The number of nodes the map file at `path` holds; -1 when it cannot be
+// read or is no map file.
+int64_t MapFileNodeCount(const QString &path);
