@@ -41,6 +41,10 @@ public:
 protected:
     // Hides the window; the program keeps running in the tray.
     void OnClose() override;
+    // Hides the window into the tray, or minimises it when there is no tray.
+    void HideToTray();
+    // Shows it again, hidden or minimised.
+    void BringBack();
 
 private:
     // Creation, in its order: toolbar, status bar, tray icon, clock timer,
