@@ -121,6 +121,11 @@ BOOL CMainFrameWnd::OnCreateClient(framework::CCreateContext *context)
     return TRUE;
 }
 
+QString CMainFrameWnd::GetMessageString(UINT id) const
+{
+    return LoadLangString(id).section(u'\n', 0, 0);
+}
+
 LRESULT CMainFrameWnd::OnTimer(WPARAM id, LPARAM)
 {
     if (id != kClockTimer)

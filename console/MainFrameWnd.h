@@ -23,6 +23,9 @@ public:
     ~CMainFrameWnd() override;
 
     BOOL OnCreateClient(framework::CCreateContext *context) override;
+    // The command's prompt from the string table, where the text before a
+    // line break is the prompt.
+    QString GetMessageString(UINT id) const override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     // Creates the program's registry keys and the log defaults that are

@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QFile>
 #include <QMainWindow>
+#include <QMenu>
+#include <QTest>
 #include <QSplitter>
 
 using mainframe::readValue;
@@ -181,6 +183,29 @@ TEST_F(MainFrame, SaveAsAddsTheExactExtensionAndAsksBeforeReplacingAFile)
     dialogs.answers = {QString()};
     command(ID_FILE_SAVE_MAP_AS);
     EXPECT_EQ(g_strMapFilePath, existing);
+}
+
+TEST_F(MainFrame, MessagePaneTellsWhatTheMenuItemOrButtonUnderTheMouseDoes)
+{
+    startConsole();
+    CStatusBar *status = frame()->GetStatusBar();
+    EXPECT_EQ(status->GetPaneText(0), "Ready");
+    QMenu *file = m_frame->GetMenu()->GetSubMenu(0)->GetQMenu();
+    file->popup(m_frame->GetWidget()->mapToGlobal(QPoint(10, 10)));
+    ASSERT_TRUE(harness::pumpUntil([&] { return file->isVisible(); }));
+    const QList<QAction *> items = file->actions();
+    QTest::mouseMove(file, file->actionGeometry(items.value(4)).center()); // Save
+    EXPECT_TRUE(harness::pumpUntil([&] { return status->GetPaneText(0) == "Save the map to its file"; }))
+        << qPrintable(status->GetPaneText(0));
+    file->hide();
+    EXPECT_EQ(status->GetPaneText(0), "Ready");
+
+    // The toolbar's buttons fly by with the same prompts.
+    QWidget *button = frame()->GetToolBar()->widgetForAction(frame()->GetToolBar()->action(ID_VIEW_OPEN_QUORLANE));
+    ASSERT_NE(button, nullptr);
+    QTest::mouseMove(button, button->rect().center());
+    EXPECT_TRUE(harness::pumpUntil([&] { return status->GetPaneText(0) == "Open the device monitor"; }))
+        << qPrintable(status->GetPaneText(0));
 }
 
 TEST_F(MainFrame, CtrlSSavesOnItsFirstPressOnly)
