@@ -40,6 +40,17 @@ protected:
         ASSERT_TRUE(harness::pumpUntil([&] { return m_document->GetPathName() == inFolder("NewMap.mapv4"); }));
         harness::pumpFor(std::chrono::milliseconds(50));
     }
+    // The console with site.mapv4 opened by File > Open; the file's bytes.
+    QByteArray openSiteMap()
+    {
+        const QByteArray site = mapbytes::map(lastRunsMap());
+        filebytes::write(inFolder("site.mapv4"), site);
+        startWithDefaultMap();
+        m_dialogs.answers = {inFolder("site.mapv4")};
+        command(framework::ID_FILE_OPEN);
+        waitForNodes(3);
+        return site;
+    }
     void waitForNodes(qsizetype count)
     {
         ASSERT_TRUE(harness::pumpUntil([&] { return liveNodes().size() == count && m_tree->GetTreeCtrl().GetCount() == UINT(count + 1); }));
@@ -87,12 +98,7 @@ TEST_F(MapFileSafety, SaveAsksBeforeAMapNotReadFromTheFileReplacesTheDevicesInIt
 
 TEST_F(MapFileSafety, NewMapAsksAboutAndSavesTheFileTheMapIsIn)
 {
-    const QByteArray site = mapbytes::map(lastRunsMap());
-    filebytes::write(inFolder("site.mapv4"), site);
-    startWithDefaultMap();
-    m_dialogs.answers = {inFolder("site.mapv4")};
-    command(framework::ID_FILE_OPEN);
-    waitForNodes(3);
+    const QByteArray site = openSiteMap();
     EXPECT_EQ(rootText(), "site");
     m_dialogs.answers = {inFolder("other.mapv4")};
     command(ID_FILE_SAVE_MAP_AS);
@@ -129,15 +135,11 @@ TEST_F(MapFileSafety, NewMapAsksAboutAndSavesTheFileTheMapIsIn)
 
 TEST_F(MapFileSafety, FailedSaveAsKeepsTheMapsFileNameAndChanges)
 {
-    const QByteArray site = mapbytes::map(lastRunsMap());
-    filebytes::write(inFolder("site.mapv4"), site);
-    startWithDefaultMap();
-    m_dialogs.answers = {inFolder("site.mapv4")};
-    command(framework::ID_FILE_OPEN);
-    waitForNodes(3);
+    const QByteArray site = openSiteMap();
     m_document->SetModifiedFlag(TRUE);
 
     m_dialogs.answers = {inFolder("no-such-folder/elsewhere")};
+    EXPECT_EQ(filebytes::read(inFolder("site.mapv4")), site);
     command(ID_FILE_SAVE_MAP_AS);
     harness::pumpFor(std::chrono::milliseconds(50));
     EXPECT_EQ(boxesWith("Failed to save document").size(), 1);

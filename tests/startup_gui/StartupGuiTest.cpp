@@ -4,6 +4,8 @@
 #include "engine/AppGlobals.h"
 #include "engine/MainApp.h"
 #include "platform/core/ShowRequest.h"
+#include "platform/framework/Document.h"
+#include "platform/framework/FrameWnd.h"
 #include "platform/core/MessageIds.h"
 #include "platform/core/ProgramFolder.h"
 #include "resources/Resources.h"
