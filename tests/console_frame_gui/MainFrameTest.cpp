@@ -389,7 +389,9 @@ TEST_F(MainFrame, StatusBarShowsTheLastTrapUntilThatVeryTrapIsAcknowledged)
     EXPECT_EQ(TrapEventQueue::instance().size(), 0u);
     // The date, time and severity panes show their whole texts, the longest severity too.
     trap.m_cSeverity = 3;
-    platform::PostMessage(m_frame->GetSafeHwnd(), WM_SHOW_LAST_TRAP, std::make_unique<TrapSet>(trap));
+    const TrapSet information[] = {trap};
+    TrapEventQueue::instance().add(information);
+    platform::PostMessage(m_frame->GetSafeHwnd(), WM_TRAP_EVENTS, 0, 0);
     ASSERT_TRUE(harness::pumpUntil([&] { return status->GetPaneText(5) == "Severity:Information"; }));
     for (int pane : {1, 2, 5}) {
         QLabel *label = status->paneLabel(pane);
