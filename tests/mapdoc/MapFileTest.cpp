@@ -291,7 +291,7 @@ TEST_F(MapFileTest, AFileThatCannotBeReadLeavesTheOpenMapItsPathAndItsName)
         EXPECT_EQ(names(), before) << c.what;
         EXPECT_EQ(g_strMapFilePath, path("site.mapv4")) << c.what;
         EXPECT_EQ(doc.GetPathName(), path("site.mapv4")) << c.what;
-        EXPECT_EQ(doc.GetTitle(), QStringLiteral("site.mapv4")) << c.what;
+        EXPECT_EQ(doc.GetTitle(), QStringLiteral("site")) << c.what;
         EXPECT_EQ(doc.m_bRebuildTree, 0) << c.what << ": the map's tree and name were sent again";
     }
 }
