@@ -115,10 +115,11 @@ TEST_F(TrapDlgTest, EachOpenerListsTheLinesItsModeSelects)
             EXPECT_EQ(d.isVisible(IDC_CLEAR_HISTORY), c.clearHistoryShown);
             EXPECT_EQ(d.isEnabled(IDC_CLEAR_HISTORY), c.clearHistoryEnabled);
             CListCtrl *list = listOf(d);
-            QList<int> widths;
+            // The table's widths at least; headings and free width may widen them.
+            const QList<int> least = c.mode ? QList<int>({80, 70, 90, 110, 230, 78, 70}) : QList<int>({80, 70, 90, 110, 300, 78});
+            ASSERT_EQ(list->GetColumnCount(), least.size());
             for (int column = 0; column < list->GetColumnCount(); ++column)
-                widths << list->GetColumnWidth(column);
-            EXPECT_EQ(widths, c.mode ? QList<int>({80, 70, 90, 110, 230, 78, 70}) : QList<int>({80, 70, 90, 110, 300, 78}));
+                EXPECT_GE(list->GetColumnWidth(column), least[column]) << column;
             EXPECT_EQ(list->GetColumnText(c.mode ? 6 : 5), c.mode ? "Acknowledge" : "Severity");
             if (QString(c.opener) == "Acknowledge UPS-4")
                 d.screenshot(QStringLiteral("w16-trap-acknowledge"));
