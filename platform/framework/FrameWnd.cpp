@@ -83,6 +83,13 @@ void CFrameWnd::showPrompt(UINT id)
     SetMessageText(id ? GetMessageString(id) : QString());
 }
 
+void CFrameWnd::showPromptOf(HWND frame, UINT id)
+{
+    // The bars may outlive the frame object for a moment while it goes.
+    if (auto *wnd = dynamic_cast<CFrameWnd *>(CWnd::FromHandle(frame)))
+        wnd->showPrompt(id);
+}
+
 namespace {
 
 // Runs `left` when the mouse leaves the watched widget.
@@ -114,9 +121,10 @@ void CFrameWnd::showToolBarPrompts()
         for (int i = 0; i < bar->GetCount(); ++i) {
             const UINT id = bar->GetItemID(i);
             if (QAction *button = id == ID_SEPARATOR ? nullptr : bar->action(id))
-                QObject::connect(button, &QAction::hovered, bar, [this, id] { showPrompt(id); });
+                QObject::connect(button, &QAction::hovered, bar, [frame = GetSafeHwnd(), id] { showPromptOf(frame, id); });
         }
-        bar->installEventFilter(new LeaveWatcher(bar, [this] { showPrompt(AFX_IDS_IDLEMESSAGE); }));
+        bar->installEventFilter(
+            new LeaveWatcher(bar, [frame = GetSafeHwnd()] { showPromptOf(frame, AFX_IDS_IDLEMESSAGE); }));
     }
 }
 
@@ -239,9 +247,9 @@ void CFrameWnd::updateBeforeShowing(CMenu *popup)
 {
     QObject::connect(popup->GetQMenu(), &QMenu::aboutToShow, popup->GetQMenu(), [this, popup] { OnInitMenuPopup(popup); });
     QObject::connect(popup->GetQMenu(), &QMenu::hovered, popup->GetQMenu(),
-                     [this, popup](QAction *action) { showPrompt(popup->CommandOf(action)); });
+                     [frame = GetSafeHwnd(), popup](QAction *action) { showPromptOf(frame, popup->CommandOf(action)); });
     QObject::connect(popup->GetQMenu(), &QMenu::aboutToHide, popup->GetQMenu(),
-                     [this] { showPrompt(AFX_IDS_IDLEMESSAGE); });
+                     [frame = GetSafeHwnd()] { showPromptOf(frame, AFX_IDS_IDLEMESSAGE); });
     for (int i = 0; i < popup->GetMenuItemCount(); ++i) {
         if (CMenu *inner = popup->GetSubMenu(i))
             updateBeforeShowing(inner);

@@ -70,6 +70,7 @@ private:
     // The prompts of the toolbars' buttons while the mouse is over them.
     void showToolBarPrompts();
     void showPrompt(UINT id);
+    static void showPromptOf(HWND frame, UINT id);
     void activateViewOf(QWidget *focus);
 
     std::unique_ptr<CMenu> m_menu;
