@@ -12,7 +12,7 @@
 #include <thread>
 
 class CListCtrlNotify;
-class OrbaDocument;
+class OrbaMap;
 class Node;
 
 class AddDeviceDlg : public framework::CDialog
@@ -20,7 +20,7 @@ class AddDeviceDlg : public framework::CDialog
 public:
     // `document` is the open map, for the names of devices found again and
     // for the SNMPv3 user check; it may be null.
-    explicit AddDeviceDlg(framework::CWnd *parent, OrbaDocument *document = nullptr);
+    explicit AddDeviceDlg(framework::CWnd *parent, OrbaMap *document = nullptr);
     // A re-probe still asking is waited for.
     ~AddDeviceDlg() override;
 
@@ -55,7 +55,7 @@ private:
     void FocusList();
     int CandidateIndex(const QString &address) const;
 
-    OrbaDocument *m_pDocument;
+    OrbaMap *m_pDocument;
     CImageList m_imageList;
     int m_nReprobeCounter = 0;
     std::thread m_reprobe;
