@@ -158,6 +158,8 @@ OrbaMap::MapRead OrbaMap::readMap(const QString &path, QString *error)
     // in an earlier run may have left copies.
     platform::RemoveStaleTemporaryFiles(path);
     g_strMapFilePath = path;
+    SetPathName(path);
+    m_bFileHoldsThisMap = false;
     DeleteContents();
     try {
         platform::CArchive ar(&bytes, platform::CArchive::load);
@@ -168,12 +170,12 @@ OrbaMap::MapRead OrbaMap::readMap(const QString &path, QString *error)
         return MapRead::Damaged;
     }
     SetModifiedFlag(FALSE);
+    m_bFileHoldsThisMap = true;
     return MapRead::Read;
 }
 
 BOOL OrbaMap::WriteMapFile(const QString &path, QString *error)
 {
-    g_strMapFilePath = path;
     QByteArray bytes;
     bytes.reserve(m_nodeList.size() * kTypicalNodeBytes + 256);
     platform::CArchive ar(&bytes, platform::CArchive::store);
@@ -183,6 +185,29 @@ BOOL OrbaMap::WriteMapFile(const QString &path, QString *error)
             *error = QString::fromLocal8Bit(strerror(saved.error));
         return FALSE;
     }
+    g_strMapFilePath = path;
+    SetPathName(path);
+    m_bFileHoldsThisMap = true;
     SetModifiedFlag(FALSE);
     return TRUE;
+}
+
+int64_t MapFileNodeCount(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    QByteArray bytes = file.readAll();
+    try {
+        platform::CArchive ar(&bytes, platform::CArchive::load);
+        uint32_t magic = 0, color = 0, sortColumn = 0, sortOrder = 0, style = 0, count = 0;
+        QString image;
+        ar >> magic;
+        if (magic != kMapMagic)
+            return -1;
+        ar >> color >> image >> sortColumn >> sortOrder >> style >> count;
+        return count;
+    } catch (const platform::CArchiveException &) {
+        return -1;
+    }
 }
