@@ -2,10 +2,11 @@
 // asked every cycle) polled at its 3-second period against one snmpd on the
 // wildcard address that answers for every device (127.0.1.1 ... 127.0.2.150
 // on lo of a private network namespace). Reports the longest stall of the
-// user-interface thread (how late a 5 ms probe timer fires), the periods
+// window thread, the periods
 // between cycle starts, how long each cycle kept sending, the CPU time of
 // this process per request and its peak memory. Needs root for the
 // namespace and port 161; skipped otherwise.
+#include "bench/WindowWatchdog.h"
 #include "engine/PipeRecords.h"
 #include "monitor/core/CfgDocument.h"
 #include "monitor/grid/GridContext.h"
@@ -115,18 +116,14 @@ void BM_MonitorGridPolling(benchmark::State &state)
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
-        qint64 lastProbe = 0, longestStall = 0;
         QList<qint64> starts, sendingMs;
         bool wasSending = false;
         qint64 startedAt = 0;
-        // One probe for both: its own waking must not be what costs the CPU.
+        WindowWatchdog dog;
         QTimer probe;
         probe.setTimerType(Qt::PreciseTimer);
         probe.setInterval(kProbeMs);
         QObject::connect(&probe, &QTimer::timeout, [&] {
-            const qint64 now = clock.elapsed();
-            longestStall = std::max(longestStall, now - lastProbe - kProbeMs);
-            lastProbe = now;
             const bool sending = grid.IsSending();
             if (sending && !wasSending) {
                 startedAt = clock.elapsed();
@@ -138,10 +135,13 @@ void BM_MonitorGridPolling(benchmark::State &state)
         });
         const double cpuBefore = cpuSeconds();
         probe.start();
+        dog.watch();
         view->StartPolling();
         while (starts.size() <= kCycles)
             QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
         view->StopPolling();
+        dog.rest();
+        const qint64 longestStall = dog.longestStallMs();
         const double cpu = cpuSeconds() - cpuBefore;
 
         QList<qint64> periods;
@@ -154,7 +154,7 @@ void BM_MonitorGridPolling(benchmark::State &state)
         for (int row = 0; row < grid.GetItemCount(); ++row)
             filled += grid.GetItemText(row, 3) == u"230.1" ? 1 : 0;
         const double requests = double(requestsPerCycle) * double(starts.size());
-        state.counters["gui_stall_max_ms"] = double(longestStall);
+        dog.report(state);
         state.counters["period_min_ms"] = double(shortestPeriod);
         state.counters["period_max_ms"] = double(longestPeriod);
         state.counters["sending_max_ms"] = double(longestSending);
