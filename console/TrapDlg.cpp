@@ -67,9 +67,12 @@ TrapDlg::TrapDlg(framework::CWnd *parent, const QString *address, int acknowledg
 
 TrapDlg::~TrapDlg()
 {
-    // The reading stops before what receives its parts goes.
+    // The reading stops before what receives its parts goes, and the list
+    // asks the records no more once they are gone.
     m_loader.reset();
     m_receiver.reset();
+    if (m_list)
+        m_list->SetTextCallback({});
 }
 
 BOOL TrapDlg::OnInitDialog()

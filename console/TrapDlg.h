@@ -12,6 +12,7 @@
 #include "platform/framework/Dialog.h"
 
 #include <QObject>
+#include <QPointer>
 #include <memory>
 #include <vector>
 
@@ -74,7 +75,7 @@ private:
     int m_nCleared = 0;
     int m_nSortOrder = 2;
 
-    CListCtrl *m_list = nullptr;
+    QPointer<CListCtrl> m_list;
     CComboBox *m_severity = nullptr;
     CEdit *m_keyword = nullptr;
 
