@@ -102,7 +102,7 @@ public:
 
 } // namespace
 
-AddDeviceDlg::AddDeviceDlg(framework::CWnd *parent, OrbaDocument *document)
+AddDeviceDlg::AddDeviceDlg(framework::CWnd *parent, OrbaMap *document)
     : CDialog(IDD_ADD_DEVICE, parent), m_pDocument(document)
 {
     MapCommand(IDC_NEW, &AddDeviceDlg::OnNew);

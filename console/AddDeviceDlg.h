@@ -10,7 +10,7 @@
 #include <QString>
 
 class CListCtrlNotify;
-class OrbaDocument;
+class OrbaMap;
 class Node;
 
 class AddDeviceDlg : public framework::CDialog
@@ -18,7 +18,7 @@ class AddDeviceDlg : public framework::CDialog
 public:
     // `document` is the open map, for the names of devices found again and
     // for the SNMPv3 user check; it may be null.
-    explicit AddDeviceDlg(framework::CWnd *parent, OrbaDocument *document = nullptr);
+    explicit AddDeviceDlg(framework::CWnd *parent, OrbaMap *document = nullptr);
 
     BOOL OnInitDialog() override;
 
@@ -48,7 +48,7 @@ private:
     void FocusList();
     int CandidateIndex(const QString &address) const;
 
-    OrbaDocument *m_pDocument;
+    OrbaMap *m_pDocument;
     CImageList m_imageList;
     int m_nReprobeCounter = 0;
     int m_nSortDirection = 2;

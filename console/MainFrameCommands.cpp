@@ -16,8 +16,8 @@
 #include "engine/ConsoleHelpers.h"
 #include "engine/ConsoleMessages.h"
 #include "engine/LangString.h"
-#include "engine/MainApp.h"
-#include "engine/OrbaDocument.h"
+#include "console/MainApp.h"
+#include "console/OrbaDocument.h"
 #include "engine/OrbaDocumentLoadMap.h"
 #include "engine/PelwickIds.h"
 #include "engine/PipeCommands.h"
@@ -177,13 +177,13 @@ void CMainFrameWnd::OnHelpContent()
         name = QStringLiteral("htmlhelp_TC.chm");
     else if (QFileInfo::exists(folder + QStringLiteral("0804.Dll")))
         name = QStringLiteral("htmlhelp_SC.chm");
-    if (GetWindowText() != CMainApp::kAppName)
+    if (GetWindowText() != kAppName)
         return;
     // The help files are not part of every installation: say so rather than
     // open nothing.
     if (!QFileInfo::exists(folder + name)) {
         platform::MessageBox(GetSafeHwnd(), QStringLiteral("The help file %1 is not installed.").arg(folder + name),
-                             CMainApp::kAppName, MB_OK | MB_ICONINFORMATION);
+                             kAppName, MB_OK | MB_ICONINFORMATION);
         return;
     }
     platform::shell().open(folder + name);

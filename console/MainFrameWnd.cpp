@@ -7,8 +7,8 @@
 #include "engine/AppGlobals.h"
 #include "engine/ConsoleMessages.h"
 #include "engine/LangString.h"
-#include "engine/MainApp.h"
-#include "engine/OrbaDocument.h"
+#include "console/MainApp.h"
+#include "console/OrbaDocument.h"
 #include "engine/PelwickIds.h"
 #include "engine/PipeCommands.h"
 #include "engine/ThreadNamedPipe.h"
@@ -168,7 +168,8 @@ void CMainFrameWnd::OnClose()
 
 void CMainFrameWnd::OnExit()
 {
-    if (g_pMapDocument && !g_pMapDocument->CanCloseFrame(this))
+    // The open map is the console's document.
+    if (auto *document = dynamic_cast<OrbaDocument *>(g_pMapDocument); document && !document->CanCloseFrame(this))
         return;
     RemoveTrayIcon();
     DLL_StopTrapThread();

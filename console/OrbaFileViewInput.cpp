@@ -6,7 +6,7 @@
 #include "engine/AppGlobals.h"
 #include "engine/ConsoleMessages.h"
 #include "engine/LangString.h"
-#include "engine/OrbaDocument.h"
+#include "console/OrbaDocument.h"
 #include "engine/PelwickIds.h"
 #include "platform/core/AnsiCodePage.h"
 #include "platform/core/CriticalSection.h"

@@ -9,10 +9,11 @@
 #include "console/OrbaTreeView.h"
 #include "console/TreeDialogs.h"
 #include "engine/AppGlobals.h"
+#include "engine/ConsoleHelpers.h"
 #include "engine/ConsoleMessages.h"
 #include "engine/LangString.h"
-#include "engine/MainApp.h"
-#include "engine/OrbaDocument.h"
+#include "console/MainApp.h"
+#include "console/OrbaDocument.h"
 #include "engine/PelwickIds.h"
 #include "engine/PipeCommands.h"
 #include "engine/PipeRecords.h"
@@ -353,7 +354,7 @@ QString OrbaTreeView::LoadTrapLogForNode(const QString &address)
     enum { Address = 3, Message = 4, Acknowledged = 10 };
     QString result;
     ReadTrapLog(TrapLogScope::CurrentPeriod, [&](const TrapLogLine &line) {
-        if (CMainApp::IsSameIpAddress(line.field(Address), address) && line.field(Acknowledged).startsWith(kUnacknowledged))
+        if (IsSameIpAddress(line.field(Address), address) && line.field(Acknowledged).startsWith(kUnacknowledged))
             result = line.field(Message);
     });
     return result;

@@ -3,13 +3,13 @@
 #include "engine/AppGlobals.h"
 #include "engine/ConsoleHelpers.h"
 #include "engine/LangString.h"
-#include "engine/OrbaDocument.h"
+#include "engine/OrbaMap.h"
 #include "engine/PelwickIds.h"
 #include "engine/TrapLog.h"
 #include "platform/core/AtomicFile.h"
 #include "platform/core/CriticalSection.h"
 #include "platform/core/MessageBoxService.h"
-#include "platform/framework/Archive.h"
+#include "platform/core/Archive.h"
 
 #include <QDir>
 #include <QFile>
@@ -52,7 +52,7 @@ void removeStaleCopies(const QFileInfo &map)
 
 } // namespace
 
-void Node::Serialize(framework::CArchive &ar)
+void Node::Serialize(platform::CArchive &ar)
 {
     if (ar.IsStoring()) {
         ar << m_cStatus << uint32_t(m_nPosX) << uint32_t(m_nPosY) << m_strImage << m_dwColor
@@ -74,7 +74,7 @@ void Node::Serialize(framework::CArchive &ar)
     m_nPosY = int32_t(y);
 }
 
-void OrbaDocument::Serialize(framework::CArchive &ar)
+void OrbaMap::Serialize(platform::CArchive &ar)
 {
     bool known = true;
     {
@@ -91,7 +91,7 @@ void OrbaDocument::Serialize(framework::CArchive &ar)
         platform::MessageBox(0, LoadLangString(IDS_MAP_FORMAT_ERROR), QString(), MB_OK | MB_ICONSTOP);
 }
 
-void OrbaDocument::store(framework::CArchive &ar)
+void OrbaMap::store(platform::CArchive &ar)
 {
     m_dwMagic = kMapMagic;
     ar << m_dwMagic << m_dwBackColor << m_strBackImage << uint32_t(m_nSortColumn) << uint32_t(m_nSortOrder)
@@ -102,7 +102,7 @@ void OrbaDocument::store(framework::CArchive &ar)
         node.Serialize(ar);
 }
 
-bool OrbaDocument::load(framework::CArchive &ar)
+bool OrbaMap::load(platform::CArchive &ar)
 {
     // Everything is read before the document changes, so a file that ends
     // early leaves no half map behind.
@@ -119,7 +119,7 @@ bool OrbaDocument::load(framework::CArchive &ar)
             m_nSortColumn = int32_t(sortColumn);
             m_nSortOrder = int32_t(sortOrder);
             m_dwListStyle = style;
-        } catch (const framework::CArchiveException &) {
+        } catch (const platform::CArchiveException &) {
         }
         m_dwBackColor = 0xFFFFFF;
         m_strBackImage.clear();
@@ -156,12 +156,12 @@ bool OrbaDocument::load(framework::CArchive &ar)
     return true;
 }
 
-BOOL OrbaDocument::ReadMapFile(const QString &path, QString *error)
+BOOL OrbaMap::ReadMapFile(const QString &path, QString *error)
 {
     return readMap(path, error) == MapRead::Read;
 }
 
-OrbaDocument::MapRead OrbaDocument::readMap(const QString &path, QString *error)
+OrbaMap::MapRead OrbaMap::readMap(const QString &path, QString *error)
 {
     // Read whole before anything changes, so a file that cannot be read
     // leaves the open map as it was; and at once, as the archive asks for
@@ -184,9 +184,9 @@ OrbaDocument::MapRead OrbaDocument::readMap(const QString &path, QString *error)
     g_strMapFilePath = path;
     DeleteContents();
     try {
-        framework::CArchive ar(&bytes, framework::CArchive::load);
+        platform::CArchive ar(&bytes, platform::CArchive::load);
         Serialize(ar);
-    } catch (const framework::CArchiveException &e) {
+    } catch (const platform::CArchiveException &e) {
         if (error)
             *error = QString::fromLatin1(e.what());
         return MapRead::Damaged;
@@ -195,12 +195,12 @@ OrbaDocument::MapRead OrbaDocument::readMap(const QString &path, QString *error)
     return MapRead::Read;
 }
 
-BOOL OrbaDocument::WriteMapFile(const QString &path, QString *error)
+BOOL OrbaMap::WriteMapFile(const QString &path, QString *error)
 {
     g_strMapFilePath = path;
     QByteArray bytes;
     bytes.reserve(m_nodeList.size() * kTypicalNodeBytes + 256);
-    framework::CArchive ar(&bytes, framework::CArchive::store);
+    platform::CArchive ar(&bytes, platform::CArchive::store);
     Serialize(ar);
     removeStaleCopies(QFileInfo(path));
     if (const platform::AtomicFileResult saved = platform::ReplaceFileAtomically(path, bytes); !saved.ok()) {

@@ -1,6 +1,7 @@
 #include "engine/OrbaDocumentLoadMap.h"
 
 #include "engine/AppGlobals.h"
+#include "engine/ConsoleMessages.h"
 #include "platform/core/Registry.h"
 
 namespace {
@@ -62,4 +63,11 @@ void SaveLoadMapSettings()
             writeText(loadMap, QStringLiteral("MapFilePath"), path);
         platform::RegCloseKey(loadMap);
     });
+}
+
+UINT FirstMapMessage()
+{
+    if (!g_bAutoLoadMap)
+        return WM_NEW_DEFAULT_MAP;
+    return g_strMapFilePath.size() > 1 ? WM_AUTOLOAD_MAP : 0;
 }

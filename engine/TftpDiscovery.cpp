@@ -2,7 +2,7 @@
 
 #include "engine/AppGlobals.h"
 #include "engine/DiscoveryReply.h"
-#include "engine/OrbaDocument.h"
+#include "engine/OrbaMap.h"
 #include "engine/SnmpRequests.h"
 #include "platform/core/LocalAddresses.h"
 #include "platform/core/Trace.h"
@@ -215,7 +215,7 @@ QList<Node> DiscoveryCandidates(const QList<QByteArray> &texts, bool ipv4Map, co
     return found;
 }
 
-TftpDiscoveryResult RunTftpDiscovery(OrbaDocument *document, const QList<Node> &known,
+TftpDiscoveryResult RunTftpDiscovery(OrbaMap *document, const QList<Node> &known,
                                      const TftpDiscoveryLimits &limits, TftpDiscoveryProgress *progress)
 {
     const bool ipv4Map = g_nIpMode != 0;

@@ -2,7 +2,7 @@
 
 #include "engine/AppGlobals.h"
 #include "engine/LangString.h"
-#include "engine/MainApp.h"
+#include "engine/ConsoleHelpers.h"
 #include "engine/PelwickIds.h"
 #include "platform/core/AnsiCodePage.h"
 #include "platform/core/CriticalSection.h"
@@ -113,7 +113,7 @@ bool TrapHistoryReader::addressMatches(QStringView address)
     const QString text = address.toString();
     auto it = m_sameAddress.constFind(text);
     if (it == m_sameAddress.cend())
-        it = m_sameAddress.insert(text, CMainApp::IsSameIpAddress(text, m_address));
+        it = m_sameAddress.insert(text, IsSameIpAddress(text, m_address));
     return it.value();
 }
 

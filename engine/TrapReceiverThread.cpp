@@ -1,9 +1,9 @@
 #include "engine/TrapReceiverThread.h"
 
-#include "engine/MainApp.h"
+#include "engine/ConsoleHelpers.h"
 #include "engine/AppGlobals.h"
 #include "engine/LangString.h"
-#include "engine/OrbaDocument.h"
+#include "engine/OrbaMap.h"
 #include "engine/FamilyTrapText.h"
 #include "engine/PelwickIds.h"
 #include "engine/TrapClassifier.h"
@@ -245,7 +245,7 @@ QString Ipv6SenderText(const sockaddr_in6 &from)
     return address.toUpper();
 }
 
-TrapReceiver::TrapReceiver(OrbaDocument *document) : m_document(document) {}
+TrapReceiver::TrapReceiver(OrbaMap *document) : m_document(document) {}
 
 bool TrapReceiver::HandleForwarded(const uint8_t *data, size_t size)
 {
@@ -285,7 +285,7 @@ std::optional<QString> TrapReceiver::deviceName(const QString &address)
     platform::CAutoCriticalSection lock(&g_csDocument);
     const auto &nodes = m_document->m_nodeList;
     const auto node = std::find_if(nodes.cbegin(), nodes.cend(), [&](const Node &n) {
-        return n.m_cStatus != kStatusIgnore && CMainApp::IsSameIpAddress(n.m_strIP, address);
+        return n.m_cStatus != kStatusIgnore && IsSameIpAddress(n.m_strIP, address);
     });
     const std::optional<QString> name = node == nodes.cend() ? std::nullopt : std::optional(node->m_strName);
     if (m_batching)
@@ -351,7 +351,7 @@ bool ReserveTrapForwardPort()
 
 UINT TrapReceiverThread(void *param)
 {
-    auto *document = static_cast<OrbaDocument *>(param);
+    auto *document = static_cast<OrbaMap *>(param);
     const platform::StopSignal &stop = document->WorkerStop();
     TrapReceiver receiver(document);
     const int loopback = openLoopbackSocket(stop);

@@ -4,7 +4,7 @@
 
 #include "engine/AppGlobals.h"
 #include "engine/Node.h"
-#include "engine/OrbaDocument.h"
+#include "engine/OrbaMap.h"
 #include "engine/PipeCommands.h"
 #include "engine/PipeRecords.h"
 #include "engine/PollingThreadStorage.h"
@@ -22,7 +22,7 @@
 #include "platform/core/MessageBoxService.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/core/RegistryFile.h"
-#include "platform/framework/Archive.h"
+#include "platform/core/Archive.h"
 #include "platform/lang/StringTable.h"
 #include "platform/snmplib/TrapDecoder.h"
 
@@ -81,21 +81,21 @@ void FuzzMapFile(const uint8_t *data, size_t size)
 {
     quietBoxes();
     QByteArray bytes = bytesOf(data, size);
-    OrbaDocument doc;
+    OrbaMap doc;
     {
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::ReadOnly);
         try {
-            framework::CArchive ar(&buffer, framework::CArchive::load);
+            platform::CArchive ar(&buffer, platform::CArchive::load);
             doc.Serialize(ar);
-        } catch (const framework::CArchiveException &) {
+        } catch (const platform::CArchiveException &) {
             return;
         }
     }
     QByteArray saved;
     QBuffer out(&saved);
     out.open(QIODevice::WriteOnly);
-    framework::CArchive ar(&out, framework::CArchive::store);
+    platform::CArchive ar(&out, platform::CArchive::store);
     doc.Serialize(ar);
 }
 

@@ -36,8 +36,20 @@ AtomicFileResult failed(AtomicFileStep step, int error)
 
 } // namespace
 
+bool IsReadOnlyFile(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st {};
+    if (::stat(name.constData(), &st) != 0)
+        return false;
+    return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(name.constData(), W_OK) != 0;
+}
+
 AtomicFileResult ReplaceFileAtomically(const QString &path, const QByteArray &bytes)
 {
+    // A rename would replace it all the same: only its folder's rights count.
+    if (IsReadOnlyFile(path))
+        return failed(AtomicFileStep::ReadOnly, EACCES);
     const QFileInfo info(path);
     QByteArray temp = QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);

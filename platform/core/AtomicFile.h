@@ -3,7 +3,8 @@
 // file beside it (".<name>.XXXXXX"), reach the disk, and are renamed over
 // it. A full disk, a crash or any failure leaves the old file as it was.
 // The new file is the owner's only (0600), whatever the old one allowed:
-// the files written so hold communities and passwords.
+// the files written so hold communities and passwords. A read-only file is
+// never replaced.
 #include <QByteArray>
 #include <QString>
 
@@ -14,6 +15,7 @@ enum class AtomicFileStep {
     CreateTemporary, // the folder is missing or cannot be written
     Write,           // permissions, writing or flushing the temporary file
     Rename,
+    ReadOnly,        // the file is read-only (IsReadOnlyFile)
 };
 
 struct AtomicFileResult
@@ -25,5 +27,10 @@ struct AtomicFileResult
 };
 
 AtomicFileResult ReplaceFileAtomically(const QString &path, const QByteArray &bytes);
+
+// True when `path` exists and is read-only: we may not write it, or no one
+// may (no write permission bit, which holds even for root, as a read-only
+// attribute does).
+bool IsReadOnlyFile(const QString &path);
 
 } // namespace platform

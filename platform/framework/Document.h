@@ -2,13 +2,17 @@
 // The document of the document/view model: contents kept between New and
 // Open, loaded and stored through an archive, a modified flag, and the
 // views that show it.
-#include "platform/framework/Archive.h"
+#include "platform/core/Archive.h"
 #include "platform/framework/CmdTarget.h"
 
 #include <QList>
 #include <QString>
 
 namespace framework {
+
+// Documents load and store the platform's archive encoding.
+using platform::CArchive;
+using platform::CArchiveException;
 
 class CView;
 class CFrameWnd;

@@ -275,6 +275,10 @@ BOOL CWnd::PreTranslateMessage(MSG *)
 
 platform::MessageTarget *CWnd::PreTranslateParent() const
 {
+    // A modal window handles its own keys (Enter and Escape end a dialog):
+    // the windows it blocks never see them.
+    if (m_widget && m_widget->isWindow() && m_widget->isModal())
+        return nullptr;
     return GetParent();
 }
 

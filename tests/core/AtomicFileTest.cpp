@@ -74,6 +74,8 @@ TEST(AtomicFileTest, ReplacesOwnerOnlyOrKeepsTheOldFile)
         {"folder is a file", "plain/f.bin", 0, false, AtomicFileStep::CreateTemporary, ENOTDIR},
         {"full disk mid-write", "f.bin", 0644, true, AtomicFileStep::Write, EFBIG},
         {"a folder in the way", "taken", 0, false, AtomicFileStep::Rename, EISDIR},
+        {"over a read-only file", "f.bin", 0400, false, AtomicFileStep::ReadOnly, EACCES},
+        {"over a file no one may write", "f.bin", 0444, false, AtomicFileStep::ReadOnly, EACCES},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

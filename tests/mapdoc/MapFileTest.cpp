@@ -1,5 +1,5 @@
 #include "engine/AppGlobals.h"
-#include "engine/OrbaDocument.h"
+#include "console/OrbaDocument.h"
 #include "engine/TrapLog.h"
 #include "platform/core/MessageBoxService.h"
 #include "platform/core/ProgramFolder.h"

@@ -2,7 +2,7 @@
 // 162 is free and 198.18.0.1 is this computer's address.
 #include "console/MainFrameWnd.h"
 #include "engine/AppGlobals.h"
-#include "engine/MainApp.h"
+#include "console/MainApp.h"
 #include "platform/core/ShowRequest.h"
 #include "platform/core/MessageIds.h"
 #include "platform/core/ProgramFolder.h"

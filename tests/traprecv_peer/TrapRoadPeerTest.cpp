@@ -3,7 +3,7 @@
 // and, on an IPv6 map, straight to the receiver on [fd00::1]:162.
 #include "engine/AppGlobals.h"
 #include "engine/LangString.h"
-#include "engine/OrbaDocument.h"
+#include "engine/OrbaMap.h"
 #include "engine/TrapLog.h"
 #include "engine/TrapReceiverThread.h"
 #include "notify/SendEventThread.h"
@@ -98,7 +98,7 @@ protected:
         HideSerialPorts();
         g_strPeriodDate.clear();
         BeginTrapLogPeriod();
-        m_doc = new OrbaDocument; // the receiver keeps it for the rest of the process
+        m_doc = new OrbaMap; // the receiver keeps it for the rest of the process
         {
             platform::CAutoCriticalSection lock(&g_csDocument);
             m_doc->m_nodeList = {mapnodes::treeNode(NodeKind::Group, 10, 0, 1, "Room"),
@@ -152,7 +152,7 @@ protected:
     }
 
     harness::TempDir m_folder;
-    OrbaDocument *m_doc = nullptr;
+    OrbaMap *m_doc = nullptr;
     std::unique_ptr<Frame> m_frame;
     Notifier m_notifier;
 };

@@ -1,6 +1,8 @@
 #pragma once
 // The open network map: its nodes, the polling thread's address list, the
-// display settings of the device list, and the map file it is kept in.
+// display settings of the device list, the map file it is kept in, and the
+// workers that watch its devices. The console's document is this map with
+// the framework's document around it.
 // The node and IpStatus lists are guarded by the document lock. The
 // operations here take it themselves; code that walks the lists itself (the
 // trap receiver, the poller, the status roll-up, the views and the device
@@ -11,7 +13,6 @@
 #include "engine/NodeDescription.h"
 #include "platform/core/StopSignal.h"
 #include "platform/core/WinTypes.h"
-#include "platform/framework/Document.h"
 
 #include <QByteArray>
 #include <QList>
@@ -22,6 +23,7 @@
 #include <vector>
 
 namespace platform {
+class CArchive;
 class CWinThread;
 }
 
@@ -29,33 +31,33 @@ constexpr uint32_t kMapMagic = 0x12345695;
 constexpr uint32_t kListStyleIcon = 520;
 constexpr uint32_t kListStyleReport = 521;
 
-class OrbaDocument : public framework::CDocument
+class OrbaMap
 {
 public:
-    OrbaDocument();
+    OrbaMap();
     // The workers end before the lists they read go.
-    ~OrbaDocument() override;
-    OrbaDocument(const OrbaDocument &) = delete;
-    OrbaDocument &operator=(const OrbaDocument &) = delete;
+    virtual ~OrbaMap();
+    OrbaMap(const OrbaMap &) = delete;
+    OrbaMap &operator=(const OrbaMap &) = delete;
+
+    // Starts the poller, the trap receiver and the log download workers the
+    // program named; they end with StopWorkers. A map made without the
+    // program (tests) starts none.
+    void StartWorkers();
 
     // Map file. Storing and loading hold the document lock, then the SNMP
     // request lock. A load reads the whole file before the map changes: a
     // file that ends early leaves an empty map and throws
-    // framework::CArchiveException. A file of another format shows "The Map
+    // platform::CArchiveException. A file of another format shows "The Map
     // File Format Error !" and leaves an empty map.
-    void Serialize(framework::CArchive &ar) override;
+    virtual void Serialize(platform::CArchive &ar);
     // Empties the map; the IpStatus list, the list style, the reserved bytes
-    // and the IP mode stay.
-    void DeleteContents() override;
-    // The framework's new map, then the main window is asked for the default map.
-    BOOL OnNewDocument() override;
-    // Opens or saves the map at `path`; a failure is reported. Afterwards the
-    // main window learns the list style and the map's name, except after a
-    // file that could not be read, which changes nothing.
-    BOOL OnOpenDocument(const QString &path) override;
-    BOOL OnSaveDocument(const QString &path) override;
-    // Asks before a modified map is left; it offers no saving.
-    BOOL CanCloseFrame(framework::CFrameWnd *frame) override;
+    // and the IP mode stay. A document also refreshes its views.
+    virtual void DeleteContents();
+    // Whether the map changed since it was read or written. A document keeps
+    // the flag as its framework does, so that both see one flag.
+    virtual void SetModifiedFlag(BOOL modified = TRUE) { m_bModified = modified; }
+    virtual BOOL IsModified() const { return m_bModified; }
     // Reads the map at `path` (the map path follows it); FALSE, with the
     // reason in `error`, when it fails. A file that cannot be read leaves
     // the map and the map path as they were; one that is read but is cut
@@ -121,29 +123,28 @@ public:
     uint32_t m_nRootId = 0;
     std::array<uint8_t, 64> m_reserved{};
 
-private:
+protected:
     enum class MapRead { Read, Unreadable, Damaged };
     MapRead readMap(const QString &path, QString *error);
-    void store(framework::CArchive &ar);
+
+private:
+    void store(platform::CArchive &ar);
     // False for a file of another format.
-    bool load(framework::CArchive &ar);
+    bool load(platform::CArchive &ar);
     // Index of the first node with `id`, -1 when none; caller holds the lock.
     qsizetype indexOf(uint32_t id) const;
     uint32_t parentOf(uint32_t parentId) const { return parentId == m_nRootId ? 0 : parentId; }
 
     platform::StopSignal m_workerStop;
     std::vector<std::unique_ptr<platform::CWinThread>> m_workers;
-
-    // The map names handed to the main window; they outlive the posts.
-    QString m_strOpenedMapName;
-    QString m_strSavedMapName;
+    BOOL m_bModified = FALSE;
 };
 
 // 1 when an IpStatus record of the document has exactly that address.
-int IsInIpStatusList(const QString &address, OrbaDocument *document);
+int IsInIpStatusList(const QString &address, OrbaMap *document);
 // The worst status of the direct members of `parentId`, Ignore left out;
 // 0 when there is none. The caller holds the document lock.
-uint8_t GetGroupHighestStatus(int32_t parentId, OrbaDocument *document);
+uint8_t GetGroupHighestStatus(int32_t parentId, OrbaMap *document);
 
 // The last part of `path` after its last '/', cut before its first '.';
 // empty parts do not count.

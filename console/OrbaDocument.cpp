@@ -1,19 +1,14 @@
-#include "engine/OrbaDocument.h"
+#include "console/OrbaDocument.h"
 
 #include "engine/ConsoleMessages.h"
 #include "engine/AppGlobals.h"
 #include "engine/LangString.h"
-#include "engine/LogDownloadWorkers.h"
-#include "engine/MainApp.h"
+#include "console/MainApp.h"
 #include "engine/OrbaDocumentLoadMap.h"
 #include "engine/PelwickIds.h"
 #include "engine/PipeCommands.h"
-#include "engine/PollingThread.h"
 #include "engine/ThreadNamedPipe.h"
-#include "engine/TrapReceiverThread.h"
-#include "platform/core/CriticalSection.h"
 #include "platform/core/MessageBoxService.h"
-#include "platform/core/Thread.h"
 #include "platform/framework/FrameWnd.h"
 #include "platform/framework/WinApp.h"
 
@@ -38,43 +33,20 @@ void postMapTitle(const QString &name)
 
 OrbaDocument::OrbaDocument()
 {
-    platform::CAutoCriticalSection lock(&g_csDocument);
-    m_nodeList.clear();
     // The program's workers; a map built without the program (tests) has none.
-    if (framework::AfxGetApp()) {
-        m_workers.emplace_back(platform::AfxBeginThread(PollingThread, this, platform::THREAD_PRIORITY_NORMAL));
-        m_workers.emplace_back(platform::AfxBeginThread(TrapReceiverThread, this, platform::THREAD_PRIORITY_ABOVE_NORMAL));
-        StartLogDownloadWorkers(this);
-    }
+    if (framework::AfxGetApp())
+        StartWorkers();
 }
 
 OrbaDocument::~OrbaDocument()
 {
+    // Before the map's own destructor: no worker may meet a half-destroyed document.
     StopWorkers();
-}
-
-void OrbaDocument::StopWorkers()
-{
-    m_workerStop.raise();
-    // Deleting a thread object waits for its thread; last started, first stopped.
-    while (!m_workers.empty())
-        m_workers.pop_back();
 }
 
 void OrbaDocument::DeleteContents()
 {
-    {
-        platform::CAutoCriticalSection lock(&g_csDocument);
-        m_nodeList.clear();
-    }
-    m_nCurrentGroup = m_nRootId;
-    m_nPreviousGroup = 0;
-    m_bCutMode = 0;
-    m_dwBackColor = 0xFFFFFF;
-    m_strBackImage.clear();
-    m_nSortOrder = 0;
-    m_nSortColumn = 0;
-    m_bRebuildTree = 1;
+    OrbaMap::DeleteContents();
     UpdateAllViews(nullptr);
 }
 
@@ -128,20 +100,4 @@ BOOL OrbaDocument::CanCloseFrame(framework::CFrameWnd *frame)
     const int answer = platform::MessageBox(frame ? frame->GetSafeHwnd() : 0, LoadLangString(IDS_NOT_SAVED_CLOSE),
                                             frame ? frame->GetWindowText() : QString(), MB_YESNO);
     return answer == IDNO ? FALSE : TRUE;
-}
-
-void GetFileTitleWithoutExtension(QString &path)
-{
-    const QStringList parts = path.split(u'/', Qt::SkipEmptyParts);
-    const QString last = parts.isEmpty() ? QString() : parts.last();
-    const QStringList pieces = last.split(u'.', Qt::SkipEmptyParts);
-    path = pieces.isEmpty() ? QString() : pieces.first();
-}
-
-QString MapNameOf(const QString &path)
-{
-    QString name = path;
-    if (name.contains(u'/'))
-        GetFileTitleWithoutExtension(name);
-    return name;
 }

@@ -1,0 +1,39 @@
+#pragma once
+// The console's document: the open network map inside the framework's
+// document, so that the frame opens, saves and closes it and its views
+// follow it.
+#include "engine/OrbaMap.h"
+#include "platform/framework/Document.h"
+
+#include <QString>
+
+class OrbaDocument : public framework::CDocument, public OrbaMap
+{
+public:
+    // Starts the map's workers when the program runs.
+    OrbaDocument();
+    // The workers end before the document and its views go.
+    ~OrbaDocument() override;
+
+    void Serialize(platform::CArchive &ar) override { OrbaMap::Serialize(ar); }
+    // The map emptied, then the views are told.
+    void DeleteContents() override;
+    // The framework's flag is the map's.
+    void SetModifiedFlag(BOOL modified = TRUE) override { CDocument::SetModifiedFlag(modified); }
+    BOOL IsModified() const override { return CDocument::IsModified(); }
+
+    // The framework's new map, then the main window is asked for the default map.
+    BOOL OnNewDocument() override;
+    // Opens or saves the map at `path`; a failure is reported. Afterwards the
+    // main window learns the list style and the map's name, except after a
+    // file that could not be read, which changes nothing.
+    BOOL OnOpenDocument(const QString &path) override;
+    BOOL OnSaveDocument(const QString &path) override;
+    // Asks before a modified map is left; it offers no saving.
+    BOOL CanCloseFrame(framework::CFrameWnd *frame) override;
+
+private:
+    // The map names handed to the main window; they outlive the posts.
+    QString m_strOpenedMapName;
+    QString m_strSavedMapName;
+};
