@@ -7,7 +7,9 @@
 #include "platform/framework/Dialog.h"
 #include "platform/framework/ImageList.h"
 
+#include <QList>
 #include <QString>
+#include <thread>
 
 class CListCtrlNotify;
 class OrbaMap;
@@ -19,6 +21,8 @@ public:
     // `document` is the open map, for the names of devices found again and
     // for the SNMPv3 user check; it may be null.
     explicit AddDeviceDlg(framework::CWnd *parent, OrbaMap *document = nullptr);
+    // A re-probe still asking is waited for.
+    ~AddDeviceDlg() override;
 
     BOOL OnInitDialog() override;
 
@@ -41,7 +45,10 @@ private:
     void OnSelectionChanged();
     LRESULT OnTimer(WPARAM id, LPARAM);
 
+    // Every 3 s: the candidates are asked again on a worker, and the first
+    // whose reachability changed is marked when the answer comes back.
     void Reprobe();
+    LRESULT OnReprobed(WPARAM result, LPARAM);
     void SortByColumn(int column);
     void EditEveryCandidate(int column);
     void ShowCount();
@@ -51,6 +58,7 @@ private:
     OrbaMap *m_pDocument;
     CImageList m_imageList;
     int m_nReprobeCounter = 0;
+    std::thread m_reprobe;
     int m_nSortDirection = 2;
     CListCtrlNotify *m_pList = nullptr;
     int m_nVersionMode = 1;

@@ -114,8 +114,9 @@ BOOL CMainApp::InitInstance()
     m_pPipeThread->SetThreadPriority(platform::THREAD_PRIORITY_NORMAL);
 
     // Posted, so the map opens from the message loop once start-up is done.
+    // The default map is opened when its file is there.
     if (const UINT message = FirstMapMessage())
-        m_pMainWnd->PostMessage(message, 0, 0);
+        m_pMainWnd->PostMessage(message, message == WM_NEW_DEFAULT_MAP ? kOpenDefaultMapFile : 0, 0);
 
     g_nodeClipboard.clear();
     CollectLocalAddresses(g_strLocalAddress);

@@ -121,6 +121,11 @@ BOOL CMainFrameWnd::OnCreateClient(framework::CCreateContext *context)
     return TRUE;
 }
 
+QString CMainFrameWnd::GetMessageString(UINT id) const
+{
+    return LoadLangString(id).section(u'\n', 0, 0);
+}
+
 LRESULT CMainFrameWnd::OnTimer(WPARAM id, LPARAM)
 {
     if (id != kClockTimer)
@@ -163,7 +168,19 @@ void CMainFrameWnd::SendCloseToMonitor()
 
 void CMainFrameWnd::OnClose()
 {
-    ShowWindow(framework::SW_HIDE);
+    HideToTray();
+}
+
+void CMainFrameWnd::HideToTray()
+{
+    // Without a tray to bring it back from, the window only goes down to
+    // the task bar.
+    ShowWindow(framework::trayIconShown(GetSafeHwnd(), m_trayIcon.uID) ? framework::SW_HIDE : framework::SW_MINIMIZE);
+}
+
+void CMainFrameWnd::BringBack()
+{
+    ShowWindow(IsIconic() ? framework::SW_RESTORE : framework::SW_SHOW);
 }
 
 void CMainFrameWnd::OnExit()

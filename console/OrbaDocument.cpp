@@ -12,6 +12,7 @@
 #include "platform/framework/FrameWnd.h"
 #include "platform/framework/WinApp.h"
 
+#include <QFileInfo>
 #include <memory>
 
 namespace {
@@ -53,7 +54,11 @@ void OrbaDocument::DeleteContents()
 BOOL OrbaDocument::OnNewDocument()
 {
     const BOOL result = CDocument::OnNewDocument();
+    m_bFileHoldsThisMap = false;
     postToMainWindow(WM_NEW_DEFAULT_MAP);
+    // Only now, with the new map there, does the monitor drop the old one's devices.
+    if (CThreadNamedPipe *pipe = MonitorPipe())
+        pipe->WriteCommand(PIPE_DELETE_ALL_DEVICE);
     return result;
 }
 
@@ -66,13 +71,12 @@ BOOL OrbaDocument::OnOpenDocument(const QString &path)
     // The open map stays, under its own name.
     if (read == MapRead::Unreadable)
         return FALSE;
-    m_strOpenedMapName = MapNameOf(path);
     SaveLoadMapSettings();
     m_bRebuildTree = 1;
     m_nPreviousGroup = 0;
     postToMainWindow((m_dwListStyle & 1) ? WM_SET_REPORT_STYLE : WM_SET_ICON_STYLE);
     postToMainWindow(WM_DEVICE_INFO_CHANGED);
-    postMapTitle(m_strOpenedMapName);
+    postMapTitle(GetTitle());
     // The monitor drops the old map's devices before it asks for the new ones.
     if (CThreadNamedPipe *pipe = MonitorPipe())
         pipe->WriteCommand(PIPE_DELETE_ALL_DEVICE);
@@ -81,16 +85,48 @@ BOOL OrbaDocument::OnOpenDocument(const QString &path)
 
 BOOL OrbaDocument::OnSaveDocument(const QString &path)
 {
+    return saveMap(path, false);
+}
+
+BOOL OrbaDocument::SaveMapAs(const QString &path)
+{
+    return saveMap(path, true);
+}
+
+BOOL OrbaDocument::saveMap(const QString &path, bool replaceAgreed)
+{
+    if (!replaceAgreed && !mayReplace(path))
+        return FALSE;
     QString error;
-    const BOOL result = WriteMapFile(path, &error);
-    if (!result)
+    // A map that was not written keeps its name, its file and its changes.
+    if (!WriteMapFile(path, &error)) {
         framework::AfxMessageBox(QStringLiteral("Failed to save document.\n%1: %2").arg(path, error), MB_ICONEXCLAMATION);
-    m_strSavedMapName = MapNameOf(path);
-    // A file that was not written is not the one to open at the next start.
-    if (result)
-        SaveLoadMapSettings();
-    postMapTitle(m_strSavedMapName);
-    return result;
+        return FALSE;
+    }
+    SaveLoadMapSettings();
+    postMapTitle(GetTitle());
+    return TRUE;
+}
+
+bool OrbaDocument::mayReplace(const QString &path)
+{
+    if (m_bFileHoldsThisMap && QFileInfo(path) == QFileInfo(GetPathName()))
+        return true;
+    const int64_t nodes = MapFileNodeCount(path);
+    if (nodes <= 0)
+        return true;
+    // Another map's devices are never lost to a save without the user's word.
+    const QString question = LoadLangString(IDS_REPLACE_OTHER_MAP_ASK).arg(path).arg(nodes);
+    framework::CWnd *main = framework::AfxGetMainWnd();
+    return platform::MessageBox(main ? main->GetSafeHwnd() : 0, question, main ? main->GetWindowText() : QString(),
+                                MB_YESNO | MB_ICONWARNING)
+           == IDYES;
+}
+
+void OrbaDocument::SetPathName(const QString &path)
+{
+    CDocument::SetPathName(path);
+    SetTitle(MapNameOf(path));
 }
 
 BOOL OrbaDocument::CanCloseFrame(framework::CFrameWnd *frame)

@@ -28,12 +28,19 @@ public:
     // main window learns the list style and the map's name, except after a
     // file that could not be read, which changes nothing.
     BOOL OnOpenDocument(const QString &path) override;
+    // Saves to `path`; a map file there that holds nodes and is not this
+    // map's own file is replaced only when the user says so.
     BOOL OnSaveDocument(const QString &path) override;
+    // Saves to `path` with its replacement already agreed to (Save As).
+    BOOL SaveMapAs(const QString &path);
+    // The map is named by its file's title (site for ".../site.mapv4").
+    void SetPathName(const QString &path) override;
     // Asks before a modified map is left; it offers no saving.
     BOOL CanCloseFrame(framework::CFrameWnd *frame) override;
 
 private:
-    // The map names handed to the main window; they outlive the posts.
-    QString m_strOpenedMapName;
-    QString m_strSavedMapName;
+    BOOL saveMap(const QString &path, bool replaceAgreed);
+    // Whether a save may replace what lies at `path`, asking when it holds
+    // nodes of another map.
+    bool mayReplace(const QString &path);
 };

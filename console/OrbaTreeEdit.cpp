@@ -48,16 +48,19 @@ void OrbaTreeView::OnCommandDelete()
     const HTREEITEM selected = tree.GetSelectedItem();
     if (!selected || selected == m_hRoot)
         return;
-    const QString address = map->GetNodeAddress(selected);
-    const uint8_t kind = map->GetNodeKind(selected);
     DeleteItemQuietly(selected);
-    map->DeleteSubtree(selected);
+    QStringList addresses;
+    map->DeleteSubtree(selected, &addresses);
     TakeSelectionAsCurrentGroup();
     map->m_bRebuildTree = 1;
     map->m_bRebuildTree2 = 0;
     map->UpdateAllViews(nullptr);
-    // The device monitor forgets a device only with its last node.
-    if (IsDeviceKind(kind) && !map->IsDeviceAddressInMap(address)) {
+    // The device monitor forgets a device with its last node, whether that
+    // went alone or with its group.
+    addresses.removeDuplicates();
+    for (const QString &address : std::as_const(addresses)) {
+        if (map->IsDeviceAddressInMap(address))
+            continue;
         PipeAddressRecord record {};
         record.ipc_dwLen = sizeof record;
         SetPipeText(record.ipc_szIP, address);

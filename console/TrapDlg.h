@@ -61,6 +61,7 @@ private:
     bool RewriteTrapLog(const TrapSet &record);
     QStringList ColumnTexts(int row, int count) const;
     void FocusList();
+    void FitColumnsToList(int columnCount);
 
     static int CompareItems(LPARAM a, LPARAM b, LPARAM sort);
 

@@ -7,6 +7,7 @@
 #include "devlogs/LogRowLayout.h"
 #include "engine/AppGlobals.h"
 #include "platform/core/AnsiCodePage.h"
+#include "platform/core/AtomicFile.h"
 #include "platform/core/CriticalSection.h"
 
 #include <QFile>
@@ -45,9 +46,9 @@ struct FileCloser
     void operator()(std::FILE *file) const { std::fclose(file); }
 };
 
-// Where the merged lines go: the end of the kept file, or a new file beside
-// it that replaces it once complete. Either way a failure leaves the kept
-// file as it was.
+// Where the merged lines go: the end of the kept file, or a new file that
+// replaces it once complete. Either way a failure leaves the kept file as
+// it was.
 class KeptWriter
 {
 public:
@@ -59,8 +60,7 @@ public:
 
     bool openAppend(const QString &kept)
     {
-        m_target = kept.toLocal8Bit();
-        m_fd = ::open(m_target.constData(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW);
+        m_fd = ::open(kept.toLocal8Bit().constData(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW);
         struct stat info{};
         if (m_fd < 0 || ::fstat(m_fd, &info) != 0)
             return fail();
@@ -70,14 +70,8 @@ public:
 
     bool openNew(const QString &kept)
     {
-        m_target = kept.toLocal8Bit();
-        m_temporary = m_target + ".XXXXXX";
-        m_fd = ::mkstemp(m_temporary.data()); // owner-only
-        if (m_fd < 0) {
-            m_temporary.clear();
-            return fail();
-        }
-        return true;
+        m_replacement.emplace(kept);
+        return succeeded(m_replacement->open());
     }
 
     bool write(const QByteArray &bytes)
@@ -90,11 +84,8 @@ public:
     {
         if (!flush())
             return false;
-        if (!m_temporary.isEmpty()) {
-            if (::fsync(m_fd) != 0 || ::rename(m_temporary.constData(), m_target.constData()) != 0)
-                return fail();
-            m_temporary.clear();
-        }
+        if (m_replacement)
+            return succeeded(m_replacement->commit());
         ::close(m_fd);
         m_fd = -1;
         return true;
@@ -107,6 +98,13 @@ private:
 
     bool flush()
     {
+        if (m_replacement) {
+            // A failed write makes the commit report it and drop the file.
+            if (!m_replacement->write(m_buffer))
+                return succeeded(m_replacement->commit());
+            m_buffer.clear();
+            return true;
+        }
         const char *data = m_buffer.constData();
         qsizetype left = m_buffer.size();
         while (left > 0) {
@@ -122,6 +120,13 @@ private:
         return true;
     }
 
+    bool succeeded(const platform::AtomicFileResult &result)
+    {
+        if (!result.ok() && !m_error)
+            m_error = result.error;
+        return result.ok();
+    }
+
     bool fail()
     {
         if (!m_error)
@@ -131,16 +136,14 @@ private:
 
     void rollBack()
     {
-        if (!m_temporary.isEmpty())
-            ::unlink(m_temporary.constData());
-        else if (::ftruncate(m_fd, m_originalSize) != 0)
+        if (::ftruncate(m_fd, m_originalSize) != 0)
             m_error = m_error ? m_error : errno;
         ::close(m_fd);
         m_fd = -1;
     }
 
-    QByteArray m_target;
-    QByteArray m_temporary;
+    // A start-over: dropped without a commit, it leaves nothing behind.
+    std::optional<platform::AtomicFileWriter> m_replacement;
     QByteArray m_buffer;
     int m_fd = -1;
     int64_t m_originalSize = 0;

@@ -11,15 +11,11 @@
 #include "platform/core/MessageBoxService.h"
 #include "platform/core/Archive.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <cstring>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -29,26 +25,6 @@ constexpr uint64_t kSmallestNodeBytes = 1 + 4 + 4 + 1 + 4 + 1 + 1 + 1 + 1 + 1 + 
                                         + 1 + 4 + 4 + 4 + 4 + 4;
 // What a node with the usual names and addresses takes, to size the save at once.
 constexpr qsizetype kTypicalNodeBytes = 256;
-
-// Removes what a save that was killed between writing its temporary file
-// and the rename left beside the map: whole copies of it, passwords and
-// all. Only our own regular files of ReplaceFileAtomically's temporary
-// files' pattern go.
-void removeStaleCopies(const QFileInfo &map)
-{
-    const QDir folder(map.absolutePath());
-    const QRegularExpression pattern(QStringLiteral("^\\.%1\\.[A-Za-z0-9]{6}$")
-                                         .arg(QRegularExpression::escape(map.fileName())));
-    for (const QString &name : folder.entryList({u'.' + map.fileName() + QStringLiteral(".??????")},
-                                                QDir::Files | QDir::Hidden | QDir::System)) {
-        if (!pattern.match(name).hasMatch())
-            continue;
-        const QByteArray copy = QFile::encodeName(folder.filePath(name));
-        struct stat info {};
-        if (::lstat(copy.constData(), &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid())
-            ::unlink(copy.constData());
-    }
-}
 
 } // namespace
 
@@ -180,8 +156,10 @@ OrbaMap::MapRead OrbaMap::readMap(const QString &path, QString *error)
     file.close();
     // The map opened at start or by the user: a save of it killed half way
     // in an earlier run may have left copies.
-    removeStaleCopies(QFileInfo(path));
+    platform::RemoveStaleTemporaryFiles(path);
     g_strMapFilePath = path;
+    SetPathName(path);
+    m_bFileHoldsThisMap = false;
     DeleteContents();
     try {
         platform::CArchive ar(&bytes, platform::CArchive::load);
@@ -192,22 +170,44 @@ OrbaMap::MapRead OrbaMap::readMap(const QString &path, QString *error)
         return MapRead::Damaged;
     }
     SetModifiedFlag(FALSE);
+    m_bFileHoldsThisMap = true;
     return MapRead::Read;
 }
 
 BOOL OrbaMap::WriteMapFile(const QString &path, QString *error)
 {
-    g_strMapFilePath = path;
     QByteArray bytes;
     bytes.reserve(m_nodeList.size() * kTypicalNodeBytes + 256);
     platform::CArchive ar(&bytes, platform::CArchive::store);
     Serialize(ar);
-    removeStaleCopies(QFileInfo(path));
     if (const platform::AtomicFileResult saved = platform::ReplaceFileAtomically(path, bytes); !saved.ok()) {
         if (error)
             *error = QString::fromLocal8Bit(strerror(saved.error));
         return FALSE;
     }
+    g_strMapFilePath = path;
+    SetPathName(path);
+    m_bFileHoldsThisMap = true;
     SetModifiedFlag(FALSE);
     return TRUE;
+}
+
+int64_t MapFileNodeCount(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    QByteArray bytes = file.readAll();
+    try {
+        platform::CArchive ar(&bytes, platform::CArchive::load);
+        uint32_t magic = 0, color = 0, sortColumn = 0, sortOrder = 0, style = 0, count = 0;
+        QString image;
+        ar >> magic;
+        if (magic != kMapMagic)
+            return -1;
+        ar >> color >> image >> sortColumn >> sortOrder >> style >> count;
+        return count;
+    } catch (const platform::CArchiveException &) {
+        return -1;
+    }
 }

@@ -17,6 +17,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -58,16 +59,20 @@ public:
     // the flag as its framework does, so that both see one flag.
     virtual void SetModifiedFlag(BOOL modified = TRUE) { m_bModified = modified; }
     virtual BOOL IsModified() const { return m_bModified; }
-    // Reads the map at `path` (the map path follows it); FALSE, with the
-    // reason in `error`, when it fails. A file that cannot be read leaves
-    // the map and the map path as they were; one that is read but is cut
-    // short leaves an empty map under its path. A load starts a new period
-    // of the trap log.
+    // The file the map was read from or written to is now its file; a
+    // document keeps it as its path and name (the map alone keeps none).
+    virtual void SetPathName(const QString &path) { (void)path; }
+    // Reads the map at `path` (the map's path, and the one to load at the
+    // next start, follow it); FALSE, with the reason in `error`, when it
+    // fails. A file that cannot be read leaves the map and its path as they
+    // were; one that is read but is cut short leaves an empty map under its
+    // path. A load starts a new period of the trap log.
     BOOL ReadMapFile(const QString &path, QString *error = nullptr);
     // Writes the map to `path` through a temporary file in the same folder
     // that replaces the old one only when complete; created owner-only, as
-    // it holds communities and SNMPv3 passwords.
-    // FALSE, with the reason in `error`, leaves the old file as it was.
+    // it holds communities and SNMPv3 passwords. Written, `path` becomes the
+    // map's path. FALSE, with the reason in `error`, leaves the old file,
+    // the map's path and its modified flag as they were.
     BOOL WriteMapFile(const QString &path, QString *error = nullptr);
 
     // Node-list operations. Ids are tree item handles; the root's id is
@@ -90,7 +95,9 @@ public:
     // A node that is not in the map gives a new Node.
     Node GetNodeCopy(uint32_t id);
     void PasteNodes(uint32_t parentId);
-    BOOL DeleteSubtree(uint32_t id);
+    // Removes the node and every node below it; the addresses of the
+    // devices among them go to `deviceAddresses` when given.
+    BOOL DeleteSubtree(uint32_t id, QStringList *deviceAddresses = nullptr);
     BOOL SetNodePosition(uint32_t id, int32_t x, int32_t y);
     BOOL SetNodeName(uint32_t id, const QByteArray &ansiName);
     BOOL SetGroupColour(uint32_t id, uint32_t color);
@@ -126,6 +133,9 @@ public:
 protected:
     enum class MapRead { Read, Unreadable, Damaged };
     MapRead readMap(const QString &path, QString *error);
+    // Whether the file at the map's path holds this map: it was read from
+    // it or written to it.
+    bool m_bFileHoldsThisMap = false;
 
 private:
     void store(platform::CArchive &ar);
@@ -151,3 +161,6 @@ uint8_t GetGroupHighestStatus(int32_t parentId, OrbaMap *document);
 void GetFileTitleWithoutExtension(QString &path);
 // The name a map is shown by: the path itself, or its file title when it has folders.
 QString MapNameOf(const QString &path);
+// The number of nodes the map file at `path` holds; -1 when it cannot be
+// read or is no map file.
+int64_t MapFileNodeCount(const QString &path);

@@ -178,7 +178,7 @@ void OrbaMap::PasteNodes(uint32_t parentId)
     }
 }
 
-BOOL OrbaMap::DeleteSubtree(uint32_t id)
+BOOL OrbaMap::DeleteSubtree(uint32_t id, QStringList *deviceAddresses)
 {
     platform::CAutoCriticalSection lock(&g_csDocument);
     QSet<uint32_t> ids{id};
@@ -191,7 +191,13 @@ BOOL OrbaMap::DeleteSubtree(uint32_t id)
             }
         }
     }
-    const qsizetype removed = m_nodeList.removeIf([&](const Node &node) { return ids.contains(node.m_nId); });
+    const qsizetype removed = m_nodeList.removeIf([&](const Node &node) {
+        if (!ids.contains(node.m_nId))
+            return false;
+        if (deviceAddresses && node.isDevice())
+            deviceAddresses->append(node.m_strIP);
+        return true;
+    });
 
     // Settle deeper groups before the groups that hold them.
     const uint8_t from = deepest == 0 ? kDeepestLevel - 1 : deepest - 1;

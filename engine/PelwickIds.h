@@ -96,6 +96,11 @@ constexpr UINT IDS_ACKNOWLEDGE_WRITE_FAIL = 60599;   // "Acknowledge(w) Operatio
 constexpr UINT IDS_CLEAR_SYSTEM_LOG_ASK = 60665;     // "WARNING: Are you sure to clear all System Log History ?"
 constexpr UINT IDS_REPLACE_FILE_ASK = 61200;         // "%1 already exists.\nDo you want to replace it?"
 constexpr UINT IDS_LOADING_PROGRESS = 61201;         // " - reading %1%"
+constexpr UINT IDS_SAVE_HISTORY_FAILED = 61210;      // "The trap history could not be saved to %1:\n%2"
+constexpr UINT IDS_ENTRY_ASKING_STATUS_FILE = 61212;     // " - asking %1 for its status file ..."
+constexpr UINT IDS_ENTRY_ASKING_STORAGE_BOX = 61213;     // " - asking %1 as a storage box ..."
+constexpr UINT IDS_ENTRY_ASKING_STORAGE_SERVER = 61214;  // " - asking %1 as a storage server ..."
+constexpr UINT IDS_REPLACE_OTHER_MAP_ASK = 61211;    // "%1 holds another map with %2 devices and groups.\nDo you ..."
 
 // Close request, map document and map file.
 constexpr UINT IDS_CLOSE_REQUEST = 60580;            // "Close Velmora"

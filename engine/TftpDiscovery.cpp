@@ -2,6 +2,7 @@
 
 #include "engine/AppGlobals.h"
 #include "engine/DiscoveryReply.h"
+#include "engine/NodeNameRule.h"
 #include "engine/OrbaMap.h"
 #include "engine/SnmpRequests.h"
 #include "platform/core/LocalAddresses.h"
@@ -205,8 +206,10 @@ QList<Node> DiscoveryCandidates(const QList<QByteArray> &texts, bool ipv4Map, co
         if (name.isEmpty()) {
             if (candidate->m_strIP.size() <= 2)
                 continue;
+            // A device's own name is held to the rule of a typed one, so
+            // it cannot forge fields of the trap log.
             name = deviceName(candidate->m_strIP, candidate->m_strModel);
-            if (name.isEmpty())
+            if (!IsAcceptableNodeName(name))
                 name = candidate->m_strIP;
         }
         candidate->m_strName = name;

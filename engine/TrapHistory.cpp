@@ -266,15 +266,17 @@ QString TrapHistorySaveLine(const QStringList &columns)
            + LoadLangString(IDS_TRAP_SEVERITY_LABEL) + u' ' + column(5);
 }
 
-bool WriteTrapHistoryFile(const QString &path, const QStringList &lines)
+bool WriteTrapHistoryFile(const QString &path, const QStringList &lines, QString *error)
 {
     QByteArray bytes;
     for (const QString &line : lines)
         bytes += platform::toAnsi(line) + "\r\n";
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    return file.write(bytes) == bytes.size() && file.flush();
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size() && file.flush())
+        return true;
+    if (error)
+        *error = file.errorString();
+    return false;
 }
 
 QString TrapDetailText(const QStringList &columns)

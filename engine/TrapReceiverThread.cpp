@@ -86,6 +86,8 @@ void stampRecord(TrapSet &record, const QString &address, const QString &now)
 // The forwarding port bound ahead of the thread by ReserveTrapForwardPort; -1 when none.
 std::atomic<int> g_reservedLoopback{-1};
 
+// Never with SO_REUSEADDR: a second socket allowed to share the port, of
+// any user, would get the forwarded traps instead of us.
 bool bindLoopback(int s)
 {
     sockaddr_in address{};
@@ -356,9 +358,6 @@ UINT TrapReceiverThread(void *param)
     TrapReceiver receiver(document);
     const int loopback = openLoopbackSocket(stop);
     const int ipv6 = openIpv6Socket(stop);
-    const int on = 1;
-    if (loopback >= 0 && ::setsockopt(loopback, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) != 0)
-        stopBox(LoadLangString(IDS_OPTION_FAULT));
     // Room for a burst while this thread is not scheduled.
     for (const int socket : {loopback, ipv6})
         if (socket >= 0)

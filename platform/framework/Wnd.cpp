@@ -338,6 +338,12 @@ BOOL CWnd::ShowWindow(int command)
         m_widget->showMaximized();
         break;
     case SW_RESTORE:
+        // Back to what it was before it was minimised, maximised too.
+        if (m_widget->isMinimized())
+            m_widget->setWindowState(m_widget->windowState() & ~Qt::WindowMinimized);
+        else if (m_widget->isMaximized())
+            m_widget->showNormal();
+        break;
     case SW_SHOWNORMAL:
         if (m_widget->isMinimized() || m_widget->isMaximized())
             m_widget->showNormal();

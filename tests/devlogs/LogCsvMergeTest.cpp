@@ -7,6 +7,7 @@
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using devlogstest::crlf;
 
@@ -181,10 +182,13 @@ TEST_F(LogCsvMerge, StartsOverFilesWithoutRowsOrEndingOnTheEpoch)
     };
     for (const std::string &old : keptFiles) {
         setKept(old);
+        // What a start-over killed before its rename left: a whole copy.
+        const std::string stale = dir.write(".Page.csv.Ab12Cd", old);
         const LogMergeResult result = merge(LogVariant::Ats, "LogEvent", page);
         ASSERT_TRUE(result.ok()) << old;
         EXPECT_TRUE(result.startedOver) << old;
         EXPECT_EQ(keptBytes(), fresh) << old;
+        EXPECT_NE(::access(stale.c_str(), F_OK), 0) << old;
     }
 }
 

@@ -262,6 +262,25 @@ TEST_F(TrapRoadPeer, OnlyTheListenersOwnForwardsAreTakenOnTheForwardingPort)
     DLL_StopTrapThread();
 }
 
+TEST_F(TrapRoadPeer, NoOtherSocketCanShareTheForwardingPort)
+{
+    // A socket that shares the port gets the unicast datagrams instead of us.
+    g_nIpMode = 1;
+    ASSERT_TRUE(ReserveTrapForwardPort());
+    startReceiver();
+    const int other = ::socket(AF_INET, SOCK_DGRAM, 0);
+    ASSERT_GE(other, 0);
+    const int on = 1;
+    ASSERT_EQ(::setsockopt(other, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on), 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(kTrapForwardPort);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    EXPECT_NE(::bind(other, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+    EXPECT_EQ(errno, EADDRINUSE);
+    ::close(other);
+}
+
 TEST_F(TrapRoadPeer, IpV6TrapsOnAnIpV6MapAreDecodedByTheReceiver)
 {
     g_nIpMode = 0;
