@@ -24,14 +24,17 @@ bool ReadLoadMapSettings()
 
 void SaveLoadMapSettings()
 {
-    // No installer made the key here: the first save makes it.
-    platform::RegKey loadMap(kRootKey + QStringLiteral("\\LoadMap"), platform::HKEY_LOCAL_MACHINE,
-                                  platform::RegKey::Mode::Create);
-    if (!loadMap.IsOpen())
-        return;
-    loadMap.WriteText(QStringLiteral("EnableAutoLoad"), g_bAutoLoadMap ? QStringLiteral("enable") : QStringLiteral("disable"));
-    if (g_strMapFilePath.size() > 1)
-        loadMap.WriteText(QStringLiteral("MapFilePath"), g_strMapFilePath);
+    // Each write flushes the settings file to disk: the window goes on meanwhile.
+    platform::RegWriteInBackground([autoLoad = g_bAutoLoadMap != 0, path = g_strMapFilePath] {
+        // No installer made the key here: the first save makes it.
+        platform::RegKey loadMap(kRootKey + QStringLiteral("\\LoadMap"), platform::HKEY_LOCAL_MACHINE,
+                                 platform::RegKey::Mode::Create);
+        if (!loadMap.IsOpen())
+            return;
+        loadMap.WriteText(QStringLiteral("EnableAutoLoad"), autoLoad ? QStringLiteral("enable") : QStringLiteral("disable"));
+        if (path.size() > 1)
+            loadMap.WriteText(QStringLiteral("MapFilePath"), path);
+    });
 }
 
 UINT FirstMapMessage()
