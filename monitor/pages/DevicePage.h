@@ -11,7 +11,8 @@
 #include "monitor/core/IpcDevice.h"
 #include "monitor/core/QuorlaneIds.h"
 #include "monitor/net/SnmpSocket.h"
-#include "monitor/pages/PageContext.h"
+#include "monitor/pages/PacedRequests.h"
+#include "monitor/core/MonitorContext.h"
 #include "monitor/pages/PageReply.h"
 #include "monitor/pages/PageValueRules.h"
 #include "monitor/common/Label.h"
@@ -24,7 +25,6 @@
 #include <vector>
 
 class CComboBox;
-class QTimer;
 
 constexpr UINT DEVICE_PAGE_POLL_MS = 5000;
 
@@ -50,7 +50,7 @@ struct DevicePageKind
 class CDevicePage : public framework::CDialog
 {
 public:
-    CDevicePage(DevicePageKind kind, std::unique_ptr<PageValueRules> rules, PageContext &context,
+    CDevicePage(DevicePageKind kind, std::unique_ptr<PageValueRules> rules, MonitorContext &context,
                 framework::CWnd *parent = nullptr);
     ~CDevicePage() override;
 
@@ -121,16 +121,16 @@ protected:
     // rules kept of the last one and any GETs still waiting for it.
     void SetShownDevice(const CIPC_DEVICE &device);
     void SetNameText(const QString &text);
-    PageContext &Context() const { return m_context; }
+    MonitorContext &Context() const { return m_context; }
     CSocketIPv6 &Socket() { return m_socket; }
     UINT_PTR PollTimerId() const { return reinterpret_cast<UINT_PTR>(this); }
 
 private:
-    void sendPending();
+    void sendStep(const PollStep &step);
 
     DevicePageKind m_kind;
     std::unique_ptr<PageValueRules> m_rules;
-    PageContext &m_context;
+    MonitorContext &m_context;
     CComboBox *m_pCombo = nullptr;
     int m_nSlot = -1;
     int m_nState = -1;
@@ -143,6 +143,5 @@ private:
     bool m_bTimer = false;
     // GETs of the current poll not sent yet; a pause is a timer, never a
     // sleep of the user-interface thread.
-    QList<PollStep> m_pending;
-    std::unique_ptr<QTimer> m_pace;
+    PacedRequests<PollStep> m_pace;
 };

@@ -9,7 +9,8 @@
 #include "monitor/core/IpcDevice.h"
 #include "monitor/net/SnmpSocket.h"
 #include "monitor/pages/ContainerScroll.h"
-#include "monitor/pages/PageContext.h"
+#include "monitor/pages/PacedRequests.h"
+#include "monitor/core/MonitorContext.h"
 #include "monitor/pages/Sorvik1200Readings.h"
 #include "monitor/common/KindPage.h"
 #include "monitor/common/Label.h"
@@ -21,7 +22,6 @@
 
 class CComboBox;
 class QScrollBar;
-class QTimer;
 
 constexpr UINT SORVIK1200_POLL_MS = 5000;
 constexpr UINT SORVIK1200_INFO_MS = 1200;
@@ -29,7 +29,7 @@ constexpr UINT SORVIK1200_INFO_MS = 1200;
 class CSorvik1200Dialog : public framework::CDialog
 {
 public:
-    explicit CSorvik1200Dialog(PageContext &context);
+    explicit CSorvik1200Dialog(MonitorContext &context);
     ~CSorvik1200Dialog() override;
 
     BOOL Create(framework::CWnd *parent);
@@ -87,7 +87,7 @@ private:
     void OnReply(const CInfoSnmp &info);
     void openSocket();
     void send(QList<sorvik1200::Request> plan);
-    void sendPending();
+    void sendRequest(const sorvik1200::Request &r);
     void setShownDevice(const CIPC_DEVICE &device);
     CGroupDeviceData *slot() const;
     void makeBars();
@@ -96,7 +96,7 @@ private:
     UINT_PTR pollId() const { return reinterpret_cast<UINT_PTR>(this); }
     UINT_PTR infoId() const { return reinterpret_cast<UINT_PTR>(this) + 1; }
 
-    PageContext &m_context;
+    MonitorContext &m_context;
     sorvik1200::State m_readings;
     CSocketIPv6 m_socket;
     int m_nSlot = 0;
@@ -113,9 +113,8 @@ private:
     std::map<int, std::unique_ptr<CLabel>> m_labels;
     UINT m_nPollPeriod = 0;
     bool m_bInfoTimer = false;
-    QList<sorvik1200::Request> m_pending;
     QString m_pendingFor;
-    std::unique_ptr<QTimer> m_pace;
+    PacedRequests<sorvik1200::Request> m_pace;
     QScrollBar *m_hBar = nullptr;
     QScrollBar *m_vBar = nullptr;
     bool m_writingBars = false;
@@ -126,7 +125,7 @@ private:
 class Sorvik1200KindPage final : public KindPage
 {
 public:
-    Sorvik1200KindPage(PageContext &context, framework::CWnd &parent);
+    Sorvik1200KindPage(MonitorContext &context, framework::CWnd &parent);
 
     bool Valid() const { return m_created; }
     CSorvik1200Dialog &Page() { return m_page; }
