@@ -9,8 +9,10 @@
 // when its line is in its log. Only lines written after a storm began count.
 // Where the console first loses a trap is told by the namespace's socket
 // drop counters (library socket, receiver socket), the log and the frame.
+#include "TrapStorms.h"
 #include "engine/AppGlobals.h"
 #include "engine/OrbaDocument.h"
+#include "engine/TrapEventQueue.h"
 #include "engine/TrapLog.h"
 #include "engine/TrapReceiverThread.h"
 #include "notify/SendEventThread.h"
@@ -109,90 +111,7 @@ double processPeakMegabytes(pid_t pid)
     return 0;
 }
 
-// Sends `count` copies of the trap to 127.0.0.1:`port`, `rate` a second,
-// each when its time has come. Returns the seconds the sending took.
-double sendPaced(uint16_t port, int rate, int count)
-{
-    const int s = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_port = htons(port);
-    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    connect(s, reinterpret_cast<sockaddr *>(&to), sizeof to);
-    timespec start{};
-    clock_gettime(CLOCK_MONOTONIC, &start);
-    const auto since = [&] {
-        timespec now{};
-        clock_gettime(CLOCK_MONOTONIC, &now);
-        return double(now.tv_sec - start.tv_sec) + double(now.tv_nsec - start.tv_nsec) / 1e9;
-    };
-    for (int sent = 0; sent < count;) {
-        const int due = std::min(count, int(since() * rate) + 1);
-        for (; sent < due; ++sent)
-            send(s, kTrap.constData(), size_t(kTrap.size()), 0);
-        if (sent < count) {
-            const double at = double(sent) / rate;
-            timespec wake = start;
-            wake.tv_sec += time_t(at);
-            wake.tv_nsec += long((at - double(time_t(at))) * 1e9);
-            if (wake.tv_nsec >= 1000000000L) {
-                ++wake.tv_sec;
-                wake.tv_nsec -= 1000000000L;
-            }
-            clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &wake, nullptr);
-        }
-    }
-    close(s);
-    return since();
-}
-
-// Counts the lines a log gains from the moment it is marked on.
-class LineCounter
-{
-public:
-    // `utf16` for "kttrap.log"; else lines count only when they hold `marker`.
-    LineCounter(std::string path, bool utf16, std::string marker = {})
-        : m_path(std::move(path)), m_utf16(utf16), m_marker(std::move(marker))
-    {
-    }
-    void mark()
-    {
-        m_lines = 0;
-        m_pending.clear();
-        std::ifstream file(m_path, std::ios::binary | std::ios::ate);
-        m_offset = file ? int64_t(file.tellg()) : 0;
-    }
-    int64_t lines()
-    {
-        std::ifstream file(m_path, std::ios::binary);
-        if (!file)
-            return m_lines;
-        file.seekg(m_offset);
-        std::string chunk((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        m_offset += int64_t(chunk.size());
-        m_pending += chunk;
-        const size_t unit = m_utf16 ? 2 : 1;
-        size_t lineStart = 0;
-        for (size_t k = 0; k + unit <= m_pending.size(); k += unit) {
-            if (m_pending[k] != '\n' || (m_utf16 && m_pending[k + 1] != '\0'))
-                continue;
-            if (m_marker.empty()
-                || std::string_view(m_pending).substr(lineStart, k - lineStart).find(m_marker) != std::string_view::npos)
-                ++m_lines;
-            lineStart = k + unit;
-        }
-        m_pending.erase(0, lineStart);
-        return m_lines;
-    }
-
-private:
-    std::string m_path;
-    bool m_utf16;
-    std::string m_marker;
-    int64_t m_offset = 0;
-    std::string m_pending;
-    int64_t m_lines = 0;
-};
+using trapstorms::LineCounter;
 
 struct Storm
 {
@@ -203,7 +122,7 @@ struct Storm
     int64_t framed = -1; // console only
     uint64_t listenerDrops = 0;
     uint64_t receiverDrops = 0;
-    size_t frameBacklog = 0; // most messages waiting for the frame at once
+    size_t frameBacklog = 0; // most events waiting for the frame at once
     double peakMB = 0;
 
     bool lossless() const { return logged == sent && (framed < 0 || framed == sent); }
@@ -212,8 +131,7 @@ struct Storm
     {
         if (listenerDrops)
             return "socket buffer of the library's listener";
-        // Each event is two messages to the frame.
-        if (receiverDrops && frameBacklog >= 2 * kMaxUntakenEvents)
+        if (receiverDrops && frameBacklog >= kMaxUntakenEvents)
             return "posting to the frame: its backlog held the receiver back until its socket buffer overflowed";
         if (receiverDrops)
             return "socket buffer of the receiver";
@@ -244,7 +162,7 @@ double runStorm(uint16_t port, Storm &storm, Moved moved, Pump pump)
     std::atomic<bool> sending{true};
     double seconds = 0;
     std::thread sender([&] {
-        seconds = sendPaced(port, storm.rate, storm.sent);
+        seconds = trapstorms::sendPaced(port, storm.rate, storm.sent, kTrap);
         sending = false;
     });
     QElapsedTimer quiet;
@@ -302,7 +220,7 @@ public:
         const uint64_t listenerBefore = socketDrops(kConsolePort);
         const uint64_t receiverBefore = socketDrops(kTrapForwardPort);
         runStorm(kConsolePort, s, [&] { return m_log->lines() + m_frame.traps; }, [&] {
-            s.frameBacklog = std::max(s.frameBacklog, platform::WaitingMessages(m_frame.GetSafeHwnd()));
+            s.frameBacklog = std::max(s.frameBacklog, TrapEventQueue::instance().size());
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         });
         s.logged = m_log->lines();

@@ -6,10 +6,9 @@
 // derivation and roll-up) per second, and the traps lost. Needs root: it
 // takes a network namespace of its own, in which the whole 10.0.0.0/16 is
 // local, so each trap can come from its device's own address.
+#include "TrapStorms.h"
 #include "engine/AppGlobals.h"
-#include "engine/Ber.h"
 #include "engine/OrbaDocument.h"
-#include "engine/SnmpRequestPdus.h"
 #include "engine/TrapLog.h"
 #include "engine/TrapReceiverThread.h"
 #include "notify/SendEventThread.h"
@@ -97,50 +96,11 @@ protected:
     }
 };
 
-QByteArray berOid(const char *dotted)
-{
-    const std::vector<uint8_t> arcs = OidTableFromText(dotted);
-    return QByteArray(1, char(0x2B)) + QByteArray(reinterpret_cast<const char *>(arcs.data()), qsizetype(arcs.size()));
-}
-
-QByteArray varbind(const char *name, uint8_t tag, const QByteArray &value)
-{
-    QByteArray pair;
-    AppendBerElement(pair, BER_OID, berOid(name));
-    AppendBerElement(pair, tag, value);
-    QByteArray out;
-    AppendBerElement(out, BER_SEQUENCE, pair);
-    return out;
-}
-
-// An UPS-MIB alarm trap for alarm 2 (input bad), which the listener forwards
-// as "<trapOid>^2^1.3.6.1.2.1.33.1.6.3.2".
-QByteArray alarmTrap(const char *trapOid)
-{
-    const QByteArray list = varbind("1.3.6.1.2.1.1.3.0", BER_TIMETICKS, QByteArray(1, '\0'))
-                            + varbind("1.3.6.1.6.3.1.1.4.1.0", BER_OID, berOid(trapOid))
-                            + varbind("1.3.6.1.2.1.33.1.6.2.1.1.2", BER_INTEGER, QByteArray(1, char(2)))
-                            + varbind("1.3.6.1.2.1.33.1.6.2.1.2.2", BER_OID, berOid("1.3.6.1.2.1.33.1.6.3.2"));
-    const QByteArray zero(1, '\0');
-    QByteArray pdu;
-    AppendBerElement(pdu, BER_INTEGER, QByteArray(1, char(1)));
-    AppendBerElement(pdu, BER_INTEGER, zero);
-    AppendBerElement(pdu, BER_INTEGER, zero);
-    QByteArray message;
-    AppendBerElement(message, BER_INTEGER, QByteArray(1, char(1))); // SNMPv2c
-    AppendBerElement(message, BER_OCTET_STRING, QByteArrayLiteral("public"));
-    QByteArray whole;
-    if (!AppendBerElement(pdu, BER_SEQUENCE, list) || !AppendBerElement(message, 0xA7, pdu)
-        || !AppendBerElement(whole, BER_SEQUENCE, message))
-        qFatal("the alarm trap does not fit a short-form length");
-    return whole;
-}
-
 // Each trap from its device's address, given per datagram.
 void sendStorm()
 {
-    const QByteArray added = alarmTrap("1.3.6.1.2.1.33.2.0.3");
-    const QByteArray removed = alarmTrap("1.3.6.1.2.1.33.2.0.4");
+    const QByteArray added = trapstorms::alarmTrap(trapstorms::kAlarmAdded);
+    const QByteArray removed = trapstorms::alarmTrap(trapstorms::kAlarmRemoved);
     const int s = socket(AF_INET, SOCK_DGRAM, 0);
     sockaddr_in to{};
     to.sin_family = AF_INET;
@@ -170,21 +130,6 @@ void sendStorm()
     close(s);
 }
 
-// The notification thread's modem probe must not open the machine's serial
-// ports: an empty mapping of COM1..COM32 in a private registry store hides
-// every port.
-void hideSerialPorts(const QString &folder)
-{
-    using namespace platform;
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder + QStringLiteral("/config")));
-    HKEY key = 0;
-    if (RegCreateKeyEx(HKEY_LOCAL_MACHINE, QStringLiteral("SOFTWARE\\Tollary_Velmora\\Ports"), &key) != ERROR_SUCCESS)
-        qFatal("the serial ports cannot be hidden");
-    for (int n = 1; n <= 32; ++n)
-        RegSetValueEx(key, QStringLiteral("COM%1").arg(n), REG_SZ, reinterpret_cast<const BYTE *>(u""), 0);
-    RegCloseKey(key);
-}
-
 bool privateNetwork()
 {
     return geteuid() == 0 && unshare(CLONE_NEWNET) == 0 && system("ip link set lo up") == 0
@@ -203,7 +148,7 @@ void BM_TrapStorm(benchmark::State &state)
     }
     QTemporaryDir folder;
     platform::overrideProgramFolder(folder.path());
-    hideSerialPorts(folder.path());
+    trapstorms::hideSerialPorts(folder.path());
     for (int p = 0; p < 10; ++p)
         writeLines(kEarlierLines / 10, QStringLiteral("01/01/2026"), QStringLiteral("00:00:%1").arg(p, 2, 10, QChar(u'0')));
     BeginTrapLogPeriod();

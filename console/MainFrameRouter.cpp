@@ -14,6 +14,7 @@
 #include "engine/PipeRecords.h"
 #include "engine/StatusDerivation.h"
 #include "engine/ThreadNamedPipe.h"
+#include "engine/TrapEventQueue.h"
 #include "engine/TrapSet.h"
 #include "platform/core/MessageBoxService.h"
 #include "platform/core/MessagePayload.h"
@@ -24,6 +25,7 @@
 
 #include <QCursor>
 #include <QMainWindow>
+#include <algorithm>
 
 namespace {
 
@@ -35,6 +37,10 @@ constexpr int kTrapPane = 4;
 constexpr int kSeverityPane = 5;
 
 constexpr WPARAM kTrayIconId = 103;
+
+// After this long the window thread turns to its other work; the trap
+// events left wait behind what came meanwhile.
+constexpr qint64 kTrapEventsTurnMs = 15;
 // The tray icon for 20 minus the root's status, from 15 (Critical) to 20 (Normal).
 constexpr int kTrayIcons[] = {219, 220, 216, 217, 218, 215};
 
@@ -53,7 +59,7 @@ QStringList paneTexts(const TrapSet &trap)
 void CMainFrameWnd::MapRouter()
 {
     MapMessage(WM_DEVICE_STATUS, &CMainFrameWnd::OnDeviceStatus);
-    MapMessage(WM_SHOW_LAST_TRAP, &CMainFrameWnd::OnShowLastTrap);
+    MapMessage(WM_TRAP_EVENTS, &CMainFrameWnd::OnTrapEvents);
     MapMessage(WM_TRAP_ACKNOWLEDGED, &CMainFrameWnd::OnTrapAcknowledged);
     MapMessage(WM_UNINSTALL_CLOSE, &CMainFrameWnd::OnUninstallClose);
     MapMessage(WM_TRAY_NOTIFY, &CMainFrameWnd::OnTrayNotify);
@@ -162,22 +168,44 @@ LRESULT CMainFrameWnd::OnDeviceStatus(WPARAM wParam, LPARAM lParam)
     return 0;
 }
 
-LRESULT CMainFrameWnd::OnShowLastTrap(WPARAM wParam, LPARAM)
+LRESULT CMainFrameWnd::OnTrapEvents(WPARAM, LPARAM)
 {
-    const std::unique_ptr<TrapSet> trap = platform::TakePayload<TrapSet>(wParam);
-    if (!trap || !m_statusBar)
-        return 0;
-    const QStringList texts = paneTexts(*trap);
+    StatusChangeRelay relay(m_hListWnd, m_hTreeWnd, MonitorPipe());
+    const bool left = HandleTrapEvents(dynamic_cast<OrbaDocument *>(GetActiveDocument()), relay,
+                                       [this](std::span<const TrapSet> traps) { ShowLastTraps(traps); },
+                                       kTrapEventsTurnMs);
+    // The rest waits behind what came meanwhile.
+    if (left)
+        platform::PostMessage(GetSafeHwnd(), WM_TRAP_EVENTS, 0, 0);
+    return 0;
+}
+
+void CMainFrameWnd::ShowLastTraps(std::span<const TrapSet> traps)
+{
+    if (traps.empty())
+        return;
+    // Only a severity the pane names changes it, so the last of those shows.
+    const auto named = std::find_if(traps.rbegin(), traps.rend(),
+                                    [](const TrapSet &trap) { return trap.m_cSeverity >= 3 && trap.m_cSeverity <= 5; });
+    if (named != traps.rend() && named != traps.rbegin())
+        ShowLastTrap(*named);
+    ShowLastTrap(traps.back());
+}
+
+void CMainFrameWnd::ShowLastTrap(const TrapSet &trap)
+{
+    if (!m_statusBar)
+        return;
+    const QStringList texts = paneTexts(trap);
     const int panes[] = {kDatePane, kTimePane, kAddressPane, kTrapPane};
     for (int i = 0; i < 4; ++i)
         m_statusBar->SetPaneText(panes[i], texts[i]);
-    switch (trap->m_cSeverity) {
+    switch (trap.m_cSeverity) {
     case 5: m_statusBar->SetPaneText(kSeverityPane, LoadLangString(IDS_PANE_CRITICAL)); break;
     case 4: m_statusBar->SetPaneText(kSeverityPane, LoadLangString(IDS_PANE_WARNING)); break;
     case 3: m_statusBar->SetPaneText(kSeverityPane, LoadLangString(IDS_PANE_INFORMATION)); break;
     default: break;
     }
-    return 0;
 }
 
 LRESULT CMainFrameWnd::OnTrapAcknowledged(WPARAM wParam, LPARAM)

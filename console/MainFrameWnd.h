@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <memory>
+#include <span>
 
 class CEmailDlg;
 class CSMSDlg;
@@ -68,7 +69,12 @@ private:
     void ForwardToList(UINT message);
     LRESULT OnUninstallClose(WPARAM, LPARAM);
     LRESULT OnDeviceStatus(WPARAM wParam, LPARAM lParam);
-    LRESULT OnShowLastTrap(WPARAM wParam, LPARAM);
+    // Takes the trap events waiting in TrapEventQueue a slice at a time,
+    // for a while, and owes itself a wake for the rest.
+    LRESULT OnTrapEvents(WPARAM, LPARAM);
+    void ShowLastTrap(const TrapSet &trap);
+    // The status bar as if each trap had been shown in turn.
+    void ShowLastTraps(std::span<const TrapSet> traps);
     LRESULT OnTrapAcknowledged(WPARAM wParam, LPARAM);
     LRESULT OnTrayNotify(WPARAM id, LPARAM mouse);
     LRESULT OnSetTrayIcon(WPARAM which, LPARAM);

@@ -54,8 +54,10 @@ constexpr UINT WM_SEND_TEST_MAIL = WM_USER + 33;
 // From the trap receiver and the poller: a QString payload, the device's
 // address; lParam the event kind.
 constexpr UINT WM_DEVICE_STATUS = WM_USER + 34;
-// From the trap receiver: a TrapSet payload, its copy of the event.
-constexpr UINT WM_SHOW_LAST_TRAP = WM_USER + 35;
+// From the trap receiver, when events wait for the frame in TrapEventQueue
+// (both parameters 0): each is a device status of event kind 0, then the
+// status bar's last trap.
+constexpr UINT WM_TRAP_EVENTS = WM_USER + 35;
 // A TrapSet payload, a copy of the acknowledged event.
 constexpr UINT WM_TRAP_ACKNOWLEDGED = WM_USER + 36;
 // The tray icon's callback: wParam icon id, lParam mouse message.

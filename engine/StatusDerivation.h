@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <span>
 
 class OrbaDocument;
 
@@ -41,3 +42,11 @@ uint8_t StatusForEvent(const QString &address, int eventKind);
 // trap log is read before it.
 void OnDeviceStatusChanged(OrbaDocument &document, const QString &address, int eventKind,
                            StatusChangeListener &listener);
+
+// The events of a batch of addresses, all of `eventKind`, handled in their
+// order as OnDeviceStatusChanged would handle them one after another, except
+// that the groups are re-rated once, after the last, when any event noted a
+// device: the devices tell the same changes in the same order, and the
+// groups end with the same statuses.
+void OnDeviceStatusesChanged(OrbaDocument &document, std::span<const QString> addresses, int eventKind,
+                             StatusChangeListener &listener);

@@ -8,6 +8,7 @@
 #include "engine/PelwickIds.h"
 #include "engine/TrapClassifier.h"
 #include "engine/TrapEventIndex.h"
+#include "engine/TrapEventQueue.h"
 #include "engine/TrapLog.h"
 #include "platform/core/AnsiCodePage.h"
 #include "platform/core/Clock.h"
@@ -62,9 +63,14 @@ void postNewEvent(const TrapSet &event)
         platform::PostThreadMessage(thread, WM_NEW_EVENT, std::make_unique<TrapSet>(event));
 }
 
-void postLastTrap(const TrapSet &event)
+// The frame takes the events from the queue; one wake is pending at most.
+// A frame that cannot be woken would never take them: they are dropped, as
+// messages to a window that is gone are.
+void postToFrameQueue(std::span<const TrapSet> events)
 {
-    platform::PostMessage(g_hMainFrame, WM_SHOW_LAST_TRAP, std::make_unique<TrapSet>(event));
+    TrapEventQueue &queue = TrapEventQueue::instance();
+    if (queue.add(events) && !platform::PostMessage(g_hMainFrame, WM_TRAP_EVENTS, 0, 0))
+        queue.clear();
 }
 
 // The family-independent part of one received trap: where it came from and
@@ -148,9 +154,9 @@ constexpr int kSocketBufferBytes = 4 << 20;
 constexpr size_t kTrapBatch = 128;
 bool readersBehind()
 {
-    // Each event is two messages to the frame and one to the notification thread.
+    // Each event is one message to the notification thread.
     const DWORD notifier = g_notificationThread.load();
-    return platform::WaitingMessages(g_hMainFrame) > 2 * kMaxUntakenEvents
+    return TrapEventQueue::instance().size() > kMaxUntakenEvents
            || (notifier && platform::ThreadQueue::waiting(notifier) > kMaxUntakenEvents);
 }
 
@@ -270,18 +276,28 @@ bool TrapReceiver::HandleTrapText(const QString &address, const QString &text)
     return dispatch();
 }
 
+std::optional<QString> TrapReceiver::deviceName(const QString &address)
+{
+    if (m_batching)
+        if (const auto known = m_batchNames.constFind(address); known != m_batchNames.cend())
+            return *known;
+    platform::CAutoCriticalSection lock(&g_csDocument);
+    const auto &nodes = m_document->m_nodeList;
+    const auto node = std::find_if(nodes.cbegin(), nodes.cend(), [&](const Node &n) {
+        return n.m_cStatus != kStatusIgnore && CMainApp::IsSameIpAddress(n.m_strIP, address);
+    });
+    const std::optional<QString> name = node == nodes.cend() ? std::nullopt : std::optional(node->m_strName);
+    if (m_batching)
+        m_batchNames.insert(address, name);
+    return name;
+}
+
 bool TrapReceiver::dispatch()
 {
-    {
-        platform::CAutoCriticalSection lock(&g_csDocument);
-        const auto &nodes = m_document->m_nodeList;
-        const auto node = std::find_if(nodes.cbegin(), nodes.cend(), [&](const Node &n) {
-            return n.m_cStatus != kStatusIgnore && CMainApp::IsSameIpAddress(n.m_strIP, m_record.m_strIP);
-        });
-        if (node == nodes.cend())
-            return false;
-        m_record.m_strName = node->m_strName;
-    }
+    const std::optional<QString> name = deviceName(m_record.m_strIP);
+    if (!name)
+        return false;
+    m_record.m_strName = *name;
     if (m_batching)
         m_batch.push_back(m_record);
     else
@@ -294,15 +310,16 @@ void TrapReceiver::deliver(std::span<const TrapSet> events)
     // Logged before the frame hears of them: the frame derives the
     // devices' status from the log.
     AppendTrapLog(events);
-    for (const TrapSet &event : events) {
+    for (const TrapSet &event : events)
         postNewEvent(event);
-        platform::PostMessage(g_hMainFrame, WM_DEVICE_STATUS, std::make_unique<QString>(event.m_strIP));
-        postLastTrap(event);
-    }
+    postToFrameQueue(events);
 }
 
 void TrapReceiver::BeginBatch()
 {
+    // The map stays as it is for the whole batch, so each address is looked
+    // up in it once.
+    m_batchLock = std::unique_lock(g_csDocument);
     m_batching = true;
     m_batchTime = GetDateTimeText();
 }
@@ -310,6 +327,8 @@ void TrapReceiver::BeginBatch()
 void TrapReceiver::EndBatch()
 {
     m_batching = false;
+    m_batchNames.clear();
+    m_batchLock = {};
     deliver(m_batch);
     m_batch.clear();
 }

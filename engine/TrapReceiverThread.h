@@ -8,9 +8,14 @@
 #include "engine/TrapSet.h"
 #include "platform/core/WinTypes.h"
 
+#include "platform/core/CriticalSection.h"
+
+#include <QHash>
 #include <QString>
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -21,9 +26,10 @@ class OrbaDocument;
 // Each event of the road of one trap travels as a copy of its own: in a
 // storm the notification thread and the frame fall far behind the receiver,
 // and must neither read an event that a later one overwrote nor read one
-// while it is being written. WM_NEW_EVENT and WM_SHOW_LAST_TRAP hand their
-// copy over as an owned TrapSet payload, WM_DEVICE_STATUS the address as a
-// QString payload with event kind 0.
+// while it is being written. WM_NEW_EVENT hands its copy over as an owned
+// TrapSet payload; the frame takes its copies from TrapEventQueue, woken by
+// WM_TRAP_EVENTS, and handles each as WM_DEVICE_STATUS with event kind 0
+// and then the status bar's last trap.
 
 constexpr uint16_t kTrapForwardPort = 23130;
 constexpr uint16_t kTrapIpv6Port = 162;
@@ -63,10 +69,13 @@ public:
     // The events of the traps handled from BeginBatch on wait for EndBatch,
     // which logs their lines with one write and then tells the notification
     // thread and the frame, in order. Outside a batch each event goes at once.
+    // The document lock is held from BeginBatch until EndBatch tells them.
     void BeginBatch();
     void EndBatch();
 
 private:
+    // The name of the first node of the address that is not Ignored.
+    std::optional<QString> deviceName(const QString &address);
     bool dispatch();
     void deliver(std::span<const TrapSet> events);
 
@@ -75,6 +84,8 @@ private:
     bool m_batching = false;
     QString m_batchTime; // the date and time the batch began
     std::vector<TrapSet> m_batch;
+    std::unique_lock<platform::CriticalSection> m_batchLock;
+    QHash<QString, std::optional<QString>> m_batchNames;
 };
 
 // The address text of an IPv6 sender, upper-cased ("FD00::2", "FE80::1%2").

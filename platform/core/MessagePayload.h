@@ -1,7 +1,7 @@
 #pragma once
 // Owned payloads: the one way a message hands a value to another thread.
 //
-//   poster    platform::PostMessage(frame, WM_SHOW_LAST_TRAP, std::make_unique<TrapSet>(event));
+//   poster    platform::PostMessage(frame, WM_TRAP_ACKNOWLEDGED, std::make_unique<TrapSet>(event));
 //             platform::PostThreadMessage(threadId, WM_NEW_EVENT, std::move(event)); // a std::unique_ptr
 //   handler   if (const std::unique_ptr<TrapSet> trap = platform::TakePayload<TrapSet>(wParam))
 //                 ...

@@ -4,6 +4,7 @@
 #include "MainFrameFixture.h"
 #include "engine/ConsoleMessages.h"
 #include "engine/PelwickIds.h"
+#include "engine/TrapEventQueue.h"
 #include "engine/TrapLog.h"
 #include "platform/framework/StatusBar.h"
 #include "platform/framework/ToolBar.h"
@@ -349,11 +350,21 @@ TEST_F(MainFrame, StatusBarShowsTheLastTrapUntilThatVeryTrapIsAcknowledged)
     trap.m_strIP = "127.0.0.2";
     trap.m_strMessage = "The UPS has switched to battery backup power.";
     trap.m_cSeverity = 4;
-    platform::PostMessage(m_frame->GetSafeHwnd(), WM_SHOW_LAST_TRAP, std::make_unique<TrapSet>(trap));
+    // Taken in one go, the traps leave the bar as if shown one by one: the
+    // last trap's texts, and the last severity the pane has a word for.
+    TrapSet earlier = trap;
+    earlier.m_strIP = "127.0.0.9";
+    earlier.m_cSeverity = 5;
+    TrapSet unnamed = trap;
+    unnamed.m_cSeverity = 9;
+    const TrapSet traps[] = {earlier, trap, unnamed};
+    TrapEventQueue::instance().add(traps);
+    platform::PostMessage(m_frame->GetSafeHwnd(), WM_TRAP_EVENTS, 0, 0);
     CStatusBar *status = frame()->GetStatusBar();
     ASSERT_TRUE(harness::pumpUntil([&] { return status->GetPaneText(5) == "Severity:Warning"; }));
     EXPECT_EQ(status->GetPaneText(1), "Date:05/03/2026");
     EXPECT_EQ(status->GetPaneText(3), "IP:127.0.0.2");
+    EXPECT_EQ(TrapEventQueue::instance().size(), 0u);
 
     TrapSet other = trap;
     other.m_strTime = "07:08:10";

@@ -1,20 +1,25 @@
 #pragma once
 // The main frame's part of the road of one trap, for tests and benchmarks
 // that run the receiver without the console: each WM_DEVICE_STATUS runs the
-// status derivation and roll-up, each WM_SHOW_LAST_TRAP hands its trap over.
-// Subclasses note what they need.
+// status derivation and roll-up; WM_TRAP_EVENTS takes the receiver's events
+// as the frame does and hands each trap over. Subclasses note what they need.
 #include "engine/ConsoleMessages.h"
 #include "engine/OrbaDocument.h"
 #include "engine/StatusDerivation.h"
+#include "engine/TrapEventQueue.h"
 #include "engine/TrapSet.h"
 #include "platform/core/MessageTarget.h"
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 class TrapRoadFrame : public platform::MessageTarget, public StatusChangeListener
 {
 public:
     explicit TrapRoadFrame(OrbaDocument &doc) : m_doc(doc) { CreateHandle(); }
+    // Events left for a frame that is gone would keep the next frame unwoken.
+    ~TrapRoadFrame() override { TrapEventQueue::instance().clear(); }
     LRESULT WindowProc(UINT message, WPARAM w, LPARAM l) override
     {
         if (message == WM_DEVICE_STATUS) {
@@ -23,9 +28,17 @@ public:
                 return 0;
             deviceStatusArrived(*address);
             OnDeviceStatusChanged(m_doc, *address, int(l), *this);
-        } else if (message == WM_SHOW_LAST_TRAP) {
-            if (const std::unique_ptr<TrapSet> trap = platform::TakePayload<TrapSet>(w))
-                lastTrapArrived(*trap);
+        } else if (message == WM_TRAP_EVENTS) {
+            // All that waits in one slice, as the frame takes it in a storm.
+            const std::vector<TrapSet> events = TrapEventQueue::instance().take(SIZE_MAX);
+            std::vector<QString> addresses;
+            for (const TrapSet &event : events) {
+                deviceStatusArrived(event.m_strIP);
+                addresses.push_back(event.m_strIP);
+            }
+            OnDeviceStatusesChanged(m_doc, addresses, kEventKindFromTrapLog, *this);
+            for (const TrapSet &event : events)
+                lastTrapArrived(event);
         }
         return 0;
     }

@@ -96,4 +96,28 @@ TEST_F(RollUpTest, KindZeroTakesTheStatusFromTheTrapLog)
     EXPECT_EQ(statusOf(10), 4);
 }
 
+TEST_F(RollUpTest, ABatchTellsItsDevicesInEventOrderAndReRatesTheGroupsOnceAtTheEnd)
+{
+    newPeriod();
+    const QString other = QStringLiteral("127.0.0.3");
+    append(record(other, 2, 3, 3, 4));
+    append(record(ups, 2, 3, 3, 5));
+    const QString batch[] = {other, ups, other, QStringLiteral("127.0.0.77"), ups};
+    OnDeviceStatusesChanged(doc, batch, kEventKindFromTrapLog, recorder);
+    EXPECT_EQ(recorder.take(), QStringList({"device 127.0.0.3 #22 4", "device 127.0.0.2 #21 5", "device 127.0.0.2 #31 5",
+                                            "group #20 5", "group #10 5", "group #30 5"}));
+
+    // Another form of an IPv6 address finds its node; an Ignored node still
+    // has the groups re-rated.
+    {
+        platform::CAutoCriticalSection lock(&g_csDocument);
+        doc.m_nodeList << treeNode(NodeKind::Device, 23, 30, 2, "?", QStringLiteral("FD00::2"));
+        doc.m_nodeList[5].m_cStatus = kStatusIgnore; // #31
+    }
+    const QString later[] = {QStringLiteral("fd00:0::2"), ups};
+    OnDeviceStatusesChanged(doc, later, 6, recorder);
+    EXPECT_EQ(recorder.take(), QStringList({"device fd00:0::2 #23 4", "device 127.0.0.2 #21 4", "group #20 4",
+                                            "group #10 4", "group #30 4"}));
+}
+
 } // namespace

@@ -3,6 +3,7 @@
 #include "engine/OrbaDocument.h"
 #include "engine/LangString.h"
 #include "engine/TrapReceiverThread.h"
+#include "engine/TrapEventQueue.h"
 #include "engine/TrapTables.h"
 #include "notify/SendEventThread.h"
 #include "platform/core/MessageTarget.h"
@@ -42,9 +43,9 @@ public:
             const std::unique_ptr<QString> address = platform::TakePayload<QString>(w);
             seen << QStringLiteral("34 ") + (address ? *address : QStringLiteral("no address"));
         }
-        else if (message == WM_SHOW_LAST_TRAP) {
-            const std::unique_ptr<TrapSet> trap = platform::TakePayload<TrapSet>(w);
-            seen << QStringLiteral("35 ") + (trap ? trap->m_strName + u' ' + trap->m_strTime : QStringLiteral("no trap"));
+        else if (message == WM_TRAP_EVENTS) {
+            for (const TrapSet &trap : TrapEventQueue::instance().take(SIZE_MAX))
+                seen << QStringLiteral("34 ") + trap.m_strIP << QStringLiteral("35 ") + trap.m_strName + u' ' + trap.m_strTime;
         }
         return 0;
     }
@@ -105,6 +106,7 @@ protected:
     void TearDown() override
     {
         g_hMainFrame = 0;
+        TrapEventQueue::instance().clear();
         SetNotificationThread(0);
         qunsetenv("XDG_CONFIG_HOME");
         TrapLogWorld::TearDown();
