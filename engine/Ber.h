@@ -131,7 +131,8 @@ inline std::optional<uint64_t> LastBerOidArc(const uint8_t *content, size_t size
     // An arc of ten bytes or more holds nine continuation bytes in a row.
     int run = 0;
     for (size_t k = 0; k < size; ++k) {
-        run = (content[k] & 0x80) ? run + 1 : 0;
+        // Without a branch on the byte: continuation bits follow no pattern.
+        run = (run + 1) & -int(content[k] >> 7);
         if (run > 8)
             return std::nullopt;
     }
