@@ -8,6 +8,7 @@
 // 100 ms, a status change under 10 ms, the idle pass well under the 100 ms
 // between two passes.
 // Runs offscreen; the views stand alone with their document, no frame.
+#include "BigMap.h"
 #include "console/OrbaFileView.h"
 #include "console/OrbaTreeView.h"
 #include "console/StatusChangeRelay.h"
@@ -28,43 +29,9 @@
 
 namespace {
 
-constexpr int kGroups = 200;
-constexpr int kBigGroupDevices = 1000;
-constexpr int kDevices = 10000;
+using bigmap::addressOf;
 constexpr int kEventNormal = 4;
 constexpr int kEventCritical = 7;
-
-QString addressOf(int device)
-{
-    return QStringLiteral("10.%1.%2.%3").arg(device / 65536).arg(device / 256 % 256).arg(device % 256);
-}
-
-// The map as a previous run saved it: group g has id 1 + g; device d id 100000 + d.
-QList<Node> bigMap()
-{
-    QList<Node> nodes;
-    for (int g = 0; g < kGroups; ++g) {
-        Node group;
-        group.m_cKind = NodeKind::Group;
-        group.m_strName = QStringLiteral("Group %1").arg(g);
-        group.m_nId = uint32_t(1 + g);
-        nodes << group;
-    }
-    const int perGroup = (kDevices - kBigGroupDevices) / (kGroups - 1) + 1;
-    for (int d = 0; d < kDevices; ++d) {
-        Node device;
-        device.m_cKind = NodeKind::Device;
-        device.m_cLevel = 2;
-        device.m_strName = QStringLiteral("UPS %1").arg(d);
-        device.m_strIP = addressOf(d);
-        device.m_strModel = QStringLiteral("21010217");
-        device.m_nId = uint32_t(100000 + d);
-        const int group = d < kBigGroupDevices ? 0 : 1 + (d - kBigGroupDevices) / perGroup;
-        device.m_nParentId = uint32_t(1 + std::min(group, kGroups - 1));
-        nodes << device;
-    }
-    return nodes;
-}
 
 struct Panes
 {
@@ -73,7 +40,7 @@ struct Panes
         resources::initialize();
         {
             OrbaDocument writer;
-            writer.m_nodeList = bigMap();
+            writer.m_nodeList = bigmap::nodes(addressOf);
             writer.WriteMapFile(path);
         }
         framework::CCreateContext context;

@@ -18,6 +18,7 @@
 #include "notify/SendEventThread.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/core/Thread.h"
+#include "platform/core/ThreadQueue.h"
 #include "platform/snmplib/SnmpDll.h"
 #include "tests/support/MapNodes.h"
 #include "tests/support/TrapRoadFrame.h"
@@ -123,6 +124,7 @@ struct Storm
     uint64_t listenerDrops = 0;
     uint64_t receiverDrops = 0;
     size_t frameBacklog = 0; // most events waiting for the frame at once
+    size_t notifierBacklog = 0; // and for the notification thread
     double peakMB = 0;
 
     bool lossless() const { return logged == sent && (framed < 0 || framed == sent); }
@@ -133,6 +135,9 @@ struct Storm
             return "socket buffer of the library's listener";
         if (receiverDrops && frameBacklog >= kMaxUntakenEvents)
             return "posting to the frame: its backlog held the receiver back until its socket buffer overflowed";
+        if (receiverDrops && notifierBacklog >= kMaxUntakenEvents)
+            return "posting to the notification thread: its backlog held the receiver back until its socket buffer "
+                   "overflowed";
         if (receiverDrops)
             return "socket buffer of the receiver";
         if (framed >= 0 && logged < sent)
@@ -221,6 +226,7 @@ public:
         const uint64_t receiverBefore = socketDrops(kTrapForwardPort);
         runStorm(kConsolePort, s, [&] { return m_log->lines() + m_frame.traps; }, [&] {
             s.frameBacklog = std::max(s.frameBacklog, TrapEventQueue::instance().size());
+            s.notifierBacklog = std::max(s.notifierBacklog, platform::ThreadQueue::waiting(m_notifier.m_nThreadID));
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         });
         s.logged = m_log->lines();
@@ -302,7 +308,8 @@ void report(const char *side, const Storm &s)
     std::fprintf(stderr, "%-10s %8d/s sent %8d in %.2fs  logged %8lld", side, s.rate, s.sent, s.sendSeconds,
                  static_cast<long long>(s.logged));
     if (s.framed >= 0)
-        std::fprintf(stderr, "  framed %8lld (backlog %zu)", static_cast<long long>(s.framed), s.frameBacklog);
+        std::fprintf(stderr, "  framed %8lld (backlog %zu, notifier's %zu)", static_cast<long long>(s.framed),
+                     s.frameBacklog, s.notifierBacklog);
     std::fprintf(stderr, "  drops %llu/%llu  peak %.1f MB  %s\n", static_cast<unsigned long long>(s.listenerDrops),
                  static_cast<unsigned long long>(s.receiverDrops), s.peakMB,
                  s.lossless() ? "lossless" : ("lost at: " + s.firstLoss()).c_str());

@@ -15,6 +15,7 @@
 #include "platform/core/CriticalSection.h"
 #include "platform/core/MessageBoxService.h"
 #include "platform/core/MessageTarget.h"
+#include "platform/core/ReceiveBuffer.h"
 #include "platform/core/StopSignal.h"
 #include "platform/core/ThreadQueue.h"
 #include "platform/core/Trace.h"
@@ -148,7 +149,7 @@ struct ReceivedTrap {
 
 // Beyond this many traps waiting, the sockets' buffers take the rest.
 constexpr size_t kMaxWaitingTraps = 65536;
-constexpr int kSocketBufferBytes = 4 << 20;
+constexpr int kSocketBufferBytes = 16 << 20;
 // Traps handled between two reads of the sockets; their buffers hold far
 // more than arrive meanwhile.
 constexpr size_t kTrapBatch = 128;
@@ -342,7 +343,7 @@ bool ReserveTrapForwardPort()
         ::close(s);
         return false;
     }
-    ::setsockopt(s, SOL_SOCKET, SO_RCVBUF, &kSocketBufferBytes, sizeof kSocketBufferBytes);
+    platform::EnlargeReceiveBuffer(s, kSocketBufferBytes);
     if (const int old = g_reservedLoopback.exchange(s); old >= 0)
         ::close(old);
     return true;
@@ -358,10 +359,10 @@ UINT TrapReceiverThread(void *param)
     const int on = 1;
     if (loopback >= 0 && ::setsockopt(loopback, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) != 0)
         stopBox(LoadLangString(IDS_OPTION_FAULT));
-    // Room for a burst while this thread is not scheduled; the system caps it.
+    // Room for a burst while this thread is not scheduled.
     for (const int socket : {loopback, ipv6})
         if (socket >= 0)
-            ::setsockopt(socket, SOL_SOCKET, SO_RCVBUF, &kSocketBufferBytes, sizeof kSocketBufferBytes);
+            platform::EnlargeReceiveBuffer(socket, kSocketBufferBytes);
 
     std::deque<ReceivedTrap> pending;
     while (!stop.raised()) {

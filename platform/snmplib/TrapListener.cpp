@@ -1,5 +1,6 @@
 #include "platform/snmplib/TrapListener.h"
 
+#include "platform/core/ReceiveBuffer.h"
 #include "platform/snmplib/ForwardDatagram.h"
 #include "platform/snmplib/NetSnmpLibrary.h"
 #include "platform/snmplib/TrapDecoder.h"
@@ -25,13 +26,6 @@ namespace {
 constexpr unsigned kBatch = 64;
 constexpr size_t kDatagramRoom = 8192;
 constexpr int kReceiveBuffer = 16 * 1024 * 1024;
-
-void enlargeReceiveBuffer(int socket)
-{
-    int size = kReceiveBuffer;
-    if (setsockopt(socket, SOL_SOCKET, SO_RCVBUFFORCE, &size, sizeof size) != 0)
-        setsockopt(socket, SOL_SOCKET, SO_RCVBUF, &size, sizeof size);
-}
 
 sockaddr_in ipv4(in_addr_t address, uint16_t port)
 {
@@ -125,7 +119,7 @@ bool TrapListener::start()
         return false;
     }
     g_forwardSource.store(packSource(source));
-    enlargeReceiveBuffer(m_socket);
+    platform::EnlargeReceiveBuffer(m_socket, kReceiveBuffer);
     m_thread = std::thread([this] { run(); });
     return true;
 }

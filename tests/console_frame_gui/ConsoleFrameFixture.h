@@ -18,6 +18,7 @@
 #include "tests/harness/TempDir.h"
 #include "tests/pipe/PipeTestSupport.h"
 #include "tests/sms/HiddenSerialPorts.h"
+#include "tests/support/WorkersHeldClock.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -28,41 +29,11 @@
 #include <memory>
 #include <thread>
 
-// Worker threads that wait never wake again, so no poll of the map's
-// devices changes a status under a test; the user-interface thread's waits
-// are real.
-class WorkersHeldClock final : public platform::Clock
-{
-public:
-    QDateTime localNow() override { return QDateTime::currentDateTime(); }
-    uint64_t tickCount() override
-    {
-        return uint64_t(std::chrono::duration_cast<std::chrono::milliseconds>(
-                            std::chrono::steady_clock::now().time_since_epoch()).count());
-    }
-    void sleep(uint32_t milliseconds) override
-    {
-        if (QThread::currentThread() == QCoreApplication::instance()->thread()) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-            return;
-        }
-        if (milliseconds == kPollerPauseAfterCycle)
-            ++m_pollerPauses;
-        for (;;)
-            std::this_thread::sleep_for(std::chrono::hours(1));
-    }
-    // How many pollers are held in the pause that ends their cycle.
-    int pollerPauses() const { return m_pollerPauses; }
-
-private:
-    static constexpr uint32_t kPollerPauseAfterCycle = 5000;
-    std::atomic<int> m_pollerPauses{0};
-};
-
-
 class ConsoleFrame : public harness::NetNamespaceTest
 {
 protected:
+    // Worker threads that wait never wake again, so no poll of the map's
+    // devices changes a status under a test.
     static WorkersHeldClock *heldClock()
     {
         static auto *held = new WorkersHeldClock;
