@@ -7,7 +7,7 @@
 #include "devlogs/DownloadLogFile.h"
 #include "devlogs/LogCollector.h"
 #include "engine/AppGlobals.h"
-#include "engine/OrbaDocument.h"
+#include "engine/OrbaMap.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/core/Registry.h"
 #include "resources/Resources.h"
@@ -108,7 +108,7 @@ void passWithStalledDevices(benchmark::State &state)
     limits.transferTimeoutMs = 2000;
     setLogDownloadLimits(limits);
 
-    OrbaDocument document;
+    OrbaMap document;
     for (int i = 0; i < 100; ++i) {
         Node node;
         node.m_cKind = NodeKind::Device;

@@ -1,11 +1,11 @@
 // Map files of 10,000 nodes saved and loaded; 100,000 trap-log lines
 // appended and the current period read back. Peak memory is the process's
 // high-water mark, so run one benchmark per process to read it for each.
-#include "engine/OrbaDocument.h"
+#include "engine/OrbaMap.h"
 #include "engine/TrapEventIndex.h"
 #include "engine/TrapLog.h"
 #include "platform/core/ProgramFolder.h"
-#include "platform/framework/Archive.h"
+#include "platform/core/Archive.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -24,7 +24,7 @@ double peakMegabytes()
     return double(usage.ru_maxrss) / 1024.0;
 }
 
-void fillMap(OrbaDocument &doc)
+void fillMap(OrbaMap &doc)
 {
     for (int i = 0; i < kNodes; ++i) {
         Node n;
@@ -53,7 +53,7 @@ struct Folder
 void BM_SaveMap10k(benchmark::State &state)
 {
     Folder folder;
-    OrbaDocument doc;
+    OrbaMap doc;
     fillMap(doc);
     const QString path = folder.dir.filePath("big.mapv4");
     for (auto _ : state)
@@ -66,11 +66,11 @@ BENCHMARK(BM_SaveMap10k)->Unit(benchmark::kMillisecond);
 // write, the flushes and the rename that make the save safe.
 void BM_EncodeMap10k(benchmark::State &state)
 {
-    OrbaDocument doc;
+    OrbaMap doc;
     fillMap(doc);
     for (auto _ : state) {
         QByteArray bytes;
-        framework::CArchive ar(&bytes, framework::CArchive::store);
+        platform::CArchive ar(&bytes, platform::CArchive::store);
         doc.Serialize(ar);
         benchmark::DoNotOptimize(bytes);
     }
@@ -82,11 +82,11 @@ void BM_LoadMap10k(benchmark::State &state)
     Folder folder;
     const QString path = folder.dir.filePath("big.mapv4");
     {
-        OrbaDocument doc;
+        OrbaMap doc;
         fillMap(doc);
         doc.WriteMapFile(path);
     }
-    OrbaDocument doc;
+    OrbaMap doc;
     for (auto _ : state) {
         if (!doc.ReadMapFile(path) || doc.m_nodeList.size() != kNodes)
             state.SkipWithError("load failed");

@@ -14,7 +14,7 @@
 #include "console/StatusChangeRelay.h"
 #include "engine/AppGlobals.h"
 #include "engine/ConsoleMessages.h"
-#include "engine/OrbaDocument.h"
+#include "console/OrbaDocument.h"
 #include "engine/StatusDerivation.h"
 #include "platform/core/CriticalSection.h"
 #include "platform/framework/CmdUI.h"

@@ -10,7 +10,7 @@
 // Needs root for the namespace and ports 69 and 161; skipped otherwise.
 #include "PolledDevices.h"
 #include "engine/AppGlobals.h"
-#include "engine/OrbaDocument.h"
+#include "engine/OrbaMap.h"
 #include "engine/PollingThread.h"
 #include "engine/TrapLog.h"
 #include "platform/core/Clock.h"
@@ -243,7 +243,7 @@ private:
     std::unique_ptr<CountingFrame> m_frame;
     std::unique_ptr<harness::Process> m_responder;
     std::unique_ptr<harness::SimulatedDevice> m_tables;
-    OrbaDocument m_document;
+    OrbaMap m_document;
     std::unique_ptr<Poller> m_poller;
     int m_logLines = 0;
 

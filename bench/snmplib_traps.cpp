@@ -2,12 +2,12 @@
 // to 127.0.0.1:23130) against net-snmp's snmptrapd logging the same traps
 // to a file, in one run. Needs root: it runs in its own network namespace.
 #include "platform/snmplib/SnmpDll.h"
+#include "tests/harness/NetNamespace.h"
 
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <poll.h>
-#include <sched.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/socket.h>
@@ -36,9 +36,8 @@ constexpr uint16_t kSnmptrapdPort = 10162;
 bool inPrivateNamespace()
 {
     static const bool ok = [] {
-        if (geteuid() != 0 || unshare(CLONE_NEWNET) != 0)
-            return false;
-        return std::system("ip link set lo up") == 0;
+        std::string whyNot;
+        return harness::NetNamespace::enter(whyNot) != nullptr;
     }();
     return ok;
 }

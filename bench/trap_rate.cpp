@@ -11,7 +11,7 @@
 // drop counters (library socket, receiver socket), the log and the frame.
 #include "TrapStorms.h"
 #include "engine/AppGlobals.h"
-#include "engine/OrbaDocument.h"
+#include "engine/OrbaMap.h"
 #include "engine/TrapEventQueue.h"
 #include "engine/TrapLog.h"
 #include "engine/TrapReceiverThread.h"
@@ -20,6 +20,7 @@
 #include "platform/core/Thread.h"
 #include "platform/core/ThreadQueue.h"
 #include "platform/snmplib/SnmpDll.h"
+#include "tests/harness/NetNamespace.h"
 #include "tests/support/MapNodes.h"
 #include "tests/support/TrapRoadFrame.h"
 
@@ -29,7 +30,6 @@
 #include <QThread>
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
-#include <sched.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -69,7 +69,8 @@ const QByteArray kTrap = QByteArray::fromHex(
 
 bool privateNetwork()
 {
-    return geteuid() == 0 && unshare(CLONE_NEWNET) == 0 && std::system("ip link set lo up") == 0;
+    std::string whyNot;
+    return harness::NetNamespace::enter(whyNot) != nullptr;
 }
 
 // Datagrams dropped by the namespace's UDP sockets bound to `port`.
@@ -239,7 +240,7 @@ public:
 
 private:
     QTemporaryDir m_folder;
-    OrbaDocument *m_doc = new OrbaDocument; // the receiver keeps it
+    OrbaMap *m_doc = new OrbaMap; // the receiver keeps it
     CountingFrame m_frame{*m_doc};
     SendEventThread m_notifier{0};
     std::unique_ptr<LineCounter> m_log;

@@ -8,7 +8,7 @@
 // local, so each trap can come from its device's own address.
 #include "TrapStorms.h"
 #include "engine/AppGlobals.h"
-#include "engine/OrbaDocument.h"
+#include "engine/OrbaMap.h"
 #include "engine/TrapLog.h"
 #include "engine/TrapReceiverThread.h"
 #include "notify/SendEventThread.h"
@@ -18,6 +18,7 @@
 #include "platform/core/Utf16TextFile.h"
 #include "platform/snmplib/SnmpDll.h"
 #include "platform/snmplib/TrapListener.h"
+#include "tests/harness/NetNamespace.h"
 #include "tests/support/MapNodes.h"
 #include "tests/support/TrapRoadFrame.h"
 
@@ -30,7 +31,6 @@
 #include <netinet/in.h>
 #include <benchmark/benchmark.h>
 #include <cstring>
-#include <sched.h>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
@@ -66,7 +66,7 @@ void writeLines(int count, const QString &date, const QString &time)
     file.write(chunk);
 }
 
-void fillMap(OrbaDocument &doc)
+void fillMap(OrbaMap &doc)
 {
     platform::CAutoCriticalSection lock(&g_csDocument);
     for (int g = 0; g < kGroups; ++g)
@@ -132,8 +132,12 @@ void sendStorm()
 
 bool privateNetwork()
 {
-    return geteuid() == 0 && unshare(CLONE_NEWNET) == 0 && system("ip link set lo up") == 0
-           && system("ip route add local 10.0.0.0/16 dev lo") == 0;
+    std::string whyNot;
+    const std::unique_ptr<harness::NetNamespace> netns = harness::NetNamespace::enter(whyNot);
+    if (!netns)
+        return false;
+    netns->ip({"route", "add", "local", "10.0.0.0/16", "dev", "lo"});
+    return true;
 }
 
 void BM_TrapStorm(benchmark::State &state)
@@ -154,7 +158,7 @@ void BM_TrapStorm(benchmark::State &state)
     BeginTrapLogPeriod();
     writeLines(kCurrentLines, g_strPeriodDate, g_strPeriodTime);
 
-    auto *doc = new OrbaDocument; // the receiver keeps it
+    auto *doc = new OrbaMap; // the receiver keeps it
     fillMap(*doc);
     ReserveTrapForwardPort();
     platform::AfxBeginThread(TrapReceiverThread, doc, platform::THREAD_PRIORITY_ABOVE_NORMAL);

@@ -16,12 +16,12 @@
 #include "BigMap.h"
 #include "TrapStorms.h"
 #include "WindowWatchdog.h"
+#include "console/MainApp.h"
 #include "console/MainFrameWnd.h"
+#include "console/OrbaDocument.h"
 #include "console/OrbaFileView.h"
 #include "console/OrbaTreeView.h"
 #include "engine/AppGlobals.h"
-#include "engine/MainApp.h"
-#include "engine/OrbaDocument.h"
 #include "engine/TrapLog.h"
 #include "platform/core/Clock.h"
 #include "platform/core/CriticalSection.h"
@@ -29,6 +29,7 @@
 #include "platform/snmplib/SnmpDll.h"
 #include "platform/snmplib/TrapListener.h"
 #include "resources/Resources.h"
+#include "tests/harness/NetNamespace.h"
 #include "tests/harness/PrivateSharedMemory.h"
 #include "tests/support/AutoLoadMap.h"
 #include "tests/support/WorkersHeldClock.h"
@@ -43,7 +44,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <sched.h>
 #include <sys/resource.h>
 #include <thread>
 #include <unistd.h>
@@ -80,7 +80,8 @@ QString addressOf(int device)
 
 bool privateNetwork()
 {
-    return geteuid() == 0 && unshare(CLONE_NEWNET) == 0 && std::system("ip link set lo up") == 0;
+    std::string whyNot;
+    return harness::NetNamespace::enter(whyNot) != nullptr;
 }
 
 double peakMegabytes()

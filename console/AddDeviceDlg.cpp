@@ -12,6 +12,7 @@
 #include "engine/PelwickIds.h"
 #include "engine/TftpDiscovery.h"
 #include "engine/TftpStatusRead.h"
+#include "platform/core/MessagePayload.h"
 #include "platform/framework/Icons.h"
 #include "platform/framework/ItemNotify.h"
 #include "platform/framework/WindowStyles.h"
@@ -34,6 +35,52 @@ constexpr UINT kReprobeMs = 3000;
 constexpr int kImageUnreachable = 11;
 constexpr int kImageNormal = 13;
 const int kIcons[] = {190, 125, 126, 127, 128, 189, 129, 198, 130, 131, 132, 133, 199, 134, 184, 185};
+
+// From the re-probing worker: a ReprobeResult payload.
+constexpr UINT WM_REPROBED = WM_APP + 1;
+
+// A candidate as the re-probe sees it.
+struct ProbeTarget
+{
+    QString address;
+    bool unreachable = false;
+};
+
+struct ReprobeResult
+{
+    int counter = 0;
+    // The first candidate whose reachability changed; none when empty.
+    QString address;
+    bool unreachable = false;
+};
+
+// The re-probe's walk: the candidates found unreachable are asked again on
+// every third visit only (one counter for the whole list), the others each
+// time, and the walk stops at the first whose answer changed.
+ReprobeResult reprobeWalk(const QList<ProbeTarget> &targets, int counter)
+{
+    ReprobeResult result;
+    for (const ProbeTarget &target : targets) {
+        if (target.unreachable) {
+            if (counter != 2) {
+                ++counter;
+                continue;
+            }
+            counter = 0;
+            if (TftpUniReadReq(target.address, nullptr, 1) == 1) {
+                result.address = target.address;
+                result.unreachable = false;
+                break;
+            }
+        } else if (TftpUniReadReq(target.address, nullptr, 1) == 0) {
+            result.address = target.address;
+            result.unreachable = true;
+            break;
+        }
+    }
+    result.counter = counter;
+    return result;
+}
 
 QString masked(const QString &secret)
 {
@@ -102,7 +149,7 @@ public:
 
 } // namespace
 
-AddDeviceDlg::AddDeviceDlg(framework::CWnd *parent, OrbaDocument *document)
+AddDeviceDlg::AddDeviceDlg(framework::CWnd *parent, OrbaMap *document)
     : CDialog(IDD_ADD_DEVICE, parent), m_pDocument(document)
 {
     MapCommand(IDC_NEW, &AddDeviceDlg::OnNew);
@@ -116,6 +163,7 @@ AddDeviceDlg::AddDeviceDlg(framework::CWnd *parent, OrbaDocument *document)
     MapCommand(IDC_SNMP_V3, [this] { OnVersion(3); });
     MapNotify(kListId, int(kListNotifyDelete), [this](framework::NMHDR *, LRESULT *) { OnRemove(); });
     MapMessage(WM_TIMER, &AddDeviceDlg::OnTimer);
+    MapMessage(WM_REPROBED, &AddDeviceDlg::OnReprobed);
 }
 
 BOOL AddDeviceDlg::OnInitDialog()
@@ -410,35 +458,46 @@ LRESULT AddDeviceDlg::OnTimer(WPARAM id, LPARAM)
 
 void AddDeviceDlg::Reprobe()
 {
-    const QString unreachable = LoadLangString(IDS_ADD_UNREACHABLE);
-    int changed = -1;
-    for (int i = 0; i < g_addDeviceList.size() && changed < 0; ++i) {
-        Node node = g_addDeviceList.at(i);
-        if (node.m_cKind == NodeKind::StorageBox || node.m_cKind == NodeKind::StorageServer)
-            continue;
-        if (node.m_strImage == unreachable) {
-            if (m_nReprobeCounter != 2) {
-                ++m_nReprobeCounter;
-                continue;
-            }
-            m_nReprobeCounter = 0;
-            if (TftpUniReadReq(node.m_strIP, nullptr, 1) == 1) {
-                node.m_strImage.clear();
-                changed = i;
-            }
-        } else if (TftpUniReadReq(node.m_strIP, nullptr, 1) == 0) {
-            node.m_strImage = unreachable;
-            changed = i;
-        }
-        if (changed >= 0)
-            g_addDeviceList[changed] = node;
-    }
-    if (changed < 0)
+    // One round at a time: a round of silent candidates outlasts the period.
+    if (m_reprobe.joinable() || g_addDeviceList.isEmpty())
         return;
-    const Node &node = g_addDeviceList.at(changed);
+    const QString unreachable = LoadLangString(IDS_ADD_UNREACHABLE);
+    QList<ProbeTarget> targets;
+    for (const Node &node : std::as_const(g_addDeviceList))
+        if (node.m_cKind != NodeKind::StorageBox && node.m_cKind != NodeKind::StorageServer)
+            targets.append({node.m_strIP, node.m_strImage == unreachable});
+    // Made here, so that it asks from this thread's network.
+    const HWND window = GetSafeHwnd();
+    const int counter = m_nReprobeCounter;
+    m_reprobe = std::thread([window, targets, counter] {
+        platform::PostMessage(window, WM_REPROBED, std::make_unique<ReprobeResult>(reprobeWalk(targets, counter)));
+    });
+}
+
+LRESULT AddDeviceDlg::OnReprobed(WPARAM wParam, LPARAM)
+{
+    const std::unique_ptr<ReprobeResult> result = platform::TakePayload<ReprobeResult>(wParam);
+    if (m_reprobe.joinable())
+        m_reprobe.join();
+    if (!result)
+        return 0;
+    m_nReprobeCounter = result->counter;
+    // The candidate may have gone, or been changed, while it was asked.
+    const int index = CandidateIndex(result->address);
+    if (result->address.isEmpty() || index < 0)
+        return 0;
+    const QString unreachable = LoadLangString(IDS_ADD_UNREACHABLE);
+    g_addDeviceList[index].m_strImage = result->unreachable ? unreachable : QString();
     for (int row = 0; row < m_pList->GetItemCount(); ++row)
-        if (m_pList->GetItemText(row, 0) == node.m_strIP)
-            m_pList->SetItemImage(row, node.m_strImage == unreachable ? kImageUnreachable : kImageNormal);
+        if (m_pList->GetItemText(row, 0) == result->address)
+            m_pList->SetItemImage(row, result->unreachable ? kImageUnreachable : kImageNormal);
+    return 0;
+}
+
+AddDeviceDlg::~AddDeviceDlg()
+{
+    if (m_reprobe.joinable())
+        m_reprobe.join();
 }
 
 void AddDeviceDlg::OnAdd()

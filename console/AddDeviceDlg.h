@@ -7,10 +7,12 @@
 #include "platform/framework/Dialog.h"
 #include "platform/framework/ImageList.h"
 
+#include <QList>
 #include <QString>
+#include <thread>
 
 class CListCtrlNotify;
-class OrbaDocument;
+class OrbaMap;
 class Node;
 
 class AddDeviceDlg : public framework::CDialog
@@ -18,7 +20,9 @@ class AddDeviceDlg : public framework::CDialog
 public:
     // `document` is the open map, for the names of devices found again and
     // for the SNMPv3 user check; it may be null.
-    explicit AddDeviceDlg(framework::CWnd *parent, OrbaDocument *document = nullptr);
+    explicit AddDeviceDlg(framework::CWnd *parent, OrbaMap *document = nullptr);
+    // A re-probe still asking is waited for.
+    ~AddDeviceDlg() override;
 
     BOOL OnInitDialog() override;
 
@@ -41,16 +45,20 @@ private:
     void OnSelectionChanged();
     LRESULT OnTimer(WPARAM id, LPARAM);
 
+    // Every 3 s: the candidates are asked again on a worker, and the first
+    // whose reachability changed is marked when the answer comes back.
     void Reprobe();
+    LRESULT OnReprobed(WPARAM result, LPARAM);
     void SortByColumn(int column);
     void EditEveryCandidate(int column);
     void ShowCount();
     void FocusList();
     int CandidateIndex(const QString &address) const;
 
-    OrbaDocument *m_pDocument;
+    OrbaMap *m_pDocument;
     CImageList m_imageList;
     int m_nReprobeCounter = 0;
+    std::thread m_reprobe;
     int m_nSortDirection = 2;
     CListCtrlNotify *m_pList = nullptr;
     int m_nVersionMode = 1;

@@ -2,6 +2,7 @@
 
 #include "console/EmptyFrameWnd.h"
 #include "notify/EventPopup.h"
+#include "platform/core/PostCall.h"
 #include "platform/framework/FrameWnd.h"
 
 #include <QCoreApplication>
@@ -34,19 +35,19 @@ public:
 
     void Create() override
     {
-        QMetaObject::invokeMethod(this, [this] { window(); }, Qt::QueuedConnection);
+        platform::PostCall(this, [this] { window(); });
     }
 
     bool MainWindowAway() const override { return m_away; }
 
     void ShowEvent(const TrapSet &event) override
     {
-        QMetaObject::invokeMethod(this, [this, event] {
+        platform::PostCall(this, [this, event] {
             EmptyFrameWnd &popup = window();
             popup.ShowWindow(framework::SW_HIDE);
             popup.SetEvent(event);
             popup.ShowWindow(framework::SW_SHOWNORMAL);
-        }, Qt::QueuedConnection);
+        });
     }
 
     EmptyFrameWnd *existing() const { return m_window.get(); }

@@ -3,8 +3,8 @@
 #include "console/OrbaFileView.h"
 
 #include "engine/AppGlobals.h"
-#include "engine/MainApp.h"
-#include "engine/OrbaDocument.h"
+#include "console/MainApp.h"
+#include "console/OrbaDocument.h"
 #include "engine/PipeCommands.h"
 #include "engine/ThreadNamedPipe.h"
 #include "platform/core/CriticalSection.h"

@@ -201,7 +201,7 @@ void EmptyFrameWnd::OnOk()
 void EmptyFrameWnd::OnOpenMainWindow()
 {
     if (framework::CWnd *main = framework::CWnd::FromHandle(m_hMainFrame))
-        main->ShowWindow(framework::SW_SHOW);
+        main->ShowWindow(main->IsIconic() ? framework::SW_RESTORE : framework::SW_SHOW);
 }
 
 void EmptyFrameWnd::BeginDrag(QPoint cursor)

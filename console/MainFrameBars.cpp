@@ -113,11 +113,20 @@ void CMainFrameWnd::CreateStatusBar()
     for (size_t i = 0; i < std::size(kPanes); ++i)
         ids[i] = kPanes[i].id;
     m_statusBar->SetIndicators(ids, int(std::size(ids)));
-    // The widths are those of the Windows status-bar font; the clock pane
-    // grows where this font needs more for its text.
-    const int clockWidth = m_statusBar->fontMetrics().horizontalAdvance(QStringLiteral("PM 00:00")) + 10;
+    // The widths are those of the Windows status-bar font; a pane whose
+    // texts are known grows where this font needs more for the widest.
+    const QStringList widest[] = {{},
+                                  {LoadLangString(IDS_PANE_DATE) + QStringLiteral("00/00/0000")},
+                                  {LoadLangString(IDS_PANE_TIME) + QStringLiteral("00:00:00")},
+                                  {},
+                                  {},
+                                  {LoadLangString(IDS_PANE_CRITICAL), LoadLangString(IDS_PANE_WARNING),
+                                   LoadLangString(IDS_PANE_INFORMATION)},
+                                  {QStringLiteral("PM 00:00")}};
     for (int i = 0; i < int(std::size(kPanes)); ++i) {
-        const int width = kPanes[i].style == SBPS_POPOUT ? qMax(kPanes[i].width, clockWidth) : kPanes[i].width;
+        int width = kPanes[i].width;
+        for (const QString &text : widest[i])
+            width = qMax(width, m_statusBar->fontMetrics().horizontalAdvance(text) + 10);
         m_statusBar->SetPaneInfo(i, kPanes[i].id, kPanes[i].style, width);
         if (kPanes[i].text)
             m_statusBar->SetPaneText(i, LoadLangString(kPanes[i].text));

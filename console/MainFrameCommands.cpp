@@ -16,8 +16,8 @@
 #include "engine/ConsoleHelpers.h"
 #include "engine/ConsoleMessages.h"
 #include "engine/LangString.h"
-#include "engine/MainApp.h"
-#include "engine/OrbaDocument.h"
+#include "console/MainApp.h"
+#include "console/OrbaDocument.h"
 #include "engine/OrbaDocumentLoadMap.h"
 #include "engine/PelwickIds.h"
 #include "engine/PipeCommands.h"
@@ -51,9 +51,9 @@ void CMainFrameWnd::MapCommands()
 {
     MapCommand(ID_APP_EXIT, &CMainFrameWnd::OnExit);
     MapCommand(ID_TRAY_EXIT, &CMainFrameWnd::OnExit);
-    MapCommand(ID_FILE_CLOSE_WINDOW, [this] { ShowWindow(framework::SW_HIDE); });
-    MapCommand(ID_TRAY_HIDE, [this] { ShowWindow(framework::SW_HIDE); });
-    MapCommand(ID_TRAY_OPEN, [this] { ShowWindow(framework::SW_SHOW); });
+    MapCommand(ID_FILE_CLOSE_WINDOW, &CMainFrameWnd::HideToTray);
+    MapCommand(ID_TRAY_HIDE, &CMainFrameWnd::HideToTray);
+    MapCommand(ID_TRAY_OPEN, &CMainFrameWnd::BringBack);
     MapCommand(ID_FILE_SAVE_MAP, &CMainFrameWnd::OnFileSave);
     MapCommand(ID_FILE_SAVE_MAP_AS, &CMainFrameWnd::OnFileSaveAs);
     MapCommand(ID_AUTOLOAD_MAP, &CMainFrameWnd::OnAutoloadMap);
@@ -66,16 +66,16 @@ void CMainFrameWnd::MapCommands()
     const std::pair<UINT, UINT> styles[] = {{ID_VIEW_ICON_STYLE, WM_SET_ICON_STYLE},
                                             {ID_VIEW_REPORT_STYLE, WM_SET_REPORT_STYLE},
                                             {ID_TOGGLE_LIST_STYLE, WM_TOGGLE_LIST_STYLE}};
-    for (const auto &[command, message] : styles)
-        MapCommand(command, [this, message] {
+    for (const auto &style : styles)
+        MapCommand(style.first, [this, message = style.second] {
             if (m_hListWnd)
                 platform::PostMessage(m_hListWnd, message, 0, 0);
         });
     const std::pair<UINT, UINT> posts[] = {{ID_VIEW_ARRANGE_ICONS, WM_ARRANGE_ICONS},
                                            {ID_CANCEL_BACKGROUND_COLOR, WM_CANCEL_BACKGROUND_COLOR},
                                            {ID_CANCEL_BACKGROUND_IMAGE, WM_CANCEL_BACKGROUND_IMAGE}};
-    for (const auto &[command, message] : posts)
-        MapCommand(command, [this, message] { platform::PostMessage(m_hListWnd, message, 0, 0); });
+    for (const auto &post : posts)
+        MapCommand(post.first, [this, message = post.second] { platform::PostMessage(m_hListWnd, message, 0, 0); });
     MapCommand(ID_STATUS_LEGEND, [this] {
         CLegendDialog dialog(this);
         dialog.DoModal();
@@ -99,7 +99,7 @@ void CMainFrameWnd::MapCommands()
 void CMainFrameWnd::OnFileSave()
 {
     if (OrbaDocument *document = documentOf(this))
-        document->OnSaveDocument(g_strMapFilePath);
+        document->OnSaveDocument(document->GetPathName());
 }
 
 QString CMainFrameWnd::AskMapPathToSave()
@@ -126,16 +126,22 @@ void CMainFrameWnd::OnFileSaveAs()
     if (!document)
         return;
     const QString path = AskMapPathToSave();
-    if (path.isEmpty())
-        return;
-    g_strMapFilePath = path;
-    document->OnSaveDocument(path);
+    if (!path.isEmpty())
+        document->SaveMapAs(path);
 }
 
-LRESULT CMainFrameWnd::NewMap(WPARAM, LPARAM)
+LRESULT CMainFrameWnd::NewMap(WPARAM openWhenThere, LPARAM)
 {
+    OrbaDocument *document = documentOf(this);
+    if (!document)
+        return 0;
+    const QString path = platform::programFolder() + QStringLiteral("NewMap.") + mapExtension();
+    // At start the default map of the last run is opened, so that its
+    // devices are shown, and kept by the next save, rather than lost.
+    if (openWhenThere && MapFileNodeCount(path) >= 0 && document->OnOpenDocument(path))
+        return 0;
     g_strNewMapTitle = QStringLiteral("NewMap");
-    g_strMapFilePath = platform::programFolder() + QStringLiteral("NewMap.") + mapExtension();
+    document->SetPathName(path);
     platform::PostMessage(m_hTreeWnd, WM_SET_MAP_TITLE, std::make_unique<QString>(g_strNewMapTitle));
     return 0;
 }
@@ -177,13 +183,13 @@ void CMainFrameWnd::OnHelpContent()
         name = QStringLiteral("htmlhelp_TC.chm");
     else if (QFileInfo::exists(folder + QStringLiteral("0804.Dll")))
         name = QStringLiteral("htmlhelp_SC.chm");
-    if (GetWindowText() != CMainApp::kAppName)
+    if (GetWindowText() != kAppName)
         return;
     // The help files are not part of every installation: say so rather than
     // open nothing.
     if (!QFileInfo::exists(folder + name)) {
         platform::MessageBox(GetSafeHwnd(), QStringLiteral("The help file %1 is not installed.").arg(folder + name),
-                             CMainApp::kAppName, MB_OK | MB_ICONINFORMATION);
+                             kAppName, MB_OK | MB_ICONINFORMATION);
         return;
     }
     platform::shell().open(folder + name);
@@ -215,9 +221,8 @@ LRESULT CMainFrameWnd::OnSaveAndSwitchIp(WPARAM, LPARAM)
         const QString path = AskMapPathToSave();
         if (path.isEmpty())
             return 0;
-        g_strMapFilePath = path;
         // A map that could not be written is not given up for the switch.
-        if (document && !document->OnSaveDocument(path))
+        if (document && !document->SaveMapAs(path))
             return 0;
     } else if (document) {
         document->SetModifiedFlag(FALSE);

@@ -7,8 +7,8 @@
 #include "engine/AppGlobals.h"
 #include "engine/ConsoleMessages.h"
 #include "engine/LangString.h"
-#include "engine/MainApp.h"
-#include "engine/OrbaDocument.h"
+#include "console/MainApp.h"
+#include "console/OrbaDocument.h"
 #include "engine/PelwickIds.h"
 #include "engine/PipeCommands.h"
 #include "engine/PipeRecords.h"
@@ -136,10 +136,6 @@ LRESULT CMainFrameWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         case ID_NODE_PROPERTIES:
             platform::PostMessage(m_hTreeWnd, WM_COMMAND, wParam, 0);
             return 0;
-        case framework::ID_FILE_NEW:
-            if (CThreadNamedPipe *pipe = MonitorPipe())
-                pipe->WriteCommand(PIPE_DELETE_ALL_DEVICE);
-            break;
         default:
             break;
         }
@@ -230,7 +226,7 @@ LRESULT CMainFrameWnd::OnTrayNotify(WPARAM id, LPARAM mouse)
     if (id != kTrayIconId)
         return 0;
     if (mouse == WM_LBUTTONDBLCLK) {
-        ShowWindow(framework::SW_SHOW);
+        BringBack();
     } else if ((mouse == WM_RBUTTONDOWN || mouse == WM_RBUTTONUP) && m_trayMenu && !m_trayMenuOpen) {
         const QPoint cursor = QCursor::pos();
         SetForegroundWindow();

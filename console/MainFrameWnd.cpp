@@ -7,8 +7,8 @@
 #include "engine/AppGlobals.h"
 #include "engine/ConsoleMessages.h"
 #include "engine/LangString.h"
-#include "engine/MainApp.h"
-#include "engine/OrbaDocument.h"
+#include "console/MainApp.h"
+#include "console/OrbaDocument.h"
 #include "engine/PelwickIds.h"
 #include "engine/PipeCommands.h"
 #include "engine/ThreadNamedPipe.h"
@@ -121,6 +121,11 @@ BOOL CMainFrameWnd::OnCreateClient(framework::CCreateContext *context)
     return TRUE;
 }
 
+QString CMainFrameWnd::GetMessageString(UINT id) const
+{
+    return LoadLangString(id).section(u'\n', 0, 0);
+}
+
 LRESULT CMainFrameWnd::OnTimer(WPARAM id, LPARAM)
 {
     if (id != kClockTimer)
@@ -163,12 +168,25 @@ void CMainFrameWnd::SendCloseToMonitor()
 
 void CMainFrameWnd::OnClose()
 {
-    ShowWindow(framework::SW_HIDE);
+    HideToTray();
+}
+
+void CMainFrameWnd::HideToTray()
+{
+    // Without a tray to bring it back from, the window only goes down to
+    // the task bar.
+    ShowWindow(framework::trayIconShown(GetSafeHwnd(), m_trayIcon.uID) ? framework::SW_HIDE : framework::SW_MINIMIZE);
+}
+
+void CMainFrameWnd::BringBack()
+{
+    ShowWindow(IsIconic() ? framework::SW_RESTORE : framework::SW_SHOW);
 }
 
 void CMainFrameWnd::OnExit()
 {
-    if (g_pMapDocument && !g_pMapDocument->CanCloseFrame(this))
+    // The open map is the console's document.
+    if (auto *document = dynamic_cast<OrbaDocument *>(g_pMapDocument); document && !document->CanCloseFrame(this))
         return;
     RemoveTrayIcon();
     DLL_StopTrapThread();

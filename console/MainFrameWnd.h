@@ -24,6 +24,9 @@ public:
     ~CMainFrameWnd() override;
 
     BOOL OnCreateClient(framework::CCreateContext *context) override;
+    // The command's prompt from the string table, where the text before a
+    // line break is the prompt.
+    QString GetMessageString(UINT id) const override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     // Creates the program's registry keys and the log defaults that are
@@ -42,6 +45,10 @@ public:
 protected:
     // Hides the window; the program keeps running in the tray.
     void OnClose() override;
+    // Hides the window into the tray, or minimises it when there is no tray.
+    void HideToTray();
+    // Shows it again, hidden or minimised.
+    void BringBack();
 
 private:
     // Creation, in its order: toolbar, status bar, tray icon, clock timer,

@@ -9,6 +9,7 @@
 #include "engine/SnmpRequests.h"
 #include "engine/StorageBoxInfo.h"
 #include "engine/TftpStatusRead.h"
+#include "platform/core/MessagePayload.h"
 #include "platform/framework/ComboBox.h"
 #include "platform/framework/ControlNotify.h"
 #include "platform/framework/Edit.h"
@@ -27,6 +28,10 @@ constexpr int kPasswordLimit = 31;
 
 const char *const kLevels[] = {"noAuthNOPriv", "AuthNOPriv", "AuthPriv"};
 const char *const kProtocols[] = {"HMAC-MD5", "HMAC-SHA"};
+
+// From the identifying worker to the dialog.
+constexpr UINT WM_DEVICE_IDENTIFIED = WM_APP + 1; // an Identification payload
+constexpr UINT WM_IDENTIFY_STEP = WM_APP + 2;     // wParam the way now tried
 
 bool isSupportedByEntry(const QString &model)
 {
@@ -59,6 +64,20 @@ void NewDeviceDlg::mapControls()
     MapCommand(IDC_SNMP_V3, &NewDeviceDlg::OnVersion3);
     MapControl(IDC_LEVEL, framework::CBN_SELCHANGE, &NewDeviceDlg::OnLevelChanged);
     MapCommand(IDC_OK, &NewDeviceDlg::OnOk);
+    MapMessage(WM_DEVICE_IDENTIFIED, &NewDeviceDlg::OnIdentified);
+    MapMessage(WM_IDENTIFY_STEP, &NewDeviceDlg::OnIdentifyStep);
+}
+
+NewDeviceDlg::~NewDeviceDlg()
+{
+    if (m_worker.joinable())
+        m_worker.join();
+}
+
+void NewDeviceDlg::OnCancel()
+{
+    if (!m_worker.joinable())
+        CDialog::OnCancel();
 }
 
 void NewDeviceDlg::StripLeadingZeros(QString &address)
@@ -218,28 +237,33 @@ void NewDeviceDlg::OnOk()
     }
     m_strAddress = address;
     m_strName = name;
-    int endCode = IDOK;
-    if (identify(candidate, endCode))
-        EndDialog(endCode);
+    setBusy(true);
+    // The reads wait seconds for an address that does not answer: the
+    // window goes on answering meanwhile. The thread is made here so that
+    // it talks from this thread's network.
+    const HWND window = GetSafeHwnd();
+    const bool ipv4Map = g_nIpMode != 0;
+    m_worker = std::thread([window, address, candidate, ipv4Map] {
+        auto result = std::make_unique<Identification>(
+            Identify(address, candidate, ipv4Map, [window](int step) { platform::PostMessage(window, WM_IDENTIFY_STEP, step, 0); }));
+        platform::PostMessage(window, WM_DEVICE_IDENTIFIED, std::move(result));
+    });
 }
 
-bool NewDeviceDlg::identify(Node &candidate, int &endCode)
+NewDeviceDlg::Identification NewDeviceDlg::Identify(const QString &address, Node candidate, bool ipv4Map,
+                                                    const std::function<void(int)> &step)
 {
-    const QString &address = m_strAddress;
-    const bool ipv4Map = g_nIpMode != 0;
+    Identification result;
+    step(0);
     if (TftpUniReadReq(address, &candidate, 1) == 1) {
-        if (!isSupportedByEntry(candidate.m_strModel)) {
-            MessageBox(address + LoadLangString(IDS_ENTRY_NOT_SUPPORTED), QString(), MB_OK | MB_ICONERROR);
-            return false;
-        }
-        candidate.m_strName = m_strName;
-        store(candidate);
-        return true;
+        result.way = Identification::StatusFile;
+        result.candidate = candidate;
+        return result;
     }
-
     // Storage boxes talk IPv4 only; an address of another form is no box.
     in_addr box{};
     if (inet_pton(AF_INET, address.toLatin1().constData(), &box) == 1) {
+        step(1);
         const uint32_t boxAddress = ntohl(box.s_addr);
         const uint32_t candidates[3] = {boxAddress, 0, 0};
         NAS_REC_IPV4_SVR_INFO record{};
@@ -249,7 +273,6 @@ bool NewDeviceDlg::identify(Node &candidate, int &endCode)
             candidate.m_cKind = NodeKind::StorageBox;
             candidate.m_dwStorageAddress = boxAddress;
             candidate.m_strModel = QStringLiteral("56788888");
-            candidate.m_strName = m_strName;
             candidate.m_strFirmware = QString::asprintf("%u.%02u", record.firmwareMajor, record.firmwareMinor);
             candidate.m_nInterfaceIndex = 0;
             for (uint32_t i = 0; i < 3; ++i)
@@ -258,34 +281,99 @@ bool NewDeviceDlg::identify(Node &candidate, int &endCode)
             const uint8_t *mac = record.mac[candidate.m_nInterfaceIndex];
             candidate.m_strMac = QString::asprintf("%02x-%02x-%02x-%02x-%02x-%02x", mac[0], mac[1], mac[2], mac[3],
                                                    mac[4], mac[5]);
-            if (ipv4Map) {
-                store(candidate);
-                endCode = IDOK;
-            } else {
-                MessageBox(address + QStringLiteral("isn't support IPv6!"), QString(), MB_OK | MB_ICONERROR);
-                // Nothing was stored: the Add Device dialog must not refill as if it had been.
-                endCode = IDCANCEL;
-            }
-            return true;
+            result.way = Identification::StorageBox;
+            result.candidate = candidate;
+            return result;
         }
     }
-
     if (ipv4Map) {
+        step(2);
         const int version = int(candidate.m_nSnmpVersion);
-        const QString firmware = SnmpGetStorageFirmware(address, m_strReadCommunity, version);
+        const QString firmware = SnmpGetStorageFirmware(address, candidate.m_strReadCommunity, version);
         if (!firmware.isEmpty()) {
             candidate.m_strFirmware = firmware;
             candidate.m_cKind = NodeKind::StorageServer;
             candidate.m_strModel = QStringLiteral("56788899");
             candidate.m_strIP = address;
-            candidate.m_strName = m_strName;
-            candidate.m_strMac = SnmpGetStorageMac(address, m_strReadCommunity, version);
-            store(candidate);
-            return true;
+            candidate.m_strMac = SnmpGetStorageMac(address, candidate.m_strReadCommunity, version);
+            result.way = Identification::StorageServer;
+            result.candidate = candidate;
         }
     }
+    return result;
+}
+
+LRESULT NewDeviceDlg::OnIdentifyStep(WPARAM step, LPARAM)
+{
+    const UINT texts[] = {IDS_ENTRY_ASKING_STATUS_FILE, IDS_ENTRY_ASKING_STORAGE_BOX, IDS_ENTRY_ASKING_STORAGE_SERVER};
+    if (m_worker.joinable() && step < std::size(texts))
+        SetWindowText(m_strCaption + LoadLangString(texts[step]).arg(m_strAddress));
+    return 0;
+}
+
+LRESULT NewDeviceDlg::OnIdentified(WPARAM wParam, LPARAM)
+{
+    const std::unique_ptr<Identification> result = platform::TakePayload<Identification>(wParam);
+    if (m_worker.joinable())
+        m_worker.join();
+    setBusy(false);
+    if (!result)
+        return 0;
+    const QString &address = m_strAddress;
+    Node candidate = result->candidate;
+    candidate.m_strName = m_strName;
+    switch (result->way) {
+    case Identification::StatusFile:
+        if (!isSupportedByEntry(candidate.m_strModel)) {
+            MessageBox(address + LoadLangString(IDS_ENTRY_NOT_SUPPORTED), QString(), MB_OK | MB_ICONERROR);
+            return 0;
+        }
+        store(candidate);
+        EndDialog(IDOK);
+        return 0;
+    case Identification::StorageBox:
+        if (g_nIpMode != 0) {
+            store(candidate);
+            EndDialog(IDOK);
+        } else {
+            MessageBox(address + QStringLiteral("isn't support IPv6!"), QString(), MB_OK | MB_ICONERROR);
+            // Nothing was stored: the Add Device dialog must not refill as if it had been.
+            EndDialog(IDCANCEL);
+        }
+        return 0;
+    case Identification::StorageServer:
+        store(candidate);
+        EndDialog(IDOK);
+        return 0;
+    case Identification::NoAnswer:
+        break;
+    }
     MessageBox(address + LoadLangString(IDS_ENTRY_NO_RESPONSE), QString(), MB_OK | MB_ICONERROR);
-    return false;
+    return 0;
+}
+
+void NewDeviceDlg::setBusy(bool busy)
+{
+    QWidget *dialog = GetWidget();
+    if (!dialog)
+        return;
+    if (busy) {
+        m_strCaption = GetWindowText();
+        m_disabledControls.clear();
+        for (QWidget *control : dialog->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            if (control->isEnabled()) {
+                control->setEnabled(false);
+                m_disabledControls << control;
+            }
+        dialog->setCursor(Qt::BusyCursor);
+        return;
+    }
+    for (const QPointer<QWidget> &control : std::as_const(m_disabledControls))
+        if (control)
+            control->setEnabled(true);
+    m_disabledControls.clear();
+    dialog->unsetCursor();
+    SetWindowText(m_strCaption);
 }
 
 void NewDeviceDlg::store(const Node &candidate)

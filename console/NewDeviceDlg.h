@@ -3,11 +3,14 @@
 // dialog: its OK identifies the device over the network (TFTP status read,
 // storage-box get-info, storage-server SNMP read, in this order) and stores
 // it as a candidate in g_addDeviceList.
+#include "engine/Node.h"
 #include "platform/framework/Dialog.h"
 
+#include <QPointer>
 #include <QString>
-
-class Node;
+#include <QWidget>
+#include <functional>
+#include <thread>
 
 class NewDeviceDlg : public framework::CDialog
 {
@@ -20,9 +23,27 @@ public:
                  const QString &writeCommunity, const QString &authPassword, const QString &privPassword,
                  const QString &userName, int securityLevel, int authProtocol, int snmpVersion);
 
+    // A device still being identified is waited for.
+    ~NewDeviceDlg() override;
+
     BOOL OnInitDialog() override;
+    // Not while the device is being identified.
+    void OnCancel() override;
 
     static void StripLeadingZeros(QString &address);
+
+    // How the typed address answered, found on a worker thread.
+    struct Identification
+    {
+        enum Way { NoAnswer, StatusFile, StorageBox, StorageServer };
+        Way way = NoAnswer;
+        Node candidate;
+    };
+    // The network reads of the OK procedure in their order; `step` is told
+    // of each way before it is tried (0 status file, 1 storage box, 2
+    // storage server). No window is touched.
+    static Identification Identify(const QString &address, Node candidate, bool ipv4Map,
+                                   const std::function<void(int step)> &step);
 
 private:
     void mapControls();
@@ -32,9 +53,18 @@ private:
     void OnOk();
     void enableV3(bool enable);
     void enablePasswordsByLevel(int level);
-    // Identifies the device and stores `candidate`; false when the dialog stays open.
-    bool identify(Node &candidate, int &endCode);
+    // The answer from the worker: stores the candidate and ends the
+    // dialog, or tells why not and keeps it open.
+    LRESULT OnIdentified(WPARAM result, LPARAM);
+    LRESULT OnIdentifyStep(WPARAM step, LPARAM);
+    // While identifying: every control disabled, a busy cursor, and the
+    // caption telling which way the address is asked.
+    void setBusy(bool busy);
     void store(const Node &candidate);
+
+    std::thread m_worker;
+    QString m_strCaption;
+    QList<QPointer<QWidget>> m_disabledControls;
 
     QString m_strAddress;
     QString m_strName;

@@ -6,8 +6,8 @@
 #include "engine/ConsoleHelpers.h"
 #include "engine/ConsoleMessages.h"
 #include "engine/LangString.h"
-#include "engine/MainApp.h"
-#include "engine/OrbaDocument.h"
+#include "console/MainApp.h"
+#include "console/OrbaDocument.h"
 #include "engine/PelwickIds.h"
 #include "engine/PipeCommands.h"
 #include "platform/core/AnsiCodePage.h"
@@ -297,7 +297,7 @@ LRESULT OrbaFileView::OnListDeviceStatus(WPARAM wParam, LPARAM lParam)
     CListCtrl &list = GetListCtrl();
     bool changed = false;
     for (int i = 0; i < list.GetItemCount(); ++i) {
-        if (!CMainApp::IsSameIpAddress(list.GetItemText(i, 1), address))
+        if (!IsSameIpAddress(list.GetItemText(i, 1), address))
             continue;
         list.SetItemImage(i, kFirstDeviceImage - int(lParam));
         if (map)

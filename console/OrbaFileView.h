@@ -39,7 +39,8 @@ public:
     // The control's raw input that the list handles itself.
     void OnListMouseMove(UINT flags, QPoint point);
     void OnListLButtonUp(UINT flags, QPoint point);
-    void OnListChar(UINT character, UINT flags);
+    // True when the key was one of the list's shortcuts.
+    bool OnListChar(UINT character, UINT flags);
 
 protected:
     CListCtrl *NewListCtrl(QWidget *parent) override;

@@ -6,7 +6,7 @@
 #include "console/TreeDialogs.h"
 #include "engine/AppGlobals.h"
 #include "engine/ConsoleMessages.h"
-#include "engine/OrbaDocument.h"
+#include "console/OrbaDocument.h"
 #include "engine/PelwickIds.h"
 #include "platform/core/CriticalSection.h"
 #include "platform/core/MessagePayload.h"

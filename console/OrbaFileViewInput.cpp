@@ -6,7 +6,7 @@
 #include "engine/AppGlobals.h"
 #include "engine/ConsoleMessages.h"
 #include "engine/LangString.h"
-#include "engine/OrbaDocument.h"
+#include "console/OrbaDocument.h"
 #include "engine/PelwickIds.h"
 #include "platform/core/AnsiCodePage.h"
 #include "platform/core/CriticalSection.h"
@@ -43,7 +43,11 @@ public:
 
     void OnMouseMove(UINT flags, QPoint point) override { m_view->OnListMouseMove(flags, point); }
     void OnLButtonUp(UINT flags, QPoint point) override { m_view->OnListLButtonUp(flags, point); }
-    void OnChar(UINT character, UINT, UINT flags) override { m_view->OnListChar(character, flags); }
+    void OnChar(UINT character, UINT repeat, UINT flags) override
+    {
+        if (!m_view->OnListChar(character, flags))
+            CListCtrl::OnChar(character, repeat, flags);
+    }
 
 private:
     OrbaFileView *m_view;
@@ -186,7 +190,7 @@ void OrbaFileView::OnKeydown(framework::NMHDR *header, LRESULT *)
         OnCommandDelete();
 }
 
-void OrbaFileView::OnListChar(UINT character, UINT flags)
+bool OrbaFileView::OnListChar(UINT character, UINT flags)
 {
     if (character == kCtrlN && flags == kScanN)
         postToFrame(WM_COMMAND, framework::ID_FILE_NEW);
@@ -195,6 +199,11 @@ void OrbaFileView::OnListChar(UINT character, UINT flags)
     else if (character == kCtrlS && flags == kScanS)
         if (framework::CWnd *frame = GetParentFrame())
             frame->SendMessage(WM_COMMAND, ID_FILE_SAVE, 0);
+        else
+            return false;
+    else
+        return false;
+    return true;
 }
 
 void OrbaFileView::OnCommandRename()

@@ -9,10 +9,11 @@
 #include "console/OrbaTreeView.h"
 #include "console/TreeDialogs.h"
 #include "engine/AppGlobals.h"
+#include "engine/ConsoleHelpers.h"
 #include "engine/ConsoleMessages.h"
 #include "engine/LangString.h"
-#include "engine/MainApp.h"
-#include "engine/OrbaDocument.h"
+#include "console/MainApp.h"
+#include "console/OrbaDocument.h"
 #include "engine/PelwickIds.h"
 #include "engine/PipeCommands.h"
 #include "engine/PipeRecords.h"
@@ -47,16 +48,19 @@ void OrbaTreeView::OnCommandDelete()
     const HTREEITEM selected = tree.GetSelectedItem();
     if (!selected || selected == m_hRoot)
         return;
-    const QString address = map->GetNodeAddress(selected);
-    const uint8_t kind = map->GetNodeKind(selected);
     DeleteItemQuietly(selected);
-    map->DeleteSubtree(selected);
+    QStringList addresses;
+    map->DeleteSubtree(selected, &addresses);
     TakeSelectionAsCurrentGroup();
     map->m_bRebuildTree = 1;
     map->m_bRebuildTree2 = 0;
     map->UpdateAllViews(nullptr);
-    // The device monitor forgets a device only with its last node.
-    if (IsDeviceKind(kind) && !map->IsDeviceAddressInMap(address)) {
+    // The device monitor forgets a device with its last node, whether that
+    // went alone or with its group.
+    addresses.removeDuplicates();
+    for (const QString &address : std::as_const(addresses)) {
+        if (map->IsDeviceAddressInMap(address))
+            continue;
         PipeAddressRecord record {};
         record.ipc_dwLen = sizeof record;
         SetPipeText(record.ipc_szIP, address);
@@ -353,7 +357,7 @@ QString OrbaTreeView::LoadTrapLogForNode(const QString &address)
     enum { Address = 3, Message = 4, Acknowledged = 10 };
     QString result;
     ReadTrapLog(TrapLogScope::CurrentPeriod, [&](const TrapLogLine &line) {
-        if (CMainApp::IsSameIpAddress(line.field(Address), address) && line.field(Acknowledged).startsWith(kUnacknowledged))
+        if (IsSameIpAddress(line.field(Address), address) && line.field(Acknowledged).startsWith(kUnacknowledged))
             result = line.field(Message);
     });
     return result;

@@ -5,8 +5,8 @@
 #include "engine/AppGlobals.h"
 #include "engine/ConsoleMessages.h"
 #include "engine/LangString.h"
-#include "engine/MainApp.h"
-#include "engine/OrbaDocument.h"
+#include "console/MainApp.h"
+#include "console/OrbaDocument.h"
 #include "engine/PelwickIds.h"
 #include "engine/PipeCommands.h"
 #include "engine/ThreadNamedPipe.h"
@@ -52,7 +52,11 @@ public:
 
     void OnMouseMove(UINT flags, QPoint point) override { m_view->OnTreeMouseMove(flags, point); }
     void OnLButtonUp(UINT flags, QPoint point) override { m_view->OnTreeLButtonUp(flags, point); }
-    void OnChar(UINT character, UINT, UINT flags) override { m_view->OnTreeChar(character, flags); }
+    void OnChar(UINT character, UINT repeat, UINT flags) override
+    {
+        if (!m_view->OnTreeChar(character, flags))
+            CTreeCtrl::OnChar(character, repeat, flags);
+    }
     void OnKillFocus(QWidget *) override { m_view->OnTreeKillFocus(); }
 
 private:
@@ -380,17 +384,20 @@ void OrbaTreeView::OnKeyDownNotify(framework::NMHDR *header, LRESULT *)
         OnCommandDelete();
 }
 
-void OrbaTreeView::OnTreeChar(UINT character, UINT flags)
+bool OrbaTreeView::OnTreeChar(UINT character, UINT flags)
 {
     framework::CWnd *frame = GetParentFrame();
     if (!frame)
-        return;
+        return false;
     if (character == kCtrlN && flags == kScanN)
         frame->PostMessage(WM_COMMAND, framework::ID_FILE_NEW, 0);
     else if (character == kCtrlO && flags == kScanO)
         frame->PostMessage(WM_COMMAND, framework::ID_FILE_OPEN, 0);
     else if (character == kCtrlS && flags == kScanS)
         frame->SendMessage(WM_COMMAND, ID_FILE_SAVE, 0);
+    else
+        return false;
+    return true;
 }
 
 void OrbaTreeView::OnTreeKillFocus()

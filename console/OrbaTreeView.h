@@ -30,7 +30,8 @@ public:
     // The control's raw input that the tree handles itself.
     void OnTreeMouseMove(UINT flags, QPoint point);
     void OnTreeLButtonUp(UINT flags, QPoint point);
-    void OnTreeChar(UINT character, UINT flags);
+    // True when the key was one of the tree's shortcuts.
+    bool OnTreeChar(UINT character, UINT flags);
     void OnTreeKillFocus();
 
 protected:

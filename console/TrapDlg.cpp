@@ -6,12 +6,14 @@
 #include "engine/LangString.h"
 #include "engine/PelwickIds.h"
 #include "platform/core/MessagePayload.h"
+#include "platform/core/PostCall.h"
 #include "platform/framework/ComboBox.h"
 #include "platform/framework/CommonDialogs.h"
 #include "platform/framework/Edit.h"
 #include "platform/framework/ListCtrl.h"
 
 #include <QFileInfo>
+#include <QStyle>
 #include <QPointer>
 
 using namespace trap_list;
@@ -122,6 +124,7 @@ BOOL TrapDlg::OnInitDialog()
     const int columnCount = m_nAcknowledge ? 7 : 6;
     for (int i = 0; i < columnCount; ++i)
         m_list->InsertColumn(i, LoadLangString(columns[i].text), LVCFMT_LEFT, columns[i].width);
+    FitColumnsToList(columnCount);
     GetDlgItem(IDC_DETAIL)->EnableWindow(FALSE);
     GetDlgItem(IDC_ACKNOWLEDGE)->EnableWindow(FALSE);
     GetDlgItem(IDC_ACKNOWLEDGE)->ShowWindow(m_nAcknowledge ? framework::SW_SHOW : framework::SW_HIDE);
@@ -154,9 +157,7 @@ void TrapDlg::LoadTrapLog(std::function<void()> then)
     m_loader = std::make_unique<TrapHistoryLoader>(
         m_strAddress, m_nAcknowledge != 0, [this, receiver, generation](TrapHistoryLoader::Part &&part) {
             auto shared = std::make_shared<TrapHistoryLoader::Part>(std::move(part));
-            QMetaObject::invokeMethod(
-                receiver.data(), [this, generation, shared] { OnLoadedPart(generation, *shared); },
-                Qt::QueuedConnection);
+            platform::PostCall(receiver.data(), [this, generation, shared] { OnLoadedPart(generation, *shared); });
         });
     m_period = m_loader->period();
 }
@@ -376,6 +377,25 @@ void TrapDlg::OnButtonAcknowledge()
     FocusList();
 }
 
+void TrapDlg::FitColumnsToList(int columnCount)
+{
+    // Every heading is read whole, and the width the list has beyond its
+    // columns goes to the event text, the one text that gets cut.
+    int used = 0;
+    for (int i = 0; i < columnCount; ++i) {
+        const int width = m_list->GetColumnWidth(i);
+        m_list->SetColumnWidth(i, LVSCW_AUTOSIZE_USEHEADER);
+        m_list->SetColumnWidth(i, qMax(width, m_list->GetColumnWidth(i)));
+        used += m_list->GetColumnWidth(i);
+    }
+    // Room for the list's frame and the scroll bar a long history brings.
+    const QStyle *style = m_list->style();
+    const int free = m_list->contentsRect().width() - used - style->pixelMetric(QStyle::PM_ScrollBarExtent)
+                     - 2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth);
+    if (free > 0)
+        m_list->SetColumnWidth(ColMessage, m_list->GetColumnWidth(ColMessage) + free);
+}
+
 void TrapDlg::OnButtonSaveToFile()
 {
     // The dialog's own prompt would ask about the chosen name, not the file written.
@@ -391,7 +411,11 @@ void TrapDlg::OnButtonSaveToFile()
     QStringList lines;
     for (int row = 0; row < m_list->GetItemCount(); ++row)
         lines << TrapHistorySaveLine(ColumnTexts(row, ColSeverity + 1));
-    WriteTrapHistoryFile(path, lines);
+    QString error;
+    // The dialog stays open either way, with the rows to save again.
+    if (!WriteTrapHistoryFile(path, lines, &error))
+        MessageBox(LoadLangString(IDS_SAVE_HISTORY_FAILED).arg(path, error), LoadLangString(IDS_ERROR_TITLE),
+                   MB_OK | MB_ICONSTOP);
     FocusList();
 }
 

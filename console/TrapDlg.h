@@ -58,6 +58,7 @@ private:
     bool RewriteTrapLog(const TrapSet &record);
     QStringList ColumnTexts(int row, int count) const;
     void FocusList();
+    void FitColumnsToList(int columnCount);
 
     static int CompareItems(LPARAM a, LPARAM b, LPARAM sort);
     static int CompareItemsByColumn(LPARAM a, LPARAM b, LPARAM sort);

@@ -2,7 +2,7 @@
 #include "console/OrbaTreeView.h"
 #include "devlogs/LogDownloadThread.h"
 #include "engine/LogDownloadWorkers.h"
-#include "engine/MainApp.h"
+#include "console/MainApp.h"
 #include "platform/core/MessageBoxService.h"
 
 #include <cstdio>

@@ -46,6 +46,8 @@ struct Line
     QByteArray bytes;
 };
 
+bool isEpochRow(const QByteArray &line) { return line.startsWith("01/01/1970,"); }
+
 bool lineBefore(int fd, BackwardReader &reader, int64_t end, Line &line)
 {
     char byte = 0;
@@ -65,11 +67,9 @@ bool lineBefore(int fd, BackwardReader &reader, int64_t end, Line &line)
     return length == 0 || ::pread(fd, line.bytes.data(), size_t(length), start) == length;
 }
 
-bool isEpochRow(const QByteArray &line) { return line.startsWith("01/01/1970,"); }
-
 } // namespace
 
-KeptFileTail readKeptFileTail(const QString &path)
+KeptFileTail readKeptFileTail(const QString &path, const KeptLineTest &usableRow, const KeptLineTest &boundary)
 {
     KeptFileTail tail;
     const int fd = ::open(path.toLocal8Bit().constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
@@ -101,14 +101,22 @@ KeptFileTail readKeptFileTail(const QString &path)
     if (lineBefore(fd, reader, end, line)) {
         tail.lastLine = line.bytes;
         tail.onlyLine = line.start == 0;
-        // Rows of an unset device clock say nothing of the last kept time;
-        // the row before them does. Bounded, as such rows come few at a time.
-        for (int steps = 0; isEpochRow(line.bytes) && line.start > 0 && steps < 100000; ++steps) {
-            if (!lineBefore(fd, reader, line.start, line))
+        // Rows of an unset device clock, or with an impossible time, say
+        // nothing of the last kept time; the row before them does. Bounded,
+        // as such rows come few at a time.
+        for (int steps = 0; !line.bytes.isEmpty() && steps < 100000; ++steps) {
+            if (usableRow(line.bytes)) {
+                tail.lastRow = line.bytes;
                 break;
-            if (!isEpochRow(line.bytes)) {
-                tail.lineBeforeEpochRows = line.bytes;
-                tail.lineBeforeIsFirst = line.start == 0;
+            }
+            if (line.start == 0 || boundary(line.bytes)) {
+                tail.walkStoppedAt = line.start;
+                break;
+            }
+            tail.skippedOnlyEpochRows = tail.skippedOnlyEpochRows && isEpochRow(line.bytes);
+            if (!lineBefore(fd, reader, line.start, line)) {
+                tail.error = EIO;
+                break;
             }
         }
     } else {

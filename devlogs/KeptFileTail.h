@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 struct KeptFileTail
 {
@@ -13,11 +14,19 @@ struct KeptFileTail
     QByteArray lastLine;        // the last line that is not empty
     bool onlyLine = false;      // no line comes before it
     bool endsWithBreak = true;  // the file ends with a line end (or is empty)
-    // When the last line is dated 1 January 1970 (a device clock not set):
-    // the nearest line before it that is not, and whether it is the file's
-    // first line. Empty when the file holds none within reach.
-    QByteArray lineBeforeEpochRows;
-    bool lineBeforeIsFirst = false;
+    // The nearest line from the end that holds a usable last kept time;
+    // empty when there is none after the line where the walk stopped.
+    QByteArray lastRow;
+    // Where that walk stopped without one: the start of a boundary line (a
+    // header) or 0 (the file's first line); -1 when it found a row or gave
+    // up (rows without a usable time, more than it reads).
+    int64_t walkStoppedAt = -1;
+    // The lines walked over were all dated 1 January 1970 (or there were none).
+    bool skippedOnlyEpochRows = true;
 };
 
-KeptFileTail readKeptFileTail(const QString &path);
+using KeptLineTest = std::function<bool(const QByteArray &line)>;
+
+// Walks back from the last line over lines that `usableRow` refuses, up to
+// a line that `boundary` accepts or the first line.
+KeptFileTail readKeptFileTail(const QString &path, const KeptLineTest &usableRow, const KeptLineTest &boundary);

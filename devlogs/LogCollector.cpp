@@ -4,7 +4,7 @@
 #include "devlogs/LogSettings.h"
 #include "engine/AppGlobals.h"
 #include "engine/LangString.h"
-#include "engine/OrbaDocument.h"
+#include "engine/OrbaMap.h"
 #include "engine/PelwickIds.h"
 #include "engine/SystemLog.h"
 #include "platform/core/Clock.h"
@@ -31,7 +31,7 @@ bool isFullDisk(int error) { return error == ENOSPC || error == EDQUOT || error 
 
 } // namespace
 
-LogCollector::LogCollector(const LogCollection &collection, OrbaDocument *document)
+LogCollector::LogCollector(const LogCollection &collection, OrbaMap *document)
     : m_collection(collection), m_document(document)
 {
 }
@@ -90,9 +90,17 @@ QStringList LogCollector::deviceAddresses() const
 
 void LogCollector::pass()
 {
-    // A relative folder would land wherever the program was started.
-    if (!m_logFolder.startsWith(u'/'))
+    // A relative folder would land wherever the program was started. The
+    // thread never makes the log folder itself.
+    struct stat info{};
+    if (!m_logFolder.startsWith(u'/')) {
+        WriteSystemLog(m_folderValue, LoadLangString(IDS_LOG_PASS_NOT_ABSOLUTE), kSysLogPageText, 0);
         return;
+    }
+    if (::stat(QFile::encodeName(m_logFolder).constData(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+        WriteSystemLog(m_folderValue, LoadLangString(IDS_LOG_PASS_NO_FOLDER), kSysLogPageText, 0);
+        return;
+    }
     m_passEnded = false;
     for (const QString &address : deviceAddresses()) {
         serveDevice(address);
@@ -144,7 +152,7 @@ LogCollector::PageOutcome LogCollector::servePage(const QString &address, const 
         WriteSystemLog(address, u':' + pageName + QStringLiteral(": ") + merge.detail, kSysLogPageText, 0);
     } else if (merge.rowsWithBadDate > 0) {
         WriteSystemLog(address,
-                       u':' + pageName + QStringLiteral(": %1 rows with impossible dates passed over").arg(merge.rowsWithBadDate),
+                       u':' + pageName + QStringLiteral(": %1 rows with impossible or future dates passed over").arg(merge.rowsWithBadDate),
                        kSysLogPageText, 0);
     }
     if (!merge.ok() && isFullDisk(merge.error)) {

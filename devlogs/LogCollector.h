@@ -10,14 +10,14 @@
 #include <QString>
 #include <QStringList>
 
-class OrbaDocument;
+class OrbaMap;
 
 class LogCollector
 {
 public:
     enum class Check { Waited, Passed, Disabled, NoSettings };
 
-    LogCollector(const LogCollection &collection, OrbaDocument *document);
+    LogCollector(const LogCollection &collection, OrbaMap *document);
 
     // The thread's start: the time of the last pass becomes now.
     void start();
@@ -36,7 +36,7 @@ private:
     PageOutcome servePage(const QString &address, const QString &deviceFolder, LogPageKind kind);
 
     const LogCollection &m_collection;
-    OrbaDocument *m_document;
+    OrbaMap *m_document;
     QString m_logFolder;   // with its final "/"
     QString m_folderValue; // as read, for the full-disk message
     int m_minutes = 0;

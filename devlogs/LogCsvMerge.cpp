@@ -7,9 +7,11 @@
 #include "devlogs/LogRowLayout.h"
 #include "engine/AppGlobals.h"
 #include "platform/core/AnsiCodePage.h"
+#include "platform/core/AtomicFile.h"
 #include "platform/core/CriticalSection.h"
 
 #include <QFile>
+#include <QDateTime>
 #include <QFileInfo>
 
 #include <cerrno>
@@ -18,6 +20,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -43,9 +46,9 @@ struct FileCloser
     void operator()(std::FILE *file) const { std::fclose(file); }
 };
 
-// Where the merged lines go: the end of the kept file, or a new file beside
-// it that replaces it once complete. Either way a failure leaves the kept
-// file as it was.
+// Where the merged lines go: the end of the kept file, or a new file that
+// replaces it once complete. Either way a failure leaves the kept file as
+// it was.
 class KeptWriter
 {
 public:
@@ -57,8 +60,7 @@ public:
 
     bool openAppend(const QString &kept)
     {
-        m_target = kept.toLocal8Bit();
-        m_fd = ::open(m_target.constData(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW);
+        m_fd = ::open(kept.toLocal8Bit().constData(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW);
         struct stat info{};
         if (m_fd < 0 || ::fstat(m_fd, &info) != 0)
             return fail();
@@ -68,14 +70,8 @@ public:
 
     bool openNew(const QString &kept)
     {
-        m_target = kept.toLocal8Bit();
-        m_temporary = m_target + ".XXXXXX";
-        m_fd = ::mkstemp(m_temporary.data()); // owner-only
-        if (m_fd < 0) {
-            m_temporary.clear();
-            return fail();
-        }
-        return true;
+        m_replacement.emplace(kept);
+        return succeeded(m_replacement->open());
     }
 
     bool write(const QByteArray &bytes)
@@ -88,11 +84,8 @@ public:
     {
         if (!flush())
             return false;
-        if (!m_temporary.isEmpty()) {
-            if (::fsync(m_fd) != 0 || ::rename(m_temporary.constData(), m_target.constData()) != 0)
-                return fail();
-            m_temporary.clear();
-        }
+        if (m_replacement)
+            return succeeded(m_replacement->commit());
         ::close(m_fd);
         m_fd = -1;
         return true;
@@ -105,6 +98,13 @@ private:
 
     bool flush()
     {
+        if (m_replacement) {
+            // A failed write makes the commit report it and drop the file.
+            if (!m_replacement->write(m_buffer))
+                return succeeded(m_replacement->commit());
+            m_buffer.clear();
+            return true;
+        }
         const char *data = m_buffer.constData();
         qsizetype left = m_buffer.size();
         while (left > 0) {
@@ -120,6 +120,13 @@ private:
         return true;
     }
 
+    bool succeeded(const platform::AtomicFileResult &result)
+    {
+        if (!result.ok() && !m_error)
+            m_error = result.error;
+        return result.ok();
+    }
+
     bool fail()
     {
         if (!m_error)
@@ -129,16 +136,14 @@ private:
 
     void rollBack()
     {
-        if (!m_temporary.isEmpty())
-            ::unlink(m_temporary.constData());
-        else if (::ftruncate(m_fd, m_originalSize) != 0)
+        if (::ftruncate(m_fd, m_originalSize) != 0)
             m_error = m_error ? m_error : errno;
         ::close(m_fd);
         m_fd = -1;
     }
 
-    QByteArray m_target;
-    QByteArray m_temporary;
+    // A start-over: dropped without a commit, it leaves nothing behind.
+    std::optional<platform::AtomicFileWriter> m_replacement;
     QByteArray m_buffer;
     int m_fd = -1;
     int64_t m_originalSize = 0;
@@ -152,39 +157,64 @@ bool holdsFahrenheit(const QByteArray &line)
 
 bool startsWithDigit(const QByteArray &line) { return !line.isEmpty() && line[0] >= '0' && line[0] <= '9'; }
 
-// Whether a kept file that ends with a header line holds rows before it (a
-// file mended by hand, say): then it must not be started over. A file the
-// program started holds a first line and a header or two, so a large one
-// counts as holding rows without being read.
-bool holdsRowsBeforeItsEnd(const QString &kept, int64_t size)
+// Whether a kept file holds rows before the line at `offset` (a header
+// line after rows: a file mended by hand, say): then it must not be started
+// over. A file the program started holds a first line and a header or two
+// there, so a large stretch counts as holding rows without being read.
+bool holdsRowsBefore(const QString &kept, int64_t offset)
 {
-    if (size > (1 << 20))
+    if (offset > (1 << 20))
         return true;
     QFile file(kept);
     if (!file.open(QIODevice::ReadOnly))
         return true;
-    const QList<QByteArray> lines = file.readAll().split('\n');
+    const QList<QByteArray> lines = file.read(offset).split('\n');
     for (qsizetype i = 1; i < lines.size(); ++i)
         if (startsWithDigit(lines[i].trimmed()))
             return true;
     return false;
 }
 
+// The latest moment a row may carry: the page's download, with a day to
+// spare for clocks set apart. A row after it would hold back every genuine
+// row that follows.
+Moment latestMoment(const QString &downloaded)
+{
+    const QDateTime limit = QFileInfo(downloaded).lastModified().addDays(1);
+    const QDate date = limit.date();
+    const QTime time = limit.time();
+    return {date.year(), date.month(), date.day(), time.hour(), time.minute(), time.second()};
+}
+
+// A date and time that can be a row's: every part there and in range, and
+// not after `latest`.
+std::optional<Moment> validMoment(const LogStamp &stamp, const Moment &latest)
+{
+    if (stamp.year.isEmpty() || stamp.month.isEmpty() || stamp.day.isEmpty() || stamp.minute.isEmpty()
+        || stamp.second.isEmpty())
+        return std::nullopt;
+    const auto moment = stamp.moment();
+    if (!moment || *moment > latest)
+        return std::nullopt;
+    return moment;
+}
+
 // Whether a row of the page is to be kept after `last`.
 enum class RowTest { Take, PassOver, BadDate };
 
-RowTest testRow(const QByteArray &row, const Moment &last)
+RowTest testRow(const QByteArray &row, const std::optional<Moment> &last, const Moment &latest)
 {
     const LogStamp stamp = stampOf(row);
-    if (stamp.isEpochDay())
+    // A fresh file takes rows of an unset device clock too.
+    if (last && stamp.isEpochDay())
         return RowTest::PassOver;
-    if (stamp.year.isEmpty() || stamp.month.isEmpty() || stamp.day.isEmpty() || stamp.minute.isEmpty()
-        || stamp.second.isEmpty())
+    if (last && (stamp.year.isEmpty() || stamp.month.isEmpty() || stamp.day.isEmpty() || stamp.minute.isEmpty()
+                 || stamp.second.isEmpty()))
         return RowTest::PassOver;
-    const auto moment = stamp.moment();
+    const auto moment = validMoment(stamp, latest);
     if (!moment)
         return RowTest::BadDate;
-    return *moment > last ? RowTest::Take : RowTest::PassOver;
+    return !last || *moment > *last ? RowTest::Take : RowTest::PassOver;
 }
 
 } // namespace
@@ -201,36 +231,31 @@ LogMergeResult MergeLogCsv(LogVariant variant, const QString &downloaded, const 
         return failure(LogMergeOutcome::PageUnreadable, errorText(errno), errno);
 
     // Where the kept file stands: a last time to merge after, or a new start.
-    const KeptFileTail tail = readKeptFileTail(kept);
+    const QList<QByteArray> headers = keptHeaderLines(variant, *kind);
+    const Moment latest = latestMoment(downloaded);
+    const auto usableRow = [&](const QByteArray &line) {
+        const LogStamp stamp = stampOf(line);
+        return !stamp.isEpochDay() && !stamp.hour.isEmpty() && validMoment(stamp, latest).has_value();
+    };
+    const auto isHeader = [&](const QByteArray &line) { return headers.contains(line); };
+    const KeptFileTail tail = readKeptFileTail(kept, usableRow, isHeader);
     if (tail.error)
         return failure(LogMergeOutcome::KeptUnusable, errorText(tail.error), tail.error);
-    const QList<QByteArray> headers = keptHeaderLines(variant, *kind);
-    bool startOver = !tail.exists || tail.lastLine.isEmpty() || tail.onlyLine || headers.contains(tail.lastLine);
-    if (startOver && headers.contains(tail.lastLine) && holdsRowsBeforeItsEnd(kept, tail.size))
-        return failure(LogMergeOutcome::BadKeptLine, QStringLiteral("the kept file ends with a header line after its rows"));
-    Moment last{};
+    // Rows of an unset device clock or with impossible times may end the
+    // file: the row before them holds the last kept time. A file with no
+    // such row after its header starts over when it holds nothing else, and
+    // else takes every row with a valid date after what it holds.
+    std::optional<Moment> last;
+    bool startOver = !tail.exists || tail.lastLine.isEmpty();
     if (!startOver) {
-        const LogStamp stamp = stampOf(tail.lastLine);
-        if (stamp.day.isEmpty() || stamp.month.isEmpty() || stamp.year.isEmpty() || stamp.hour.isEmpty()
-            || stamp.minute.isEmpty() || stamp.second.isEmpty())
-            return failure(LogMergeOutcome::BadKeptLine, QStringLiteral("the kept file's last line has no date and time"));
-        if (stamp.isEpochDay()) {
-            // Rows of an unset device clock end the file: the row before
-            // them holds the last kept time. Only a file without any other
-            // row starts over.
-            const QByteArray &before = tail.lineBeforeEpochRows;
-            if (before.isEmpty() || tail.lineBeforeIsFirst || headers.contains(before)) {
-                startOver = true;
-            } else if (const auto moment = stampOf(before).moment()) {
-                last = *moment;
-            } else {
-                return failure(LogMergeOutcome::BadKeptLine, QStringLiteral("the kept file's last dated row has a bad date"));
-            }
-        } else if (const auto moment = stamp.moment()) {
-            last = *moment;
-        } else {
-            return failure(LogMergeOutcome::BadKeptLine, QStringLiteral("the kept file's last line has a bad date"));
-        }
+        if (!tail.lastRow.isEmpty())
+            last = stampOf(tail.lastRow).moment();
+        else if (tail.walkStoppedAt < 0)
+            return failure(LogMergeOutcome::BadKeptLine, QStringLiteral("the kept file ends with rows that have no valid date"));
+        else if (tail.walkStoppedAt > 0 && holdsRowsBefore(kept, tail.walkStoppedAt))
+            return failure(LogMergeOutcome::BadKeptLine, QStringLiteral("the kept file holds a header line after its rows"));
+        else
+            startOver = tail.skippedOnlyEpochRows;
     }
 
     // The page's own lines before its rows; nothing is written before they
@@ -278,17 +303,14 @@ LogMergeResult MergeLogCsv(LogVariant variant, const QString &downloaded, const 
     while (written && reader.next(row) && !row.isEmpty()) {
         if (*kind == LogPageKind::ExtData && row.startsWith(','))
             continue;
-        if (startOver) {
-            // A fresh file takes every row, but no line that is not a row at all.
-            if (!startsWithDigit(row))
-                continue;
-        } else {
-            const RowTest test = testRow(row, last);
-            if (test == RowTest::BadDate)
-                ++result.rowsWithBadDate;
-            if (test != RowTest::Take)
-                continue;
-        }
+        // Without a last kept time no line is taken that is not a row at all.
+        if (!last && !startsWithDigit(row))
+            continue;
+        const RowTest test = testRow(row, last, latest);
+        if (test == RowTest::BadDate)
+            ++result.rowsWithBadDate;
+        if (test != RowTest::Take)
+            continue;
         written = writer.write(keptRow(row, context) + kLineEnd);
         ++result.rowsWritten;
     }

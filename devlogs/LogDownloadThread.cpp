@@ -1,7 +1,7 @@
 #include "devlogs/LogDownloadThread.h"
 
 #include "devlogs/LogCollector.h"
-#include "engine/OrbaDocument.h"
+#include "engine/OrbaMap.h"
 #include "platform/core/Clock.h"
 
 namespace {
@@ -10,7 +10,7 @@ namespace {
 // is off. Ends only when the settings key is gone.
 UINT runChecks(const LogCollection &collection, void *document)
 {
-    LogCollector collector(collection, static_cast<OrbaDocument *>(document));
+    LogCollector collector(collection, static_cast<OrbaMap *>(document));
     platform::Sleep(5000);
     collector.start();
     for (;;) {

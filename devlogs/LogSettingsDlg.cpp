@@ -85,6 +85,12 @@ void LogSettingsDlg::OnOK()
         MessageBox(LoadLangString(IDS_LOG_PERIOD_TOO_SHORT), QString(), MB_OK | MB_ICONSTOP);
         return;
     }
+    // A relative folder would land wherever the program was started, and
+    // the collection refuses it.
+    if (IsDlgButtonChecked(m_twin.saveBox) && !m_logPath.startsWith(u'/')) {
+        MessageBox(LoadLangString(IDS_LOG_FOLDER_NOT_ABSOLUTE), QString(), MB_OK | MB_ICONSTOP);
+        return;
+    }
     platform::CAutoCriticalSection lock(&g_csLogSettings);
     const std::optional<LogSettings> stored = readLogSettings(*m_twin.collection);
     if (!stored) {

@@ -259,7 +259,11 @@ LRESULT LogViewDlg::onDownloadDone(WPARAM wParam, LPARAM)
 void LogViewDlg::showResults(const ViewerDownloadResult &result)
 {
     using Stop = ViewerDownloadResult::Stop;
-    if (result.stop == Stop::FolderNotFound || result.stop == Stop::BadAddress) {
+    if (result.stop == Stop::BadAddress) {
+        MessageBox(LoadLangString(IDS_LOG_ADDRESS_NOT_VALID), QString(), MB_OK | MB_ICONSTOP);
+        return;
+    }
+    if (result.stop == Stop::FolderNotFound) {
         MessageBox(LoadLangString(m_twin.folderNotFound), QString(), MB_OK | MB_ICONSTOP);
         return;
     }

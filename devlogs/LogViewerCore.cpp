@@ -3,7 +3,7 @@
 #include "devlogs/DownloadLogFile.h"
 #include "devlogs/LogCsvMerge.h"
 #include "engine/AppGlobals.h"
-#include "engine/OrbaDocument.h"
+#include "engine/OrbaMap.h"
 #include "platform/core/CriticalSection.h"
 #include "platform/core/ProgramFolder.h"
 
@@ -13,7 +13,7 @@
 #include <cerrno>
 #include <sys/stat.h>
 
-ViewerDevices listViewerDevices(const LogCollection &collection, OrbaDocument *document, const QString &storedPath)
+ViewerDevices listViewerDevices(const LogCollection &collection, OrbaMap *document, const QString &storedPath)
 {
     ViewerDevices devices;
     if (document && document->CountDevices() > 0) {

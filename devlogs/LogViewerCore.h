@@ -9,7 +9,7 @@
 #include <array>
 #include <functional>
 
-class OrbaDocument;
+class OrbaMap;
 
 struct ViewerDevices
 {
@@ -18,7 +18,7 @@ struct ViewerDevices
 };
 
 // The caller holds the log-settings lock; the document lock is taken inside.
-ViewerDevices listViewerDevices(const LogCollection &collection, OrbaDocument *document, const QString &storedPath);
+ViewerDevices listViewerDevices(const LogCollection &collection, OrbaMap *document, const QString &storedPath);
 
 struct ViewerDownloadResult
 {

@@ -3,7 +3,7 @@
 #include "engine/AppGlobals.h"
 #include "engine/LangString.h"
 #include "engine/ModelCode.h"
-#include "engine/OrbaDocument.h"
+#include "engine/OrbaMap.h"
 #include "engine/PelwickIds.h"
 #include "engine/SnmpRequests.h"
 #include "platform/core/AnsiCodePage.h"

@@ -9,7 +9,7 @@
 #include <QList>
 #include <QString>
 
-class OrbaDocument;
+class OrbaMap;
 
 struct AddOutcome
 {
@@ -26,13 +26,13 @@ AddOutcome AddSnmpV1V2Candidate(const Node &candidate);
 class SnmpV3AddRun
 {
 public:
-    explicit SnmpV3AddRun(OrbaDocument *document) : m_document(document) {}
+    explicit SnmpV3AddRun(OrbaMap *document) : m_document(document) {}
     AddOutcome Add(const Node &candidate);
 
 private:
     bool conflicts(const Node &a, const Node &b) const;
 
-    OrbaDocument *m_document;
+    OrbaMap *m_document;
     SnmpV3Block m_block{};
     QList<Node> m_registered;
 };

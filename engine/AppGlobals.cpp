@@ -16,8 +16,24 @@ int32_t g_nLocalAddressCount = 0;
 int32_t g_bAutoLoadMap = 0;
 QString g_strNewMapTitle;
 std::atomic<HWND> g_hMainFrame{0};
-OrbaDocument *g_pMapDocument = nullptr;
+OrbaMap *g_pMapDocument = nullptr;
 platform::CWinThread *g_pSendEventThread = nullptr;
 QString g_strMapFilePath;
 QString g_strPeriodDate;
 QString g_strPeriodTime;
+
+namespace {
+
+std::atomic<bool> startFailed{false};
+
+} // namespace
+
+void MarkStartFailed()
+{
+    startFailed = true;
+}
+
+bool StartFailed()
+{
+    return startFailed;
+}

@@ -8,10 +8,21 @@
 #include <atomic>
 #include <cstdint>
 
-class OrbaDocument;
+class OrbaMap;
 namespace platform {
 class CWinThread;
 }
+
+// The application name and the main window's title.
+inline const QString kAppName = QStringLiteral("Velmora");
+
+// The exit code of a console that could not start; the reason has been
+// shown in a message box.
+constexpr int kStartFailedExitCode = 1;
+// Marks this run as a failed start: however the program then ends, it ends
+// with kStartFailedExitCode. Any thread may call it.
+void MarkStartFailed();
+bool StartFailed();
 
 // The thirteen locks. Where a thread holds two it takes them in this order:
 // document, then SNMP request; document, then trap log; log settings, then
@@ -44,7 +55,7 @@ extern QString g_strNewMapTitle;
 // is created.
 extern std::atomic<HWND> g_hMainFrame;
 // The open map, set by the device list at its first update.
-extern OrbaDocument *g_pMapDocument;
+extern OrbaMap *g_pMapDocument;
 // The notification thread, set by the main frame when it makes it.
 extern platform::CWinThread *g_pSendEventThread;
 

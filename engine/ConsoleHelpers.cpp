@@ -2,7 +2,6 @@
 
 #include "engine/AppGlobals.h"
 #include "engine/LangString.h"
-#include "engine/MainApp.h"
 #include "engine/PelwickIds.h"
 #include "platform/core/AddressText.h"
 #include "platform/core/LocalAddresses.h"
@@ -71,11 +70,11 @@ BOOL CollectLocalAddresses(QString &address)
     }
     // Shown after the lock is left: a box waits for the user, and the poller
     // must not wait with it.
-    platform::MessageBox(0, LoadLangString(IDS_NO_HOST_INFORMATION), CMainApp::kAppName, MB_OK | MB_ICONSTOP);
+    platform::MessageBox(0, LoadLangString(IDS_NO_HOST_INFORMATION), kAppName, MB_OK | MB_ICONSTOP);
     return FALSE;
 }
 
-BOOL CMainApp::CompareIPv6Address(const QString &a, const QString &b)
+BOOL CompareIPv6Address(const QString &a, const QString &b)
 {
     platform::Ipv6Bytes first;
     platform::Ipv6Bytes second;
@@ -84,7 +83,7 @@ BOOL CMainApp::CompareIPv6Address(const QString &a, const QString &b)
     return first == second;
 }
 
-BOOL CMainApp::IsSameIpAddress(const QString &a, const QString &b)
+BOOL IsSameIpAddress(const QString &a, const QString &b)
 {
     if (a == b)
         return TRUE;

@@ -19,3 +19,9 @@ int GetWindowsVersionClass();
 // its message box comes after the lock is left. FALSE, with the earlier
 // table kept, when the machine has no IPv4 address at all.
 BOOL CollectLocalAddresses(QString &address);
+
+// Whether both texts parse as IPv6 addresses with the same 16 bytes.
+BOOL CompareIPv6Address(const QString &a, const QString &b);
+// Whether two address texts name one device: equal texts, or one IPv6
+// address written two ways. An IPv4 text never equals an IPv6 one.
+BOOL IsSameIpAddress(const QString &a, const QString &b);

@@ -23,8 +23,11 @@ constexpr UINT WM_NEW_EVENT = WM_USER + 6;
 constexpr UINT WM_AUTOLOAD_MAP = WM_USER + 7;
 // Through the frame to the tree: a QString payload, the root item's text.
 constexpr UINT WM_SET_MAP_TITLE = WM_USER + 12;
-// From start-up and a new document: the frame's new-map step.
+// From start-up and a new document: the frame's new-map step; from
+// start-up with wParam kOpenDefaultMapFile, which opens the default map's
+// file when it is a map.
 constexpr UINT WM_NEW_DEFAULT_MAP = WM_USER + 13;
+constexpr WPARAM kOpenDefaultMapFile = 1;
 // To the tree.
 constexpr UINT WM_SELECT_PARENT_GROUP = WM_USER + 15;
 constexpr UINT WM_DELETE_SELECTED = WM_USER + 16;

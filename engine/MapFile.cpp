@@ -3,24 +3,20 @@
 #include "engine/AppGlobals.h"
 #include "engine/ConsoleHelpers.h"
 #include "engine/LangString.h"
-#include "engine/OrbaDocument.h"
+#include "engine/OrbaMap.h"
 #include "engine/PelwickIds.h"
 #include "engine/TrapLog.h"
 #include "platform/core/AtomicFile.h"
 #include "platform/core/CriticalSection.h"
 #include "platform/core/MessageBoxService.h"
-#include "platform/framework/Archive.h"
+#include "platform/core/Archive.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
 #include <cstring>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -31,29 +27,9 @@ constexpr uint64_t kSmallestNodeBytes = 1 + 4 + 4 + 1 + 4 + 1 + 1 + 1 + 1 + 1 + 
 // What a node with the usual names and addresses takes, to size the save at once.
 constexpr qsizetype kTypicalNodeBytes = 256;
 
-// Removes what a save that was killed between writing its temporary file
-// and the rename left beside the map: whole copies of it, passwords and
-// all. Only our own regular files of ReplaceFileAtomically's temporary
-// files' pattern go.
-void removeStaleCopies(const QFileInfo &map)
-{
-    const QDir folder(map.absolutePath());
-    const QRegularExpression pattern(QStringLiteral("^\\.%1\\.[A-Za-z0-9]{6}$")
-                                         .arg(QRegularExpression::escape(map.fileName())));
-    for (const QString &name : folder.entryList({u'.' + map.fileName() + QStringLiteral(".??????")},
-                                                QDir::Files | QDir::Hidden | QDir::System)) {
-        if (!pattern.match(name).hasMatch())
-            continue;
-        const QByteArray copy = QFile::encodeName(folder.filePath(name));
-        struct stat info {};
-        if (::lstat(copy.constData(), &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid())
-            ::unlink(copy.constData());
-    }
-}
-
 } // namespace
 
-void Node::Serialize(framework::CArchive &ar)
+void Node::Serialize(platform::CArchive &ar)
 {
     if (ar.IsStoring()) {
         ar << m_cStatus << uint32_t(m_nPosX) << uint32_t(m_nPosY) << m_strImage << m_dwColor
@@ -75,7 +51,7 @@ void Node::Serialize(framework::CArchive &ar)
     m_nPosY = int32_t(y);
 }
 
-void OrbaDocument::Serialize(framework::CArchive &ar)
+void OrbaMap::Serialize(platform::CArchive &ar)
 {
     bool known = true;
     {
@@ -92,7 +68,7 @@ void OrbaDocument::Serialize(framework::CArchive &ar)
         platform::MessageBox(0, LoadLangString(IDS_MAP_FORMAT_ERROR), QString(), MB_OK | MB_ICONSTOP);
 }
 
-void OrbaDocument::store(framework::CArchive &ar)
+void OrbaMap::store(platform::CArchive &ar)
 {
     m_dwMagic = kMapMagic;
     ar << m_dwMagic << m_dwBackColor << m_strBackImage << uint32_t(m_nSortColumn) << uint32_t(m_nSortOrder)
@@ -103,7 +79,7 @@ void OrbaDocument::store(framework::CArchive &ar)
         node.Serialize(ar);
 }
 
-bool OrbaDocument::load(framework::CArchive &ar)
+bool OrbaMap::load(platform::CArchive &ar)
 {
     // Everything is read before the document changes, so a file that ends
     // early leaves no half map behind.
@@ -120,7 +96,7 @@ bool OrbaDocument::load(framework::CArchive &ar)
             m_nSortColumn = int32_t(sortColumn);
             m_nSortOrder = int32_t(sortOrder);
             m_dwListStyle = style;
-        } catch (const framework::CArchiveException &) {
+        } catch (const platform::CArchiveException &) {
         }
         m_dwBackColor = 0xFFFFFF;
         m_strBackImage.clear();
@@ -170,12 +146,12 @@ bool OrbaDocument::load(framework::CArchive &ar)
     return true;
 }
 
-BOOL OrbaDocument::ReadMapFile(const QString &path, QString *error)
+BOOL OrbaMap::ReadMapFile(const QString &path, QString *error)
 {
     return readMap(path, error) == MapRead::Read;
 }
 
-OrbaDocument::MapRead OrbaDocument::readMap(const QString &path, QString *error)
+OrbaMap::MapRead OrbaMap::readMap(const QString &path, QString *error)
 {
     // Read whole before anything changes, so a file that cannot be read
     // leaves the open map as it was; and at once, as the archive asks for
@@ -194,34 +170,58 @@ OrbaDocument::MapRead OrbaDocument::readMap(const QString &path, QString *error)
     file.close();
     // The map opened at start or by the user: a save of it killed half way
     // in an earlier run may have left copies.
-    removeStaleCopies(QFileInfo(path));
+    platform::RemoveStaleTemporaryFiles(path);
     g_strMapFilePath = path;
+    SetPathName(path);
+    m_bFileHoldsThisMap = false;
     DeleteContents();
     try {
-        framework::CArchive ar(&bytes, framework::CArchive::load);
+        platform::CArchive ar(&bytes, platform::CArchive::load);
         Serialize(ar);
-    } catch (const framework::CArchiveException &e) {
+    } catch (const platform::CArchiveException &e) {
         if (error)
             *error = QString::fromLatin1(e.what());
         return MapRead::Damaged;
     }
     SetModifiedFlag(FALSE);
+    m_bFileHoldsThisMap = true;
     return MapRead::Read;
 }
 
-BOOL OrbaDocument::WriteMapFile(const QString &path, QString *error)
+BOOL OrbaMap::WriteMapFile(const QString &path, QString *error)
 {
-    g_strMapFilePath = path;
     QByteArray bytes;
     bytes.reserve(m_nodeList.size() * kTypicalNodeBytes + 256);
-    framework::CArchive ar(&bytes, framework::CArchive::store);
+    platform::CArchive ar(&bytes, platform::CArchive::store);
     Serialize(ar);
-    removeStaleCopies(QFileInfo(path));
     if (const platform::AtomicFileResult saved = platform::ReplaceFileAtomically(path, bytes); !saved.ok()) {
         if (error)
             *error = QString::fromLocal8Bit(strerror(saved.error));
         return FALSE;
     }
+    g_strMapFilePath = path;
+    SetPathName(path);
+    m_bFileHoldsThisMap = true;
     SetModifiedFlag(FALSE);
     return TRUE;
+}
+
+int64_t MapFileNodeCount(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    QByteArray bytes = file.readAll();
+    try {
+        platform::CArchive ar(&bytes, platform::CArchive::load);
+        uint32_t magic = 0, color = 0, sortColumn = 0, sortOrder = 0, style = 0, count = 0;
+        QString image;
+        ar >> magic;
+        if (magic != kMapMagic)
+            return -1;
+        ar >> color >> image >> sortColumn >> sortOrder >> style >> count;
+        return count;
+    } catch (const platform::CArchiveException &) {
+        return -1;
+    }
 }

@@ -6,7 +6,7 @@
 #include <QString>
 #include <cstdint>
 
-namespace framework { class CArchive; }
+namespace platform { class CArchive; }
 
 // Node kinds. The root of the tree is no node; lookups of its id answer 1.
 namespace NodeKind {
@@ -68,8 +68,8 @@ public:
 
     // Writes or reads the node's record of the map file. Loading fills the
     // stored ids and leaves the mark and the live ids as they were. A read
-    // past the end of the archive throws framework::CArchiveException.
-    void Serialize(framework::CArchive &ar);
+    // past the end of the archive throws platform::CArchiveException.
+    void Serialize(platform::CArchive &ar);
 };
 
 // Candidates of the Add Device dialog, marked "ADDUP" when they are to be added.

@@ -1,5 +1,5 @@
 #pragma once
-// What OrbaDocument::AddNode makes a node from.
+// What OrbaMap::AddNode makes a node from.
 #include <QString>
 #include <cstdint>
 

@@ -1,6 +1,7 @@
 #include "engine/OrbaDocumentLoadMap.h"
 
 #include "engine/AppGlobals.h"
+#include "engine/ConsoleMessages.h"
 #include "platform/core/Registry.h"
 
 namespace {
@@ -59,4 +60,11 @@ void SaveLoadMapSettings()
     if (g_strMapFilePath.size() > 1)
         writeText(loadMap, QStringLiteral("MapFilePath"), g_strMapFilePath);
     platform::RegCloseKey(loadMap);
+}
+
+UINT FirstMapMessage()
+{
+    if (!g_bAutoLoadMap)
+        return WM_NEW_DEFAULT_MAP;
+    return g_strMapFilePath.size() > 1 ? WM_AUTOLOAD_MAP : 0;
 }

@@ -96,6 +96,11 @@ constexpr UINT IDS_ACKNOWLEDGE_WRITE_FAIL = 60599;   // "Acknowledge(w) Operatio
 constexpr UINT IDS_CLEAR_SYSTEM_LOG_ASK = 60665;     // "WARNING: Are you sure to clear all System Log History ?"
 constexpr UINT IDS_REPLACE_FILE_ASK = 61200;         // "%1 already exists.\nDo you want to replace it?"
 constexpr UINT IDS_LOADING_PROGRESS = 61201;         // " - reading %1%"
+constexpr UINT IDS_SAVE_HISTORY_FAILED = 61210;      // "The trap history could not be saved to %1:\n%2"
+constexpr UINT IDS_ENTRY_ASKING_STATUS_FILE = 61212;     // " - asking %1 for its status file ..."
+constexpr UINT IDS_ENTRY_ASKING_STORAGE_BOX = 61213;     // " - asking %1 as a storage box ..."
+constexpr UINT IDS_ENTRY_ASKING_STORAGE_SERVER = 61214;  // " - asking %1 as a storage server ..."
+constexpr UINT IDS_REPLACE_OTHER_MAP_ASK = 61211;    // "%1 holds another map with %2 devices and groups.\nDo you ..."
 
 // Close request, map document and map file.
 constexpr UINT IDS_CLOSE_REQUEST = 60580;            // "Close Velmora"
@@ -281,6 +286,15 @@ constexpr UINT IDS_REGISTRY_FAIL = 60615;            // "Registry Fail !"
 constexpr UINT IDS_TEST_SEVERITY = 60618;            // "<Normal>"
 constexpr UINT IDS_STATUS_NORMAL = 60621;            // "Normal"
 constexpr UINT IDS_SMTP_PORT = 60983;                // "SMTP port:"
+constexpr UINT IDS_MAIL_LOGIN_NEEDS_TLS = 60984;     // the server gave no TLS, so no login was sent
+constexpr UINT IDS_MAIL_SENT_IN_CLEAR = 60985;       // an authenticated setup ended on a kit without TLS
+constexpr UINT IDS_EVENTS_NOT_MAILED = 60986;        // %1: events dropped from a full mail path
+constexpr UINT IDS_EVENTS_NOT_TEXTED = 60987;        // %1: events dropped from a full SMS path
+constexpr UINT IDS_EVENT_SMS_FAILED = 60988;         // after the phone number
+constexpr UINT IDS_LOG_ADDRESS_NOT_VALID = 60989;    // a log viewer's device text that is no address
+constexpr UINT IDS_LOG_FOLDER_NOT_ABSOLUTE = 60990;  // the log settings dialogs refuse a relative folder
+constexpr UINT IDS_LOG_PASS_NOT_ABSOLUTE = 60991;    // after the folder value: a pass that cannot run
+constexpr UINT IDS_LOG_PASS_NO_FOLDER = 60992;       // after the folder value: a pass that cannot run
 
 // ---- Commands that no menu of resources/menus carries
 

@@ -4,7 +4,7 @@
 #include "engine/AppGlobals.h"
 #include "engine/LangString.h"
 #include "engine/ModelCode.h"
-#include "engine/OrbaDocument.h"
+#include "engine/OrbaMap.h"
 #include "engine/PelwickIds.h"
 #include "engine/PollingThreadStorage.h"
 #include "engine/SnmpRequests.h"
@@ -83,7 +83,7 @@ QString localAddress()
 
 } // namespace
 
-Poller::Poller(OrbaDocument *document, TrapTableLibrary library, const platform::StopSignal *stop)
+Poller::Poller(OrbaMap *document, TrapTableLibrary library, const platform::StopSignal *stop)
     : m_document(document), m_library(library), m_stop(stop)
 {
 }
@@ -275,7 +275,7 @@ void Poller::post(const QString &address, int eventKind)
 
 UINT PollingThread(void *param)
 {
-    auto *document = static_cast<OrbaDocument *>(param);
+    auto *document = static_cast<OrbaMap *>(param);
     const platform::StopSignal &stop = document->WorkerStop();
     Poller poller(document, {}, &stop);
     poller.Start();

@@ -12,7 +12,7 @@
 
 #include <QString>
 
-class OrbaDocument;
+class OrbaMap;
 
 // The SNMP support library's two calls for SNMPv3 devices, so a test can
 // give the answers (-5, "ask again") that no device gives at will.
@@ -28,7 +28,7 @@ class Poller
 public:
     // With `stop`, a cycle ends early once it is raised: between devices and
     // in its pauses.
-    explicit Poller(OrbaDocument *document, TrapTableLibrary library = {},
+    explicit Poller(OrbaMap *document, TrapTableLibrary library = {},
                     const platform::StopSignal *stop = nullptr);
 
     // The thread's start: a new trap-log period and the system-log line.
@@ -50,12 +50,12 @@ private:
     bool pause(uint32_t milliseconds);
     bool stopping() const { return m_stop && m_stop->raised(); }
 
-    OrbaDocument *m_document;
+    OrbaMap *m_document;
     TrapTableLibrary m_library;
     const platform::StopSignal *m_stop;
     int m_cycle = 1;
 };
 
-// Thread procedure; `param` is the OrbaDocument. Returns once the
+// Thread procedure; `param` is the OrbaMap. Returns once the
 // document's worker stop is raised.
 UINT PollingThread(void *param);

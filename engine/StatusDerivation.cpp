@@ -1,8 +1,7 @@
 #include "engine/StatusDerivation.h"
 
 #include "engine/AppGlobals.h"
-#include "engine/MainApp.h"
-#include "engine/OrbaDocument.h"
+#include "engine/OrbaMap.h"
 #include "engine/TrapEventIndex.h"
 #include "platform/core/CriticalSection.h"
 
@@ -33,7 +32,7 @@ namespace {
 // with the highest status of its members read as it stands when the group's
 // turn comes: a change climbs to the top in one pass. The members are found
 // by one walk of the list instead of one walk per group.
-void rollUpGroups(OrbaDocument &document, StatusChangeListener &listener)
+void rollUpGroups(OrbaMap &document, StatusChangeListener &listener)
 {
     QList<Node> &nodes = document.m_nodeList;
     QHash<uint32_t, std::vector<qsizetype>> members;
@@ -101,13 +100,13 @@ private:
 
 } // namespace
 
-void OnDeviceStatusChanged(OrbaDocument &document, const QString &address, int eventKind,
+void OnDeviceStatusChanged(OrbaMap &document, const QString &address, int eventKind,
                            StatusChangeListener &listener)
 {
     OnDeviceStatusesChanged(document, std::span<const QString>(&address, 1), eventKind, listener);
 }
 
-void OnDeviceStatusesChanged(OrbaDocument &document, std::span<const QString> addresses, int eventKind,
+void OnDeviceStatusesChanged(OrbaMap &document, std::span<const QString> addresses, int eventKind,
                              StatusChangeListener &listener)
 {
     // Read before the document lock is taken. The events of one address in

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <span>
 
-class OrbaDocument;
+class OrbaMap;
 
 // Told of each change while the document lock is held, in the order made.
 class StatusChangeListener
@@ -40,7 +40,7 @@ uint8_t StatusForEvent(const QString &address, int eventKind);
 // Stores the status of the address's event in its nodes and re-rates the
 // groups when a node of that address was seen. Takes the document lock; the
 // trap log is read before it.
-void OnDeviceStatusChanged(OrbaDocument &document, const QString &address, int eventKind,
+void OnDeviceStatusChanged(OrbaMap &document, const QString &address, int eventKind,
                            StatusChangeListener &listener);
 
 // The events of a batch of addresses, all of `eventKind`, handled in their
@@ -48,5 +48,5 @@ void OnDeviceStatusChanged(OrbaDocument &document, const QString &address, int e
 // that the groups are re-rated once, after the last, when any event noted a
 // device: the devices tell the same changes in the same order, and the
 // groups end with the same statuses.
-void OnDeviceStatusesChanged(OrbaDocument &document, std::span<const QString> addresses, int eventKind,
+void OnDeviceStatusesChanged(OrbaMap &document, std::span<const QString> addresses, int eventKind,
                              StatusChangeListener &listener);

@@ -2,7 +2,8 @@
 
 #include "engine/AppGlobals.h"
 #include "engine/DiscoveryReply.h"
-#include "engine/OrbaDocument.h"
+#include "engine/NodeNameRule.h"
+#include "engine/OrbaMap.h"
 #include "engine/SnmpRequests.h"
 #include "platform/core/LocalAddresses.h"
 #include "platform/core/Trace.h"
@@ -205,8 +206,10 @@ QList<Node> DiscoveryCandidates(const QList<QByteArray> &texts, bool ipv4Map, co
         if (name.isEmpty()) {
             if (candidate->m_strIP.size() <= 2)
                 continue;
+            // A device's own name is held to the rule of a typed one, so
+            // it cannot forge fields of the trap log.
             name = deviceName(candidate->m_strIP, candidate->m_strModel);
-            if (name.isEmpty())
+            if (!IsAcceptableNodeName(name))
                 name = candidate->m_strIP;
         }
         candidate->m_strName = name;
@@ -215,7 +218,7 @@ QList<Node> DiscoveryCandidates(const QList<QByteArray> &texts, bool ipv4Map, co
     return found;
 }
 
-TftpDiscoveryResult RunTftpDiscovery(OrbaDocument *document, const QList<Node> &known,
+TftpDiscoveryResult RunTftpDiscovery(OrbaMap *document, const QList<Node> &known,
                                      const TftpDiscoveryLimits &limits, TftpDiscoveryProgress *progress)
 {
     const bool ipv4Map = g_nIpMode != 0;

@@ -57,6 +57,6 @@ struct TftpDiscoveryResult
 // Both phases as the console runs them: this computer's addresses as the
 // last collection left them, names from `document` (may be null) and by an
 // SNMPv1 GET with community "public".
-class OrbaDocument;
-TftpDiscoveryResult RunTftpDiscovery(OrbaDocument *document, const QList<Node> &known,
+class OrbaMap;
+TftpDiscoveryResult RunTftpDiscovery(OrbaMap *document, const QList<Node> &known,
                                      const TftpDiscoveryLimits &limits, TftpDiscoveryProgress *progress);

@@ -77,6 +77,24 @@ private:
 
 enum class Fault { None, OpenSocket, Option, BadAddress };
 
+class SocketLink : public TftpLink
+{
+public:
+    explicit SocketLink(UdpSocket &socket) : m_socket(socket) {}
+    void send(const uint8_t *data, size_t size, const sockaddr_storage &to, socklen_t length) override
+    {
+        m_socket.SendTo(data, size, to, length);
+    }
+    int receive(uint8_t *buffer, size_t capacity, int milliseconds, const sockaddr_storage &device,
+                sockaddr_storage *sender, socklen_t *senderLength) override
+    {
+        return m_socket.ReceiveFrom(buffer, capacity, milliseconds, device, false, sender, senderLength);
+    }
+
+private:
+    UdpSocket &m_socket;
+};
+
 int readStatus(const QString &address, SysinfoText *text, int tries, bool ipv4, Fault &fault)
 {
     const int family = ipv4 ? AF_INET : AF_INET6;
@@ -95,24 +113,8 @@ int readStatus(const QString &address, SysinfoText *text, int tries, bool ipv4, 
         fault = ipv4 ? Fault::None : Fault::BadAddress;
         return 0;
     }
-    std::array<uint8_t, kReceiveSize + 1> received{};
-    sockaddr_storage sender{};
-    socklen_t senderLength = 0;
-    int n = -1;
-    for (int attempt = 0; attempt < tries && n < 0; ++attempt) {
-        socket.SendTo(kReadRequest, sizeof kReadRequest, device, deviceLength);
-        // The data comes from the device's transfer port, not from port 69.
-        n = socket.ReceiveFrom(received.data(), kReceiveSize, kWaitMs, device, false, &sender, &senderLength);
-    }
-    if (n < 10)
-        return 0;
-    if (text) {
-        *text = ParseSysinfo(received.data(), size_t(n), ipv4);
-        if (!text->hasAllKeys())
-            return 0;
-    }
-    socket.SendTo(kAcknowledge, sizeof kAcknowledge, sender, senderLength);
-    return 1;
+    SocketLink link(socket);
+    return TftpExchange(link, device, deviceLength, text, tries, ipv4);
 }
 
 } // namespace
@@ -150,6 +152,29 @@ SysinfoText ParseSysinfo(const uint8_t *data, size_t size, bool ipv4Map)
         out.address = text.valueAfterColon(key);
     }
     return out;
+}
+
+int TftpExchange(TftpLink &link, const sockaddr_storage &device, socklen_t deviceLength, SysinfoText *text,
+                 int tries, bool ipv4Map)
+{
+    std::array<uint8_t, kReceiveSize + 1> received{};
+    sockaddr_storage sender{};
+    socklen_t senderLength = 0;
+    int n = -1;
+    for (int attempt = 0; attempt < tries && n < 0; ++attempt) {
+        link.send(kReadRequest, sizeof kReadRequest, device, deviceLength);
+        // The data comes from the device's transfer port, not from port 69.
+        n = link.receive(received.data(), kReceiveSize, kWaitMs, device, &sender, &senderLength);
+    }
+    if (n < 10)
+        return 0;
+    if (text) {
+        *text = ParseSysinfo(received.data(), size_t(n), ipv4Map);
+        if (!text->hasAllKeys())
+            return 0;
+    }
+    link.send(kAcknowledge, sizeof kAcknowledge, sender, senderLength);
+    return 1;
 }
 
 int TftpReadSysinfo(const QString &address, SysinfoText *text, int tries)

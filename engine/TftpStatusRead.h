@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <sys/socket.h>
 
 class Node;
 
@@ -43,6 +44,23 @@ int ApplySysinfo(const SysinfoText &text, int result, Node &node);
 // 1 only when it holds the firmware, MAC and address keys. Holds the SNMP
 // request lock for its whole run.
 int TftpReadSysinfo(const QString &address, SysinfoText *text, int tries);
+
+// The two calls the read makes on its socket: the read's UDP socket, or a
+// stand-in that plays the device.
+class TftpLink
+{
+public:
+    virtual ~TftpLink() = default;
+    virtual void send(const uint8_t *data, size_t size, const sockaddr_storage &to, socklen_t length) = 0;
+    // A datagram from the device's address, from any port (the device
+    // answers from its transfer port); -1 when none came in `milliseconds`.
+    virtual int receive(uint8_t *buffer, size_t capacity, int milliseconds, const sockaddr_storage &device,
+                        sockaddr_storage *sender, socklen_t *senderLength) = 0;
+};
+
+// The exchange of TftpReadSysinfo on `link` with the device at `device`.
+int TftpExchange(TftpLink &link, const sockaddr_storage &device, socklen_t deviceLength, SysinfoText *text,
+                 int tries, bool ipv4Map);
 
 // The read as the callers use it with a map node: on 1 the node becomes an
 // SNMP device with the firmware, MAC and address found, its name the

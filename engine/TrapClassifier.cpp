@@ -109,6 +109,16 @@ qsizetype atsTextField(int nTrap)
     return 1;
 }
 
+// A text the units do not send is shown as received, so that the event
+// still has a message and stays in the history.
+QString atsMessage(QStringView text, int nTrap)
+{
+    const QString field = fieldAt(text, atsTextField(nTrap));
+    if (QString translated = GetAtsTrapText(field); !translated.isEmpty())
+        return translated;
+    return field.isEmpty() ? text.toString() : field;
+}
+
 std::optional<TrapClassification> classifyTabled(QStringView text, QStringView oid, const TrapFamily &family,
                                                  qsizetype fragmentPos)
 {
@@ -129,7 +139,7 @@ std::optional<TrapClassification> classifyTabled(QStringView text, QStringView o
         result.strMessage = fieldAt(text, 1);
         break;
     case TrapMessageRule::AtsField:
-        result.strMessage = GetAtsTrapText(fieldAt(text, atsTextField(nTrap)));
+        result.strMessage = atsMessage(text, nTrap);
         break;
     case TrapMessageRule::UpsMib:
     case TrapMessageRule::None:

@@ -55,7 +55,7 @@ constexpr size_t kTrapEventSlice = 512;
 
 } // namespace
 
-bool HandleTrapEvents(OrbaDocument *document, StatusChangeListener &listener,
+bool HandleTrapEvents(OrbaMap *document, StatusChangeListener &listener,
                       const std::function<void(std::span<const TrapSet>)> &shown, int64_t turnMs)
 {
     TrapEventQueue &queue = TrapEventQueue::instance();

@@ -35,7 +35,7 @@ private:
     bool m_wakePending = false;
 };
 
-class OrbaDocument;
+class OrbaMap;
 class StatusChangeListener;
 
 // The frame's side: takes the waiting events a slice at a time until none
@@ -43,5 +43,5 @@ class StatusChangeListener;
 // of event kind 0 on `document` (none: they are dropped) told to
 // `listener`, then go to `shown` in their order. True when events are left:
 // the caller owes the frame a wake.
-bool HandleTrapEvents(OrbaDocument *document, StatusChangeListener &listener,
+bool HandleTrapEvents(OrbaMap *document, StatusChangeListener &listener,
                       const std::function<void(std::span<const TrapSet>)> &shown, int64_t turnMs);

@@ -2,7 +2,7 @@
 
 #include "engine/AppGlobals.h"
 #include "engine/LangString.h"
-#include "engine/MainApp.h"
+#include "engine/ConsoleHelpers.h"
 #include "engine/PelwickIds.h"
 #include "platform/core/AnsiCodePage.h"
 #include "platform/core/CriticalSection.h"
@@ -114,7 +114,7 @@ bool TrapHistoryReader::addressMatches(QStringView address)
     const QString text = address.toString();
     auto it = m_sameAddress.constFind(text);
     if (it == m_sameAddress.cend())
-        it = m_sameAddress.insert(text, CMainApp::IsSameIpAddress(text, m_address));
+        it = m_sameAddress.insert(text, IsSameIpAddress(text, m_address));
     return it.value();
 }
 
@@ -203,15 +203,17 @@ QString TrapHistorySaveLine(const QStringList &columns)
            + LoadLangString(IDS_TRAP_SEVERITY_LABEL) + u' ' + column(5);
 }
 
-bool WriteTrapHistoryFile(const QString &path, const QStringList &lines)
+bool WriteTrapHistoryFile(const QString &path, const QStringList &lines, QString *error)
 {
     QByteArray bytes;
     for (const QString &line : lines)
         bytes += platform::toAnsi(line) + "\r\n";
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    return file.write(bytes) == bytes.size() && file.flush();
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size() && file.flush())
+        return true;
+    if (error)
+        *error = file.errorString();
+    return false;
 }
 
 QString TrapDetailText(const QStringList &columns)

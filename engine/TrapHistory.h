@@ -101,8 +101,8 @@ QString TrapHistorySavePath(const QString &chosen);
 QString TrapHistorySaveLine(const QStringList &columns);
 
 // Writes the lines as 8-bit text (the ANSI code page) with CR LF line ends;
-// false when the file cannot be made or written.
-bool WriteTrapHistoryFile(const QString &path, const QStringList &lines);
+// false, with the reason in `error`, when the file cannot be made or written.
+bool WriteTrapHistoryFile(const QString &path, const QStringList &lines, QString *error = nullptr);
 
 // The text of the detail box of one row (same columns as a saved line).
 QString TrapDetailText(const QStringList &columns);

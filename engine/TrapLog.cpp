@@ -18,18 +18,19 @@ uint64_t g_nRewrites = 0;
 // Field positions of a line.
 enum Field { Date, Time, Name, Address, Message, Severity, Source, TrapType, EventKind, EventCode, Acknowledged };
 
-// A line end inside a field would start a line of its own.
-QString oneLine(QString text)
+// A text as one field: a separator inside it would move the fields after
+// it, a line end would start a record of its own.
+QString oneField(QString text)
 {
-    return text.replace(u'\r', u' ').replace(u'\n', u' ');
+    return text.replace(u'^', u' ').replace(u'\r', u' ').replace(u'\n', u' ');
 }
 
 QString formatLine(const TrapSet &r)
 {
     // Joined, not formatted, so a '%' in a device's text stays as it is.
     const QChar sep = u'^';
-    return oneLine(r.m_strDate) + sep + oneLine(r.m_strTime) + sep + oneLine(r.m_strName) + sep + oneLine(r.m_strIP)
-           + sep + oneLine(r.m_strMessage) + sep + QChar(char16_t(u'0' + r.m_cSeverity)) + sep
+    return oneField(r.m_strDate) + sep + oneField(r.m_strTime) + sep + oneField(r.m_strName) + sep + oneField(r.m_strIP)
+           + sep + oneField(r.m_strMessage) + sep + QChar(char16_t(u'0' + r.m_cSeverity)) + sep
            + QString::number(r.m_nSource) + sep + QString::number(r.m_cTrapType) + sep
            + QString::number(r.m_cEventKind) + sep + QString::number(r.m_nEventCode) + sep
            + QString::number(r.m_nAcknowledged);

@@ -1,9 +1,9 @@
 #include "engine/TrapReceiverThread.h"
 
-#include "engine/MainApp.h"
+#include "engine/ConsoleHelpers.h"
 #include "engine/AppGlobals.h"
 #include "engine/LangString.h"
-#include "engine/OrbaDocument.h"
+#include "engine/OrbaMap.h"
 #include "engine/FamilyTrapText.h"
 #include "engine/PelwickIds.h"
 #include "engine/TrapClassifier.h"
@@ -86,6 +86,8 @@ void stampRecord(TrapSet &record, const QString &address, const QString &now)
 // The forwarding port bound ahead of the thread by ReserveTrapForwardPort; -1 when none.
 std::atomic<int> g_reservedLoopback{-1};
 
+// Never with SO_REUSEADDR: a second socket allowed to share the port, of
+// any user, would get the forwarded traps instead of us.
 bool bindLoopback(int s)
 {
     sockaddr_in address{};
@@ -245,7 +247,7 @@ QString Ipv6SenderText(const sockaddr_in6 &from)
     return address.toUpper();
 }
 
-TrapReceiver::TrapReceiver(OrbaDocument *document) : m_document(document) {}
+TrapReceiver::TrapReceiver(OrbaMap *document) : m_document(document) {}
 
 bool TrapReceiver::HandleForwarded(const uint8_t *data, size_t size)
 {
@@ -285,7 +287,7 @@ std::optional<QString> TrapReceiver::deviceName(const QString &address)
     platform::CAutoCriticalSection lock(&g_csDocument);
     const auto &nodes = m_document->m_nodeList;
     const auto node = std::find_if(nodes.cbegin(), nodes.cend(), [&](const Node &n) {
-        return n.m_cStatus != kStatusIgnore && CMainApp::IsSameIpAddress(n.m_strIP, address);
+        return n.m_cStatus != kStatusIgnore && IsSameIpAddress(n.m_strIP, address);
     });
     const std::optional<QString> name = node == nodes.cend() ? std::nullopt : std::optional(node->m_strName);
     if (m_batching)
@@ -351,14 +353,11 @@ bool ReserveTrapForwardPort()
 
 UINT TrapReceiverThread(void *param)
 {
-    auto *document = static_cast<OrbaDocument *>(param);
+    auto *document = static_cast<OrbaMap *>(param);
     const platform::StopSignal &stop = document->WorkerStop();
     TrapReceiver receiver(document);
     const int loopback = openLoopbackSocket(stop);
     const int ipv6 = openIpv6Socket(stop);
-    const int on = 1;
-    if (loopback >= 0 && ::setsockopt(loopback, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) != 0)
-        stopBox(LoadLangString(IDS_OPTION_FAULT));
     // Room for a burst while this thread is not scheduled.
     for (const int socket : {loopback, ipv6})
         if (socket >= 0)

@@ -21,7 +21,7 @@
 
 #include <netinet/in.h>
 
-class OrbaDocument;
+class OrbaMap;
 
 // Each event of the road of one trap travels as a copy of its own: in a
 // storm the notification thread and the frame fall far behind the receiver,
@@ -57,7 +57,7 @@ void SetNotificationThread(DWORD threadId);
 class TrapReceiver
 {
 public:
-    explicit TrapReceiver(OrbaDocument *document);
+    explicit TrapReceiver(OrbaMap *document);
 
     // A datagram from the loopback port; true when it became an event.
     bool HandleForwarded(const uint8_t *data, size_t size);
@@ -79,7 +79,7 @@ private:
     bool dispatch();
     void deliver(std::span<const TrapSet> events);
 
-    OrbaDocument *m_document;
+    OrbaMap *m_document;
     TrapSet m_record; // reused: what a trap does not set keeps the previous trap's value
     bool m_batching = false;
     QString m_batchTime; // the date and time the batch began
@@ -91,6 +91,6 @@ private:
 // The address text of an IPv6 sender, upper-cased ("FD00::2", "FE80::1%2").
 QString Ipv6SenderText(const sockaddr_in6 &from);
 
-// Thread procedure; the parameter is the OrbaDocument. Returns, its sockets
+// Thread procedure; the parameter is the OrbaMap. Returns, its sockets
 // closed, once the document's worker stop is raised.
 UINT TrapReceiverThread(void *document);

@@ -4,7 +4,7 @@
 
 #include "engine/AppGlobals.h"
 #include "engine/Node.h"
-#include "engine/OrbaDocument.h"
+#include "engine/OrbaMap.h"
 #include "engine/PipeCommands.h"
 #include "engine/PipeRecords.h"
 #include "engine/PollingThreadStorage.h"
@@ -17,25 +17,30 @@
 #include "engine/TrapLog.h"
 #include "engine/TrapReceiverThread.h"
 #include "engine/TrapSet.h"
+#include "engine/UdpSocket.h"
 #include "platform/core/AnsiCodePage.h"
 #include "platform/core/CloseRequest.h"
 #include "platform/core/MessageBoxService.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/core/RegistryFile.h"
-#include "platform/framework/Archive.h"
+#include "platform/core/Archive.h"
 #include "platform/lang/StringTable.h"
+#include "platform/snmplib/EngineProbe.h"
 #include "platform/snmplib/TrapDecoder.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <optional>
 #include <arpa/inet.h>
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
 #include <sys/mman.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -81,21 +86,21 @@ void FuzzMapFile(const uint8_t *data, size_t size)
 {
     quietBoxes();
     QByteArray bytes = bytesOf(data, size);
-    OrbaDocument doc;
+    OrbaMap doc;
     {
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::ReadOnly);
         try {
-            framework::CArchive ar(&buffer, framework::CArchive::load);
+            platform::CArchive ar(&buffer, platform::CArchive::load);
             doc.Serialize(ar);
-        } catch (const framework::CArchiveException &) {
+        } catch (const platform::CArchiveException &) {
             return;
         }
     }
     QByteArray saved;
     QBuffer out(&saved);
     out.open(QIODevice::WriteOnly);
-    framework::CArchive ar(&out, framework::CArchive::store);
+    platform::CArchive ar(&out, platform::CArchive::store);
     doc.Serialize(ar);
 }
 
@@ -194,15 +199,123 @@ void FuzzCloseRequest(const uint8_t *data, size_t size)
             __builtin_trap();
 }
 
+namespace {
+
+// Plays the device of one status read from a script: each wait of the
+// reader either times out or gets a datagram of the script's size and
+// bytes, from the device's address and a port of the script's choice.
+class ScriptedDevice : public TftpLink
+{
+public:
+    ScriptedDevice(const uint8_t *data, size_t size) : m_data(data), m_size(size) {}
+
+    void send(const uint8_t *data, size_t size, const sockaddr_storage &to, socklen_t) override
+    {
+        sent.push_back({QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)), portOf(to)});
+    }
+    int receive(uint8_t *buffer, size_t capacity, int, const sockaddr_storage &device, sockaddr_storage *sender,
+                socklen_t *senderLength) override
+    {
+        ++waits;
+        if (!(take() & 1))
+            return -1;
+        const uint16_t port = takeU16();
+        const size_t size = std::min({size_t(takeU16()), m_size - m_at, capacity});
+        std::memcpy(buffer, m_data + m_at, size);
+        m_at += size;
+        *sender = device;
+        *senderLength = device.ss_family == AF_INET ? sizeof(sockaddr_in) : sizeof(sockaddr_in6);
+        if (device.ss_family == AF_INET)
+            reinterpret_cast<sockaddr_in *>(sender)->sin_port = htons(port);
+        else
+            reinterpret_cast<sockaddr_in6 *>(sender)->sin6_port = htons(port);
+        replies.push_back({int(size), port});
+        return int(size);
+    }
+
+    static uint16_t portOf(const sockaddr_storage &address)
+    {
+        return ntohs(address.ss_family == AF_INET ? reinterpret_cast<const sockaddr_in &>(address).sin_port
+                                                  : reinterpret_cast<const sockaddr_in6 &>(address).sin6_port);
+    }
+
+    struct Datagram {
+        QByteArray bytes;
+        uint16_t port;
+    };
+    std::vector<Datagram> sent;
+    std::vector<std::pair<int, uint16_t>> replies; // size, port
+    int waits = 0;
+
+private:
+    uint8_t take() { return m_at < m_size ? m_data[m_at++] : 0; }
+    uint16_t takeU16()
+    {
+        const uint16_t high = take();
+        return uint16_t(high << 8 | take());
+    }
+
+    const uint8_t *m_data;
+    size_t m_size;
+    size_t m_at = 0;
+};
+
+} // namespace
+
 void FuzzTftpExchange(const uint8_t *data, size_t size)
 {
+    static const QByteArray request("\x00\x01sysinfo\x00octet\x00", 16);
+    static const QByteArray acknowledge("\x00\x04\x00\x01", 4);
+    if (size < 1)
+        return;
     const auto input = exactCopy(data, size);
-    for (const bool ipv4 : {true, false}) {
-        const SysinfoText text = ParseSysinfo(input.get(), size, ipv4);
-        for (const int result : {0, 1}) {
-            Node node;
-            if (ApplySysinfo(text, result, node) == 1 && node.m_strModel.size() > 8)
-                __builtin_trap();
-        }
+    const uint8_t control = input[0];
+    const int tries = (control & 3) + 1;
+    const bool ipv4 = control & 4;
+    const bool withText = control & 8;
+    sockaddr_storage device{};
+    socklen_t deviceLength = 0;
+    if (!UdpSocket::ParseAddress(ipv4 ? QStringLiteral("192.0.2.7") : QStringLiteral("2001:db8::7"),
+                                 ipv4 ? AF_INET : AF_INET6, 69, device, deviceLength))
+        __builtin_trap();
+    ScriptedDevice script(input.get() + 1, size - 1);
+    SysinfoText text;
+    const int result = TftpExchange(script, device, deviceLength, withText ? &text : nullptr, tries, ipv4);
+
+    // One request to port 69 before each wait; the first datagram ends
+    // the waiting, else every try is used.
+    const size_t requests = size_t(std::count_if(script.sent.begin(), script.sent.end(),
+                                                 [](const auto &d) { return d.bytes == request; }));
+    if (requests != size_t(script.waits) || script.replies.size() > 1
+        || (script.replies.empty() ? script.waits != tries : script.waits > tries))
+        __builtin_trap();
+    for (size_t i = 0; i < requests; ++i)
+        if (script.sent[i].port != 69)
+            __builtin_trap();
+    // The one acknowledgement goes to the port the data came from, on success only.
+    const size_t acknowledgements = script.sent.size() - requests;
+    if (acknowledgements != size_t(result == 1))
+        __builtin_trap();
+    if (result == 1
+        && (script.sent.back().bytes != acknowledge || script.replies.empty()
+            || script.sent.back().port != script.replies.back().second || script.replies.back().first < 10))
+        __builtin_trap();
+    if (withText) {
+        Node node;
+        if (ApplySysinfo(text, result, node) == 1 && (result != 1 || node.m_strModel.size() > 8))
+            __builtin_trap();
     }
+}
+
+void FuzzEngineReport(const uint8_t *data, size_t size)
+{
+    const auto input = exactCopy(data, size);
+    const std::optional<snmplib::EngineInfo> engine = snmplib::engineOfMessage(input.get(), size);
+    if (!engine)
+        return;
+    // The engine id is a piece of the message, 1 to 32 bytes.
+    const std::vector<uint8_t> &id = engine->engineId;
+    if (id.empty() || id.size() > 32 || id.size() > size
+        || std::search(input.get(), input.get() + size, id.begin(), id.end()) == input.get() + size)
+        __builtin_trap();
 }

@@ -33,5 +33,8 @@ void FuzzForwardedTrap(const uint8_t *data, size_t size);
 void FuzzLanguageFile(const uint8_t *data, size_t size);
 // The close-request shared memory as the console's watcher reads it.
 void FuzzCloseRequest(const uint8_t *data, size_t size);
-// The reply datagram of a status-file read and what it gives the node.
+// One status-file read: the first byte sets the tries, the map's family and
+// whether a node is filled; the rest plays the device (see the seeds' maker).
 void FuzzTftpExchange(const uint8_t *data, size_t size);
+// A reply to the SNMPv3 engine discovery.
+void FuzzEngineReport(const uint8_t *data, size_t size);

@@ -30,7 +30,10 @@ void FuzzGridSnmpReply(const uint8_t *data, size_t size)
     info.oid = reply->oid;
     info.tag = reply->tag;
     info.value = reply->value;
-    const int32_t value = GridReplyValue(info);
+    const std::optional<GridValue> taken = GridReplyValue(info);
+    if (!taken)
+        return;
+    const GridValue value = *taken;
     if (const auto cell = MatchUpsReply(info.oid, value))
         checkCell(*cell);
     if (const auto cell = MatchAtsReply(info.oid, value))

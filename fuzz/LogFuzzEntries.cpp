@@ -1,5 +1,6 @@
 #include "fuzz/LogFuzzEntries.h"
 
+#include "devlogs/KeptLogRows.h"
 #include "devlogs/LogCsvMerge.h"
 
 #include <QByteArray>
@@ -47,5 +48,28 @@ void FuzzLogCsvMerge(const uint8_t *data, size_t size)
         MergeLogCsv(variant, downloaded, kept);
         if (!readFile(kept).startsWith(keptBytes))
             std::abort();
+    }
+}
+
+void FuzzKeptLogRows(const uint8_t *data, size_t size)
+{
+    if (size == 0)
+        return;
+    static const char *const keywords[] = {"", "2026", ",", "Alarm"};
+    const QString keyword = QString::fromLatin1(keywords[data[0] & 3]);
+    const QString kept = workFolder() + QStringLiteral("shown.csv");
+    const QByteArray bytes(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
+    writeFile(kept, bytes);
+    const QList<QStringList> rows = readKeptRows(kept, keyword);
+    // At most one row a line (ended by LF, CR or both), each starting with
+    // a digit and holding the keyword.
+    if (rows.size() > bytes.count('\n') + bytes.count('\r') + 1)
+        std::abort();
+    for (const QStringList &cells : rows) {
+        if (cells.size() < 2 || cells.first().isEmpty() || !cells.first().at(0).isDigit())
+            std::abort();
+        if (!keyword.isEmpty() && !cells.join(u',').contains(keyword))
+            std::abort();
+        rowHoldsKeyword(cells, keyword);
     }
 }

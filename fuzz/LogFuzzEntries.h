@@ -7,3 +7,6 @@
 // page is merged twice into a kept file that already holds rows: the kept
 // bytes must survive as they were, whatever the page holds.
 void FuzzLogCsvMerge(const uint8_t *data, size_t size);
+// A kept log file as the log viewers read it; the first byte picks the
+// keyword, the rest is the file.
+void FuzzKeptLogRows(const uint8_t *data, size_t size);

@@ -99,9 +99,22 @@ put('language_file', 'strings.txt', '# texts\n60470\tName\n60775\tThe UPS is dra
 put('close_request', 'request.bin', 'Uninstall Velmora'.encode('utf-16-le') + b'\0\0')
 put('close_request', 'unended.bin', ('x' * 600).encode('utf-16-le'))
 
-for name in os.listdir(os.path.join(HERE, 'corpus', 'sysinfo')):
+# Status reads: a control byte (tries - 1 in bits 0-1, IPv4 map bit 2, a
+# node to fill bit 3), then per wait of the reader 00 (nothing came) or 01,
+# the sender's port and the datagram's size (big-endian) and its bytes.
+def exchange(control, timeouts, reply=None, port=50123):
+    script = bytes([control]) + b'\0' * timeouts
+    if reply is not None:
+        script += b'\1' + struct.pack('>HH', port, len(reply)) + reply
+    return script
+
+for name in sorted(os.listdir(os.path.join(HERE, 'corpus', 'sysinfo'))):
     with open(os.path.join(HERE, 'corpus', 'sysinfo', name), 'rb') as f:
-        put('tftp_exchange', name, f.read())
+        reply = f.read()
+    put('tftp_exchange', name, exchange(0x0f if 'ipv6' not in name else 0x0b, 1, reply))
+put('tftp_exchange', 'no_answer.bin', exchange(0x0e, 3))
+put('tftp_exchange', 'presence_short.bin', exchange(0x04, 0, b'\0\3\0\1+ID'))
+put('tftp_exchange', 'error_packet.bin', exchange(0x05, 1, b'\0\5\0\1File not found\0', port=69))
 
 # Storage box cycles: the node's start, then replies of each length and a silent cycle.
 replies = {}
@@ -117,3 +130,28 @@ if full:
     struct.pack_into('<I', status_changed, 152, 0x40)
     put('storage_reply', 'cycles_status_words.bin', u8(2 | (3 << 3)) + u8(0) + bytes(status_changed) + u8(2) + u8(0) + full)
     put('storage_reply', 'cycles_lost.bin', u8(1) + u8(2) * 6 + u8(0) + full)
+
+# SNMPv3 engine discovery: the agent's report naming its engine.
+def tlv(tag, body):
+    n = len(body)
+    length = bytes([n]) if n < 0x80 else bytes([0x81, n]) if n < 0x100 else bytes([0x82]) + struct.pack('>H', n)
+    return bytes([tag]) + length + body
+
+def integer(v):
+    return tlv(0x02, v.to_bytes(max(1, (v.bit_length() + 8) // 8), 'big', signed=True))
+
+def report(engine_id, boots, time):
+    header = tlv(0x30, integer(1) + integer(65507) + tlv(0x04, b'\x00') + integer(3))
+    parameters = tlv(0x30, tlv(0x04, engine_id) + integer(boots) + integer(time) + tlv(0x04, b'') * 3)
+    scoped = tlv(0x30, tlv(0x04, engine_id) + tlv(0x04, b'')
+                 + tlv(0xA8, integer(1) + integer(0) + integer(0) + tlv(0x30, b'')))
+    return tlv(0x30, integer(3) + header + tlv(0x04, parameters) + scoped)
+
+put('engine_report', 'net_snmp_engine.bin', report(b'\x80\x00\x1f\x88\x04velmora', 7, 3000000000))
+put('engine_report', 'long_engine_id.bin', report(b'\x80' + b'e' * 31, 0, 0))
+
+# Kept log files as the viewers read them: a keyword byte, then the file.
+put('kept_log_rows', 'adapter_data.bin', b'\0' + b'Device Log\r\nDate,Time,Input,Output\r\n'
+    b'05/06/2026,07:08:09,230,229\r\n05/06/2026,07:18:09,231,228\r\n')
+put('kept_log_rows', 'events_keyword.bin', b'\3' + b'Event Log\nDate,Time,Event\n'
+    b'05/06/2026,07:08:09,Alarm: on battery\n05/06/2026,07:09:00,Normal\nMin,Max\n2026,x\n')

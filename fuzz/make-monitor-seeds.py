@@ -85,3 +85,27 @@ write("monitor_pipe", "status_delete_close.bin",
 write("monitor_pipe", "echo_short_length.bin",
       pipe_message("ECHO_DEVICE_INFO", pipe_device("fe80::1", 9)[:120].replace(u32(300), u32(120), 1))
       + pipe_message("DELETE_ALL_DEVICE"))
+
+# Replies to the monitor's requests: snmpd's captured ones, and values of
+# the other types the devices answer with.
+for name in sorted(os.listdir(os.path.join(here, "corpus", "snmp_reply"))):
+    with open(os.path.join(here, "corpus", "snmp_reply", name), "rb") as f:
+        write("monitor_snmp_reply", name, f.read())
+
+
+def tlv(tag, body):
+    return bytes([tag, len(body)]) + body
+
+
+def reply(value, request_id=7):
+    oid = tlv(0x06, bytes([0x2B, 6, 1, 4, 1, 0x82, 0xA6, 0x1E, 1, 2, 1, 0]))
+    pdu = tlv(0xA2, tlv(0x02, bytes([request_id])) + tlv(0x02, b"\0") + tlv(0x02, b"\0")
+              + tlv(0x30, tlv(0x30, oid + value)))
+    return tlv(0x30, tlv(0x02, b"\1") + tlv(0x04, b"public") + pdu)
+
+
+write("monitor_snmp_reply", "negative_integer.bin", reply(tlv(0x02, bytes([0xFF, 0x38]))))
+write("monitor_snmp_reply", "counter32.bin", reply(tlv(0x41, bytes([0x00, 0xFF, 0xFF, 0xFF, 0xFF]))))
+write("monitor_snmp_reply", "gauge32.bin", reply(tlv(0x42, bytes([0x01, 0x00]))))
+write("monitor_snmp_reply", "timeticks.bin", reply(tlv(0x43, bytes([0x12, 0x34, 0x56]))))
+write("monitor_snmp_reply", "text.bin", reply(tlv(0x04, b"Sorvik 3000 RT")))

@@ -4,9 +4,12 @@
 
 #include <pthread.h>
 
-NotifyWorker::NotifyWorker(QString name, std::size_t capacity, Task periodic, std::chrono::milliseconds period)
+#include <utility>
+
+NotifyWorker::NotifyWorker(QString name, std::size_t capacity, Task periodic, std::chrono::milliseconds period,
+                           RefusalReport refused)
     : m_name(std::move(name)), m_capacity(capacity), m_periodic(std::move(periodic)), m_period(period),
-      m_thread([this] { run(); })
+      m_report(std::move(refused)), m_thread([this] { run(); })
 {
 }
 
@@ -27,6 +30,8 @@ bool NotifyWorker::Post(Task task)
         std::lock_guard lock(m_mutex);
         if (m_stop || m_tasks.size() >= m_capacity) {
             ++m_refused;
+            if (!m_stop)
+                ++m_refusedUnreported;
             return false;
         }
         m_tasks.push_back(std::move(task));
@@ -68,6 +73,12 @@ void NotifyWorker::run()
         } else if (!m_tasks.empty()) {
             task = std::move(m_tasks.front());
             m_tasks.pop_front();
+            // The queue has room again: the burst of refusals is over.
+            if (const std::size_t refused = std::exchange(m_refusedUnreported, 0); refused && m_report) {
+                lock.unlock();
+                m_report(refused);
+                lock.lock();
+            }
         } else {
             m_idle.notify_all();
             if (m_periodic)

@@ -3,7 +3,8 @@
 // other in posting order, so a slow path (the modem's waits, a silent mail
 // server) holds up only its own tasks. The queue has a fixed capacity, so a
 // storm of events cannot grow memory without end: a task posted to a full
-// queue is refused and counted.
+// queue is refused and counted, and each burst of refusals is reported once,
+// with its count, when the queue has room again.
 #include <QString>
 
 #include <chrono>
@@ -18,12 +19,14 @@ class NotifyWorker
 {
 public:
     using Task = std::function<void()>;
+    // Called on the worker's thread with the number of tasks refused.
+    using RefusalReport = std::function<void(std::size_t)>;
 
     // `periodic`, when given, runs first and then again before the next task
     // once `period` has passed since it last started; a long task delays it
     // instead of queueing several.
     NotifyWorker(QString name, std::size_t capacity, Task periodic = {},
-                 std::chrono::milliseconds period = std::chrono::milliseconds(0));
+                 std::chrono::milliseconds period = std::chrono::milliseconds(0), RefusalReport refused = {});
     // Lets the running task end, drops the rest and joins.
     ~NotifyWorker();
     NotifyWorker(const NotifyWorker &) = delete;
@@ -45,11 +48,13 @@ private:
     const std::size_t m_capacity;
     const Task m_periodic;
     const std::chrono::milliseconds m_period;
+    const RefusalReport m_report;
     mutable std::mutex m_mutex;
     mutable std::condition_variable m_wake;
     mutable std::condition_variable m_idle;
     std::deque<Task> m_tasks;
     std::size_t m_refused = 0;
+    std::size_t m_refusedUnreported = 0;
     bool m_busy = false;
     bool m_stop = false;
     std::thread m_thread;

@@ -14,7 +14,6 @@
 #include "notify/SmsModem.h"
 #include "platform/core/MessagePayload.h"
 #include "platform/core/MessageTarget.h"
-#include "platform/core/Trace.h"
 #include "platform/smtp/MailCascade.h"
 
 using namespace platform;
@@ -53,6 +52,16 @@ QString laterKitFailure(const MailOutcome &outcome)
     }
 }
 
+// With a login asked for, the operator learns when the server gave no TLS
+// for it, and when the mail itself went out in clear.
+void logEncryption(const QString &receiver, const MailOutcome &outcome)
+{
+    if (outcome.ntlmKitError == SmtpError::LoginNeedsTls)
+        WriteSystemLog(receiver, LoadLangString(IDS_MAIL_LOGIN_NEEDS_TLS), kSysLogPageText, 0);
+    if (outcome.sent() && outcome.sentInClear)
+        WriteSystemLog(receiver, LoadLangString(IDS_MAIL_SENT_IN_CLEAR), kSysLogPageText, 0);
+}
+
 } // namespace
 
 SendEventThread::SendEventThread(HWND mainFrame) : m_hMainFrame(mainFrame)
@@ -88,9 +97,15 @@ BOOL SendEventThread::InitInstance()
         popup->Create();
     SmsLog::Delete();
     TheSmsSettings().Update([](SmsState &s) { s.modem = SmsModemStatus{}; });
-    m_mail = std::make_unique<NotifyWorker>(QStringLiteral("mail"), kPathCapacity);
+    const auto logRefused = [](UINT text) {
+        return [text](std::size_t refused) {
+            WriteSystemLog(QString(), LoadLangString(text).arg(refused), kSysLogPageText, 0);
+        };
+    };
+    m_mail = std::make_unique<NotifyWorker>(QStringLiteral("mail"), kPathCapacity, NotifyWorker::Task(),
+                                            std::chrono::milliseconds(0), logRefused(IDS_EVENTS_NOT_MAILED));
     m_sms = std::make_unique<NotifyWorker>(QStringLiteral("sms"), kPathCapacity, [this] { DetectGsmModem(); },
-                                           kProbePeriod);
+                                           kProbePeriod, logRefused(IDS_EVENTS_NOT_TEXTED));
     return TRUE;
 }
 
@@ -122,10 +137,12 @@ void SendEventThread::HandleEvent(const TrapSet &event)
 {
     // Each path gets its own copy: nothing is shared with the trap receiver
     // or between the paths.
-    if (m_mail && !m_mail->Post([event] { SendEventMail(event); }))
-        trace(lcSmtp, QStringLiteral("mail path full: an event of %1 is not mailed").arg(event.m_strIP));
-    if (m_sms && !m_sms->Post([this, event] { SendEventSms(event); }))
-        trace(lcSms, QStringLiteral("SMS path full: an event of %1 is not sent").arg(event.m_strIP));
+    // A path that is full drops the event; the worker logs how many once it
+    // has room again.
+    if (m_mail)
+        m_mail->Post([event] { SendEventMail(event); });
+    if (m_sms)
+        m_sms->Post([this, event] { SendEventSms(event); });
     EventPopup *popup = TheEventPopup();
     if (popup && popup->MainWindowAway())
         popup->ShowEvent(event);
@@ -180,8 +197,8 @@ void SendEventThread::SendEventSms(const TrapSet &event)
 {
     const SmsState state = TheSmsSettings().Get();
     for (const SmsDelivery &delivery : ::SendEventSms(m_serialPort, state.modem, state.settings.receivers, smsEvent(event)))
-        if (delivery.result.status != SmsSendStatus::Sent)
-            trace(lcSms, QStringLiteral("an event message was not sent: status %1").arg(int(delivery.result.status)));
+        if (delivery.result.status != SmsSendStatus::Sent && !m_stop.raised())
+            WriteSystemLog(delivery.receiver.m_strPhone, LoadLangString(IDS_EVENT_SMS_FAILED), kSysLogPageText, 0);
 }
 
 void SendEventThread::SendTestSms(const TestSmsRequest &request)
@@ -206,6 +223,8 @@ void SendEventThread::SendEventMail(const TrapSet &event)
         const MailJob job{MailKind::Event, receiver.m_strAddress,
                           ComposeEventMailSubject(receiver.m_strSubject, event), ComposeEventMailBody(event)};
         const MailOutcome outcome = SendMailCascade(kit, job, &ReadNtlmLogin);
+        if (kit.authenticate)
+            logEncryption(receiver.m_strAddress, outcome);
         if (outcome.step == MailStep::FirstKitSent) {
             WriteSystemLog(receiver.m_strAddress, QString(), kSysLogTestMailSent, 0);
         } else if (outcome.step == MailStep::FirstKitFailed) {
@@ -233,6 +252,8 @@ void SendEventThread::SendTestMail(const TestMailRequest &request)
         return done();
     const MailJob job{MailKind::Test, request.receiver, request.subject, TestMailBody()};
     const MailOutcome outcome = SendMailCascade(mailSettings(settings), job, &ReadNtlmLogin);
+    if (settings.authentication)
+        logEncryption(request.receiver, outcome);
     const QString sent = LoadLangString(IDS_SYSLOG_TEST_MAIL_SENT);
     switch (outcome.step) {
     case MailStep::FirstKitSent:

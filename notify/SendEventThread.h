@@ -9,7 +9,7 @@
 // the serial port. So a modem that takes seconds per message holds up
 // neither the mails nor the pop-up, and a silent mail server not the SMS.
 // Both workers take a bounded number of events; beyond it an event is not
-// sent on that path, and the refusal is traced.
+// sent on that path, and the system log says how many were dropped.
 #include "engine/TrapSet.h"
 #include "notify/NotifyWorker.h"
 #include "platform/core/SerialPort.h"

@@ -13,15 +13,17 @@ namespace {
 
 const QByteArray kMask = "****";
 
-// Whatever follows "AT+CPIN=" up to the line end is a PIN (or PUK), known
-// to us or not.
-QByteArray maskPinCommands(QByteArray line)
+// Whatever follows "+CPIN=" up to the line end is a PIN (or PUK), known to
+// us or not, in the command or in the modem's echo of it, whole or cut.
+// Only there: the same digits elsewhere (a port number, a time) are not the
+// PIN, and masking them would tell what the PIN is.
+QByteArray masked(const QByteArray &line)
 {
     const QByteArray upper = line.toUpper();
     QByteArray out;
     qsizetype from = 0;
-    for (qsizetype at = upper.indexOf("AT+CPIN="); at >= 0; at = upper.indexOf("AT+CPIN=", from)) {
-        const qsizetype argument = at + 8;
+    for (qsizetype at = upper.indexOf("+CPIN="); at >= 0; at = upper.indexOf("+CPIN=", from)) {
+        const qsizetype argument = at + 6;
         qsizetype end = argument;
         while (end < line.size() && line[end] != '\r' && line[end] != '\n')
             ++end;
@@ -31,14 +33,6 @@ QByteArray maskPinCommands(QByteArray line)
         from = end;
     }
     return out + line.mid(from);
-}
-
-QByteArray masked(QByteArray line, const QByteArray &pin)
-{
-    line = maskPinCommands(std::move(line));
-    if (!pin.isEmpty())
-        line.replace(pin, kMask);
-    return line;
 }
 
 } // namespace
@@ -53,7 +47,7 @@ void SmsLog::Delete()
     QFile::remove(Path());
 }
 
-std::optional<SmsLog> SmsLog::Open(const QString &pin)
+std::optional<SmsLog> SmsLog::Open()
 {
     // O_NOFOLLOW: a link planted in the program's folder must not make us
     // append to another file.
@@ -63,10 +57,10 @@ std::optional<SmsLog> SmsLog::Open(const QString &pin)
         return std::nullopt;
     // A log left by an older version may be readable by others.
     fchmod(fd, S_IRUSR | S_IWUSR);
-    return SmsLog(fd, platform::toAnsi(pin));
+    return SmsLog(fd);
 }
 
-SmsLog::SmsLog(SmsLog &&other) noexcept : m_fd(other.m_fd), m_pin(std::move(other.m_pin))
+SmsLog::SmsLog(SmsLog &&other) noexcept : m_fd(other.m_fd)
 {
     other.m_fd = -1;
 }
@@ -90,7 +84,7 @@ void SmsLog::Write(const QString &text, const QByteArray &reply, const QString &
 
 void SmsLog::WriteBytes(QByteArray line)
 {
-    line = masked(std::move(line), m_pin);
+    line = masked(line);
     line.replace("\n", "\r\n");
     for (qsizetype done = 0; done < line.size();) {
         const ssize_t n = ::write(m_fd, line.constData() + done, size_t(line.size() - done));

@@ -3,8 +3,8 @@
 // page with CR LF line ends, readable by its owner only. Each modem
 // operation opens it for its own lines and closes it when it ends.
 //
-// The SIM card's PIN never reaches the file: every line is masked, also the
-// modem's echo of "AT+CPIN=<PIN>" in a quoted reply.
+// The SIM card's PIN never reaches the file: the argument of "AT+CPIN=" is
+// masked in every line, also in the modem's echo of it in a quoted reply.
 #include <QByteArray>
 #include <QString>
 #include <optional>
@@ -13,8 +13,7 @@ class SmsLog
 {
 public:
     // Opens the log for appending (creating it); nothing when that fails.
-    // `pin` is masked wherever it stands in a line.
-    static std::optional<SmsLog> Open(const QString &pin = {});
+    static std::optional<SmsLog> Open();
     static QString Path();
     // Each run of the program starts a new log.
     static void Delete();
@@ -29,9 +28,8 @@ public:
     void Write(const QString &text, const QByteArray &reply, const QString &after = QStringLiteral("\n"));
 
 private:
-    SmsLog(int fd, QByteArray pin) : m_fd(fd), m_pin(std::move(pin)) {}
+    explicit SmsLog(int fd) : m_fd(fd) {}
     void WriteBytes(QByteArray line);
 
     int m_fd;
-    QByteArray m_pin;
 };

@@ -47,7 +47,7 @@ ModemDetection DetectGsmModem(CSerialPort &port, int &modemPort, const SimPinSet
                               const ModemStateReport &report)
 {
     ModemDetection found;
-    std::optional<SmsLog> log = SmsLog::Open(pin.pin);
+    std::optional<SmsLog> log = SmsLog::Open();
     if (!log)
         return found;
     found.logged = true;
@@ -130,7 +130,7 @@ SimUnlockResult UnlockSimCard(CSerialPort &port, int modemPort, const QByteArray
 {
     if (!pin.authentication)
         return SimUnlockResult::Off;
-    std::optional<SmsLog> log = SmsLog::Open(pin.pin);
+    std::optional<SmsLog> log = SmsLog::Open();
     if (!log)
         return SimUnlockResult::NoLog;
     log->Write(QStringLiteral("********  Try to UnLock SIM Card  ********\n"));

@@ -135,12 +135,15 @@ def monitor_icon(size=32):
     return pixel
 
 
-def face(width, height, top, bottom, band=0):
-    """A plain panel: a vertical gradient with a thin frame, and a darker
-    band of `band` pixels at the top (the pop-up's drag handle)."""
+def face(width, height, top, bottom, band=0, plate=None):
+    """A plain panel: a vertical gradient with a thin frame, a darker band
+    of `band` pixels at the top (the pop-up's drag handle) and a dark
+    `plate` (left, top, right, bottom) on which coloured words stay legible."""
     def pixel(x, y):
         if x < 2 or y < 2 or x >= width - 2 or y >= height - 2:
             return (60, 70, 90, 255)
+        if plate and plate[0] <= x < plate[2] and plate[1] <= y < plate[3]:
+            return (16, 18, 24, 255)
         if y < band:
             grip = y in (band // 2 - 3, band // 2, band // 2 + 3) and width // 2 - 20 <= x <= width // 2 + 20
             return (150, 165, 195, 255) if grip else (60, 80, 125, 255)
@@ -279,9 +282,12 @@ def main():
         write('%d.png' % rid, 16, 16, shape('root', STATUS[status]))
     # The notification window's faces (English, traditional and simplified
     # Chinese libraries) and the about box's picture.
-    write('225.png', 250, 365, face(250, 365, (235, 240, 250), (170, 185, 215), 28))
-    write('246.png', 250, 365, face(250, 365, (250, 240, 230), (215, 185, 170), 28))
-    write('247.png', 250, 365, face(250, 365, (235, 250, 235), (170, 215, 180), 28))
+    # The severity word is drawn in its status colour at (110, 280): the
+    # yellow and cyan ones need a dark ground.
+    plate = (104, 276, 240, 304)
+    write('225.png', 250, 365, face(250, 365, (235, 240, 250), (170, 185, 215), 28, plate))
+    write('246.png', 250, 365, face(250, 365, (250, 240, 230), (215, 185, 170), 28, plate))
+    write('247.png', 250, 365, face(250, 365, (235, 250, 235), (170, 215, 180), 28, plate))
     # Ids a program defines for itself, as each program had its own resources.
     os.makedirs(os.path.join(OUT, 'Quorlane'), exist_ok=True)
     write(os.path.join('Quorlane', '128.png'), 32, 32, monitor_icon())

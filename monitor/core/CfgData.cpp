@@ -6,11 +6,10 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
-#include <fcntl.h>
 #include <limits>
-#include <unistd.h>
 
 namespace {
 
@@ -43,7 +42,7 @@ CCfgData::CCfgData(CfgTextSource texts) : m_texts(std::move(texts))
     ResetToDefaults();
 }
 
-void CCfgData::Serialize(framework::CArchive &ar)
+void CCfgData::Serialize(platform::CArchive &ar)
 {
     if (ar.IsStoring()) {
         store(ar);
@@ -55,7 +54,7 @@ void CCfgData::Serialize(framework::CArchive &ar)
     *this = std::move(loaded);
 }
 
-void CCfgData::store(framework::CArchive &ar)
+void CCfgData::store(platform::CArchive &ar)
 {
     m_dwKey = CFG_KEY;
     m_dwVersion = CFG_VERSION;
@@ -110,7 +109,7 @@ void CCfgData::store(framework::CArchive &ar)
     ar.Write(m_abReserved, sizeof m_abReserved);
 }
 
-void CCfgData::load(framework::CArchive &ar)
+void CCfgData::load(platform::CArchive &ar)
 {
     ar >> m_dwKey >> m_dwVersion >> m_dwCheck >> m_nWndHeight >> m_nWndWidth;
     // A foreign file: its key and version are for the caller to judge.
@@ -177,9 +176,9 @@ CfgFileStatus CCfgData::LoadBytes(const QByteArray &bytes)
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
     try {
-        framework::CArchive ar(&buffer, framework::CArchive::load);
+        platform::CArchive ar(&buffer, platform::CArchive::load);
         Serialize(ar);
-    } catch (const framework::CArchiveException &) {
+    } catch (const platform::CArchiveException &) {
         return CfgFileStatus::Damaged;
     }
     return CfgFileStatus::Loaded;
@@ -189,7 +188,7 @@ QByteArray CCfgData::SaveBytes()
 {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
-    framework::CArchive ar(&buffer, framework::CArchive::store);
+    platform::CArchive ar(&buffer, platform::CArchive::store);
     Serialize(ar);
     return buffer.data();
 }
@@ -214,7 +213,9 @@ bool CCfgData::SaveFile(const QString &path)
 CfgFileStatus CCfgData::OpenConfigFile(const QString &folder, const QString &fileName)
 {
     const QString path = folder + fileName;
-    if (!FileCanOpen(path))
+    // Only a missing file is made; one that exists is never replaced here,
+    // even when it cannot be written.
+    if (!QFileInfo::exists(path))
         CreateDefaultConfigFile(folder, fileName);
     return LoadFile(path);
 }
@@ -224,15 +225,6 @@ bool CCfgData::CreateDefaultConfigFile(const QString &folder, const QString &fil
     QDir().mkpath(folder);
     ResetToDefaults();
     return SaveFile(folder + fileName);
-}
-
-int CCfgData::FileCanOpen(const QString &path)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
-    if (fd < 0)
-        return 0;
-    ::close(fd);
-    return 1;
 }
 
 void CCfgData::ResetToDefaults()

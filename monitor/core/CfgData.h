@@ -9,7 +9,7 @@
 #include "monitor/core/DeviceData.h"
 #include "monitor/core/GroupData.h"
 #include "monitor/core/SettingData.h"
-#include "platform/framework/Archive.h"
+#include "platform/core/Archive.h"
 
 #include <QByteArray>
 #include <QList>
@@ -68,7 +68,7 @@ public:
     // version, the column counts and the checksum. Loading stops after the
     // header of a file whose key or version differs, keeping the rest; a
     // load that fails throws the archive's exception and changes nothing.
-    void Serialize(framework::CArchive &ar);
+    void Serialize(platform::CArchive &ar);
 
     CfgFileStatus LoadBytes(const QByteArray &bytes);
     QByteArray SaveBytes();
@@ -78,13 +78,11 @@ public:
     // and SNMPv3 passwords. False, with the old file kept, on failure.
     bool SaveFile(const QString &path);
 
-    // Creates the file with defaults first when it cannot be opened for
-    // reading and writing, then loads it. `folder` ends in "/".
+    // Creates the file with defaults first when there is none, then loads
+    // it. `folder` ends in "/".
     CfgFileStatus OpenConfigFile(const QString &folder, const QString &fileName);
     // Makes the folder, resets to the defaults and writes them to the file.
     bool CreateDefaultConfigFile(const QString &folder, const QString &fileName);
-    // Nonzero when `path` exists and opens for reading and writing.
-    static int FileCanOpen(const QString &path);
 
     // Back to the defaults: the current groups of all kinds but Sorvik 8000,
     // Sorvik 1200 and ATS, window size, column sets and orders, device
@@ -137,8 +135,8 @@ public:
     QList<CDeviceData> m_arrDevices[COLSET_COUNT][CFG_GROUPS];
 
 private:
-    void store(framework::CArchive &ar);
-    void load(framework::CArchive &ar);
+    void store(platform::CArchive &ar);
+    void load(platform::CArchive &ar);
     int setColumns(int set, const QList<CColumnData> &columns);
 
     CfgTextSource m_texts;

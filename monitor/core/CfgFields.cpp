@@ -2,10 +2,10 @@
 
 void ThrowCfgDamaged()
 {
-    throw framework::CArchiveException(framework::CArchiveException::genericException);
+    throw platform::CArchiveException(platform::CArchiveException::genericException);
 }
 
-int32_t ReadCfgInt(framework::CArchive &ar, int32_t low, int32_t high)
+int32_t ReadCfgInt(platform::CArchive &ar, int32_t low, int32_t high)
 {
     int32_t value = 0;
     ar >> value;

@@ -1,6 +1,6 @@
 #include "monitor/core/ColumnData.h"
 
-void CColumnData::Serialize(framework::CArchive &ar)
+void CColumnData::Serialize(platform::CArchive &ar)
 {
     if (ar.IsStoring()) {
         ar << m_iColType << m_nWidth << m_strCaption << m_dAboveWarning << m_dAboveCritical << m_bAboveAlarm

@@ -1,7 +1,7 @@
 #pragma once
 // One column of a device grid: what it shows, its header, its alarm levels
 // and how it sorts. Kept in the configuration's column sets.
-#include "platform/framework/Archive.h"
+#include "platform/core/Archive.h"
 
 #include <QString>
 #include <cstdint>
@@ -11,7 +11,7 @@ class CColumnData
 public:
     // Stores or loads the 13 persistent fields; a load that fails leaves the
     // column as it was.
-    void Serialize(framework::CArchive &ar);
+    void Serialize(platform::CArchive &ar);
 
     // Descending becomes ascending, anything else descending.
     void ToggleSortDirection();

@@ -1,6 +1,7 @@
 #include "monitor/core/ConfigLoad.h"
 
 #include "monitor/core/QuorlaneIds.h"
+#include "platform/core/AtomicFile.h"
 #include "platform/core/ProgramFolder.h"
 
 #include <QFile>
@@ -9,6 +10,8 @@
 namespace {
 
 constexpr int kAttempts = 4;
+// Backups kept beside the file before a repair only removes it.
+constexpr int kBackups = 100;
 
 MonitorNotice box(UINT id, bool beep = false)
 {
@@ -39,25 +42,31 @@ ConfigPaths BuildConfigPath()
     return paths;
 }
 
-QString BackupPath(const ConfigPaths &paths)
+QString BackupPath(const ConfigPaths &paths, int n)
 {
-    return paths.path + QStringLiteral(".bak");
+    const QString first = paths.path + QStringLiteral(".bak");
+    return n <= 1 ? first : first + QString::number(n);
 }
 
 ConfigLoadResult LoadConfiguration(CCfgData &cfg, const ConfigPaths &paths, const CfgTextSource &texts)
 {
     ConfigLoadResult result;
     // A file about to be replaced by defaults holds the user's devices: it
-    // moves aside (over an older backup) rather than going. `kept` is then
-    // the line that says so.
+    // moves aside, beside any earlier backup, rather than going. `kept` is
+    // then the line that says so.
     QString kept;
     const auto removeFile = [&] {
-        const QString backup = BackupPath(paths);
-        QFile::remove(backup);
-        if (QFileInfo(paths.path).isFile() && QFile::rename(paths.path, backup)) {
-            QFile::setPermissions(backup, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-            kept = texts ? texts(IDS_CFG_BACKUP_KEPT).arg(QFileInfo(backup).fileName()) : QString();
-            return true;
+        if (QFileInfo(paths.path).isFile()) {
+            for (int n = 1; n <= kBackups; ++n) {
+                const QString backup = BackupPath(paths, n);
+                if (QFileInfo::exists(backup) || QFileInfo(backup).isSymLink())
+                    continue;
+                if (!QFile::rename(paths.path, backup))
+                    break;
+                QFile::setPermissions(backup, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+                kept = texts ? texts(IDS_CFG_BACKUP_KEPT).arg(QFileInfo(backup).fileName()) : QString();
+                return true;
+            }
         }
         return QFile::remove(paths.path);
     };
@@ -84,6 +93,12 @@ ConfigLoadResult LoadConfiguration(CCfgData &cfg, const ConfigPaths &paths, cons
             return result;
         }
         if (cfg.m_dwVersion == CFG_VERSION) {
+            if (platform::IsReadOnlyFile(paths.path)) {
+                MonitorNotice notice;
+                notice.fixedText = texts ? texts(IDS_CFG_READ_ONLY).arg(paths.name) : QString();
+                notice.style = MB_OK | MB_ICONINFORMATION;
+                result.notices << notice;
+            }
             result.ok = true;
             return result;
         }

@@ -24,11 +24,13 @@ struct ConfigLoadResult
     QList<MonitorNotice> notices;
 };
 
-// Where a replaced configuration is kept: beside it, as "Quorlane.cfg.bak".
-QString BackupPath(const ConfigPaths &paths);
+// Where a replaced configuration is kept: beside it, as "Quorlane.cfg.bak",
+// or "Quorlane.cfg.bak<n>" for the n-th while the earlier ones are kept.
+QString BackupPath(const ConfigPaths &paths, int n = 1);
 
 // Loads the configuration, replacing a file that cannot be read or has
 // another key or version by a default one; the replaced file is kept as its
-// backup (the notices say so, in the texts of `texts`). Fails when such a
-// file can neither be moved aside nor removed.
+// backup (the notices say so, in the texts of `texts`). A read-only file is
+// loaded and kept as it is; a notice says that changes will not be saved.
+// Fails when a file to replace can neither be moved aside nor removed.
 ConfigLoadResult LoadConfiguration(CCfgData &cfg, const ConfigPaths &paths, const CfgTextSource &texts);

@@ -2,7 +2,7 @@
 
 #include "monitor/core/CfgFields.h"
 
-void CDeviceData::Serialize(framework::CArchive &ar)
+void CDeviceData::Serialize(platform::CArchive &ar)
 {
     if (ar.IsStoring()) {
         ar << m_strGroup << m_strName << m_strIP << m_strNote << m_dwTypeCode << m_strReadCommunity << m_strV3User

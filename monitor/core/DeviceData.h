@@ -2,7 +2,7 @@
 // One device row of a list-view kind (Orba, Tervalon, Tervalon IO 2400,
 // Fenn, ATS): where to reach the device and the Tervalon IO 2400 settings
 // that travel with it. Kept per group in the configuration.
-#include "platform/framework/Archive.h"
+#include "platform/core/Archive.h"
 
 #include <QString>
 #include <cstdint>
@@ -12,7 +12,7 @@ class CDeviceData
 public:
     // Stores or loads the 46 persistent values (the status is not kept); a
     // load that fails leaves the row as it was.
-    void Serialize(framework::CArchive &ar);
+    void Serialize(platform::CArchive &ar);
 
     bool operator==(const CDeviceData &) const = default;
 

@@ -4,7 +4,7 @@
 
 #include <limits>
 
-void CGroupDeviceData::Serialize(framework::CArchive &ar)
+void CGroupDeviceData::Serialize(platform::CArchive &ar)
 {
     if (ar.IsStoring()) {
         m_nCount = int32_t(m_arrDevices.size());

@@ -3,7 +3,7 @@
 // device page of the kind's container, and each slot the devices assigned to
 // that page position.
 #include "monitor/core/IpcDevice.h"
-#include "platform/framework/Archive.h"
+#include "platform/core/Archive.h"
 
 #include <QList>
 #include <QString>
@@ -18,7 +18,7 @@ public:
     // devices; a load reads the count first and takes the devices as they
     // are read, so a false count fails at the end of the file. A load that
     // fails leaves the slot as it was.
-    void Serialize(framework::CArchive &ar);
+    void Serialize(platform::CArchive &ar);
     // Empties the device list; name and id stay.
     void Clear();
 
@@ -41,7 +41,7 @@ class CGroupRecord
 public:
     static constexpr size_t kSlots = Slots;
 
-    void Serialize(framework::CArchive &ar)
+    void Serialize(platform::CArchive &ar)
     {
         for (CGroupDeviceData &slot : m_slots)
             slot.Serialize(ar);

@@ -1,6 +1,6 @@
 #include "monitor/core/IpcDevice.h"
 
-void CIPC_DEVICE::Serialize(framework::CArchive &ar)
+void CIPC_DEVICE::Serialize(platform::CArchive &ar)
 {
     if (ar.IsStoring()) {
         ar << m_strGroup << m_strName << m_strIP << m_strReadCommunity << m_strWriteCommunity << m_dwRecordLen

@@ -2,7 +2,7 @@
 // One device of a group kind (Tervalon Pro, Sorvik, Tervalon II, Halvendor,
 // Drevan) as its pages hold it: the fields of the console's device record,
 // kept in the device slots of the configuration's group records.
-#include "platform/framework/Archive.h"
+#include "platform/core/Archive.h"
 
 #include <QString>
 #include <cstdint>
@@ -12,7 +12,7 @@ class CIPC_DEVICE
 public:
     // Stores or loads the 18 persistent values; a load that fails leaves the
     // device as it was.
-    void Serialize(framework::CArchive &ar);
+    void Serialize(platform::CArchive &ar);
 
     bool operator==(const CIPC_DEVICE &) const = default;
 

@@ -25,6 +25,8 @@ constexpr UINT IDS_CFG_VERSION_NOT_REMOVED = 60846;  // "Config File version not
 constexpr UINT IDS_CFG_OPERATION_FAIL = 60847;       // "Config File Operation Fail !"
 // Our own: a replaced file is kept beside the new one.
 constexpr UINT IDS_CFG_BACKUP_KEPT = 61900;          // "The old file is kept as %1."
+// Our own: a read-only file is used as it is and never replaced.
+constexpr UINT IDS_CFG_READ_ONLY = 61901;            // "%1 is read-only: changes will not be saved."
 
 // Captions of the default grid columns.
 constexpr UINT IDS_COL_STATUS = 60223;

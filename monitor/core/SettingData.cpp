@@ -4,7 +4,7 @@
 
 // Each load reads into a fresh record and takes it only when whole.
 
-void CTervalonProEMDSettingData::Serialize(framework::CArchive &ar)
+void CTervalonProEMDSettingData::Serialize(platform::CArchive &ar)
 {
     if (ar.IsStoring()) {
         ar << m_fTempCritical << m_fTempWarning << m_nTempMode << m_fHumCritical << m_fHumWarning << m_nHumMode
@@ -17,7 +17,7 @@ void CTervalonProEMDSettingData::Serialize(framework::CArchive &ar)
     *this = s;
 }
 
-void CSorvik1200SettingData::Serialize(framework::CArchive &ar)
+void CSorvik1200SettingData::Serialize(platform::CArchive &ar)
 {
     if (ar.IsStoring()) {
         StoreCfgArray(ar, m_fInletCritical);
@@ -38,7 +38,7 @@ void CSorvik1200SettingData::Serialize(framework::CArchive &ar)
     *this = s;
 }
 
-void CSorvik8000SettingData::Serialize(framework::CArchive &ar)
+void CSorvik8000SettingData::Serialize(platform::CArchive &ar)
 {
     if (ar.IsStoring()) {
         StoreCfgArray(ar, m_fCritical);
@@ -55,7 +55,7 @@ void CSorvik8000SettingData::Serialize(framework::CArchive &ar)
     *this = s;
 }
 
-void CTervalon2SettingData::Serialize(framework::CArchive &ar)
+void CTervalon2SettingData::Serialize(platform::CArchive &ar)
 {
     if (ar.IsStoring()) {
         StoreCfgArray(ar, m_fTempCritical);

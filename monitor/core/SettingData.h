@@ -2,7 +2,7 @@
 // The per-kind setting records of the group kinds: alarm levels and modes
 // that the parameter dialogs edit. One of each lives in the configuration.
 // A mode of 0 alarms at or above the levels, any other value at or below.
-#include "platform/framework/Archive.h"
+#include "platform/core/Archive.h"
 
 #include <cstdint>
 
@@ -10,7 +10,7 @@
 class CTervalonProEMDSettingData
 {
 public:
-    void Serialize(framework::CArchive &ar);
+    void Serialize(platform::CArchive &ar);
     bool operator==(const CTervalonProEMDSettingData &) const = default;
 
     float m_fTempCritical = 30;
@@ -31,7 +31,7 @@ public:
 class CSorvik1200SettingData
 {
 public:
-    void Serialize(framework::CArchive &ar);
+    void Serialize(platform::CArchive &ar);
     bool operator==(const CSorvik1200SettingData &) const = default;
 
     float m_fInletCritical[7] = {220, 5, 60, 60, 60, 25, 50};
@@ -46,7 +46,7 @@ public:
 class CSorvik8000SettingData
 {
 public:
-    void Serialize(framework::CArchive &ar);
+    void Serialize(platform::CArchive &ar);
     bool operator==(const CSorvik8000SettingData &) const = default;
 
     float m_fCritical[4] = {220, 5, 60, 5};
@@ -60,7 +60,7 @@ class CTervalon2SettingData
 {
 public:
     // The file keeps the modes of the EMDs before the VDC levels.
-    void Serialize(framework::CArchive &ar);
+    void Serialize(platform::CArchive &ar);
     bool operator==(const CTervalon2SettingData &) const = default;
 
     float m_fTempCritical[4] = {45, 45, 45, 45};
@@ -78,13 +78,13 @@ public:
 class CNASSettingData
 {
 public:
-    void Serialize(framework::CArchive &) {}
+    void Serialize(platform::CArchive &) {}
     bool operator==(const CNASSettingData &) const = default;
 };
 
 class CDrevanSettingData
 {
 public:
-    void Serialize(framework::CArchive &) {}
+    void Serialize(platform::CArchive &) {}
     bool operator==(const CDrevanSettingData &) const = default;
 };

@@ -49,7 +49,7 @@ CellLook upsCell(const CColumnData &column, const CItemData &item)
         default: return text(QStringLiteral(" N/A"), kCellBlack, CellAlign::Left);
         }
     }
-    double value = -1;
+    double value = kNoReading;
     if (type >= 31 && type <= 42)
         value = item.m_dValue[type - 31];
     else if (type >= 65 && type <= 72)
@@ -64,7 +64,7 @@ CellLook upsCell(const CColumnData &column, const CItemData &item)
         value = item.m_dSpare[type - 100];
     else
         return text(QString(), kCellBlack);
-    if (value == -1)
+    if (!IsReading(value))
         return notAvailable();
     const bool whole = type == 31 || type == 35 || type == 39 || type == 40 || type == 41;
     return text(whole ? QString::asprintf("%4d", int(value)) : CFormat("%4.1f", value),
@@ -107,7 +107,7 @@ CellLook atsCell(const CColumnData &column, const CItemData &item)
     if (type < 303 || type > 311)
         return text(QString(), kCellBlack);
     const double value = item.m_dAts[type - 303];
-    if (value == -1)
+    if (!IsReading(value))
         return notAvailable("NA");
     QString t;
     switch (type) {
@@ -145,7 +145,7 @@ CellLook io2400Cell(const CColumnData &column, const CItemData &item, const CDev
     if (type >= 263 && type <= 266) {
         const int n = type - 263;
         const float value = item.m_fAI[n];
-        if (value == -1)
+        if (!IsReading(value))
             return notAvailable();
         const QString t = CFormat(device.m_iAISwitch[n] ? "%4.2fV" : "%4.2fmA", double(value));
         const bool out = value >= device.m_fAIUpper[n] || value <= device.m_fAILower[n];
@@ -153,7 +153,7 @@ CellLook io2400Cell(const CColumnData &column, const CItemData &item, const CDev
     }
     if (type == 267 || type == 268) {
         const double value = item.m_dSensor[type == 267 ? 0 : 2];
-        if (value == -1)
+        if (!IsReading(value))
             return notAvailable();
         return text(CFormat(type == 267 ? "%4.1fC" : "%4.1f%%", value), OneSidedColor(column, value));
     }

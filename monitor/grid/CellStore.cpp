@@ -5,9 +5,12 @@
 namespace {
 
 // The number the text begins with ("12.5V" is 12.5); text that is no
-// number counts as 0, as the C conversion gives it.
+// number counts as 0, as the C conversion gives it, but for the text of no
+// reading.
 double number(const QString &text)
 {
+    if (text == kNoReadingText)
+        return kNoReading;
     return std::strtod(text.toLatin1().constData(), nullptr);
 }
 

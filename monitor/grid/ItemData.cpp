@@ -7,12 +7,12 @@ void CItemData::Reset()
 {
     m_nFlag = 1;
     m_bButtonDown = 0;
-    std::fill(std::begin(m_dValue), std::end(m_dValue), -1.0);
-    std::fill(std::begin(m_dSensor), std::end(m_dSensor), -1.0);
-    std::fill(std::begin(m_dAts), std::end(m_dAts), -1.0);
+    std::fill(std::begin(m_dValue), std::end(m_dValue), kNoReading);
+    std::fill(std::begin(m_dSensor), std::end(m_dSensor), kNoReading);
+    std::fill(std::begin(m_dAts), std::end(m_dAts), kNoReading);
     std::fill(std::begin(m_fFenn), std::end(m_fFenn), -999.9f);
     std::fill(std::begin(m_nFennAlarm), std::end(m_nFennAlarm), -1);
-    std::fill(std::begin(m_fAI), std::end(m_fAI), -1.0f);
+    std::fill(std::begin(m_fAI), std::end(m_fAI), float(kNoReading));
     std::fill(std::begin(m_nDO), std::end(m_nDO), -1);
     std::fill(std::begin(m_nDI), std::end(m_nDI), -1);
     std::fill(std::begin(m_byAtsState), std::end(m_byAtsState), uint8_t(0));

@@ -988,7 +988,10 @@ int CListCtrlMib::firstColumnOf(const QList<int> &types) const
 
 void CListCtrlMib::onSnmpReply(const CInfoSnmp &reply)
 {
-    const int32_t value = GridReplyValue(reply);
+    const std::optional<GridValue> taken = GridReplyValue(reply);
+    if (!taken)
+        return;
+    const GridValue value = *taken;
     const int row = replyRow(reply.address);
     if (row < 0)
         return;

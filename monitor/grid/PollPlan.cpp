@@ -23,26 +23,33 @@ QByteArray OidBody(const char *dotted)
     return body;
 }
 
-namespace {
+const UpsOids &TheUpsOids()
+{
+    static const UpsOids oids {
+        .inputVoltage = OidBody("1.3.6.1.4.1.37662.1.2.1.1.3.3.1.3"),
+        .outputVoltage = OidBody("1.3.6.1.4.1.37662.1.2.1.1.4.4.1.2"),
+        .outputLoad = OidBody("1.3.6.1.2.1.33.1.4.4.1.5"),
+        .batteryCharge = OidBody("1.3.6.1.2.1.33.1.2.4"),
+        .batteryTemperature = OidBody("1.3.6.1.2.1.33.1.2.7"),
+        .inputFrequency = OidBody("1.3.6.1.2.1.33.1.3.3.1.2"),
+        .sensorTemperature = OidBody("1.3.6.1.4.1.2468.1.3.1.1.3.2.1.3"),
+        .sensorHumidity = OidBody("1.3.6.1.4.1.2468.1.3.1.1.3.2.1.5"),
+        .alarmA = OidBody("1.3.6.1.4.1.2468.1.3.1.1.3.2.1.7"),
+        .alarmB = OidBody("1.3.6.1.4.1.2468.1.3.1.1.3.2.1.8"),
+    };
+    return oids;
+}
 
-const QByteArray kInputVoltage = OidBody("1.3.6.1.4.1.37662.1.2.1.1.3.3.1.3");
-const QByteArray kOutputVoltage = OidBody("1.3.6.1.4.1.37662.1.2.1.1.4.4.1.2");
-const QByteArray kOutputLoad = OidBody("1.3.6.1.2.1.33.1.4.4.1.5");
-const QByteArray kBatteryCharge = OidBody("1.3.6.1.2.1.33.1.2.4");
-const QByteArray kBatteryTemperature = OidBody("1.3.6.1.2.1.33.1.2.7");
-const QByteArray kInputFrequency = OidBody("1.3.6.1.2.1.33.1.3.3.1.2");
-const QByteArray kSensorTemperature = OidBody("1.3.6.1.4.1.2468.1.3.1.1.3.2.1.3");
-const QByteArray kSensorHumidity = OidBody("1.3.6.1.4.1.2468.1.3.1.1.3.2.1.5");
-const QByteArray kAlarmA = OidBody("1.3.6.1.4.1.2468.1.3.1.1.3.2.1.7");
-const QByteArray kAlarmB = OidBody("1.3.6.1.4.1.2468.1.3.1.1.3.2.1.8");
-const QByteArray kSecondInput = OidBody("1.3.6.1.4.1.4555.1.1.2.1.3.2.1.2");
-const QByteArray kSecondOutput = OidBody("1.3.6.1.4.1.4555.1.1.2.1.4.2");
-const QByteArray kSecondCharge = OidBody("1.3.6.1.4.1.4555.1.1.2.1.2.4");
-
-QByteArray io(const QString &suffix)
+QByteArray Io2400Oid(const QString &suffix)
 {
     return OidBody(("1.3.6.1.4.1.2468.1.3.4.1." + suffix).toLatin1().constData());
 }
+
+namespace {
+
+const QByteArray kSecondInput = OidBody("1.3.6.1.4.1.4555.1.1.2.1.3.2.1.2");
+const QByteArray kSecondOutput = OidBody("1.3.6.1.4.1.4555.1.1.2.1.4.2");
+const QByteArray kSecondCharge = OidBody("1.3.6.1.4.1.4555.1.1.2.1.2.4");
 
 } // namespace
 
@@ -51,27 +58,28 @@ const char *const kIo2400V3Oid = "6.1.4.1.2468.1.3.4.1.3.1.1.1.0";
 
 QList<PollRequest> UpsColumnRequests(int colType)
 {
+    const UpsOids &ups = TheUpsOids();
     const auto indexed = [](const QByteArray &oid, uint8_t arc) { return QList<PollRequest> {{oid, true, arc}}; };
     const auto plain = [](const QByteArray &oid) { return QList<PollRequest> {{oid, false, 0}}; };
     switch (colType) {
-    case 31: case 32: return indexed(kInputVoltage, 1);
-    case 33: return indexed(kInputVoltage, 2);
-    case 34: return indexed(kInputVoltage, 3);
-    case 35: case 36: return indexed(kOutputVoltage, 1);
-    case 37: return indexed(kOutputVoltage, 2);
-    case 38: return indexed(kOutputVoltage, 3);
-    case 39: return plain(kOutputLoad);
-    case 40: return plain(kBatteryCharge);
-    case 41: return plain(kBatteryTemperature);
-    case 42: return plain(kInputFrequency);
-    case 51: return indexed(kSensorTemperature, 1);
-    case 52: return indexed(kSensorTemperature, 2);
-    case 61: return indexed(kSensorHumidity, 1);
-    case 62: return indexed(kSensorHumidity, 2);
-    case 200: return indexed(kAlarmA, 1);
-    case 201: return indexed(kAlarmB, 1);
-    case 202: return indexed(kAlarmA, 2);
-    case 203: return indexed(kAlarmB, 2);
+    case 31: case 32: return indexed(ups.inputVoltage, 1);
+    case 33: return indexed(ups.inputVoltage, 2);
+    case 34: return indexed(ups.inputVoltage, 3);
+    case 35: case 36: return indexed(ups.outputVoltage, 1);
+    case 37: return indexed(ups.outputVoltage, 2);
+    case 38: return indexed(ups.outputVoltage, 3);
+    case 39: return plain(ups.outputLoad);
+    case 40: return plain(ups.batteryCharge);
+    case 41: return plain(ups.batteryTemperature);
+    case 42: return plain(ups.inputFrequency);
+    case 51: return indexed(ups.sensorTemperature, 1);
+    case 52: return indexed(ups.sensorTemperature, 2);
+    case 61: return indexed(ups.sensorHumidity, 1);
+    case 62: return indexed(ups.sensorHumidity, 2);
+    case 200: return indexed(ups.alarmA, 1);
+    case 201: return indexed(ups.alarmB, 1);
+    case 202: return indexed(ups.alarmA, 2);
+    case 203: return indexed(ups.alarmB, 2);
     case 65: case 66: return indexed(kSecondInput, 1);
     case 67: return indexed(kSecondInput, 2);
     case 68: return indexed(kSecondInput, 3);
@@ -87,21 +95,21 @@ QList<QByteArray> Io2400ColumnOids(int colType)
 {
     if (colType >= 251 && colType <= 258) {
         const int n = colType - 250;
-        return {io(QStringLiteral("3.1.1.%1.0").arg(n)), io(QStringLiteral("4.1.2.%1.0").arg(n))};
+        return {Io2400Oid(QStringLiteral("3.1.1.%1.0").arg(n)), Io2400Oid(QStringLiteral("4.1.2.%1.0").arg(n))};
     }
     if (colType >= 259 && colType <= 262) {
         const int n = colType - 258;
-        return {io(QStringLiteral("4.2.2.%1.0").arg(n)), io(QStringLiteral("4.2.3.%1.0").arg(n))};
+        return {Io2400Oid(QStringLiteral("4.2.2.%1.0").arg(n)), Io2400Oid(QStringLiteral("4.2.3.%1.0").arg(n))};
     }
     if (colType >= 263 && colType <= 266) {
         const int n = colType - 262;
-        return {io(QStringLiteral("3.3.1.%1.0").arg(n)), io(QStringLiteral("4.3.2.%1.0").arg(n)),
-                io(QStringLiteral("4.3.3.%1.0").arg(2 * n - 1)), io(QStringLiteral("4.3.3.%1.0").arg(2 * n))};
+        return {Io2400Oid(QStringLiteral("3.3.1.%1.0").arg(n)), Io2400Oid(QStringLiteral("4.3.2.%1.0").arg(n)),
+                Io2400Oid(QStringLiteral("4.3.3.%1.0").arg(2 * n - 1)), Io2400Oid(QStringLiteral("4.3.3.%1.0").arg(2 * n))};
     }
     if (colType == 267)
-        return {io(QStringLiteral("3.4.1.0"))};
+        return {Io2400Oid(QStringLiteral("3.4.1.0"))};
     if (colType == 268)
-        return {io(QStringLiteral("3.4.2.0"))};
+        return {Io2400Oid(QStringLiteral("3.4.2.0"))};
     return {};
 }
 

@@ -4,12 +4,23 @@
 // and whether the request appends an instance arc.
 #include <QByteArray>
 #include <QList>
+#include <QString>
 #include <cstdint>
 #include <optional>
 
 // The BER body of a dotted OID that begins "1.3.", without the 0x2B of
 // "1.3"; empty for a text that is no such OID.
 QByteArray OidBody(const char *dotted);
+
+// The OIDs the Orba and Tervalon grids ask and read their replies by.
+struct UpsOids
+{
+    QByteArray inputVoltage, outputVoltage, outputLoad, batteryCharge, batteryTemperature, inputFrequency;
+    QByteArray sensorTemperature, sensorHumidity, alarmA, alarmB;
+};
+const UpsOids &TheUpsOids();
+// A Tervalon IO 2400 OID below 1.3.6.1.4.1.2468.1.3.4.1, as OidBody gives it.
+QByteArray Io2400Oid(const QString &suffix);
 
 struct PollRequest
 {

@@ -1,6 +1,7 @@
 #include "monitor/grid/ReplyTable.h"
 
 #include "monitor/grid/CFormat.h"
+#include "monitor/grid/ItemData.h"
 #include "monitor/grid/PollPlan.h"
 #include "platform/core/Trace.h"
 
@@ -13,59 +14,55 @@ bool startsWith(const QByteArray &oid, const QByteArray &stored)
     return !stored.isEmpty() && oid.startsWith(stored);
 }
 
-QByteArray ioOid(const QString &suffix)
+QString wholeText(GridValue value)
 {
-    return OidBody(("1.3.6.1.4.1.2468.1.3.4.1." + suffix).toLatin1().constData());
+    return value ? QString::number(*value) : kNoReadingText.toString();
 }
 
-QString wholeText(int32_t value)
+// A state: the text of its number, "-1" for any other or none.
+QString stateText(GridValue value, std::initializer_list<std::pair<int32_t, const char *>> names)
 {
-    return QString::number(value);
+    for (const auto &[number, name] : names) {
+        if (value == number)
+            return QString::fromLatin1(name);
+    }
+    return QStringLiteral("-1");
 }
 
 } // namespace
 
-int32_t GridReplyValue(const CInfoSnmp &reply)
+std::optional<GridValue> GridReplyValue(const CInfoSnmp &reply)
 {
     switch (reply.tag) {
     case SNMP_TAG_INTEGER:
-    case SNMP_TAG_COUNTER32:
-    case SNMP_TAG_GAUGE32:
-    case SNMP_TAG_TIMETICKS:
         break;
     case SNMP_TAG_NULL:
-        return -1;
+    case SNMP_TAG_NO_SUCH_OBJECT:
+    case SNMP_TAG_NO_SUCH_INSTANCE:
+    case SNMP_TAG_END_OF_MIB_VIEW:
+        return GridValue();
     default:
-        qCDebug(platform::lcMonitor) << "reply from" << reply.address << "holds no number, tag" << Qt::hex << reply.tag;
-        return -1;
+        qCDebug(platform::lcMonitor) << "reply from" << reply.address << "holds no INTEGER, tag" << Qt::hex << reply.tag;
+        return std::nullopt;
     }
     const std::optional<int64_t> number = reply.Number();
     if (!number || *number < std::numeric_limits<int32_t>::min() || *number > std::numeric_limits<int32_t>::max()) {
         qCDebug(platform::lcMonitor) << "reply from" << reply.address << "holds a number the grid cannot show";
-        return -1;
+        return std::nullopt;
     }
-    return int32_t(*number);
+    return GridValue(int32_t(*number));
 }
 
-QString ScaledText(int32_t value, int divisor)
+QString ScaledText(GridValue value, int divisor)
 {
-    if (value == -1)
-        return QStringLiteral("-1");
-    return CFormat("%0.1f", double(value) / divisor);
+    if (!value)
+        return kNoReadingText.toString();
+    return CFormat("%0.1f", double(*value) / divisor);
 }
 
-std::optional<ReplyCell> MatchUpsReply(const QByteArray &oid, int32_t value)
+std::optional<ReplyCell> MatchUpsReply(const QByteArray &oid, GridValue value)
 {
-    static const QByteArray kInput = OidBody("1.3.6.1.4.1.37662.1.2.1.1.3.3.1.3");
-    static const QByteArray kOutput = OidBody("1.3.6.1.4.1.37662.1.2.1.1.4.4.1.2");
-    static const QByteArray kLoad = OidBody("1.3.6.1.2.1.33.1.4.4.1.5");
-    static const QByteArray kCharge = OidBody("1.3.6.1.2.1.33.1.2.4");
-    static const QByteArray kTemperature = OidBody("1.3.6.1.2.1.33.1.2.7");
-    static const QByteArray kFrequency = OidBody("1.3.6.1.2.1.33.1.3.3.1.2");
-    static const QByteArray kSensorTemperature = OidBody("1.3.6.1.4.1.2468.1.3.1.1.3.2.1.3");
-    static const QByteArray kSensorHumidity = OidBody("1.3.6.1.4.1.2468.1.3.1.1.3.2.1.5");
-    static const QByteArray kAlarmA = OidBody("1.3.6.1.4.1.2468.1.3.1.1.3.2.1.7");
-    static const QByteArray kAlarmB = OidBody("1.3.6.1.4.1.2468.1.3.1.1.3.2.1.8");
+    const UpsOids &ups = TheUpsOids();
 
     if (oid.isEmpty())
         return std::nullopt;
@@ -87,17 +84,17 @@ std::optional<ReplyCell> MatchUpsReply(const QByteArray &oid, int32_t value)
         return std::nullopt;
     };
 
-    if (startsWith(oid, kInput))
+    if (startsWith(oid, ups.inputVoltage))
         return ReplyCell {lines(31, 32), ScaledText(value, 10)};
-    if (startsWith(oid, kOutput))
+    if (startsWith(oid, ups.outputVoltage))
         return ReplyCell {lines(35, 36), ScaledText(value, 10)};
-    if (startsWith(oid, kLoad))
+    if (startsWith(oid, ups.outputLoad))
         return ReplyCell {{39}, wholeText(value)};
-    if (startsWith(oid, kCharge))
+    if (startsWith(oid, ups.batteryCharge))
         return ReplyCell {{40}, wholeText(value)};
-    if (startsWith(oid, kTemperature))
+    if (startsWith(oid, ups.batteryTemperature))
         return ReplyCell {{41}, wholeText(value)};
-    if (startsWith(oid, kFrequency))
+    if (startsWith(oid, ups.inputFrequency))
         return ReplyCell {{42}, ScaledText(value, 10)};
     struct Sensor
     {
@@ -105,10 +102,10 @@ std::optional<ReplyCell> MatchUpsReply(const QByteArray &oid, int32_t value)
         int first, second;
         bool whole;
     };
-    const Sensor sensors[] = {{kSensorTemperature, 51, 52, false},
-                              {kSensorHumidity, 61, 62, false},
-                              {kAlarmA, 200, 202, true},
-                              {kAlarmB, 201, 203, true}};
+    const Sensor sensors[] = {{ups.sensorTemperature, 51, 52, false},
+                              {ups.sensorHumidity, 61, 62, false},
+                              {ups.alarmA, 200, 202, true},
+                              {ups.alarmB, 201, 203, true}};
     for (const Sensor &sensor : sensors) {
         if (!startsWith(oid, sensor.oid))
             continue;
@@ -120,7 +117,7 @@ std::optional<ReplyCell> MatchUpsReply(const QByteArray &oid, int32_t value)
     return std::nullopt;
 }
 
-std::optional<ReplyCell> MatchAtsReply(const QByteArray &oid, int32_t value)
+std::optional<ReplyCell> MatchAtsReply(const QByteArray &oid, GridValue value)
 {
     for (int type = 303; type <= 313; ++type) {
         if (!startsWith(oid, *AtsColumnOid(type)))
@@ -132,8 +129,7 @@ std::optional<ReplyCell> MatchAtsReply(const QByteArray &oid, int32_t value)
             return ReplyCell {{type}, wholeText(value)};
         case 312: case 313:
             // Only 1 and 2 name a state; the painter shows any other as not available.
-            return ReplyCell {{type}, value == 1 ? QStringLiteral("fail") : value == 2 ? QStringLiteral("ok")
-                                                                                       : QStringLiteral("-1")};
+            return ReplyCell {{type}, stateText(value, {{1, "fail"}, {2, "ok"}})};
         default:
             return ReplyCell {{type}, ScaledText(value, 1)};
         }
@@ -141,7 +137,7 @@ std::optional<ReplyCell> MatchAtsReply(const QByteArray &oid, int32_t value)
     return std::nullopt;
 }
 
-std::optional<Io2400Reply> MatchIo2400Reply(const QByteArray &oid, int32_t value)
+std::optional<Io2400Reply> MatchIo2400Reply(const QByteArray &oid, GridValue value)
 {
     struct Entry
     {
@@ -153,23 +149,23 @@ std::optional<Io2400Reply> MatchIo2400Reply(const QByteArray &oid, int32_t value
     static const QList<Entry> kEntries = [] {
         QList<Entry> entries;
         for (int n = 1; n <= 8; ++n)
-            entries.append({ioOid(QStringLiteral("3.1.1.%1.0").arg(n)), Io2400Reply::Cell, n - 1, 250 + n});
+            entries.append({Io2400Oid(QStringLiteral("3.1.1.%1.0").arg(n)), Io2400Reply::Cell, n - 1, 250 + n});
         for (int n = 1; n <= 4; ++n)
-            entries.append({ioOid(QStringLiteral("4.2.2.%1.0").arg(n)), Io2400Reply::Cell, n - 1, 258 + n});
+            entries.append({Io2400Oid(QStringLiteral("4.2.2.%1.0").arg(n)), Io2400Reply::Cell, n - 1, 258 + n});
         for (int n = 1; n <= 4; ++n)
-            entries.append({ioOid(QStringLiteral("3.3.1.%1.0").arg(n)), Io2400Reply::Cell, n - 1, 262 + n});
-        entries.append({ioOid(QStringLiteral("3.4.1.0")), Io2400Reply::Cell, 0, 267});
-        entries.append({ioOid(QStringLiteral("3.4.2.0")), Io2400Reply::Cell, 0, 268});
+            entries.append({Io2400Oid(QStringLiteral("3.3.1.%1.0").arg(n)), Io2400Reply::Cell, n - 1, 262 + n});
+        entries.append({Io2400Oid(QStringLiteral("3.4.1.0")), Io2400Reply::Cell, 0, 267});
+        entries.append({Io2400Oid(QStringLiteral("3.4.2.0")), Io2400Reply::Cell, 0, 268});
         for (int n = 1; n <= 4; ++n) {
-            entries.append({ioOid(QStringLiteral("4.3.3.%1.0").arg(2 * n - 1)), Io2400Reply::AiLower, n - 1, 0});
-            entries.append({ioOid(QStringLiteral("4.3.3.%1.0").arg(2 * n)), Io2400Reply::AiUpper, n - 1, 0});
+            entries.append({Io2400Oid(QStringLiteral("4.3.3.%1.0").arg(2 * n - 1)), Io2400Reply::AiLower, n - 1, 0});
+            entries.append({Io2400Oid(QStringLiteral("4.3.3.%1.0").arg(2 * n)), Io2400Reply::AiUpper, n - 1, 0});
         }
         for (int n = 1; n <= 8; ++n)
-            entries.append({ioOid(QStringLiteral("4.1.2.%1.0").arg(n)), Io2400Reply::DiSetting, n - 1, 0});
+            entries.append({Io2400Oid(QStringLiteral("4.1.2.%1.0").arg(n)), Io2400Reply::DiSetting, n - 1, 0});
         for (int n = 1; n <= 4; ++n)
-            entries.append({ioOid(QStringLiteral("4.3.2.%1.0").arg(n)), Io2400Reply::AiSwitch, n - 1, 0});
+            entries.append({Io2400Oid(QStringLiteral("4.3.2.%1.0").arg(n)), Io2400Reply::AiSwitch, n - 1, 0});
         for (int n = 1; n <= 4; ++n)
-            entries.append({ioOid(QStringLiteral("4.2.3.%1.0").arg(n)), Io2400Reply::DoSetting, n - 1, 0});
+            entries.append({Io2400Oid(QStringLiteral("4.2.3.%1.0").arg(n)), Io2400Reply::DoSetting, n - 1, 0});
         return entries;
     }();
 
@@ -183,11 +179,9 @@ std::optional<Io2400Reply> MatchIo2400Reply(const QByteArray &oid, int32_t value
         if (entry.target == Io2400Reply::Cell) {
             QString text;
             if (entry.type <= 258)
-                text = value == 1 ? QStringLiteral("Disable") : value == 2 ? QStringLiteral("Open")
-                                                          : value == 3 ? QStringLiteral("Close")
-                                                                       : QStringLiteral("-1");
+                text = stateText(value, {{1, "Disable"}, {2, "Open"}, {3, "Close"}});
             else if (entry.type <= 262)
-                text = value == 1 ? QStringLiteral("ON") : value == 2 ? QStringLiteral("OFF") : QStringLiteral("-1");
+                text = stateText(value, {{1, "ON"}, {2, "OFF"}});
             else if (entry.type <= 266)
                 text = ScaledText(value, 100);
             else
@@ -204,7 +198,10 @@ void ApplyIo2400Setting(const Io2400Reply &reply, CDeviceData &device)
     int32_t *const di[8] = {&device.m_iDI1Setting, &device.m_iDI2Setting, &device.m_iDI3Setting,
                             &device.m_iDI4Setting, &device.m_iDI5Setting, &device.m_iDI6Setting,
                             &device.m_iDI7Setting, &device.m_iDI8Setting};
-    const int32_t setting = reply.value == 0 || reply.value == 1 ? 1 : reply.value;
+    if (!reply.value)
+        return;
+    const int32_t value = *reply.value;
+    const int32_t setting = value == 0 || value == 1 ? 1 : value;
     switch (reply.target) {
     case Io2400Reply::Cell:
         break;
@@ -215,13 +212,13 @@ void ApplyIo2400Setting(const Io2400Reply &reply, CDeviceData &device)
         device.m_iDOSetting[reply.point] = setting;
         break;
     case Io2400Reply::AiSwitch:
-        device.m_iAISwitch[reply.point] = reply.value == 1 ? 1 : 0;
+        device.m_iAISwitch[reply.point] = value == 1 ? 1 : 0;
         break;
     case Io2400Reply::AiLower:
-        device.m_fAILower[reply.point] = float(reply.value);
+        device.m_fAILower[reply.point] = float(value);
         break;
     case Io2400Reply::AiUpper:
-        device.m_fAIUpper[reply.point] = float(reply.value);
+        device.m_fAIUpper[reply.point] = float(value);
         break;
     }
 }

@@ -12,13 +12,17 @@
 #include <cstdint>
 #include <optional>
 
-// A reply's value as the grids show it; -1 is "no value". INTEGER is
-// signed; Counter32, Gauge32 and TimeTicks unsigned. NULL, noSuchObject,
-// noSuchInstance, strings and numbers beyond 32 bits hold no value.
-int32_t GridReplyValue(const CInfoSnmp &reply);
+// A reading the grids show, or none (the agent had no value for it).
+using GridValue = std::optional<int32_t>;
 
-// "-1" for no value, else value / divisor with one decimal.
-QString ScaledText(int32_t value, int divisor);
+// A reply's value as the grids take it: a signed INTEGER, or none for NULL,
+// noSuchObject, noSuchInstance and endOfMibView. Any other answer (a
+// string, a counter, an INTEGER beyond 32 bits) is dropped: nullopt, and
+// the cell keeps what it shows.
+std::optional<GridValue> GridReplyValue(const CInfoSnmp &reply);
+
+// The text of no reading for none, else value / divisor with one decimal.
+QString ScaledText(GridValue value, int divisor);
 
 // A cell to write: the first column at index 3 or more whose type is one
 // of `types`, with `text`.
@@ -30,9 +34,9 @@ struct ReplyCell
 };
 
 // Orba and Tervalon grids.
-std::optional<ReplyCell> MatchUpsReply(const QByteArray &oid, int32_t value);
+std::optional<ReplyCell> MatchUpsReply(const QByteArray &oid, GridValue value);
 // ATS grids.
-std::optional<ReplyCell> MatchAtsReply(const QByteArray &oid, int32_t value);
+std::optional<ReplyCell> MatchAtsReply(const QByteArray &oid, GridValue value);
 
 // Tervalon IO 2400 grids: a cell, or a setting of point `point` (0-based)
 // of the device row.
@@ -42,10 +46,11 @@ struct Io2400Reply
     Target target = Cell;
     int point = 0;
     ReplyCell cell;
-    int32_t value = 0;
+    GridValue value;
 };
-std::optional<Io2400Reply> MatchIo2400Reply(const QByteArray &oid, int32_t value);
-// Writes a setting reply into the device row; a cell reply changes nothing.
+std::optional<Io2400Reply> MatchIo2400Reply(const QByteArray &oid, GridValue value);
+// Writes a setting reply into the device row; a cell reply, and a setting
+// without a value, change nothing.
 void ApplyIo2400Setting(const Io2400Reply &reply, CDeviceData &device);
 
 // Fenn: the cells a state file fills, in the order they are written; the

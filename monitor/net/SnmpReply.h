@@ -14,6 +14,10 @@ constexpr uint8_t SNMP_TAG_NULL = 0x05;
 constexpr uint8_t SNMP_TAG_COUNTER32 = 0x41;
 constexpr uint8_t SNMP_TAG_GAUGE32 = 0x42;
 constexpr uint8_t SNMP_TAG_TIMETICKS = 0x43;
+// SNMPv2 exceptions: the agent has no value for the OID.
+constexpr uint8_t SNMP_TAG_NO_SUCH_OBJECT = 0x80;
+constexpr uint8_t SNMP_TAG_NO_SUCH_INSTANCE = 0x81;
+constexpr uint8_t SNMP_TAG_END_OF_MIB_VIEW = 0x82;
 
 struct CInfoSnmp
 {

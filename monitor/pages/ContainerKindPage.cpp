@@ -10,7 +10,7 @@ ContainerKindPage::ContainerKindPage(std::unique_ptr<CDeviceContainer> container
         m_container->ShowWindow(framework::SW_HIDE);
 }
 
-void ContainerKindPage::SetAddDeviceDialog(CDlgAddDevice *dialog)
+void ContainerKindPage::SetAddDeviceDialog(framework::CWnd *dialog)
 {
     if (auto *pro = dynamic_cast<CTervalonProDialog *>(m_container.get()))
         pro->SetAddDeviceDialog(dialog);

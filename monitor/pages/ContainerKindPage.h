@@ -1,7 +1,7 @@
 #pragma once
 // A multi-device container as the main dialog sees a kind's page.
 #include "monitor/pages/DeviceContainer.h"
-#include "monitor/ui/KindPage.h"
+#include "monitor/common/KindPage.h"
 
 #include <memory>
 
@@ -24,7 +24,7 @@ public:
     void OnDelete() override { m_container->OnDelete(); }
     void OnParameter() override { m_container->OnParameter(); }
     void SelectGroup(int group) override { m_container->SelectGroup(group); }
-    void SetAddDeviceDialog(CDlgAddDevice *dialog) override;
+    void SetAddDeviceDialog(framework::CWnd *dialog) override;
 
 private:
     std::unique_ptr<CDeviceContainer> m_container;

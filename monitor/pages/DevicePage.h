@@ -14,7 +14,7 @@
 #include "monitor/pages/PageContext.h"
 #include "monitor/pages/PageReply.h"
 #include "monitor/pages/PageValueRules.h"
-#include "monitor/ui/Label.h"
+#include "monitor/common/Label.h"
 #include "platform/framework/Dialog.h"
 
 #include <QList>

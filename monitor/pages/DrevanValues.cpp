@@ -55,8 +55,14 @@ QList<LabelValue> DrevanValues::ApplyInteger(QByteArrayView oid, int64_t value)
         m_total = value;
         return {};
     }
-    if (entry == 2)
-        return {{IDC_MEMORY_USAGE, DecimalText(m_total - value)}};
+    if (entry == 2) {
+        // An over-long INTEGER from the wire can hold any 64-bit value: a
+        // difference that does not fit is no reading.
+        int64_t used = 0;
+        if (__builtin_sub_overflow(m_total, value, &used))
+            return {};
+        return {{IDC_MEMORY_USAGE, DecimalText(used)}};
+    }
     return {{kLabels[entry - 3], DecimalText(value)}};
 }
 

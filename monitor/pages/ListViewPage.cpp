@@ -3,7 +3,6 @@
 #include "monitor/core/QuorlaneIds.h"
 #include "monitor/grid/GridContext.h"
 #include "monitor/grid/ViewEx.h"
-#include "monitor/ui/DlgAddDevice.h"
 
 #include <QEvent>
 
@@ -87,6 +86,12 @@ void CListViewPage::OnShowWindow(BOOL show)
         return;
     if (m_bShowsViewOnShow)
         m_pView->ShowWindow(framework::SW_SHOW);
+    // Its grid fits the main dialog as it is now: sizes given while the page
+    // was hidden, or before the dialog took its own, may be stale.
+    if (show == TRUE) {
+        if (const QWidget *main = GetWidget()->parentWidget())
+            m_pView->OnSize(framework::SIZE_RESTORED, main->width(), main->height());
+    }
     if (show == TRUE)
         m_pView->StartPolling();
     else

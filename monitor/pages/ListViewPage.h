@@ -4,7 +4,7 @@
 // console's records, polls only while shown, sizes its grid to the main
 // dialog, opens the kind's parameter dialog and, when that dialog applies
 // (WM_USER+5), lets the view follow the new columns and store its rows.
-#include "monitor/ui/KindPage.h"
+#include "monitor/common/KindPage.h"
 #include "platform/framework/Dialog.h"
 
 #include <QPointer>
@@ -22,7 +22,7 @@ public:
     void OnCancel() override {}
 
     framework::CWnd &Window() override { return *this; }
-    void SetAddDeviceDialog(CDlgAddDevice *dialog) override { m_pAddDevice = dialog; }
+    void SetAddDeviceDialog(framework::CWnd *dialog) override { m_pAddDevice = dialog; }
     void AddDevice(const PipeDeviceRecord &record) override;
     void UpdateStatus(const PipeStatusRecord &record) override;
     void DeleteDevice(const PipeAddressRecord &record) override;
@@ -59,6 +59,6 @@ private:
     MonitorKind m_kind;
     const char *m_viewName;
     bool m_bShowsViewOnShow;
-    CDlgAddDevice *m_pAddDevice = nullptr; // the main dialog's, not owned
+    framework::CWnd *m_pAddDevice = nullptr; // the main dialog's, not owned
     CViewEx *m_pView = nullptr;            // deletes itself with its window
 };

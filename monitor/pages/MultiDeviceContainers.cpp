@@ -2,7 +2,6 @@
 
 #include "monitor/core/QuorlaneIds.h"
 #include "monitor/pages/DeviceSlots.h"
-#include "monitor/ui/DlgAddDevice.h"
 
 namespace {
 

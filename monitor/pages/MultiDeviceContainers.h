@@ -3,7 +3,6 @@
 // kind's template, pages and arrangement.
 #include "monitor/pages/DeviceContainer.h"
 
-class CDlgAddDevice;
 
 class CDlgDrevan : public CDeviceContainer
 {
@@ -37,12 +36,12 @@ public:
     // Every page cleared and every device slot of every group emptied; the
     // selected addresses and the current group stay, nothing is saved.
     void ClearAll();
-    void SetAddDeviceDialog(CDlgAddDevice *dialog) { m_pAddDevice = dialog; }
+    void SetAddDeviceDialog(framework::CWnd *dialog) { m_pAddDevice = dialog; }
     // Command 1001: shows the Add Device dialog.
     void OnBnClicked1001();
 
 private:
-    CDlgAddDevice *m_pAddDevice = nullptr;
+    framework::CWnd *m_pAddDevice = nullptr;
 };
 
 class CSorvik8000Dialog : public CDeviceContainer

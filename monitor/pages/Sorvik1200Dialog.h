@@ -11,8 +11,8 @@
 #include "monitor/pages/ContainerScroll.h"
 #include "monitor/pages/PageContext.h"
 #include "monitor/pages/Sorvik1200Readings.h"
-#include "monitor/ui/KindPage.h"
-#include "monitor/ui/Label.h"
+#include "monitor/common/KindPage.h"
+#include "monitor/common/Label.h"
 #include "platform/framework/Dialog.h"
 
 #include <QList>

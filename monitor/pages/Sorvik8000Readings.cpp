@@ -47,13 +47,14 @@ constexpr std::array<UINT, OUTLETS> kAlarm = {IDC_OUTLET1_ALARM, IDC_OUTLET2_ALA
 // The scaled quantities: which setting fields judge them.
 enum Quantity { VOLTAGE = 0, INLET_AMPS = 1, FREQUENCY = 2, OUTLET_AMPS = 3 };
 
+// Every number is a reading, -1 too: a missing value comes as no reply.
 SorvikValue scaled(int control, int32_t value, double divisor, const char *unit, Quantity q,
-                   const CSorvik8000SettingData &setting, const QString &none)
+                   const CSorvik8000SettingData &setting)
 {
     const double v = value / divisor;
     SorvikValue shown;
     shown.control = control;
-    shown.text = value == -1 ? none : QString::asprintf("%.1f ", v) + QLatin1String(unit);
+    shown.text = QString::asprintf("%.1f ", v) + QLatin1String(unit);
     shown.colour = JudgeLevel(v, setting.m_fCritical[q], setting.m_fWarning[q], setting.m_nMode[q]);
     return shown;
 }
@@ -121,9 +122,9 @@ std::optional<SorvikValue> ApplyInteger(QByteArrayView oid, int32_t value, const
                                            OUTLET_ALARM},
                                  oid);
     switch (entry) {
-    case INLET_VOLTAGE: return scaled(IDC_INPUT_VOLTAGE, value, 10, "V", VOLTAGE, setting, none);
-    case INLET_CURRENT: return scaled(IDC_INPUT_CURRENT, value, 1000, "A", INLET_AMPS, setting, none);
-    case INLET_FREQUENCY: return scaled(IDC_INPUT_FREQUENCY, value, 10, "Hz", FREQUENCY, setting, none);
+    case INLET_VOLTAGE: return scaled(IDC_INPUT_VOLTAGE, value, 10, "V", VOLTAGE, setting);
+    case INLET_CURRENT: return scaled(IDC_INPUT_CURRENT, value, 1000, "A", INLET_AMPS, setting);
+    case INLET_FREQUENCY: return scaled(IDC_INPUT_FREQUENCY, value, 10, "Hz", FREQUENCY, setting);
     default: break;
     }
     const int control = OutletControl(entry, ArcAt(oid, kTable[size_t(entry)].length));
@@ -132,7 +133,7 @@ std::optional<SorvikValue> ApplyInteger(QByteArrayView oid, int32_t value, const
     if (entry == OUTLET_POWER)
         return powerState(control, value, setting.m_nOutletState, none);
     if (entry == OUTLET_CURRENT)
-        return scaled(control, value, 1000, "A", OUTLET_AMPS, setting, none);
+        return scaled(control, value, 1000, "A", OUTLET_AMPS, setting);
     return alarm(control, value);
 }
 

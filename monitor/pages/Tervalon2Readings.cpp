@@ -119,12 +119,10 @@ QString switchText(int64_t v)
     }
 }
 
-// A reading in tenths, coloured against its levels; -1 is the box's mark
-// for a missing value.
+// A reading in tenths, coloured against its levels. Every number is a
+// reading, -1 (-0.1) too: a missing value comes as no reply at all.
 PageCell tenthsCell(UINT id, int64_t v, const QString &suffix, float critical, float warning, int mode)
 {
-    if (v == -1)
-        return {id, LoadLangString2(IDS_T2_NONE), kBlackColour};
     const double reading = double(v) / 10.0;
     const COLORREF colour = LevelColour(JudgeThreshold(reading, critical, warning, mode), kBlackColour);
     return {id, QString::asprintf("%.1f", reading) + suffix, colour};

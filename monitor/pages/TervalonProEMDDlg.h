@@ -6,7 +6,7 @@
 #include "monitor/net/SnmpSocket.h"
 #include "monitor/pages/TervalonProPacedPoll.h"
 #include "monitor/pages/TervalonProSensorReadings.h"
-#include "monitor/ui/Label.h"
+#include "monitor/common/Label.h"
 #include "platform/framework/Dialog.h"
 
 #include <array>

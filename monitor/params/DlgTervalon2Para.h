@@ -3,7 +3,7 @@
 // ports and the two VDC sensors, each a Critical and a Warning level with an
 // Above/Below choice, kept in the configuration's Tervalon II setting record.
 #include "monitor/params/ThresholdRowsDialog.h"
-#include "monitor/ui/Label.h"
+#include "monitor/common/Label.h"
 
 #include <array>
 

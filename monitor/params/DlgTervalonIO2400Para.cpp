@@ -22,7 +22,6 @@ constexpr int kHumColumn = 268;
 constexpr double kMaxAnalog = 20.0;
 constexpr double kMaxLevel = 100.0;
 constexpr int kCheckedChars = 9;
-const char *const kIllegalInput = "Illegal input!";
 
 bool isLevelEdit(int id)
 {
@@ -127,30 +126,19 @@ void CDlgTervalonIO2400Para::ShowValues()
 
 void CDlgTervalonIO2400Para::OnEditChange(int id)
 {
-    if (m_nWarnedEdit == id)
-        m_nWarnedEdit = -1;
+    m_illegalInput.Changed(id);
     ClampEdit(*this, id, isLevelEdit(id) ? kMaxLevel : kMaxAnalog, 1);
 }
 
 bool CDlgTervalonIO2400Para::IsValidInput(int id)
 {
     const CEdit *edit = ParamEdit(*this, id);
-    if (!edit || IsDigitsAndPoint(edit->GetWindowText().left(kCheckedChars)))
-        return true;
-    if (m_nWarnedEdit != id) {
-        m_bWarning = true;
-        framework::AfxMessageBox(QString::fromLatin1(kIllegalInput), MB_OK);
-        m_bWarning = false;
-        m_nWarnedEdit = id;
-    }
-    FocusAndSelect(*this, id);
-    return false;
+    return !edit || m_illegalInput.Check(*this, id, edit->GetWindowText().left(kCheckedChars));
 }
 
 void CDlgTervalonIO2400Para::OnEditKillFocus(int id)
 {
-    // The box itself takes the focus from the edit; that is no new leave.
-    if (m_bWarning)
+    if (m_illegalInput.Showing())
         return;
     IsValidInput(id);
 }

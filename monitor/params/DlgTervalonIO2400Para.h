@@ -9,6 +9,7 @@
 #include "monitor/grid/ColumnParameters.h"
 #include "monitor/net/SnmpSocket.h"
 #include "monitor/params/DeviceSetSender.h"
+#include "monitor/params/ParamDialogSupport.h"
 #include "platform/framework/DataExchange.h"
 #include "platform/framework/Dialog.h"
 
@@ -54,8 +55,5 @@ private:
     // 0 Above, 1 Below.
     int m_nTempAlarm = 0;
     int m_nHumAlarm = 0;
-    bool m_bWarning = false;
-    // The edit whose text was last refused, until its text changes: one
-    // box per mistake, though Set follows the leave it caused.
-    int m_nWarnedEdit = -1;
+    IllegalInputWarning m_illegalInput;
 };

@@ -1,23 +1,23 @@
 #include "monitor/params/ParamDialogSupport.h"
 
+#include "monitor/common/MonitorApp.h"
 #include "monitor/core/CfgDocument.h"
 #include "monitor/core/LangString2.h"
 #include "monitor/core/QuorlaneIds.h"
 #include "monitor/params/ThresholdText.h"
-#include "monitor/ui/QuorlaneApp.h"
 #include "platform/core/Trace.h"
 #include "platform/framework/Edit.h"
 #include "platform/framework/WinApp.h"
 
 CCfgDocument *ParamDocument()
 {
-    CQuorlaneApp *app = QuorlaneApp();
+    CMonitorApp *app = MonitorApp();
     return app ? &app->m_doc : nullptr;
 }
 
 QString ParamConfigPath()
 {
-    CQuorlaneApp *app = QuorlaneApp();
+    CMonitorApp *app = MonitorApp();
     return app ? app->m_strCfgPath : QString();
 }
 
@@ -59,4 +59,24 @@ void ClampEdit(framework::CWnd &dialog, int id, double maximum, int decimals)
     // Raises EN_CHANGE once more, with the maximum, which stays.
     edit->SetWindowText(*clamped);
     edit->SetSel(0, -1);
+}
+
+bool IllegalInputWarning::Check(framework::CWnd &dialog, int id, const QString &checked)
+{
+    if (IsDigitsAndPoint(checked))
+        return true;
+    if (m_warned != id) {
+        m_showing = true;
+        framework::AfxMessageBox(QStringLiteral("Illegal input!"), MB_OK);
+        m_showing = false;
+        m_warned = id;
+    }
+    FocusAndSelect(dialog, id);
+    return false;
+}
+
+void IllegalInputWarning::Changed(int id)
+{
+    if (m_warned == id)
+        m_warned = -1;
 }

@@ -22,8 +22,6 @@ constexpr double kMaxima[4] = {99.9, 99.99, 99.99, 99.99};
 constexpr int kRadioIds[6] = {1113, 1117, 1103, 1106, 1107, 1110};
 constexpr int kTempMode = 0, kHumMode = 1, kAlarm1 = 2, kAlarm2 = 3, kDo1 = 4, kDo2 = 5;
 
-const char *const kIllegalInput = "Illegal input!";
-
 // The record's levels in edit order.
 std::array<float *, 4> levelsOf(CTervalonProEMDSettingData &s)
 {
@@ -100,30 +98,19 @@ void CTervalonProEMDSettingDlg::ShowValues()
 
 void CTervalonProEMDSettingDlg::OnEditChange(size_t index)
 {
-    if (m_nWarnedEdit == int(index))
-        m_nWarnedEdit = -1;
+    m_illegalInput.Changed(kEditIds[index]);
     ClampEdit(*this, kEditIds[index], kMaxima[index], kDecimals);
 }
 
 bool CTervalonProEMDSettingDlg::ValidateEdit(size_t index)
 {
     const CEdit *edit = ParamEdit(*this, kEditIds[index]);
-    if (!edit || IsDigitsAndPoint(edit->GetWindowText()))
-        return true;
-    if (m_nWarnedEdit != int(index)) {
-        m_bWarning = true;
-        framework::AfxMessageBox(QString::fromLatin1(kIllegalInput), MB_OK);
-        m_bWarning = false;
-        m_nWarnedEdit = int(index);
-    }
-    FocusAndSelect(*this, kEditIds[index]);
-    return false;
+    return !edit || m_illegalInput.Check(*this, kEditIds[index], edit->GetWindowText());
 }
 
 void CTervalonProEMDSettingDlg::OnEditKillFocus(size_t index)
 {
-    // The box itself takes the focus from the edit; that is no new leave.
-    if (m_bWarning)
+    if (m_illegalInput.Showing())
         return;
     if (ValidateEdit(index))
         OnEditChange(index);

@@ -2,6 +2,7 @@
 // The Tervalon Pro kind's EMD sensor settings: temperature and humidity
 // levels with their Above/Below choice, the expected state of the two alarm
 // inputs and of the two outputs. Edits the configuration's record directly.
+#include "monitor/params/ParamDialogSupport.h"
 #include "platform/framework/DataExchange.h"
 #include "platform/framework/Dialog.h"
 
@@ -30,8 +31,5 @@ private:
     void OnBnClickedApply();
 
     std::array<int, 6> m_nChoice = {-1, -1, -1, -1, -1, -1};
-    bool m_bWarning = false;
-    // The edit whose text was last refused, until its text changes: one
-    // box per mistake, though Apply follows the leave it caused.
-    int m_nWarnedEdit = -1;
+    IllegalInputWarning m_illegalInput;
 };

@@ -3,7 +3,7 @@
 // ones to their kinds' pages. Modeless, created once, hidden; Cancel and
 // the close box hide it, so the main dialog can show it again.
 #include "monitor/ui/AddDeviceList.h"
-#include "monitor/ui/KindPage.h"
+#include "monitor/common/KindPage.h"
 #include "platform/framework/Dialog.h"
 
 #include <array>

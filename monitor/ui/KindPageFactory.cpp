@@ -4,7 +4,7 @@
 #include "monitor/pages/ListViewPages.h"
 #include "monitor/pages/Sorvik1200Dialog.h"
 #include "monitor/params/SetDODialog.h"
-#include "monitor/ui/KindPage.h"
+#include "monitor/ui/KindPageFactory.h"
 #include "monitor/ui/QuorlaneApp.h"
 #include "monitor/ui/QuorlaneDlg.h"
 

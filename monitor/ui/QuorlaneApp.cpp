@@ -1,6 +1,6 @@
 #include "monitor/ui/QuorlaneApp.h"
 
-#include "monitor/core/GroupLookup.h"
+#include "monitor/core/ConfigLoad.h"
 #include "monitor/core/LangString2.h"
 #include "monitor/ui/QuorlaneDlg.h"
 #include "platform/core/ProgramFolder.h"
@@ -24,7 +24,7 @@ void showNotices(const QList<MonitorNotice> &notices)
 
 } // namespace
 
-CQuorlaneApp::CQuorlaneApp() : framework::CWinApp(QString()) {}
+CQuorlaneApp::CQuorlaneApp() = default;
 
 CQuorlaneApp *QuorlaneApp()
 {
@@ -64,34 +64,4 @@ BOOL CQuorlaneApp::LoadConfiguration()
     const ConfigLoadResult result = ::LoadConfiguration(m_doc, {m_strFolder, m_strCfgName, m_strCfgPath}, &LoadLangString2);
     showNotices(result.notices);
     return result.ok ? TRUE : FALSE;
-}
-
-BOOL CQuorlaneApp::GetGroupDeviceTervalonPro(const QString &ip, int slot, CIPC_DEVICE *out) const
-{
-    return ::GetGroupDeviceTervalonPro(m_doc, ip, slot, *out);
-}
-
-BOOL CQuorlaneApp::GetGroupDeviceSorvik8000(const QString &ip, int slot, CIPC_DEVICE *out) const
-{
-    return ::GetGroupDeviceSorvik8000(m_doc, ip, slot, *out);
-}
-
-BOOL CQuorlaneApp::GetGroupDeviceSorvik1200(const QString &ip, int slot, CIPC_DEVICE *out) const
-{
-    return ::GetGroupDeviceSorvik1200(m_doc, ip, slot, *out);
-}
-
-BOOL CQuorlaneApp::GetGroupDeviceTervalon2(const QString &ip, int slot, CIPC_DEVICE *out) const
-{
-    return ::GetGroupDeviceTervalon2(m_doc, ip, slot, *out);
-}
-
-BOOL CQuorlaneApp::GetGroupDeviceNas(const QString &ip, int slot, CIPC_DEVICE *out) const
-{
-    return ::GetGroupDeviceNas(m_doc, ip, slot, *out);
-}
-
-BOOL CQuorlaneApp::GetGroupDeviceDrevan(const QString &ip, int slot, CIPC_DEVICE *out) const
-{
-    return ::GetGroupDeviceDrevan(m_doc, ip, slot, *out);
 }

@@ -13,6 +13,9 @@
 #include <QApplication>
 #include <QWidget>
 
+#include <algorithm>
+#include <iterator>
+
 using namespace quorlane_dialog;
 
 namespace {
@@ -261,6 +264,10 @@ void CQuorlaneDlg::onGroupChange()
         if (KindPage *page = m_pages[m_nKind].get())
             page->SelectGroup(group);
     }
+    // The rows that were selected went with the old group; the view tells
+    // only of selection changes, not of rows that go.
+    m_nSelected[m_nKind] = 0;
+    UpdateButtons(m_nKind);
     saveDocument();
 }
 
@@ -395,6 +402,8 @@ LRESULT CQuorlaneDlg::onPipeMessage(UINT message, WPARAM wParam)
         forPages({KIND_ORBA, KIND_TERVALON, KIND_FENN, KIND_TERVALON_IO2400, KIND_ATS, KIND_SORVIK8000,
                   KIND_SORVIK1200, KIND_TERVALON2, KIND_HALVENDOR},
                  [](KindPage &page) { page.DeleteAll(); });
+        std::fill(std::begin(m_nSelected), std::end(m_nSelected), 0);
+        UpdateButtons(m_nKind);
         break;
     default: // NOTIFY_DEL_MSG, KILL_FOCUS_QUORLANE: nothing to do
         break;

@@ -7,7 +7,8 @@
 #include "monitor/core/CfgDocument.h"
 #include "monitor/core/MonitorPipeClient.h"
 #include "monitor/ui/DlgAddDevice.h"
-#include "monitor/ui/KindPage.h"
+#include "monitor/common/KindPage.h"
+#include "monitor/ui/KindPageFactory.h"
 #include "platform/framework/Dialog.h"
 
 #include <array>

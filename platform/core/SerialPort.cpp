@@ -1,5 +1,6 @@
 #include "platform/core/SerialPort.h"
 
+#include "platform/core/DeviceHolders.h"
 #include "platform/core/SerialPorts.h"
 #include "platform/core/StopSignal.h"
 
@@ -13,6 +14,7 @@
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
+#include <utility>
 
 namespace platform {
 namespace {
@@ -33,11 +35,15 @@ bool speedOf(int baudRate, speed_t &speed)
 }
 
 // Another program's hold on the port. Root passes TIOCEXCL when opening, so
-// the flag is asked for instead of trusting the open to fail.
-bool heldElsewhere(int fd)
+// the flag is asked for instead of trusting the open to fail. A program
+// that took none of the locks still has the line as it set it, so a port
+// open anywhere else is left alone too. The flock, taken last, stays ours.
+bool heldElsewhere(int fd, const QString &device)
 {
     int exclusive = 0;
     if (ioctl(fd, TIOCGEXCL, &exclusive) == 0 && exclusive)
+        return true;
+    if (uucpLockOwner(device) != 0 || openInAnotherProcess(device))
         return true;
     return flock(fd, LOCK_EX | LOCK_NB) != 0;
 }
@@ -92,8 +98,13 @@ SerialOpenResult CSerialPort::Open(int portNumber, int baudRate)
         ::close(fd);
         return SerialOpenResult::Failed;
     }
-    if (heldElsewhere(fd)) {
+    if (heldElsewhere(fd, device)) {
         ::close(fd);
+        return SerialOpenResult::InUse;
+    }
+    UucpLock lock(device);
+    if (!lock.held() && uucpLockOwner(device) != 0) {
+        ::close(fd);  // another program took it meanwhile
         return SerialOpenResult::InUse;
     }
     if (ioctl(fd, TIOCEXCL) != 0 || !configure(fd, speed)) {
@@ -101,6 +112,7 @@ SerialOpenResult CSerialPort::Open(int portNumber, int baudRate)
         return SerialOpenResult::Failed;
     }
     m_fd = fd;
+    m_lock = std::move(lock);
     return SerialOpenResult::Opened;
 }
 
@@ -113,6 +125,7 @@ void CSerialPort::Close()
     ioctl(m_fd, TIOCNXCL);
     ::close(m_fd);
     m_fd = -1;
+    m_lock = UucpLock();
 }
 
 size_t CSerialPort::Write(const QByteArray &bytes)

@@ -2,6 +2,8 @@
 // One serial port COM1..COM32 held by this program alone, on termios. Reads
 // never wait: they take what the port has queued, so the modem code measures
 // its own time-outs.
+#include "platform/core/UucpLock.h"
+
 #include <QByteArray>
 #include <cstddef>
 
@@ -27,8 +29,9 @@ public:
     // Opens COM`portNumber` (its device as serialPortDevice() names it) at
     // `baudRate` with 8 data bits; parity, stop bits and flow control stay as
     // the device has them. Opened at once when the port is already open.
-    // A port that another program holds (exclusive mode, an flock or a UUCP
-    // lock file) is closed again before anything is written or configured.
+    // A port that another program holds (exclusive mode, an flock, a live
+    // UUCP lock file, or merely open) is closed again before anything is
+    // written or configured. While open, the port is held the same ways.
     SerialOpenResult Open(int portNumber, int baudRate);
     void Close();
     bool IsOpen() const { return m_fd >= 0; }
@@ -51,6 +54,7 @@ public:
 
 private:
     int m_fd = -1;
+    UucpLock m_lock;
     const StopSignal *m_stop = nullptr;
 };
 

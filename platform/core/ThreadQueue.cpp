@@ -2,6 +2,7 @@
 
 #include "platform/core/HandleTable.h"
 #include "platform/core/MessageTarget.h"
+#include "platform/core/TsanHandOff.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -133,7 +134,9 @@ BOOL ThreadQueue::post(DWORD threadId, const MSG &msg, std::unique_ptr<detail::P
     auto it = queues().find(threadId);
     if (it == queues().end() || it->second->m_dead)
         return FALSE;
-    QCoreApplication::postEvent(it->second, new MessageEvent(msg, std::move(payload), it->second->m_waiting));
+    auto *event = new MessageEvent(msg, std::move(payload), it->second->m_waiting);
+    handOver(event);
+    QCoreApplication::postEvent(it->second, event);
     return TRUE;
 }
 
@@ -220,6 +223,7 @@ bool ThreadQueue::event(QEvent *event)
 {
     if (event->type() == kMessageEvent) {
         auto *message = static_cast<MessageEvent *>(event);
+        takeOver(message);
         MSG msg = message->msg;
         dispatch(msg, message->payload.get());
         // An untaken payload goes now, on this thread, whatever Qt does with the event.

@@ -124,8 +124,13 @@ void ControlInputRouter::OnRButtonDown(UINT, QPoint) { Default(); }
 void ControlInputRouter::OnRButtonUp(UINT, QPoint) { Default(); }
 void ControlInputRouter::OnMouseMove(UINT, QPoint) { Default(); }
 void ControlInputRouter::OnKeyDown(UINT, UINT, UINT) { Default(); }
-// Qt handles a key's typing together with the key itself (OnKeyDown).
-void ControlInputRouter::OnChar(UINT, UINT, UINT) {}
+// Qt handles a key's typing together with the key itself (OnKeyDown); a
+// character that reaches this base is not the control's, and goes on to
+// the windows above it unless Qt's handling took the key.
+void ControlInputRouter::OnChar(UINT, UINT, UINT)
+{
+    m_bCharPassedOn = true;
+}
 void ControlInputRouter::OnSetFocus(QWidget *) { Default(); }
 void ControlInputRouter::OnKillFocus(QWidget *) { Default(); }
 
@@ -187,8 +192,13 @@ void ControlInputRouter::routeKey(QKeyEvent *event, std::function<void()> base)
     m_default = std::move(base);
     OnKeyDown(key.vk, 1, key.flags);
     m_default = nullptr;
-    if (key.charCode)
+    if (key.charCode) {
+        m_bCharPassedOn = false;
         OnChar(key.charCode, 1, key.flags);
+        // The control's own handler acted on it: it goes no further.
+        if (!m_bCharPassedOn)
+            event->accept();
+    }
     m_default = std::move(saved);
 }
 

@@ -72,6 +72,8 @@ public:
     virtual void OnRButtonUp(UINT nFlags, QPoint point);
     virtual void OnMouseMove(UINT nFlags, QPoint point);
     virtual void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    // A control that handles a character does not call this base: the key
+    // then stops at the control. One that does passes it on.
     virtual void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
     virtual void OnSetFocus(QWidget *pOldWnd);
     virtual void OnKillFocus(QWidget *pNewWnd);
@@ -87,4 +89,5 @@ public:
 
 private:
     std::function<void()> m_default;
+    bool m_bCharPassedOn = false;
 };

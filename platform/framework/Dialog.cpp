@@ -136,7 +136,10 @@ INT_PTR CDialog::DoModal()
     if (!build(parent))
         return -1;
     QDialog *dialog = GetDialog();
-    dialog->setWindowModality(Qt::ApplicationModal);
+    // As on Windows, a modal dialog disables the windows it belongs to and
+    // no others: the program's modeless windows stay usable. A dialog with
+    // no parent belongs to none, so it blocks nothing.
+    dialog->setWindowModality(Qt::WindowModal);
     m_nModalResult = -1;
     bool ended = false;
     QEventLoop loop;

@@ -92,7 +92,11 @@ BOOL CDocument::SaveModified()
     case IDCANCEL:
         return FALSE;
     case IDYES:
-        return !m_strPathName.isEmpty() && OnSaveDocument(m_strPathName);
+        if (m_strPathName.isEmpty()) {
+            AfxMessageBox(QStringLiteral("%1 has no file to be saved in.").arg(name), MB_ICONEXCLAMATION);
+            return FALSE;
+        }
+        return OnSaveDocument(m_strPathName);
     default:
         return TRUE;
     }

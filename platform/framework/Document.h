@@ -2,13 +2,17 @@
 // The document of the document/view model: contents kept between New and
 // Open, loaded and stored through an archive, a modified flag, and the
 // views that show it.
-#include "platform/framework/Archive.h"
+#include "platform/core/Archive.h"
 #include "platform/framework/CmdTarget.h"
 
 #include <QList>
 #include <QString>
 
 namespace framework {
+
+// Documents load and store the platform's archive encoding.
+using platform::CArchive;
+using platform::CArchiveException;
 
 class CView;
 class CFrameWnd;
@@ -31,15 +35,19 @@ public:
     // Writes `path` (replaced whole only once the new contents are complete).
     virtual BOOL OnSaveDocument(const QString &path);
     virtual BOOL CanCloseFrame(CFrameWnd *frame);
-    // Asks "Save changes to ...?" when modified; FALSE on Cancel.
+    // Asks "Save changes to <title>?" when modified and, on Yes, saves to
+    // the document's path; FALSE on Cancel and when the save failed.
     virtual BOOL SaveModified();
 
     void SetModifiedFlag(BOOL modified = TRUE) { m_bModified = modified; }
     BOOL IsModified() const { return m_bModified; }
     void UpdateAllViews(CView *sender, LPARAM hint = 0, void *hintObject = nullptr);
 
+    // The file the document is kept in and the name it is known by: what
+    // the save question names and where its Yes saves.
     QString GetPathName() const { return m_strPathName; }
-    void SetPathName(const QString &path);
+    // The title becomes the file's name; a document may name itself otherwise.
+    virtual void SetPathName(const QString &path);
     QString GetTitle() const { return m_strTitle; }
     void SetTitle(const QString &title) { m_strTitle = title; }
 

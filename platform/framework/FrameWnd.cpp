@@ -2,6 +2,7 @@
 
 #include "platform/framework/CmdUI.h"
 #include "platform/framework/Document.h"
+#include "platform/framework/StatusBar.h"
 #include "platform/framework/ToolBar.h"
 #include "platform/framework/WinApp.h"
 
@@ -60,7 +61,71 @@ BOOL CFrameWnd::LoadFrame(UINT resourceId, CWnd *parent, CCreateContext *context
         DestroyWindow();
         return FALSE;
     }
+    showToolBarPrompts();
+    showPrompt(AFX_IDS_IDLEMESSAGE);
     return TRUE;
+}
+
+QString CFrameWnd::GetMessageString(UINT) const
+{
+    return QString();
+}
+
+void CFrameWnd::SetMessageText(const QString &text)
+{
+    if (QMainWindow *window = GetMainWindow())
+        if (auto *bar = window->findChild<CStatusBar *>())
+            bar->SetPaneText(0, text);
+}
+
+void CFrameWnd::showPrompt(UINT id)
+{
+    SetMessageText(id ? GetMessageString(id) : QString());
+}
+
+void CFrameWnd::showPromptOf(HWND frame, UINT id)
+{
+    // The bars may outlive the frame object for a moment while it goes.
+    if (auto *wnd = dynamic_cast<CFrameWnd *>(CWnd::FromHandle(frame)))
+        wnd->showPrompt(id);
+}
+
+namespace {
+
+// Runs `left` when the mouse leaves the watched widget.
+class LeaveWatcher : public QObject
+{
+public:
+    LeaveWatcher(QObject *parent, std::function<void()> left) : QObject(parent), m_left(std::move(left)) {}
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Leave)
+            m_left();
+        return false;
+    }
+
+private:
+    std::function<void()> m_left;
+};
+
+} // namespace
+
+void CFrameWnd::showToolBarPrompts()
+{
+    QMainWindow *window = GetMainWindow();
+    if (!window)
+        return;
+    for (CToolBar *bar : window->findChildren<CToolBar *>()) {
+        for (int i = 0; i < bar->GetCount(); ++i) {
+            const UINT id = bar->GetItemID(i);
+            if (QAction *button = id == ID_SEPARATOR ? nullptr : bar->action(id))
+                QObject::connect(button, &QAction::hovered, bar, [frame = GetSafeHwnd(), id] { showPromptOf(frame, id); });
+        }
+        bar->installEventFilter(
+            new LeaveWatcher(bar, [frame = GetSafeHwnd()] { showPromptOf(frame, AFX_IDS_IDLEMESSAGE); }));
+    }
 }
 
 BOOL CFrameWnd::OnCreateClient(CCreateContext *context)
@@ -181,6 +246,10 @@ void CFrameWnd::OnIdleUpdateCmdUI()
 void CFrameWnd::updateBeforeShowing(CMenu *popup)
 {
     QObject::connect(popup->GetQMenu(), &QMenu::aboutToShow, popup->GetQMenu(), [this, popup] { OnInitMenuPopup(popup); });
+    QObject::connect(popup->GetQMenu(), &QMenu::hovered, popup->GetQMenu(),
+                     [frame = GetSafeHwnd(), popup](QAction *action) { showPromptOf(frame, popup->CommandOf(action)); });
+    QObject::connect(popup->GetQMenu(), &QMenu::aboutToHide, popup->GetQMenu(),
+                     [frame = GetSafeHwnd()] { showPromptOf(frame, AFX_IDS_IDLEMESSAGE); });
     for (int i = 0; i < popup->GetMenuItemCount(); ++i) {
         if (CMenu *inner = popup->GetSubMenu(i))
             updateBeforeShowing(inner);

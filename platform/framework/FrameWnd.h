@@ -17,6 +17,8 @@ namespace framework {
 constexpr UINT AFX_IDW_TOOLBAR = 0xE800;
 constexpr UINT AFX_IDW_STATUS_BAR = 0xE801;
 constexpr UINT AFX_IDW_PANE_FIRST = 0xE900;
+// The message pane's text while no menu item or button is pointed at.
+constexpr UINT AFX_IDS_IDLEMESSAGE = 0xE001;
 // The View menu's bar commands have the bars' own ids.
 constexpr UINT ID_VIEW_TOOLBAR = AFX_IDW_TOOLBAR;
 constexpr UINT ID_VIEW_STATUS_BAR = AFX_IDW_STATUS_BAR;
@@ -48,6 +50,11 @@ public:
 
     // The update pass over the items of `popup`, run as it opens.
     void OnInitMenuPopup(CMenu *popup);
+    // The prompt of command `id` that the status bar's message pane shows
+    // while its menu item or toolbar button is pointed at; none here.
+    virtual QString GetMessageString(UINT id) const;
+    // The text of the status bar's message pane (its pane 0).
+    virtual void SetMessageText(const QString &text);
     // The update pass over the buttons of the visible toolbars, run while
     // the program is idle and no modal window runs.
     virtual void OnIdleUpdateCmdUI();
@@ -60,6 +67,10 @@ protected:
 private:
     void onBarCheck(UINT id);
     void updateBeforeShowing(CMenu *popup);
+    // The prompts of the toolbars' buttons while the mouse is over them.
+    void showToolBarPrompts();
+    void showPrompt(UINT id);
+    static void showPromptOf(HWND frame, UINT id);
     void activateViewOf(QWidget *focus);
 
     std::unique_ptr<CMenu> m_menu;

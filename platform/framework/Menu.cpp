@@ -112,6 +112,14 @@ void CMenu::append(std::unique_ptr<Item> item)
     m_items.append(item.release());
 }
 
+UINT CMenu::CommandOf(const QAction *action) const
+{
+    for (const Item *item : m_items)
+        if (item->action == action && !item->popup && !item->separator)
+            return item->id;
+    return 0;
+}
+
 void CMenu::SetOwner(HWND owner)
 {
     m_owner = owner;

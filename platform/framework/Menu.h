@@ -47,6 +47,8 @@ public:
     int GetMenuItemCount() const;
     // The command id at `position`; -1 for a pop-up, 0 for a separator.
     UINT GetMenuItemID(int position) const;
+    // The command id of this menu's item shown by `action`; 0 for none.
+    UINT CommandOf(const QAction *action) const;
     QString GetMenuString(UINT item, UINT flags) const;
     BOOL ModifyMenu(UINT item, UINT flags, UINT_PTR newId, const QString &text);
     // Both return the previous state (MF_CHECKED / MF_GRAYED), or -1 when no item matches.

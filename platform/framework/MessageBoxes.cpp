@@ -1,6 +1,7 @@
 #include "platform/framework/MessageBoxes.h"
 
 #include "platform/core/MessageBoxService.h"
+#include "platform/core/PostCall.h"
 #include "platform/core/ThreadQueue.h"
 #include "platform/framework/Wnd.h"
 
@@ -118,12 +119,12 @@ public:
 
         auto pending = std::make_shared<PendingAnswer>();
         auto reply = std::make_shared<Reply>(pending, fallback);
-        QMetaObject::invokeMethod(qApp, [reply = std::move(reply), owner, text, caption, style] {
+        platform::PostCall(qApp, [reply = std::move(reply), owner, text, caption, style] {
             // A program on its way out asks no more questions.
             if (platform::ThreadQueue::current()->quitRequested())
                 return;
             reply->give(runModalBox(owner, text, caption, style));
-        }, Qt::QueuedConnection);
+        });
         return pending->wait();
     }
 };

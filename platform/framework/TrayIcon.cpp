@@ -94,4 +94,11 @@ bool trayIconExists(HWND hwnd, UINT id)
     return icons().contains(qMakePair(hwnd, id));
 }
 
+bool trayIconShown(HWND hwnd, UINT id)
+{
+    const auto it = icons().constFind(qMakePair(hwnd, id));
+    return it != icons().constEnd() && (*it)->shown && (*it)->shown->isVisible()
+           && QSystemTrayIcon::isSystemTrayAvailable();
+}
+
 } // namespace framework

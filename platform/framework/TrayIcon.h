@@ -31,5 +31,7 @@ struct NOTIFYICONDATA
 BOOL Shell_NotifyIcon(DWORD message, const NOTIFYICONDATA *data);
 // Whether the icon (window, id) exists now.
 bool trayIconExists(HWND hwnd, UINT id);
+// Whether it is shown in a system tray, where a person can click it.
+bool trayIconShown(HWND hwnd, UINT id);
 
 } // namespace framework

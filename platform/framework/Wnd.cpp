@@ -275,6 +275,10 @@ BOOL CWnd::PreTranslateMessage(MSG *)
 
 platform::MessageTarget *CWnd::PreTranslateParent() const
 {
+    // A modal window handles its own keys (Enter and Escape end a dialog):
+    // the windows it blocks never see them.
+    if (m_widget && m_widget->isWindow() && m_widget->isModal())
+        return nullptr;
     return GetParent();
 }
 
@@ -334,6 +338,12 @@ BOOL CWnd::ShowWindow(int command)
         m_widget->showMaximized();
         break;
     case SW_RESTORE:
+        // Back to what it was before it was minimised, maximised too.
+        if (m_widget->isMinimized())
+            m_widget->setWindowState(m_widget->windowState() & ~Qt::WindowMinimized);
+        else if (m_widget->isMaximized())
+            m_widget->showNormal();
+        break;
     case SW_SHOWNORMAL:
         if (m_widget->isMinimized() || m_widget->isMaximized())
             m_widget->showNormal();

@@ -40,11 +40,17 @@ MailOutcome plainKit(const MailSettings &settings, const MailJob &job, uint16_t 
     }
     connection.Disconnect();
     outcome.step = MailStep::PlainKitSent;
+    outcome.sentInClear = true;
     return outcome;
 }
 
-// True when the NTLM kit sent the mail.
-bool ntlmKit(const MailSettings &settings, const MailJob &job, uint16_t port, const SmtpLogin &login)
+struct NtlmKitResult
+{
+    SmtpError error = SmtpError::None;
+    bool encrypted = false;
+};
+
+NtlmKitResult ntlmKit(const MailSettings &settings, const MailJob &job, uint16_t port, const SmtpLogin &login)
 {
     NtlmSmtpMessage message;
     message.AddMultipleRecipients(job.receiver);
@@ -55,7 +61,7 @@ bool ntlmKit(const MailSettings &settings, const MailJob &job, uint16_t port, co
     connection.SetTimeouts(settings.timeouts);
     connection.Connect(settings.server, login.user, login.password, port);
     connection.SendMessage(message);
-    return !connection.SendFailed();
+    return {connection.SendFailed() ? connection.LastError() : SmtpError::None, connection.IsEncrypted()};
 }
 
 } // namespace
@@ -123,10 +129,15 @@ MailOutcome SendMailCascade(const MailSettings &settings, const MailJob &job, co
             outcome.step = MailStep::NtlmLoginUnavailable;
             return outcome;
         }
-        if (ntlmKit(settings, job, port, *login)) {
+        const NtlmKitResult ntlm = ntlmKit(settings, job, port, *login);
+        if (ntlm.error == SmtpError::None) {
             outcome.step = MailStep::NtlmKitSent;
+            outcome.sentInClear = !ntlm.encrypted;
             return outcome;
         }
+        MailOutcome plain = plainKit(settings, job, port, error);
+        plain.ntlmKitError = ntlm.error;
+        return plain;
     }
     return plainKit(settings, job, port, error);
 }

@@ -56,8 +56,13 @@ struct MailOutcome
     // The first kit's error, a marker included; code 0 when it sent or was
     // not used.
     ECSmtp firstKitError;
+    // Why the NTLM kit failed, when it was tried and did not send;
+    // LoginNeedsTls when the server offered no TLS for the login.
+    SmtpError ntlmKitError = SmtpError::None;
     // The plain kit's last server reply, when it failed.
     QString plainKitResponse;
+    // The kit that sent did so without TLS.
+    bool sentInClear = false;
 
     bool sent() const
     {

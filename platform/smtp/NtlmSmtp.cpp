@@ -31,10 +31,10 @@ void NtlmSmtpConnection::Connect(const QString &server, const QString &user, con
     if (!user.isEmpty())
         options.login = SmtpLogin{user, password};
     options.mechanisms = {SmtpMechanism::Ntlm, SmtpMechanism::CramMd5, SmtpMechanism::Login, SmtpMechanism::Plain};
-    options.clearTextLoginNeedsTls = true;
     options.timeouts = m_timeouts;
     auto session = std::make_unique<SmtpSession>(options);
-    if (session->open() == SmtpError::None)
+    m_lastError = session->open();
+    if (m_lastError == SmtpError::None)
         m_session = std::move(session);
 }
 
@@ -55,7 +55,11 @@ void NtlmSmtpConnection::SendMessage(const NtlmSmtpMessage &message)
     mail.subject = message.m_sSubject;
     mail.body = message.m_sBody;
     mail.extraHeaders.emplace_back("X-Priority", QStringLiteral("3"));
-    m_bSendFailed = !m_session || m_session->send(mail) != SmtpError::None;
+    if (m_session)
+        m_lastError = m_session->send(mail);
+    else if (m_lastError == SmtpError::None)
+        m_lastError = SmtpError::SendFailed;  // never connected
+    m_bSendFailed = m_lastError != SmtpError::None;
 }
 
 } // namespace platform

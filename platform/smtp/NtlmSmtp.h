@@ -36,9 +36,9 @@ public:
     ~NtlmSmtpConnection();
 
     // Connects and, when `user` is set and the server offers AUTH,
-    // authenticates. STARTTLS is used whenever the server offers it; LOGIN
-    // and PLAIN, which show the password, only under it. A connection
-    // already made is closed first.
+    // authenticates. STARTTLS is used whenever the server offers it, and
+    // the login is given only under it. A connection already made is
+    // closed first.
     void Connect(const QString &server, const QString &user, const QString &password, uint16_t port);
     void Disconnect();
     bool IsConnected() const { return m_session != nullptr; }
@@ -47,12 +47,16 @@ public:
     // Connect included.
     void SendMessage(const NtlmSmtpMessage &message);
     bool SendFailed() const { return m_bSendFailed; }
+    // Why the last Connect or SendMessage failed; None after a success.
+    SmtpError LastError() const { return m_lastError; }
+    bool IsEncrypted() const { return m_session && m_session->isEncrypted(); }
 
     void SetTimeouts(const SmtpTimeouts &timeouts) { m_timeouts = timeouts; }
 
 private:
     std::unique_ptr<SmtpSession> m_session;
     bool m_bSendFailed = false;
+    SmtpError m_lastError = SmtpError::None;
     SmtpTimeouts m_timeouts;
 };
 

@@ -41,6 +41,7 @@ enum class SmtpError : int {
     StartTlsNotOffered = 416,
     NoKnownMechanism = 417,
     AuthNtlmRefused = 1000,      // not a code of the first kit, which has no NTLM
+    LoginNeedsTls = 1001,        // AUTH offered on a connection without TLS: the login is not given
 };
 
 } // namespace platform

@@ -129,9 +129,12 @@ SmtpError SmtpSession::open()
         }
     }
 
-    if (m_options.login && m_capabilities.auth)
+    if (m_options.login && m_capabilities.auth) {
+        if (!m_transport.isTls())
+            return SmtpError::LoginNeedsTls;
         if (const SmtpError error = authenticate(); error != SmtpError::None)
             return error;
+    }
     m_open = true;
     return SmtpError::None;
 }
@@ -237,9 +240,7 @@ SmtpError SmtpSession::authenticate()
 {
     std::optional<SmtpMechanism> chosen;
     for (SmtpMechanism mechanism : m_options.mechanisms) {
-        const bool clearText = mechanism == SmtpMechanism::Login || mechanism == SmtpMechanism::Plain;
-        if (m_capabilities.offers(mechanismName(mechanism))
-            && !(clearText && m_options.clearTextLoginNeedsTls && !m_transport.isTls())) {
+        if (m_capabilities.offers(mechanismName(mechanism))) {
             chosen = mechanism;
             break;
         }

@@ -46,12 +46,13 @@ struct SmtpSessionOptions
     QByteArray host;
     uint16_t port = 25;
     SmtpSecurity security = SmtpSecurity::None;
-    // Authenticate with this login when the server offers AUTH.
+    // Authenticate with this login when the server offers AUTH, and only
+    // under TLS: every mechanism lets a listener on the path guess the
+    // password (LOGIN and PLAIN show it), so a server that offers AUTH on a
+    // connection without TLS gets LoginNeedsTls instead.
     std::optional<SmtpLogin> login;
     // The mechanisms to use, in order of preference.
     std::vector<SmtpMechanism> mechanisms;
-    // LOGIN and PLAIN show the password to anyone on the path: only under TLS.
-    bool clearTextLoginNeedsTls = false;
     SmtpTimeouts timeouts;
 };
 
@@ -73,6 +74,8 @@ public:
     void quit();
 
     bool isOpen() const { return m_open; }
+    // Whether the dialogue runs under TLS (from the connect or by STARTTLS).
+    bool isEncrypted() const { return m_transport.isTls(); }
     // The last reply the server gave; empty before the first.
     const SmtpReply &lastReply() const { return m_lastReply; }
 

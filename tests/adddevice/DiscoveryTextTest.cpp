@@ -142,6 +142,29 @@ TEST(DiscoveryReply, NamesByMapThenDeviceThenAddressAndOneCandidatePerAddress)
     EXPECT_EQ(asked, (QStringList{"198.51.100.3", "198.51.100.4"}));
 }
 
+TEST(DiscoveryReply, AReportedNameOutsideTheNameRuleGivesWayToTheAddress)
+{
+    const struct {
+        QString reported;
+        QString name;
+    } cases[] = {
+        {QStringLiteral("FAKE^10.9.9.9^Forged alarm"), QStringLiteral("198.51.100.3")},
+        {QStringLiteral("UPS*1"), QStringLiteral("198.51.100.3")},
+        {QStringLiteral("UPS$"), QStringLiteral("198.51.100.3")},
+        {QStringLiteral("UPS "), QStringLiteral("198.51.100.3")},
+        {QString(64, u'U'), QStringLiteral("198.51.100.3")},
+        {QString(63, u'U'), QString(63, u'U')},
+        {QStringLiteral("Room 2 UPS"), QStringLiteral("Room 2 UPS")},
+    };
+    for (const auto &c : cases) {
+        const QList<Node> found = DiscoveryCandidates(
+            {sysinfo("21010217", "198.51.100.3")}, true, {}, [](const QString &, const QString &) { return QString(); },
+            [&](const QString &, const QString &) { return c.reported; });
+        ASSERT_EQ(found.size(), 1);
+        EXPECT_EQ(found[0].m_strName, c.name) << c.reported.toStdString();
+    }
+}
+
 TEST(DiscoveryReply, FuzzEntriesTakeHostileInput)
 {
     const QByteArray inputs[] = {QByteArray(), QByteArray(3, '\0'), datagram(sysinfo("21010217", "1.2.3.4")),

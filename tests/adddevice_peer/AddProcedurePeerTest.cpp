@@ -5,7 +5,7 @@
 
 #include "console/AddDeviceDlg.h"
 #include "engine/AddDeviceProcedure.h"
-#include "engine/OrbaDocument.h"
+#include "engine/OrbaMap.h"
 #include "engine/PelwickIds.h"
 #include "platform/core/MessageBoxService.h"
 #include "tests/harness/SimulatedDevice.h"
@@ -141,7 +141,7 @@ TEST_F(AddDevicePeer, Version3RegistersThroughTheLibraryAndGuardsItsUserNames)
     auto md5 = device("127.0.0.2", receiverTable(8, 2), {kMd5Des, kShaAuth});
     auto sha = device("127.0.0.3", receiverTable(8, 4), {kMd5Des, kShaAuth});
 
-    OrbaDocument document;
+    OrbaMap document;
     Node inMap = v3Candidate("127.0.0.7", kShaAuth, "another-pass");
     document.m_nodeList << inMap;
 
@@ -173,7 +173,7 @@ TEST_F(AddDevicePeer, Version3RegistersThroughTheLibraryAndGuardsItsUserNames)
 TEST_F(AddDevicePeer, Version3RefusalIsShownWithTheDocumentLockFree)
 {
     auto full = device("127.0.0.2", receiverTable(8, 0), {kMd5Des});
-    OrbaDocument document;
+    OrbaMap document;
     LockWatchingBoxes boxes;
     AddDeviceDlg dialog(nullptr, &document);
     const INT_PTR result = dialogdriver::runModal(dialog, [&](dialogdriver::DialogDriver &d) {

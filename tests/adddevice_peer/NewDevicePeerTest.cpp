@@ -11,7 +11,9 @@
 #include "tests/harness/TftpServer.h"
 #include "tests/support/DialogDriver.h"
 
+#include <QElapsedTimer>
 #include <QTest>
+#include <QTimer>
 #include <arpa/inet.h>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -88,6 +90,10 @@ INT_PTR enter(dialogdriver::ScriptedMessageBoxes &boxes, const char *address, co
         d.setText(IDC_NAME, QString::fromLatin1(name));
         d.setText(IDC_READ, QString::fromLatin1(read));
         d.click(IDC_OK);
+        // The device is identified off the window's thread, its controls
+        // disabled until the answer is there.
+        QWidget *cancel = d.control(IDCANCEL);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return cancel->isEnabled(); }, 20000));
         if (cancelAfterBox && boxes.boxes().size() > before && d.window()->isVisible())
             d.click(IDCANCEL);
     });
@@ -133,6 +139,71 @@ TEST_F(AddDevicePeer, EntryIdentifiesTftpDevicesStorageBoxesAndServers)
     EXPECT_EQ(nas.m_strModel, QStringLiteral("56788899"));
     EXPECT_EQ(nas.m_strFirmware, QStringLiteral("v3.1.4"));
     EXPECT_EQ(nas.m_strMac, QStringLiteral("00:11:22:33:44:55"));
+}
+
+TEST_F(AddDevicePeer, TheWindowAnswersWhileASilentAddressIsIdentified)
+{
+    // An address on the link that nobody answers, not even with a refusal.
+    harness::PeerNamespace link(netns(), {"198.51.100.1/24"}, {"198.51.100.2/24"});
+    dialogdriver::ScriptedMessageBoxes boxes;
+    NewDeviceDlg dialog(nullptr);
+    dialogdriver::runModal(dialog, [&](dialogdriver::DialogDriver &d) {
+        d.setText(IDC_ADDRESS, QStringLiteral("198.51.100.9"));
+        d.setText(IDC_NAME, QStringLiteral("Nobody"));
+        QElapsedTimer click;
+        click.start();
+        d.click(IDC_OK);
+        EXPECT_LT(click.elapsed(), 500) << "the window waits for no answer";
+        for (const int control : {int(IDC_OK), int(IDCANCEL), int(IDC_ADDRESS), int(IDC_NAME), int(IDC_READ)})
+            EXPECT_FALSE(d.isEnabled(control)) << control;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return d.window()->windowTitle() == "New Device - asking 198.51.100.9 for its status file ..."; }, 1000))
+            << d.window()->windowTitle().toStdString();
+        d.screenshot(QStringLiteral("new-device-identifying"));
+        QTest::keyClick(d.window(), Qt::Key_Escape);
+        EXPECT_TRUE(d.window()->isVisible()) << "not given up half way";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.boxes().isEmpty(); }, 20000));
+        EXPECT_TRUE(d.isEnabled(IDC_OK));
+        EXPECT_EQ(d.text(IDC_NAME), QStringLiteral("Nobody"));
+        EXPECT_EQ(d.window()->windowTitle(), QStringLiteral("New Device"));
+        d.click(IDCANCEL);
+    });
+    EXPECT_EQ(boxes.texts(), QStringList{"198.51.100.9 has no respondence !"});
+    EXPECT_TRUE(g_addDeviceList.isEmpty());
+}
+
+TEST_F(AddDevicePeer, TheWindowAnswersWhileTheReprobeAsksASilentCandidate)
+{
+    harness::PeerNamespace link(netns(), {"198.51.100.1/24"}, {"198.51.100.2/24"});
+    auto tftp = std::make_unique<harness::TftpServer>(harness::TftpServer::Options{"198.51.100.2", 69, link.pid()});
+    tftp->putFile("sysinfo", sysinfo4("21010217", "198.51.100.2"));
+    dialogdriver::ScriptedMessageBoxes boxes;
+    AddDeviceDlg dialog(nullptr);
+    dialogdriver::runModal(dialog, [&](dialogdriver::DialogDriver &d) {
+        {
+            dialogdriver::NextModal entry([](dialogdriver::DialogDriver &e) {
+                e.setText(IDC_ADDRESS, QStringLiteral("198.51.100.2"));
+                e.setText(IDC_NAME, QStringLiteral("UPS far"));
+                e.click(IDC_OK);
+            });
+            d.click(add_device_dialog::IDC_NEW);
+        }
+        CListCtrl *list = dialog.list();
+        ASSERT_EQ(list->GetItemCount(), 1);
+        // The device falls silent: its link goes down, so nothing answers.
+        tftp.reset();
+        link.run({"ip", "link", "set", "dev", link.peerInterface(), "down"});
+        qint64 longestWait = 0;
+        QElapsedTimer sinceTick;
+        sinceTick.start();
+        QTimer ticker;
+        QObject::connect(&ticker, &QTimer::timeout, [&] { longestWait = std::max(longestWait, sinceTick.restart()); });
+        ticker.start(20);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return list->GetItemImage(0) == 11; }, 10000));
+        EXPECT_LT(longestWait, 500) << "the window went on answering while the candidate was asked";
+        d.click(add_device_dialog::IDC_CLOSE);
+    });
+    EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join(u'|').toStdString();
 }
 
 TEST_F(AddDevicePeer, OnAnIpv6MapAStorageBoxIsNotAddedAndServersAreNotAsked)

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <cmath>
 #include <thread>
 
 namespace {
@@ -31,6 +32,17 @@ void fromAnotherThread(const std::function<void()> &call)
 {
     std::thread thread(call);
     thread.join();
+}
+
+// The contrast ratio of two colours, from 1 (the same) to 21 (black on white).
+double contrast(const QColor &a, const QColor &b)
+{
+    const auto luminance = [](const QColor &c) {
+        const auto linear = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 QWidget *popupWidget()
@@ -67,13 +79,24 @@ TEST_F(MainFrame, EventShowsInThePopUpOnlyWhileTheMainWindowIsAway)
     EXPECT_EQ(window->findChild<QLineEdit *>()->text(), "UPS-Hall");
     EXPECT_EQ(window->findChild<QPlainTextEdit *>()->toPlainText(), "The UPS has switched to battery backup power.");
     dialogdriver::DialogDriver(window).screenshot("w13-event-popup");
-    // The pixel of the severity word is yellow for a warning.
-    const QImage face = window->grab().toImage();
-    bool yellow = false;
-    for (int x = 110; x < 200 && !yellow; ++x)
-        for (int y = 280; y < 300 && !yellow; ++y)
-            yellow = face.pixelColor(x, y) == QColor(255, 255, 0);
-    EXPECT_TRUE(yellow);
+    // Each severity word is drawn in its status colour, on a ground it can be read on.
+    const struct
+    {
+        uint8_t severity;
+        QColor colour;
+    } words[] = {{3, QColor(0, 255, 255)}, {4, QColor(255, 255, 0)}, {5, QColor(255, 0, 0)}};
+    for (const auto &word : words) {
+        fromAnotherThread([popup, &word] { popup->ShowEvent(event("UPS-Hall", "127.0.0.2", word.severity)); });
+        harness::pumpFor(std::chrono::milliseconds(100));
+        const QImage face = window->grab().toImage();
+        bool drawn = false;
+        for (int x = 110; x < 200 && !drawn; ++x)
+            for (int y = 280; y < 300 && !drawn; ++y)
+                drawn = face.pixelColor(x, y) == word.colour;
+        EXPECT_TRUE(drawn) << int(word.severity);
+        // The ground right of the word and between its lines.
+        EXPECT_GE(contrast(word.colour, face.pixelColor(236, 278)), 4.5) << int(word.severity);
+    }
 
     // Closing hides it; the open button brings the main window back.
     window->close();

@@ -11,8 +11,11 @@
 #include "tests/support/MapNodes.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QFile>
 #include <QMainWindow>
+#include <QMenu>
+#include <QTest>
 #include <QSplitter>
 
 using mainframe::readValue;
@@ -71,11 +74,7 @@ TEST_F(MainFrame, WindowShowsItsBarsPanesAndMenusInTheTableTexts)
         int width = 0;
         status->GetPaneInfo(pane, id, style, width);
         EXPECT_EQ(id, ids[pane - 1]);
-        if (pane < 6) {
-            EXPECT_EQ(width, widths[pane - 1]);
-        } else {
-            EXPECT_GE(width, widths[pane - 1]) << "the clock's text fits";
-        }
+        EXPECT_GE(width, widths[pane - 1]) << "the panes' texts fit";
         if (pane < 6) {
             EXPECT_EQ(status->GetPaneText(pane), texts[pane - 1]);
         }
@@ -185,6 +184,29 @@ TEST_F(MainFrame, SaveAsAddsTheExactExtensionAndAsksBeforeReplacingAFile)
     dialogs.answers = {QString()};
     command(ID_FILE_SAVE_MAP_AS);
     EXPECT_EQ(g_strMapFilePath, existing);
+}
+
+TEST_F(MainFrame, MessagePaneTellsWhatTheMenuItemOrButtonUnderTheMouseDoes)
+{
+    startConsole();
+    CStatusBar *status = frame()->GetStatusBar();
+    EXPECT_EQ(status->GetPaneText(0), "Ready");
+    QMenu *file = m_frame->GetMenu()->GetSubMenu(0)->GetQMenu();
+    file->popup(m_frame->GetWidget()->mapToGlobal(QPoint(10, 10)));
+    ASSERT_TRUE(harness::pumpUntil([&] { return file->isVisible(); }));
+    const QList<QAction *> items = file->actions();
+    QTest::mouseMove(file, file->actionGeometry(items.value(4)).center()); // Save
+    EXPECT_TRUE(harness::pumpUntil([&] { return status->GetPaneText(0) == "Save the map to its file"; }))
+        << qPrintable(status->GetPaneText(0));
+    file->hide();
+    EXPECT_EQ(status->GetPaneText(0), "Ready");
+
+    // The toolbar's buttons fly by with the same prompts.
+    QWidget *button = frame()->GetToolBar()->widgetForAction(frame()->GetToolBar()->action(ID_VIEW_OPEN_QUORLANE));
+    ASSERT_NE(button, nullptr);
+    QTest::mouseMove(button, button->rect().center());
+    EXPECT_TRUE(harness::pumpUntil([&] { return status->GetPaneText(0) == "Open the device monitor"; }))
+        << qPrintable(status->GetPaneText(0));
 }
 
 TEST_F(MainFrame, CtrlSSavesOnItsFirstPressOnly)
@@ -306,8 +328,8 @@ TEST_F(MainFrame, IpVersionSwitchEmptiesTheMapAndStartsANewTrapLogPeriod)
     EXPECT_EQ(g_nIpMode, 0);
     EXPECT_TRUE(monitorReceives(pipetest::message("DELETE_ALL_DEVICE"), 3000));
     EXPECT_TRUE(m_document->m_nodeList.isEmpty());
-    harness::pumpUntil([] { return g_strMapFilePath.endsWith("NewMap.mapv6"); });
-    EXPECT_TRUE(g_strMapFilePath.endsWith("/NewMap.mapv6")) << qPrintable(g_strMapFilePath);
+    harness::pumpUntil([&] { return m_document->GetPathName().endsWith("NewMap.mapv6"); });
+    EXPECT_TRUE(m_document->GetPathName().endsWith("/NewMap.mapv6")) << qPrintable(m_document->GetPathName());
     EXPECT_NE(g_strPeriodDate + g_strPeriodTime, periodBefore);
     QStringList period;
     ReadTrapLog(TrapLogScope::CurrentPeriod, [&](const TrapLogLine &l) { period << l.text; });
@@ -365,6 +387,16 @@ TEST_F(MainFrame, StatusBarShowsTheLastTrapUntilThatVeryTrapIsAcknowledged)
     EXPECT_EQ(status->GetPaneText(1), "Date:05/03/2026");
     EXPECT_EQ(status->GetPaneText(3), "IP:127.0.0.2");
     EXPECT_EQ(TrapEventQueue::instance().size(), 0u);
+    // The date, time and severity panes show their whole texts, the longest severity too.
+    trap.m_cSeverity = 3;
+    const TrapSet information[] = {trap};
+    TrapEventQueue::instance().add(information);
+    platform::PostMessage(m_frame->GetSafeHwnd(), WM_TRAP_EVENTS, 0, 0);
+    ASSERT_TRUE(harness::pumpUntil([&] { return status->GetPaneText(5) == "Severity:Information"; }));
+    for (int pane : {1, 2, 5}) {
+        QLabel *label = status->paneLabel(pane);
+        EXPECT_LE(label->sizeHint().width(), label->width()) << qPrintable(label->text());
+    }
 
     TrapSet other = trap;
     other.m_strTime = "07:08:10";
@@ -391,16 +423,27 @@ TEST_F(MainFrame, HelpContentOpensTheLanguagesHelpFileOrSaysItIsMissing)
     EXPECT_EQ(shell.opened, QStringList{inFolder("htmlhelp.chm")});
 }
 
-TEST_F(MainFrame, CloseHidesTheWindowTheTrayBringsItBackAndExitClosesTheMonitor)
+TEST_F(MainFrame, CloseWithoutATrayMinimisesTheWindowAndExitClosesTheMonitor)
 {
     startConsole();
-    m_frame->SendMessage(WM_CLOSE, 0, 0);
-    EXPECT_FALSE(m_frame->IsWindowVisible());
+    // The test's platform has no system tray: the icon is kept but nobody
+    // could click it, so closing leaves the window on the task bar.
+    ASSERT_FALSE(framework::trayIconShown(m_frame->GetSafeHwnd(), 103));
+    for (const auto close : {std::function<void()>([&] { m_frame->SendMessage(WM_CLOSE, 0, 0); }),
+                             std::function<void()>([&] { command(ID_FILE_CLOSE_WINDOW); }),
+                             std::function<void()>([&] { command(ID_TRAY_HIDE); })}) {
+        close();
+        EXPECT_TRUE(m_frame->IsWindowVisible());
+        EXPECT_TRUE(m_frame->IsIconic());
+        m_frame->ShowWindow(framework::SW_RESTORE);
+        EXPECT_FALSE(m_frame->IsIconic());
+    }
     EXPECT_TRUE(framework::trayIconExists(m_frame->GetSafeHwnd(), 103));
+    // Hidden, the tray's double click and Open show it again.
+    m_frame->ShowWindow(framework::SW_HIDE);
     m_frame->SendMessage(WM_TRAY_NOTIFY, 103, WM_LBUTTONDBLCLK);
     EXPECT_TRUE(m_frame->IsWindowVisible());
-    command(ID_TRAY_HIDE);
-    EXPECT_FALSE(m_frame->IsWindowVisible());
+    m_frame->ShowWindow(framework::SW_HIDE);
     command(ID_TRAY_OPEN);
     EXPECT_TRUE(m_frame->IsWindowVisible());
 

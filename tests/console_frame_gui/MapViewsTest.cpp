@@ -135,10 +135,10 @@ TEST_F(MapViews, StructuralChangesSendOnlyThePipeMessagesTheyOwe)
     clickTree(idOf("Cabinet"));
     QTest::keyClick(tree().findChild<QTreeView *>(), Qt::Key_Delete, Qt::KeypadModifier);
     EXPECT_NE(idOf("Cabinet"), 0u);
-    // A group goes with its devices, telling the monitor nothing.
+    // A group goes with its devices: the monitor forgets each one whose last node went.
     clickTree(idOf("Site"));
     m_tree->SendMessage(WM_COMMAND, ID_EDIT_DELETE, 0);
-    EXPECT_EQ(monitorMessages(), std::vector<std::string>{});
+    EXPECT_EQ(monitorMessages(), std::vector<std::string>{pipetest::message("DEL_ONE_DEVICE", pipetest::addressRecord("127.0.0.9"))});
     EXPECT_EQ(idOf("Deep UPS"), 0u);
     EXPECT_EQ(treeChildren(tree().GetRootItem()), (QStringList{"Room"}));
     // The list's Delete runs in the tree and then tells the monitor to tidy up.

@@ -1,12 +1,13 @@
 #include "engine/ConsoleMessages.h"
 #include "engine/AppGlobals.h"
 #include "engine/ConsoleHelpers.h"
-#include "engine/MainApp.h"
+#include "engine/OrbaDocumentLoadMap.h"
 #include "tests/harness/NetNamespace.h"
 
 #include "platform/core/MessageBoxService.h"
 
 #include <QString>
+#include <QStringList>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -32,8 +33,8 @@ TEST(IsSameIpAddress, NamesOneDeviceOnlyForEqualTextsOrOneIPv6Address)
         {"", "", TRUE},
     };
     for (const auto &c : cases) {
-        EXPECT_EQ(CMainApp::IsSameIpAddress(QString::fromLatin1(c.a), QString::fromLatin1(c.b)), c.same) << c.a << " vs " << c.b;
-        EXPECT_EQ(CMainApp::IsSameIpAddress(QString::fromLatin1(c.b), QString::fromLatin1(c.a)), c.same) << c.b << " vs " << c.a;
+        EXPECT_EQ(IsSameIpAddress(QString::fromLatin1(c.a), QString::fromLatin1(c.b)), c.same) << c.a << " vs " << c.b;
+        EXPECT_EQ(IsSameIpAddress(QString::fromLatin1(c.b), QString::fromLatin1(c.a)), c.same) << c.b << " vs " << c.a;
     }
 }
 
@@ -63,8 +64,8 @@ TEST(FirstMapMessage, StoredMapOnlyWithAPathOfTwoCharactersOrMore)
 
 TEST(CompareIPv6Address, NeedsTwoIPv6Texts)
 {
-    EXPECT_TRUE(CMainApp::CompareIPv6Address(QStringLiteral("[fd00::2]:162"), QStringLiteral("FD00:0::2")));
-    EXPECT_FALSE(CMainApp::CompareIPv6Address(QStringLiteral("198.18.0.1"), QStringLiteral("198.18.0.1")));
+    EXPECT_TRUE(CompareIPv6Address(QStringLiteral("[fd00::2]:162"), QStringLiteral("FD00:0::2")));
+    EXPECT_FALSE(CompareIPv6Address(QStringLiteral("198.18.0.1"), QStringLiteral("198.18.0.1")));
 }
 
 TEST(CStringToStatic, KeepsTheFirst63CharactersInOneSharedBuffer)

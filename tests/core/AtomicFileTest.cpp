@@ -8,7 +8,10 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 using platform::AtomicFileStep;
 using platform::ReplaceFileAtomically;
@@ -74,6 +77,8 @@ TEST(AtomicFileTest, ReplacesOwnerOnlyOrKeepsTheOldFile)
         {"folder is a file", "plain/f.bin", 0, false, AtomicFileStep::CreateTemporary, ENOTDIR},
         {"full disk mid-write", "f.bin", 0644, true, AtomicFileStep::Write, EFBIG},
         {"a folder in the way", "taken", 0, false, AtomicFileStep::Rename, EISDIR},
+        {"over a read-only file", "f.bin", 0400, false, AtomicFileStep::ReadOnly, EACCES},
+        {"over a file no one may write", "f.bin", 0444, false, AtomicFileStep::ReadOnly, EACCES},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -112,6 +117,43 @@ TEST(AtomicFileTest, ReplacesOwnerOnlyOrKeepsTheOldFile)
             after.removeOne(QStringLiteral("f.bin"));
         EXPECT_EQ(after, before);
     }
+}
+
+TEST(AtomicFileTest, StaleTemporaryCopiesGoOthersStay)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("registry.json"));
+    const auto put = [&](const QString &name) { writeOld(folder.filePath(name), 0600); };
+    // What writers killed before their rename left, and names not ours to take.
+    const QStringList stale = {".registry.json.Ab12Cd", ".registry.json.zz99ZZ"};
+    QStringList kept = {".registry.json.notes", ".registry.json.AB", ".other.json.Ab12Cd", "registry.json.Ab12Cd",
+                        ".registry.json.InUse1", ".registry.json.Link00", "registry.json"};
+    for (const QString &name : stale + kept.mid(0, 5))
+        put(name);
+    ASSERT_TRUE(QFile::link(folder.filePath(QStringLiteral(".registry.json.notes")),
+                            folder.filePath(QStringLiteral(".registry.json.Link00"))));
+    // Another writer's, still being written.
+    const int inUse = ::open(QFile::encodeName(folder.filePath(QStringLiteral(".registry.json.InUse1"))).constData(),
+                             O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(inUse, 0);
+    ASSERT_EQ(::flock(inUse, LOCK_EX), 0);
+
+    ASSERT_TRUE(ReplaceFileAtomically(path, "new").ok());
+    kept.sort();
+    const auto names = [&] { return QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name); };
+    EXPECT_EQ(names(), kept);
+
+    // Its writer killed: the next writer takes it away.
+    ::close(inUse);
+    platform::AtomicFileWriter writer(path);
+    ASSERT_TRUE(writer.open().ok());
+    kept.removeOne(QStringLiteral(".registry.json.InUse1"));
+    EXPECT_EQ(names().size(), kept.size() + 1); // and its own
+    EXPECT_TRUE(writer.write("streamed"));
+    ASSERT_TRUE(writer.commit().ok());
+    EXPECT_EQ(names(), kept);
+    EXPECT_EQ(bytesOf(path), QByteArray("streamed"));
 }
 
 } // namespace

@@ -2,9 +2,12 @@
 // headers, newer rows only, and kept files that never lose a row.
 #include "MergeFixture.h"
 
+#include <QDateTime>
+
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using devlogstest::crlf;
 
@@ -179,10 +182,13 @@ TEST_F(LogCsvMerge, StartsOverFilesWithoutRowsOrEndingOnTheEpoch)
     };
     for (const std::string &old : keptFiles) {
         setKept(old);
+        // What a start-over killed before its rename left: a whole copy.
+        const std::string stale = dir.write(".Page.csv.Ab12Cd", old);
         const LogMergeResult result = merge(LogVariant::Ats, "LogEvent", page);
         ASSERT_TRUE(result.ok()) << old;
         EXPECT_TRUE(result.startedOver) << old;
         EXPECT_EQ(keptBytes(), fresh) << old;
+        EXPECT_NE(::access(stale.c_str(), F_OK), 0) << old;
     }
 }
 
@@ -237,17 +243,63 @@ TEST_F(LogCsvMerge, PassesOverRowsWithImpossibleDatesAndKeepsTheRest)
     EXPECT_EQ(keptBytes(), crlf({"Event Log", "Date,Time,Description", "01/02/2010,10:20:30,Kept", "01/02/2010,10:20:32,Good"}));
 }
 
-TEST_F(LogCsvMerge, LeavesAKeptFileWithABadLastLineAlone)
+// A row dated after its download (a day allowed for clocks) is no row: kept,
+// it would hold back every genuine row after it.
+TEST_F(LogCsvMerge, RefusesRowsDatedAfterTheirDownload)
 {
-    const std::string page = crlf({"Event Log", "Date,Time,Description", "01/02/2012,10:20:30,New"});
-    for (const std::string &kept : {crlf({"Event Log", "Date,Time,Description", "01/02/2010,Broken"}),
-                                    crlf({"Event Log", "Date,Time,Description", "01/02/2010,10:00:00,Row", "Date,Time,Description"}),
-                                    crlf({"Event Log", "Date,Time,Description", "01/13/2010,10:00:00,Month 13"}),
-                                    crlf({"Event Log", "Date,Time,Description", "some text without commas"})}) {
-        setKept(kept);
-        EXPECT_EQ(merge(LogVariant::Adapter, "LogEvent", page).outcome, LogMergeOutcome::BadKeptLine) << kept;
-        EXPECT_EQ(keptBytes(), kept);
+    const auto stamped = [](qint64 seconds, const char *text) {
+        return QDateTime::currentDateTime().addSecs(seconds).toString(QStringLiteral("dd/MM/yyyy,HH:mm:ss,")).toStdString()
+               + text;
+    };
+    const std::string head = crlf({"Event Log", "Date,Time,Description"});
+    setKept(head + crlf({"01/02/2010,10:20:30,Kept"}));
+    LogMergeResult result = merge(LogVariant::Adapter, "LogEvent", head + crlf({
+        "31/12/2030,00:00:00,Clock far ahead", stamped(2 * 86400, "Two days ahead"), "01/02/2010,10:21:00,Genuine"}));
+    ASSERT_TRUE(result.ok());
+    EXPECT_EQ(result.rowsWithBadDate, 2);
+    EXPECT_EQ(result.rowsWritten, 1);
+    result = merge(LogVariant::Adapter, "LogEvent", head + crlf({"01/02/2010,10:22:00,Later", stamped(3600, "Clock an hour ahead")}));
+    ASSERT_TRUE(result.ok());
+    EXPECT_EQ(result.rowsWithBadDate, 0);
+    EXPECT_EQ(keptBytes(), head + crlf({"01/02/2010,10:20:30,Kept", "01/02/2010,10:21:00,Genuine", "01/02/2010,10:22:00,Later",
+                                        stamped(3600, "Clock an hour ahead")}));
+
+    setKept("");
+    result = merge(LogVariant::Adapter, "LogEvent", head + crlf({
+        "01/02/2010,10:00:00,Good", "13/13/2024,10:00:00,Month 13", "31/12/2030,00:00:00,Ahead", "01/02/2010,10:00,No second",
+        "01/01/1970,00:00:00,Clock not set"}));
+    ASSERT_TRUE(result.ok());
+    EXPECT_TRUE(result.startedOver);
+    EXPECT_EQ(result.rowsWithBadDate, 3);
+    EXPECT_EQ(keptBytes(), head + crlf({"01/02/2010,10:00:00,Good", "01/01/1970,00:00:00,Clock not set"}))
+        << "a fresh file keeps only rows with valid dates";
+}
+
+// Files an older version left with a bad row at the end: the last row with
+// a valid time is the last kept time, and nothing of the file is lost.
+TEST_F(LogCsvMerge, AppendsAfterTheLastRowWithAValidTime)
+{
+    const std::string head = crlf({"Event Log", "Date,Time,Description"});
+    const std::string page = head + crlf({"01/02/2010,10:20:30,Old", "01/02/2012,10:20:30,New"});
+    const struct { std::string kept; std::string appended; } cases[] = {
+        {head + crlf({"01/02/2010,10:20:30,Old", "13/13/2024,10:00:00,Month 13"}), crlf({"01/02/2012,10:20:30,New"})},
+        {head + crlf({"01/02/2010,10:20:30,Old", "31/12/2030,00:00:00,Ahead"}), crlf({"01/02/2012,10:20:30,New"})},
+        {head + crlf({"13/13/2024,10:00:00,Month 13"}), crlf({"01/02/2010,10:20:30,Old", "01/02/2012,10:20:30,New"})},
+        {head + crlf({"01/02/2010,Broken"}), crlf({"01/02/2010,10:20:30,Old", "01/02/2012,10:20:30,New"})},
+        {head + crlf({"some text without commas"}), crlf({"01/02/2010,10:20:30,Old", "01/02/2012,10:20:30,New"})},
+    };
+    for (const auto &c : cases) {
+        setKept(c.kept);
+        const LogMergeResult result = merge(LogVariant::Adapter, "LogEvent", page);
+        ASSERT_TRUE(result.ok()) << c.kept << result.detail.toStdString();
+        EXPECT_FALSE(result.startedOver) << c.kept;
+        EXPECT_EQ(keptBytes(), c.kept + c.appended);
     }
+    // A header after rows is a file mended by hand: left alone.
+    const std::string mended = head + crlf({"01/02/2010,10:00:00,Row", "Date,Time,Description"});
+    setKept(mended);
+    EXPECT_EQ(merge(LogVariant::Adapter, "LogEvent", page).outcome, LogMergeOutcome::BadKeptLine);
+    EXPECT_EQ(keptBytes(), mended);
 }
 
 TEST_F(LogCsvMerge, AppendsAfterAKeptFileThatLacksItsLastLineEnd)

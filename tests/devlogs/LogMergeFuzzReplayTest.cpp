@@ -2,6 +2,7 @@
 // seeds, mutations of them and random bytes from a fixed seed.
 #include "fuzz/LogFuzzEntries.h"
 #include "resources/Resources.h"
+#include "tests/support/FuzzReplay.h"
 
 #include <QDir>
 #include <QFile>
@@ -47,4 +48,12 @@ TEST(LogMergeFuzzReplay, SeedsMutationsAndNoise)
             c = char(random() % 256);
         run(noise);
     }
+}
+
+TEST(KeptLogRowsFuzzReplay, SeedsMutationsAndNoise)
+{
+    const std::vector<QByteArray> corpus = fuzzreplay::seeds(QStringLiteral("kept_log_rows"));
+    ASSERT_FALSE(corpus.empty());
+    fuzzreplay::replay(corpus, FuzzKeptLogRows,
+                       {.mutationsPerSeed = 300, .noiseInputs = 300, .alphabet = QByteArray(",/:\r\n09\0\xb0AD", 12)});
 }

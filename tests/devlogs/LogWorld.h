@@ -4,7 +4,7 @@
 // with the test's devices, and device pages written from the kept layout.
 #include "devlogs/LogCollection.h"
 #include "engine/AppGlobals.h"
-#include "engine/OrbaDocument.h"
+#include "engine/OrbaMap.h"
 #include "platform/core/Clock.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/core/Registry.h"
@@ -70,7 +70,7 @@ public:
         platform::setClock(&clock);
         m_savedIpMode = g_nIpMode;
         g_nIpMode = 1;
-        document = std::make_unique<OrbaDocument>();
+        document = std::make_unique<OrbaMap>();
         setSettings(adapterLogCollection(), QStringLiteral("enable"), adapterFolder(), QStringLiteral("60"));
         setSettings(atsLogCollection(), QStringLiteral("enable"), atsFolder(), QStringLiteral("60"));
     }
@@ -137,7 +137,7 @@ public:
 
     QTemporaryDir root;
     SteppedClock clock;
-    std::unique_ptr<OrbaDocument> document;
+    std::unique_ptr<OrbaMap> document;
 
 private:
     int32_t m_savedIpMode = 1;

@@ -26,8 +26,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
 #include <gtest/gtest.h>
+#include <functional>
 #include <thread>
 
 using namespace framework;
@@ -83,7 +85,7 @@ DialogTemplate sampleTemplate()
 class SampleDialog : public CDialog
 {
 public:
-    SampleDialog() : CDialog(500) { SetTemplate(sampleTemplate()); }
+    explicit SampleDialog(CWnd *parent = nullptr) : CDialog(500, parent) { SetTemplate(sampleTemplate()); }
     void DoDataExchange(CDataExchange *dx) override
     {
         DDX_Text(dx, 1011, label);
@@ -249,6 +251,92 @@ TEST(Dialogs, PreTranslateSwallowsEnterBeforeTheDialog)
     } dialog;
     // Enter would have chosen OK (the default button); it never arrives.
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+}
+
+// Clicks reach a window the way a person's do: through the window system,
+// which drops them on a window that a modal dialog blocks.
+int clicksReaching(CDialog &dialog)
+{
+    QWidget *button = dialog.GetDlgItem(IDCANCEL)->GetWidget();
+    int clicks = 0;
+    QObject::connect(qobject_cast<QPushButton *>(button), &QPushButton::clicked, [&] { ++clicks; });
+    QWidget *top = button->window();
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, button->mapTo(top, button->rect().center()));
+    QCoreApplication::processEvents();
+    return clicks;
+}
+
+TEST(Dialogs, AModalDialogBlocksItsOwnerNotTheProgramsOtherWindows)
+{
+    SampleDialog owner, tool;
+    ASSERT_TRUE(owner.Create(500));
+    ASSERT_TRUE(tool.Create(500)); // modeless and without a parent
+    owner.ShowWindow(SW_SHOW);
+    tool.ShowWindow(SW_SHOW);
+
+    struct Probe : SampleDialog
+    {
+        using SampleDialog::SampleDialog;
+        BOOL OnInitDialog() override
+        {
+            SampleDialog::OnInitDialog();
+            QMetaObject::invokeMethod(GetWidget(), [this] {
+                check();
+                EndDialog(IDOK);
+            }, Qt::QueuedConnection);
+            return TRUE;
+        }
+        std::function<void()> check;
+    };
+    int toolClicks = -1, ownerClicks = -1, nestedToolClicks = -1;
+    Probe owned(&owner);
+    owned.check = [&] {
+        ownerClicks = clicksReaching(owner);
+        nestedToolClicks = clicksReaching(tool);
+    };
+    Probe parentless; // as a dialog-based program runs its main window
+    parentless.check = [&] {
+        toolClicks = clicksReaching(tool);
+        tool.ShowWindow(SW_SHOW);
+        EXPECT_EQ(owned.DoModal(), IDOK);
+    };
+    EXPECT_EQ(parentless.DoModal(), IDOK);
+    EXPECT_EQ(toolClicks, 1);
+    EXPECT_EQ(ownerClicks, 0);
+    EXPECT_EQ(nestedToolClicks, 1);
+    owner.DestroyWindow();
+    tool.DestroyWindow();
+}
+
+TEST(Dialogs, EnterInAModalDialogNeverReachesItsOwnersFilter)
+{
+    installKeyBridge();
+    // An owner that swallows Enter, as a dialog-based program's main window does.
+    struct Owner : SampleDialog
+    {
+        BOOL PreTranslateMessage(MSG *msg) override
+        {
+            return msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN;
+        }
+    } owner;
+    ASSERT_TRUE(owner.Create(500));
+    owner.ShowWindow(SW_SHOW);
+    struct Owned : SampleDialog
+    {
+        using SampleDialog::SampleDialog;
+        BOOL OnInitDialog() override
+        {
+            SampleDialog::OnInitDialog();
+            QMetaObject::invokeMethod(GetWidget(), [this] {
+                QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+                QApplication::sendEvent(GetDlgItem(1010)->GetWidget(), &enter);
+                PostMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+            }, Qt::QueuedConnection);
+            return TRUE;
+        }
+    } owned(&owner);
+    EXPECT_EQ(owned.DoModal(), IDOK);
+    owner.DestroyWindow();
 }
 
 // Keypad Delete and navigation-block Delete differ only in the extended

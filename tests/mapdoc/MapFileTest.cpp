@@ -1,9 +1,10 @@
 #include "engine/AppGlobals.h"
-#include "engine/OrbaDocument.h"
+#include "console/OrbaDocument.h"
 #include "engine/TrapLog.h"
 #include "platform/core/MessageBoxService.h"
 #include "platform/core/ProgramFolder.h"
 #include "tests/support/FileBytes.h"
+#include "tests/support/MapFileBytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,28 +19,7 @@
 
 namespace {
 
-// Little-endian bytes written by hand, independent of the archive code.
-struct Bytes
-{
-    QByteArray b;
-    Bytes &u8(uint8_t v) { b.append(char(v)); return *this; }
-    Bytes &u16(uint16_t v) { return u8(v & 0xFF).u8(v >> 8); }
-    Bytes &u32(uint32_t v) { return u16(v & 0xFFFF).u16(v >> 16); }
-    Bytes &raw(const QByteArray &bytes) { b.append(bytes); return *this; }
-    Bytes &text(const QString &s)
-    {
-        raw(QByteArray("\xFF\xFE\xFF", 3));
-        if (s.size() < 0xFF)
-            u8(uint8_t(s.size()));
-        else if (s.size() < 0xFFFE)
-            u8(0xFF).u16(uint16_t(s.size()));
-        else
-            u8(0xFF).u16(0xFFFF).u32(uint32_t(s.size()));
-        for (QChar c : s)
-            u16(c.unicode());
-        return *this;
-    }
-};
+using mapbytes::Bytes;
 
 class RecordingBoxes : public platform::MessageBoxService
 {
@@ -311,7 +291,7 @@ TEST_F(MapFileTest, AFileThatCannotBeReadLeavesTheOpenMapItsPathAndItsName)
         EXPECT_EQ(names(), before) << c.what;
         EXPECT_EQ(g_strMapFilePath, path("site.mapv4")) << c.what;
         EXPECT_EQ(doc.GetPathName(), path("site.mapv4")) << c.what;
-        EXPECT_EQ(doc.GetTitle(), QStringLiteral("site.mapv4")) << c.what;
+        EXPECT_EQ(doc.GetTitle(), QStringLiteral("site")) << c.what;
         EXPECT_EQ(doc.m_bRebuildTree, 0) << c.what << ": the map's tree and name were sent again";
     }
 }

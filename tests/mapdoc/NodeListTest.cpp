@@ -1,5 +1,5 @@
 #include "engine/AppGlobals.h"
-#include "engine/OrbaDocument.h"
+#include "engine/OrbaMap.h"
 #include "engine/TrapSet.h"
 
 #include <gtest/gtest.h>
@@ -38,7 +38,7 @@ protected:
         return ids;
     }
 
-    OrbaDocument doc;
+    OrbaMap doc;
 };
 
 TEST(NodeTest, NewRecordsCarryTheirInitialValues)
@@ -232,7 +232,7 @@ TEST(FileTitleTest, LastPartCutBeforeItsFirstDot)
 
 TEST(IpStatusListTest, ExactAddressOnly)
 {
-    OrbaDocument doc;
+    OrbaMap doc;
     IpStatus s;
     s.m_strIP = "10.0.0.1";
     doc.m_ipStatusList << s;

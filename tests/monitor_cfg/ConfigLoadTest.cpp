@@ -61,9 +61,11 @@ MonitorNotice documentBox(const char *text)
     return notice;
 }
 
-// The English texts, with the one of the kept backup.
+// The English texts, with our own two.
 QString texts(UINT id)
 {
+    if (id == 61901)
+        return QStringLiteral("%1 is read-only: changes will not be saved.");
     return id == 61900 ? QStringLiteral("The old file is kept as %1.") : EnglishText(id);
 }
 
@@ -107,9 +109,7 @@ TEST_F(ConfigFolder, SavesAreWholeAndOwnerOnly)
 TEST_F(ConfigFolder, OpenCreatesAMissingFileFirst)
 {
     EXPECT_EQ(cfg.LoadFile(paths.path), CfgFileStatus::CannotOpen);
-    EXPECT_EQ(CCfgData::FileCanOpen(paths.path), 0);
     EXPECT_EQ(cfg.OpenConfigFile(paths.folder, paths.name), CfgFileStatus::Loaded);
-    EXPECT_EQ(CCfgData::FileCanOpen(paths.path), 1);
     EXPECT_EQ(readFile(paths.path), DefaultFile());
     EXPECT_EQ(modeOf(paths.path), mode_t(0600));
 }
@@ -183,4 +183,42 @@ TEST_F(ConfigFolder, FileThatCanNeitherLoadNorGoEndsTheProgram)
     const ConfigLoadResult result = LoadConfiguration(cfg, paths, texts);
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(result.notices, (QList<MonitorNotice>{documentBox("Failed to open document."), box(60842), box(60844)}));
+}
+
+TEST_F(ConfigFolder, AReadOnlyFileIsUsedAndNeverReplaced)
+{
+    // Rows of its own and another window size: none of it may be lost.
+    const QByteArray small = BuildSmallFile().bytes;
+    writeFile(paths.path, small, 0400);
+    const ConfigLoadResult result = LoadConfiguration(cfg, paths, texts);
+    EXPECT_TRUE(result.ok);
+    MonitorNotice told;
+    told.fixedText = QStringLiteral("Quorlane.cfg is read-only: changes will not be saved.");
+    told.style = MB_OK | MB_ICONINFORMATION;
+    EXPECT_EQ(result.notices, QList<MonitorNotice>{told});
+    EXPECT_EQ(cfg.m_nWndWidth, 1024);
+    // Saves later on (a group change, the close) leave it as it is.
+    EXPECT_FALSE(cfg.SaveFile(paths.path));
+    EXPECT_EQ(readFile(paths.path), small);
+    EXPECT_EQ(modeOf(paths.path), mode_t(0400));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Quorlane.cfg")});
+}
+
+TEST_F(ConfigFolder, EachRepairKeepsTheEarlierBackups)
+{
+    QByteArray first = BuildSmallFile().bytes;
+    first[3] = 0x79;
+    QByteArray second = first;
+    second[3] = 0x7A;
+    for (const QByteArray &foreign : {first, second}) {
+        writeFile(paths.path, foreign);
+        ASSERT_TRUE(LoadConfiguration(cfg, paths, texts).ok);
+    }
+    EXPECT_EQ(readFile(BackupPath(paths)), first);
+    EXPECT_EQ(readFile(BackupPath(paths, 2)), second);
+    EXPECT_EQ(readFile(paths.path), DefaultFile());
+    writeFile(paths.path, first);
+    const ConfigLoadResult third = LoadConfiguration(cfg, paths, texts);
+    ASSERT_FALSE(third.notices.isEmpty());
+    EXPECT_EQ(third.notices[0].detail, QStringLiteral("The old file is kept as Quorlane.cfg.bak3."));
 }

@@ -1,6 +1,6 @@
 #pragma once
 // Stores one record into bytes, or loads it from bytes, through the archive.
-#include "platform/framework/Archive.h"
+#include "platform/core/Archive.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -12,7 +12,7 @@ QByteArray StoreRecord(Record &record)
 {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
-    framework::CArchive ar(&buffer, framework::CArchive::store);
+    platform::CArchive ar(&buffer, platform::CArchive::store);
     record.Serialize(ar);
     return buffer.data();
 }
@@ -24,9 +24,9 @@ bool LoadRecord(Record &record, QByteArray bytes)
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     try {
-        framework::CArchive ar(&buffer, framework::CArchive::load);
+        platform::CArchive ar(&buffer, platform::CArchive::load);
         record.Serialize(ar);
-    } catch (const framework::CArchiveException &) {
+    } catch (const platform::CArchiveException &) {
         return false;
     }
     return buffer.atEnd();

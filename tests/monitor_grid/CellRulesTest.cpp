@@ -73,7 +73,7 @@ TEST(CellStoreTest, StatusTextsAndDisconnect)
     EXPECT_EQ(StoreCellText(3, "4", item), CellStore::Stored);
     EXPECT_EQ(item.m_byStatus, 4);
     EXPECT_EQ(StoreCellText(3, "2", item), CellStore::StatusReset);
-    EXPECT_EQ(item.m_dValue[0], -1);
+    EXPECT_FALSE(IsReading(item.m_dValue[0]));
     EXPECT_FLOAT_EQ(item.m_fFenn[0], -999.9f);
     EXPECT_EQ(item.m_dSpare[0], 5); // kept
     EXPECT_EQ(item.m_nAlarmState[0], 3);
@@ -99,9 +99,17 @@ TEST(CellLookTest, OrbaValuesTheirFormatsAndNoValue)
     EXPECT_EQ(LookOfCell(0, columnOf(32), item, device).text, "229.2");
     item.m_dValue[11] = 50;
     EXPECT_EQ(LookOfCell(0, columnOf(42), item, device).text, "50.0");
-    // -1 is no value whatever the levels say.
-    item.m_dValue[0] = -1;
-    EXPECT_EQ(LookOfCell(0, twoSided(31, -5, -2, 0, 0), item, device).color, kCellGrey);
+    // -1 is a reading like any other; only the text of no reading is none.
+    item.m_dValue[11] = -1;
+    EXPECT_EQ(LookOfCell(0, twoSided(42, 60, 70, 0, -5), item, device), (CellLook {"-1.0", kCellOrange}));
+    StoreCellText(42, "-1.0", item);
+    EXPECT_EQ(LookOfCell(0, columnOf(42), item, device).text, "-1.0");
+    StoreCellText(42, "N/A", item);
+    EXPECT_EQ(LookOfCell(0, twoSided(42, 60, 70, 0, -5), item, device).color, kCellGrey);
+    item.m_dAts[8] = -1;
+    EXPECT_EQ(LookOfCell(10, columnOf(311), item, device).text, "  -1");
+    item.m_dSensor[0] = -1;
+    EXPECT_EQ(LookOfCell(3, columnOf(267), item, device).text, "-1.0C");
 }
 
 TEST(CellLookTest, StatusAndButtonCells)

@@ -19,29 +19,34 @@ QByteArray withArc(const char *dotted, char arc)
     return OidBody(dotted) + QByteArray(1, arc);
 }
 
-TEST(ReplyTable, ValuesAreSignedIntegersAndUnsignedCounters)
+// A reading, none (the agent had no value), or an answer the grid drops
+// without changing the cell.
+TEST(ReplyTable, ValuesAreSignedIntegersNoValueOrDropped)
 {
+    const GridValue none;
+    const std::optional<GridValue> dropped;
     const struct
     {
         uint8_t tag;
         QByteArray value;
-        int32_t expected;
+        std::optional<GridValue> expected;
     } cases[] = {
-        {SNMP_TAG_INTEGER, QByteArray::fromHex("08FD"), 2301},
-        {SNMP_TAG_INTEGER, QByteArray::fromHex("FF"), -1},
-        {SNMP_TAG_INTEGER, QByteArray::fromHex("FFFE"), -2}, // not 65534
-        {SNMP_TAG_INTEGER, QByteArray::fromHex("CE"), -50},
-        {SNMP_TAG_INTEGER, QByteArray::fromHex("00CE"), 206},
-        {SNMP_TAG_GAUGE32, QByteArray::fromHex("64"), 100},
-        {SNMP_TAG_COUNTER32, QByteArray::fromHex("00FFFFFFFF"), -1}, // beyond what a cell shows
-        {SNMP_TAG_NULL, QByteArray(), -1},
-        {0x80, QByteArray(), -1}, // noSuchObject
-        {0x81, QByteArray(), -1}, // noSuchInstance
-        {SNMP_TAG_OCTET_STRING, QByteArray("230"), -1},
-        {SNMP_TAG_INTEGER, QByteArray::fromHex("0102030405060708090A"), -1},
+        {SNMP_TAG_INTEGER, QByteArray::fromHex("08FD"), GridValue(2301)},
+        {SNMP_TAG_INTEGER, QByteArray::fromHex("FF"), GridValue(-1)}, // a reading, not "no value"
+        {SNMP_TAG_INTEGER, QByteArray::fromHex("FFFE"), GridValue(-2)}, // not 65534
+        {SNMP_TAG_INTEGER, QByteArray::fromHex("CE"), GridValue(-50)},
+        {SNMP_TAG_INTEGER, QByteArray::fromHex("00CE"), GridValue(206)},
+        {SNMP_TAG_NULL, QByteArray(), none},
+        {SNMP_TAG_NO_SUCH_OBJECT, QByteArray(), none},
+        {SNMP_TAG_NO_SUCH_INSTANCE, QByteArray(), none},
+        {SNMP_TAG_COUNTER32, QByteArray::fromHex("64"), dropped},
+        {SNMP_TAG_GAUGE32, QByteArray::fromHex("64"), dropped},
+        {SNMP_TAG_OCTET_STRING, QByteArray("230"), dropped},
+        {SNMP_TAG_INTEGER, QByteArray::fromHex("0102030405060708090A"), dropped},
+        {SNMP_TAG_INTEGER, QByteArray(), dropped},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(GridReplyValue(replyOf(c.tag, c.value)), c.expected) << c.value.toHex().constData();
+        EXPECT_EQ(GridReplyValue(replyOf(c.tag, c.value)), c.expected) << int(c.tag) << c.value.toHex().constData();
 }
 
 TEST(ReplyTable, OrbaAndTervalonAnswersFindTheirColumns)
@@ -49,11 +54,15 @@ TEST(ReplyTable, OrbaAndTervalonAnswersFindTheirColumns)
     const char *input = "1.3.6.1.4.1.37662.1.2.1.1.3.3.1.3";
     EXPECT_EQ(MatchUpsReply(withArc(input, 2), 2301), (ReplyCell {{33}, "230.1"}));
     EXPECT_EQ(MatchUpsReply(withArc(input, 1), 2301), (ReplyCell {{31, 32}, "230.1"}));
-    EXPECT_EQ(MatchUpsReply(withArc(input, 7), -1), (ReplyCell {{31, 32, 33, 34}, "-1"}));
+    EXPECT_EQ(MatchUpsReply(withArc(input, 7), GridValue()), (ReplyCell {{31, 32, 33, 34}, "N/A"}));
+    // In Freq of -1.0 Hz and -1.1 Hz are both readings.
+    EXPECT_EQ(MatchUpsReply(OidBody("1.3.6.1.2.1.33.1.3.3.1.2"), -10), (ReplyCell {{42}, "-1.0"}));
+    EXPECT_EQ(MatchUpsReply(OidBody("1.3.6.1.2.1.33.1.3.3.1.2"), -11), (ReplyCell {{42}, "-1.1"}));
     EXPECT_EQ(MatchUpsReply(withArc("1.3.6.1.4.1.37662.1.2.1.1.4.4.1.2", 3), 2200), (ReplyCell {{38}, "220.0"}));
     EXPECT_EQ(MatchUpsReply(OidBody("1.3.6.1.2.1.33.1.4.4.1.5"), 45), (ReplyCell {{39}, "45"}));
     EXPECT_EQ(MatchUpsReply(OidBody("1.3.6.1.2.1.33.1.2.4.0"), 100), (ReplyCell {{40}, "100"}));
     EXPECT_EQ(MatchUpsReply(OidBody("1.3.6.1.2.1.33.1.2.7"), -1), (ReplyCell {{41}, "-1"}));
+    EXPECT_EQ(MatchUpsReply(OidBody("1.3.6.1.2.1.33.1.2.7"), GridValue()), (ReplyCell {{41}, "N/A"}));
     EXPECT_EQ(MatchUpsReply(OidBody("1.3.6.1.2.1.33.1.3.3.1.2"), 500), (ReplyCell {{42}, "50.0"}));
     // A Tervalon temperature of the one byte 0xCE is -5.0 (it is signed); 206 is 20.6.
     EXPECT_EQ(MatchUpsReply(withArc("1.3.6.1.4.1.2468.1.3.1.1.3.2.1.3", 1), -50), (ReplyCell {{51}, "-5.0"}));
@@ -78,7 +87,8 @@ TEST(ReplyTable, AtsAnswers)
     EXPECT_EQ(MatchAtsReply(q("2.4.0"), 501), (ReplyCell {{304}, "50.1"}));
     EXPECT_EQ(MatchAtsReply(q("3.4.0"), 3), (ReplyCell {{309}, "3.0"}));
     EXPECT_EQ(MatchAtsReply(q("3.5.0"), 45), (ReplyCell {{310}, "45"}));
-    EXPECT_EQ(MatchAtsReply(q("5.1.0"), -1), (ReplyCell {{311}, "-1"}));
+    EXPECT_EQ(MatchAtsReply(q("5.1.0"), -1), (ReplyCell {{311}, "-1.0"}));
+    EXPECT_EQ(MatchAtsReply(q("5.1.0"), GridValue()), (ReplyCell {{311}, "N/A"}));
     EXPECT_EQ(MatchAtsReply(q("2.2.0"), 1), (ReplyCell {{312}, "fail"}));
     EXPECT_EQ(MatchAtsReply(q("2.5.0"), 2), (ReplyCell {{313}, "ok"}));
     EXPECT_EQ(MatchAtsReply(q("2.5.0"), 3), (ReplyCell {{313}, "-1"}));
@@ -115,6 +125,9 @@ TEST(ReplyTable, TervalonIo2400AnswersWriteCellsAndSettings)
     EXPECT_FLOAT_EQ(device.m_fAILower[1], 400);
     EXPECT_FLOAT_EQ(device.m_fAIUpper[1], 2000);
     EXPECT_FALSE(MatchIo2400Reply(p("9.9.9.0", 1), 1));
+    // A limit without a value leaves the one stored.
+    ApplyIo2400Setting(*MatchIo2400Reply(p("4.3.3.3.0", 1), GridValue()), device);
+    EXPECT_FLOAT_EQ(device.m_fAILower[1], 400);
 }
 
 TEST(ReplyTable, FennStateFillsItsCellsInOrder)
@@ -156,7 +169,6 @@ TEST(ReplyTable, CutAndStrayOidsMatchOnlyWholeEntries)
     EXPECT_FALSE(MatchUpsReply(noise, 1));
     EXPECT_FALSE(MatchAtsReply(noise, 1));
     EXPECT_FALSE(MatchIo2400Reply(noise, 1));
-    EXPECT_EQ(GridReplyValue(replyOf(SNMP_TAG_INTEGER, QByteArray())), -1);
 }
 
 } // namespace

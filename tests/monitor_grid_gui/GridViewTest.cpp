@@ -185,7 +185,7 @@ TEST_F(GridView, StatusRecordsAndDisconnect)
     EXPECT_DOUBLE_EQ(grid.ItemDataOf(0)->m_dValue[0], 230.1);
     update.ipc_cStatus = 2;
     view->UpdateStatus(update);
-    EXPECT_EQ(grid.ItemDataOf(0)->m_dValue[0], -1);
+    EXPECT_FALSE(IsReading(grid.ItemDataOf(0)->m_dValue[0]));
     EXPECT_EQ(grid.ItemDataOf(0)->m_byStatus, 2);
 
     update.ipc_cStatus = 7;

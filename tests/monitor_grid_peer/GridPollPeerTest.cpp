@@ -70,7 +70,7 @@ TEST_F(GridPeer, OrbaGridShowsItsUpsValues)
     for (int row = 0; row < 3; ++row)
         expectCells(view, row, cells);
     // Battery charge, unserved, answers noSuchObject: no value, no box.
-    expectCells(view, 0, {{40, "-1", "N/A"}});
+    expectCells(view, 0, {{40, "N/A", "N/A"}});
     EXPECT_TRUE(boxes->texts().isEmpty());
     screenshot(view->GetWidget(), QStringLiteral("mgrid-orba"));
 
@@ -97,7 +97,7 @@ TEST_F(GridPeer, TervalonGridShowsSensorsAndAlarmInputs)
     view->Grid().PollOnce();
     expectCells(view, 0,
                 {{51, "20.6", "20.6"}, {52, "-1.5", "-1.5"}, {61, "45.5", "45.5"}, {62, "60.0", "60.0"},
-                 {200, "3", " Active"}, {201, "4", " Inactive"}, {202, "2", " Disable"}, {203, "-1", " N/A"}});
+                 {200, "3", " Active"}, {201, "4", " Inactive"}, {202, "2", " Disable"}, {203, "", " N/A"}}); // a string changes nothing
     const CListCtrlMib &grid = view->Grid();
     EXPECT_EQ(LookOfCell(1, grid.Columns()[grid.FindColumn(200)], *grid.ItemDataOf(0), grid.Devices()[0]).color,
               kCellRed);
@@ -176,18 +176,23 @@ TEST_F(GridPeer, FennGridReadsTheStateFileByTftp)
 
 TEST_F(GridPeer, SilentAndOddDevicesLeaveCellsWithoutValue)
 {
-    // A device with another community never answers; one that answers
-    // strings shows no value; neither raises a box.
+    // A device with another community never answers; answers of a string
+    // or a counter where an INTEGER belongs change nothing; none raises a box.
     harness::SimulatedDevice other({.address = "127.0.0.2", .readCommunity = "secret", .table = kindtables::Orba()});
     harness::OidTable strings = kindtables::Orba();
-    for (auto &row : strings)
-        row = {row.oid, "string", "230"};
+    for (auto &row : strings) {
+        if (row.oid.find("33.1.2.7") != std::string::npos)
+            row = {row.oid, "counter", "25"};
+        else if (row.oid.find("33.1.4.4.1.5") == std::string::npos)
+            row = {row.oid, "string", "230"};
+    }
     harness::SimulatedDevice odd("127.0.0.3", strings);
     CViewOrba *view = makeView<CViewOrba>();
     view->AddDevice(record("Room", "Other", "127.0.0.2"));
     view->AddDevice(record("Room", "Odd", "127.0.0.3"));
     view->Grid().PollOnce();
-    expectCells(view, 1, {{31, "-1", "N/A"}, {39, "-1", "N/A"}});
+    expectCells(view, 1, {{39, "45", "  45"}});
+    expectCells(view, 1, {{31, "", "N/A"}, {41, "", "N/A"}});
     EXPECT_EQ(view->Grid().GetItemText(0, view->Grid().FindColumn(31)), "");
     EXPECT_TRUE(boxes->texts().isEmpty());
 }

@@ -6,6 +6,7 @@
 #include "monitor/grid/GridContext.h"
 #include "monitor/grid/ViewEx.h"
 #include "monitor/pages/ListViewPages.h"
+#include "monitor/ui/KindPageFactory.h"
 #include "platform/framework/DialogResource.h"
 #include "platform/framework/DialogUnits.h"
 #include "tests/support/DialogDriver.h"
@@ -269,6 +270,31 @@ TEST_F(ListPages, OrbaPhaseBoxesChooseTheVoltageColumns)
     CCfgData saved {&cfgtest::EnglishText};
     ASSERT_EQ(saved.LoadFile(cfgPath), CfgFileStatus::Loaded);
     EXPECT_EQ(columnTypes(saved.m_arrColSets[COLSET_ORBA]), types);
+}
+
+// A page shown fits its grid to the main dialog as it is then: at the first
+// show, and after sizes it missed while hidden.
+TEST_F(ListPages, AShownPageFitsItsGridToTheMainDialog)
+{
+    QWidget *main = host.GetWidget();
+    main->resize(800, 600);
+    auto orba = makePage<COrbaDialog>(IDD_ORBA_PAGE);
+    auto ats = makePage<CDlgATS>(IDD_ATS_PAGE);
+    const auto fits = [&](CListViewPage &page, int cx, int cy) {
+        const QRect grid = page.View()->Grid().geometry();
+        EXPECT_EQ(grid.right() + 1, cx - 2);
+        EXPECT_EQ(grid.bottom() + 1, cy - 120);
+    };
+    orba->ShowWindow(framework::SW_SHOW);
+    QCoreApplication::processEvents();
+    fits(*orba, 800, 600);
+
+    main->resize(1000, 700);
+    orba->OnSize(framework::SIZE_RESTORED, 1000, 700);
+    orba->ShowWindow(framework::SW_HIDE);
+    ats->ShowWindow(framework::SW_SHOW);
+    QCoreApplication::processEvents();
+    fits(*ats, 1000, 700);
 }
 
 TEST_F(ListPages, TheProgramMakesThePagesOfTheFiveListViewKinds)

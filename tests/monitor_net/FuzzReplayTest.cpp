@@ -10,8 +10,7 @@ using fuzzreplay::seeds;
 
 TEST(MonitorNetFuzzReplay, SnmpReply)
 {
-    // Replies of snmpd as captured for the console's reader serve here too.
-    const std::vector<QByteArray> corpus = seeds(QStringLiteral("snmp_reply"));
+    const std::vector<QByteArray> corpus = seeds(QStringLiteral("monitor_snmp_reply"));
     ASSERT_FALSE(corpus.empty());
     fuzzreplay::replay(corpus, FuzzMonitorSnmpReply,
                        {.alphabet = QByteArray("\x00\x01\x02\x04\x05\x06\x2B\x30\x41\x43\x7F\x80\x81\x82\x84\xA2\xFF", 17)});

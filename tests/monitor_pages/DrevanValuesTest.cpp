@@ -84,6 +84,8 @@ TEST(DrevanValues, MemoryUsageIsTheTotalLessTheFreeMemory)
     // Another device's free memory is never taken from this one's total.
     rules.ForgetDevice();
     EXPECT_EQ(rules.ApplyInteger(oidBody(kOids[2]), 1024), (QList<LabelValue> {{IDC_MEMORY_USAGE, "-1024"}}));
+    // A difference beyond 64 bits shows nothing rather than a wrapped number.
+    EXPECT_TRUE(rules.ApplyInteger(oidBody(kOids[2]), INT64_MIN).isEmpty());
 }
 
 TEST(DrevanValues, OnlyTheCpuLoadingTakesAText)

@@ -95,7 +95,8 @@ TEST(Tervalon2Readings, EachAnswerFillsItsCellWithItsTextAndColour)
         {"0302010301", "017c", defaults, IDC_TEMP1, "38.0", pink},
         {"0302010301", "01c2", defaults, IDC_TEMP1, "45.0", red},
         {"0302010301", "017b", defaults, IDC_TEMP1, "37.9", black},
-        {"0302010304", "ff", defaults, IDC_TEMP4, "None", black},
+        // -1 is a reading (-0.1), not "no value".
+        {"0302010304", "ff", defaults, IDC_TEMP4, "-0.1", black},
         // Signed INTEGER: one byte 0xCE is -50, so -5.0 at or below its Critical 0.0.
         {"0302010303", "ce", below, IDC_TEMP3, "-5.0", red},
         {"0302010303", "ce", defaults, IDC_TEMP3, "-5.0", black},
@@ -112,8 +113,8 @@ TEST(Tervalon2Readings, EachAnswerFillsItsCellWithItsTextAndColour)
         {"030300", "0096", below, IDC_VDC1, "15.0", pink},
         {"030300", "00c8", below, IDC_VDC1, "20.0", pink},
         {"030300", "00c9", below, IDC_VDC1, "20.1", black},
-        {"030400", "ff", defaults, IDC_VDC2, "None", black},
-        {"030400", "ffff", defaults, IDC_VDC2, "None", black},
+        {"030400", "ff", defaults, IDC_VDC2, "-0.1", black},
+        {"030400", "ffff", defaults, IDC_VDC2, "-0.1", black},
         {"030400", "7fff", defaults, IDC_VDC2, "3276.7", red},
         {"030500", "02", defaults, IDC_DO1, "On-Close", black},
         {"030600", "03", defaults, IDC_DO2, "Off-Open", black},

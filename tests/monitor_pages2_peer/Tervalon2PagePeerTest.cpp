@@ -98,7 +98,7 @@ TEST_F(Tervalon2PagePeer, ShowsEveryValueWithItsUnitAndThresholdColour)
         {IDC_TYPE1, "EMD-HT", kBlack},   {IDC_TYPE2, "EMD-T", kBlack},     {IDC_TYPE3, "Unknown", kBlack},
         {IDC_TYPE4, "None", kBlack},     {IDC_TEMP1, "23.5 C", kBlack},    {IDC_TEMP2, "38.0 C", kPink},
         {IDC_TEMP3, "45.0 C", kRed},     {IDC_TEMP4, "-5.0 C", kRed},      {IDC_HUM1, "45.5 %", kBlack},
-        {IDC_HUM2, "70.0 %", kPink},     {IDC_HUM3, "None", kBlack},       {IDC_HUM4, "85.0 %", kRed},
+        {IDC_HUM2, "70.0 %", kPink},     {IDC_HUM3, "-0.1 %", kBlack},      {IDC_HUM4, "85.0 %", kRed},
         {IDC_ALARM1_1, "Active", kBlack}, {IDC_ALARM1_2, "Inactive", kBlack}, {IDC_ALARM1_3, "Disabled", kBlack},
         {IDC_ALARM1_4, "Unknown", kBlack}, {IDC_ALARM2_1, "Inactive", kBlack}, {IDC_ALARM2_2, "Active", kBlack},
         {IDC_ALARM2_3, "None", kBlack},  {IDC_ALARM2_4, "None", kBlack},   {IDC_VDC1, "10.0", kRed},

@@ -74,8 +74,9 @@ TEST(Sorvik8000Readings, ScaledValuesTakeTheirTextAndThresholdColour)
         {kFrequency, 500, &above, {int(IDC_INPUT_FREQUENCY), "50.0 Hz", SORVIK_WARNING}},
         // A negative reading (signed INTEGER) keeps its sign.
         {kVoltage, -50, &above, {int(IDC_INPUT_VOLTAGE), "-5.0 V", SORVIK_NORMAL}},
-        {kVoltage, -1, &above, {int(IDC_INPUT_VOLTAGE), "None", SORVIK_NORMAL}},
-        {kVoltage, -1, &below, {int(IDC_INPUT_VOLTAGE), "None", SORVIK_CRITICAL}},
+        // -1 is a reading like any other, not "no value".
+        {kVoltage, -1, &above, {int(IDC_INPUT_VOLTAGE), "-0.1 V", SORVIK_NORMAL}},
+        {kVoltage, -1, &below, {int(IDC_INPUT_VOLTAGE), "-0.1 V", SORVIK_CRITICAL}},
         {outletCurrent(4), 5000, &above, {int(IDC_OUTLET4_OUTPUT_CURRENT), "5.0 A", SORVIK_CRITICAL}},
     };
     for (const Case &c : cases) {

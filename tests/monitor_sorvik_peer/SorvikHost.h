@@ -7,7 +7,7 @@
 #include "monitor/core/CfgDocument.h"
 #include "monitor/net/SnmpReply.h"
 #include "monitor/pages/PageContext.h"
-#include "monitor/ui/Label.h"
+#include "monitor/common/Label.h"
 #include "platform/framework/Dialog.h"
 #include "tests/harness/NetNamespace.h"
 #include "tests/harness/TempDir.h"

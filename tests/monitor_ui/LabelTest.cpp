@@ -1,5 +1,5 @@
 // The coloured label on a static control of a template.
-#include "monitor/ui/Label.h"
+#include "monitor/common/Label.h"
 #include "platform/framework/Dialog.h"
 #include "platform/framework/DialogTemplate.h"
 #include "platform/framework/WindowStyles.h"

@@ -6,7 +6,7 @@
 #include "engine/ThreadNamedPipeConsole.h"
 #include "monitor/core/QuorlaneIds.h"
 #include "monitor/core/DeviceKind.h"
-#include "monitor/ui/Label.h"
+#include "monitor/common/Label.h"
 #include "monitor/ui/QuorlaneDlg.h"
 #include "platform/framework/KeyBridge.h"
 #include "tests/harness/EventWait.h"
@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -250,7 +251,16 @@ TEST_F(MainDialog, ButtonsKeysAndCloseBoxNeverEndIt)
     EXPECT_TRUE(QFileInfo::exists(cfgPath));
     EXPECT_EQ(QFileInfo(cfgPath).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), 0);
 
-    // A list view's selection count enables "-".
+    // A list view's selection count enables "-"; a group switch or the
+    // console's delete-all empties the grid and disables it again.
+    dialog->SendMessage(WM_SELECTION_COUNT, KIND_ATS, 2);
+    EXPECT_TRUE(d.isEnabled(quorlane_dialog::IDC_DELETE));
+    d.selectCombo(quorlane_dialog::IDC_GROUP_COMBO, "1");
+    EXPECT_FALSE(d.isEnabled(quorlane_dialog::IDC_DELETE));
+    dialog->SendMessage(WM_SELECTION_COUNT, KIND_ATS, 1);
+    console->WriteCommand(PIPE_DELETE_ALL_DEVICE);
+    ASSERT_TRUE(pumpUntil([&] { return pages[KIND_ATS]->deleteAll == 1; }));
+    EXPECT_FALSE(d.isEnabled(quorlane_dialog::IDC_DELETE));
     dialog->SendMessage(WM_SELECTION_COUNT, KIND_ATS, 2);
     EXPECT_TRUE(d.isEnabled(quorlane_dialog::IDC_DELETE));
 
@@ -322,6 +332,59 @@ TEST_F(MainDialog, AddDeviceListsTheMapAndHandsTheChosenOnes)
     EXPECT_FALSE(add->GetWidget()->isVisible());
     main.click(quorlane_dialog::IDC_ADD_DEVICE);
     EXPECT_TRUE(pumpUntil([&] { return add->GetWidget() && add->GetWidget()->isVisible(); }));
+}
+
+// A click as a person makes it: through the window system, which drops it
+// on a window that a modal dialog blocks.
+void clickOn(QWidget *widget)
+{
+    QWidget *top = widget->window();
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, widget->mapTo(top, widget->rect().center()));
+    QCoreApplication::processEvents();
+}
+
+// The program runs the main dialog modally; Add Device, a window of its
+// own, takes a person's clicks all the same.
+TEST_F(MainDialog, AddDeviceWorksWhileTheMainDialogRunsModally)
+{
+    bool done = false;
+    QTimer::singleShot(0, [&] {
+        dialog->Pipe().RequestAllDeviceInfo();
+        ASSERT_TRUE(pumpUntil([&] { return frame.allRequests == 1; }));
+        console->WriteCommand(PIPE_SHOW_QUORLANE);
+        ASSERT_TRUE(pumpUntil([&] { return dialog->GetWidget()->isVisible(); }));
+        clickOn(dialog->GetDlgItem(quorlane_dialog::IDC_ADD_DEVICE)->GetWidget());
+        CDlgAddDevice *add = dialog->AddDeviceDialog();
+        ASSERT_TRUE(pumpUntil([&] { return add->GetWidget()->isVisible(); }));
+        QEvent activate(QEvent::WindowActivate);
+        QCoreApplication::sendEvent(add->GetWidget(), &activate);
+        ASSERT_TRUE(pumpUntil([&] { return add->List()->GetItemCount() == 4; }));
+
+        // Pick the ATS row and add it.
+        int ats = -1;
+        for (int row = 0; row < 4; ++row) {
+            if (add->List()->GetItemText(row, 2) == QStringLiteral("ATS"))
+                ats = row;
+        }
+        ASSERT_GE(ats, 0);
+        dialogdriver::DialogDriver(*add).selectListItem(2001, ats);
+        clickOn(add->GetDlgItem(add_device_dialog::IDC_ADD)->GetWidget());
+        EXPECT_EQ(pages[KIND_ATS]->added, std::vector<QString>{QStringLiteral("10.0.0.7")});
+        EXPECT_FALSE(add->GetWidget()->isVisible());
+
+        // Cancel takes its click too.
+        clickOn(dialog->GetDlgItem(quorlane_dialog::IDC_ADD_DEVICE)->GetWidget());
+        ASSERT_TRUE(pumpUntil([&] { return add->GetWidget()->isVisible(); }));
+        clickOn(add->GetDlgItem(IDCANCEL)->GetWidget());
+        EXPECT_FALSE(add->GetWidget()->isVisible());
+        done = true;
+    });
+    QTimer::singleShot(0, [&] {
+        // Ends the modal run whatever happened above.
+        QTimer::singleShot(0, [&] { dialog->EndDialog(IDOK); });
+    });
+    dialog->DoModal();
+    EXPECT_TRUE(done);
 }
 
 TEST_F(MainDialog, CloseQuorlaneSavesTheFileByteExactly)

@@ -38,6 +38,32 @@ TEST(NotifyWorker, RunsTasksInOrderAndRefusesBeyondItsCapacity)
     EXPECT_EQ(ran, (std::vector<int>{1, 2, 3}));
 }
 
+TEST(NotifyWorker, EachBurstOfRefusalsIsReportedOnceWithItsCount)
+{
+    std::mutex mutex;
+    std::vector<std::size_t> reports;
+    NotifyWorker worker(QStringLiteral("test"), 1, {}, 0ms, [&](std::size_t refused) {
+        std::lock_guard l(mutex);
+        reports.push_back(refused);
+    });
+    for (int refusedInBurst : {3, 1}) {
+        std::promise<void> started;
+        std::promise<void> release;
+        worker.Post([&started, released = release.get_future().share()] {
+            started.set_value();
+            released.wait();
+        });
+        started.get_future().wait();
+        EXPECT_TRUE(worker.Post([] {}));
+        for (int i = 0; i < refusedInBurst; ++i)
+            EXPECT_FALSE(worker.Post([] {}));
+        release.set_value();
+        worker.WaitIdle();
+    }
+    std::lock_guard l(mutex);
+    EXPECT_EQ(reports, (std::vector<std::size_t>{3, 1}));
+}
+
 TEST(NotifyWorker, PeriodicTaskRunsFirstAndALongTaskDelaysItWithoutDoublingIt)
 {
     std::atomic<int> probes{0};

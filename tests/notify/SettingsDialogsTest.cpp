@@ -345,7 +345,9 @@ TEST_F(SettingsDialogsTest, EmailPortTextsOnApply)
     using namespace email_dialog;
     const std::pair<const char *, const char *> cases[] = {
         {"0", "0"}, {"65534", "65534"}, {"65535", "25"}, {"-1", "25"}, {"25a", "25"}, {"", "25"}};
-    for (const auto &[typed, stored] : cases) {
+    for (const auto &entry : cases) {
+        const char *typed = entry.first;
+        const char *stored = entry.second;
         CEmailDlg dialog(nullptr);
         ScriptedMessageBoxes boxes;
         runModal(dialog, [&](DialogDriver &d) {

@@ -4,7 +4,7 @@
 // recorded), the logs go to a folder of the test, and the main frame is a
 // window that records what the poller posts.
 #include "engine/AppGlobals.h"
-#include "engine/OrbaDocument.h"
+#include "engine/OrbaMap.h"
 #include "engine/PollingThread.h"
 #include "engine/TrapLog.h"
 #include "platform/core/Clock.h"
@@ -120,5 +120,5 @@ protected:
     QTemporaryDir m_folder;
     RecordingClock m_clock;
     std::unique_ptr<RecordingFrame> m_frame;
-    OrbaDocument m_document;
+    OrbaMap m_document;
 };

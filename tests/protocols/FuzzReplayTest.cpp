@@ -41,6 +41,7 @@ TEST(FuzzReplay, ForwardedTrap) { replay(QStringLiteral("forwarded_trap"), FuzzF
 TEST(FuzzReplay, LanguageFile) { replay(QStringLiteral("language_file"), FuzzLanguageFile); }
 TEST(FuzzReplay, CloseRequest) { replay(QStringLiteral("close_request"), FuzzCloseRequest); }
 TEST(FuzzReplay, TftpExchange) { replay(QStringLiteral("tftp_exchange"), FuzzTftpExchange); }
+TEST(FuzzReplay, EngineReport) { replay(QStringLiteral("engine_report"), FuzzEngineReport); }
 
 } // namespace
 TEST(FuzzReplay, TrapHistoryLines) { replay(QStringLiteral("trap_history"), FuzzTrapHistoryLines); }

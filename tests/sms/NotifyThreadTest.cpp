@@ -8,6 +8,7 @@
 #include "engine/LangString.h"
 #include "engine/PelwickIds.h"
 #include "engine/TrapReceiverThread.h"
+#include "notify/EmailSettingsStore.h"
 #include "notify/EventPopup.h"
 #include "notify/NotifyRequests.h"
 #include "notify/NotifySettings.h"
@@ -16,10 +17,12 @@
 #include "platform/core/MessagePayload.h"
 #include "platform/core/MessageTarget.h"
 #include "platform/core/ProgramFolder.h"
+#include "platform/core/Registry.h"
 #include "tests/harness/EventWait.h"
 #include "tests/harness/NetNamespace.h"
 #include "tests/harness/PtyModem.h"
 #include "tests/harness/SmtpServer.h"
+#include "tests/harness/StartTlsStripper.h"
 
 #include <QDir>
 #include <QFile>
@@ -189,6 +192,23 @@ protected:
     }
 
     static QString decoded(const PtyModem::Message &m) { return DecodeSubmit(m.pdu).text; }
+
+    static bool commandSent(const PtyModem &modem, const char *start)
+    {
+        for (const std::string &command : modem.commands())
+            if (command.starts_with(start))
+                return true;
+        return false;
+    }
+
+    QString systemLog() const
+    {
+        QFile log(Folder() + QStringLiteral("/system.log"));
+        if (!log.open(QIODevice::ReadOnly))
+            return {};
+        const QByteArray bytes = log.readAll().mid(2);
+        return QString::fromUtf16(reinterpret_cast<const char16_t *>(bytes.constData()), bytes.size() / 2);
+    }
 
     std::optional<FastClock> fastClock{std::in_place};
     Frame frame;
@@ -406,6 +426,62 @@ TEST_F(NotifyThreadTest, EveryMailFailureIsLoggedAndTheNextReceiverTried)
     EXPECT_TRUE(lines.contains(QStringLiteral("second@example.comFailed to connect to Mail Server.")));
 }
 
+// The operator who asked for a login learns when a server (or someone on
+// the way to it) gave no TLS for it, and when a mail went out in clear.
+TEST_F(NotifyThreadTest, MailWithoutEncryptionIsLogged)
+{
+    SmtpServer upstream({.authBeforeStartTls = true, .mechanisms = {"CRAM-MD5", "LOGIN", "PLAIN"}});
+    useMailServer(upstream, {mailReceiver("ops@example.com", 3)});
+    harness::StartTlsStripper stripper({});
+    TheEmailSettings().Update([](EmailSettings &s) { s.server = QStringLiteral("127.0.0.3"); });
+    // The NTLM kit reads its login from the store.
+    platform::HKEY key = 0;
+    ASSERT_EQ(platform::RegCreateKeyEx(platform::HKEY_LOCAL_MACHINE, QStringLiteral("SOFTWARE\\Tollary_Velmora\\E-Mail"), &key), 0);
+    platform::RegCloseKey(key);
+    ASSERT_TRUE(SaveEmailSettings(TheEmailSettings().Get()));
+    ASSERT_TRUE(start());
+    post(warningEvent());
+    settle();
+    EXPECT_EQ(stripper.clientLines().find("AUTH"), std::string::npos) << stripper.clientLines();
+    EXPECT_TRUE(upstream.mails().empty());
+    QString lines = systemLog();
+    EXPECT_TRUE(lines.contains(QStringLiteral("ops@example.com") + LoadLangString(IDS_MAIL_LOGIN_NEEDS_TLS)))
+        << qPrintable(lines);
+
+    SmtpServer open({.address = "127.0.0.4", .tls = SmtpServer::Tls::None, .auth = SmtpServer::Auth::None});
+    TheEmailSettings().Update([](EmailSettings &s) { s.server = QStringLiteral("127.0.0.4"); });
+    post(warningEvent());
+    ASSERT_EQ(open.waitForMails(1).size(), 1u);
+    settle();
+    lines = systemLog();
+    EXPECT_TRUE(lines.contains(QStringLiteral("ops@example.com") + LoadLangString(IDS_MAIL_SENT_IN_CLEAR)))
+        << qPrintable(lines);
+}
+
+// A modem that never answers holds the SMS path: the events beyond its
+// bound are dropped, and the operator finds the count and every failed
+// message in the system log, not only in "sms.log".
+TEST_F(NotifyThreadTest, DroppedEventsAndFailedMessagesAreLogged)
+{
+    PtyModem::Options silent;
+    silent.replies = {{"AT+CMGS", ""}};
+    PtyModem modem(silent);
+    useModem(modem, {phone("85291111111", 3)});
+    ASSERT_TRUE(start());
+    post(warningEvent());
+    ASSERT_TRUE(pumpUntil([&] { return commandSent(modem, "AT+CMGS"); }, 10s));
+    const size_t extra = 7;
+    for (size_t i = 0; i < SendEventThread::kPathCapacity + extra; ++i)
+        post(warningEvent());
+    const QString dropped = LoadLangString(IDS_EVENTS_NOT_TEXTED).arg(extra);
+    const QString failed = QStringLiteral("85291111111") + LoadLangString(IDS_EVENT_SMS_FAILED);
+    ASSERT_TRUE(pumpUntil([&] { return systemLog().contains(dropped) && systemLog().contains(failed); }, 20s))
+        << qPrintable(systemLog());
+    EXPECT_EQ(m_thread->SmsRefused(), extra);
+    EXPECT_EQ(m_thread->MailRefused(), 0u);
+    EXPECT_EQ(systemLog().count(QStringLiteral("not sent by SMS")), 1) << "one line for the burst";
+}
+
 } // namespace
 
 namespace {
@@ -430,13 +506,7 @@ TEST_F(NotifyThreadTest, StopEndsAModemConversationAtOnceAndJoinsEveryWorker)
     useModem(modem, {phone("85291111111", 3)}, true, QStringLiteral("1234"));
     const size_t threadsBefore = threadsOfThisProcess();
     ASSERT_TRUE(start());
-    const auto pinSent = [&] {
-        for (const std::string &command : modem.commands())
-            if (command.starts_with("AT+CPIN="))
-                return true;
-        return false;
-    };
-    ASSERT_TRUE(pumpUntil(pinSent, 10s));
+    ASSERT_TRUE(pumpUntil([&] { return commandSent(modem, "AT+CPIN="); }, 10s));
 
     const auto begun = std::chrono::steady_clock::now();
     m_thread->Stop();

@@ -2,7 +2,11 @@
 // scripted modem on a pty that the registry maps to a COM number.
 #include "notify/SmsLog.h"
 #include "notify/SmsModem.h"
+#include "platform/core/DeviceHolders.h"
 #include "platform/core/ProgramFolder.h"
+#include "platform/core/UucpLock.h"
+#include "tests/harness/Process.h"
+#include "tests/harness/TempDir.h"
 #include "tests/harness/PtyModem.h"
 #include "tests/sms/SmsFixture.h"
 
@@ -12,6 +16,7 @@
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -148,24 +153,29 @@ TEST_F(SmsModemTest, AWrongPinIsReportedAndNeverLogged)
     EXPECT_FALSE(log.contains("4321"));
 }
 
-TEST_F(SmsModemTest, PinIsMaskedInEveryLine)
+TEST_F(SmsModemTest, OnlyThePinCommandAndItsEchoAreMasked)
 {
+    // A PIN equal to the port's number: masking every "12" would name it.
+    PtyModem modem(LockedWith("12"));
+    MapPort(12, modem.devicePath());
+    EXPECT_EQ(Detect({true, QStringLiteral("12")}).unlock, SimUnlockResult::Unlocked);
     // The modem echoes the PIN command late, into the next probe's answer.
-    PtyModem::Options options;
-    options.rawReplies = {{"AT+CPIN?", "AT+CPIN=7789\r\r\n+CPIN: READY\r\n\r\nOK\r\n"}};
-    PtyModem modem(options);
-    MapPort(1, modem.devicePath());
+    PtyModem::Options late;
+    late.rawReplies = {{"AT+CPIN?", "AT+CPIN=7789\r\r\n+CPIN: READY\r\n\r\nOK\r\n"}};
+    PtyModem lateEcho(late);
+    MapPort(12, lateEcho.devicePath());
     Detect({true, QStringLiteral("7789")});
-    std::optional<SmsLog> log = SmsLog::Open(QStringLiteral("7789"));
+    std::optional<SmsLog> log = SmsLog::Open();
     ASSERT_TRUE(log);
-    log->Write(QStringLiteral("PIN 7789 typed\n"));
     log->Write(QStringLiteral("Data="), "at+cpin=\"1111\",\"2222\"\r\n");
     log.reset();
+
     const QByteArray bytes = SmsLogBytes();
-    EXPECT_FALSE(bytes.contains("7789")) << bytes.constData();
-    EXPECT_FALSE(bytes.contains("1111"));
-    EXPECT_FALSE(bytes.contains("2222"));
-    EXPECT_TRUE(bytes.contains("PIN **** typed\r\n"));
+    EXPECT_TRUE(bytes.contains("Open COM12\r\n")) << bytes.constData();
+    EXPECT_TRUE(bytes.contains("Modem found in COM12, SIM Card is locked.\r\n"));
+    for (const char *secret : {"CPIN=12", "7789", "1111", "2222"})
+        EXPECT_FALSE(bytes.contains(secret)) << secret << " in\n" << bytes.constData();
+    EXPECT_TRUE(bytes.contains("AT+CPIN=****"));
 }
 
 TEST_F(SmsModemTest, ACardAskingForItsPukNeverGetsThePin)
@@ -254,28 +264,78 @@ TEST_F(SmsModemTest, BrokenAnswersAreSkippedInBoundedTime)
     EXPECT_LT(log.size(), 3000);
 }
 
+// Another program has a port at 9600 baud in canonical mode: the probe
+// neither writes to it nor changes its line, however it holds the port.
 TEST_F(SmsModemTest, APortAnotherProgramHoldsIsLeftAlone)
 {
-    for (const bool exclusive : {false, true}) {
+    enum class Hold { Flock, Exclusive, OpenInAnotherProcess, UucpLockOfAnotherProcess };
+    for (const Hold hold : {Hold::Flock, Hold::Exclusive, Hold::OpenInAnotherProcess, Hold::UucpLockOfAnotherProcess}) {
+        SCOPED_TRACE(int(hold));
         PtyModem held, free;
         MapPort(1, held.devicePath());
         MapPort(2, free.devicePath());
-        const int other = open(held.devicePath().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
-        ASSERT_GE(other, 0);
-        ASSERT_EQ(exclusive ? ioctl(other, TIOCEXCL) : flock(other, LOCK_EX), 0);
+        const int mine = open(held.devicePath().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+        ASSERT_GE(mine, 0);
         termios before{};
-        tcgetattr(other, &before);
+        tcgetattr(mine, &before);
+        before.c_lflag |= ICANON;
+        cfsetspeed(&before, B9600);
+        ASSERT_EQ(tcsetattr(mine, TCSANOW, &before), 0);
 
-        EXPECT_EQ(Detect().port, 2) << exclusive;
-        EXPECT_TRUE(held.commands().empty()) << exclusive;
+        // The other program: a process holding the port open, or only naming
+        // itself in the port's lock file.
+        const std::string device = held.devicePath();
+        const std::string lockFile = "/run/lock/" + platform::uucpLockName(QString::fromStdString(device)).toStdString();
+        std::unique_ptr<harness::Process> other;
+        if (hold == Hold::OpenInAnotherProcess || hold == Hold::UucpLockOfAnotherProcess) {
+            const std::string command = hold == Hold::OpenInAnotherProcess ? "exec sleep 600 <\"$0\"" : "exec sleep 600";
+            other = std::make_unique<harness::Process>(
+                harness::Process::Options{"port holder", {"/bin/sh", "-c", command, device}, {}, 0});
+            if (hold == Hold::OpenInAnotherProcess)
+                other->waitUntil([&] { return platform::openInAnotherProcess(QString::fromStdString(device)); },
+                                 "open the port");
+            else
+                harness::writeFileAtomically(lockFile, std::to_string(other->pid()) + "\n");
+        }
+        if (hold == Hold::Flock)
+            ASSERT_EQ(flock(mine, LOCK_EX), 0);
+        if (hold == Hold::Exclusive)
+            ASSERT_EQ(ioctl(mine, TIOCEXCL), 0);
+
+        EXPECT_EQ(Detect().port, 2);
+        EXPECT_TRUE(held.commands().empty());
         termios after{};
-        tcgetattr(other, &after);
-        EXPECT_EQ(cfgetospeed(&after), cfgetospeed(&before));
+        tcgetattr(mine, &after);
+        EXPECT_EQ(cfgetospeed(&after), speed_t(B9600));
         EXPECT_EQ(after.c_lflag, before.c_lflag);
-        close(other);
+        if (hold == Hold::UucpLockOfAnotherProcess)
+            ::unlink(lockFile.c_str());
+        close(mine);
         port.Close();
         modemPort = 0;
     }
+}
+
+// A lock left by a program that has ended counts for nothing; the modem's
+// port carries our own lock while we hold it, and loses it when we let go.
+TEST_F(SmsModemTest, AStaleLockIsIgnoredAndTheModemPortIsLockedWhileHeld)
+{
+    PtyModem modem;
+    MapPort(1, modem.devicePath());
+    const std::string lockFile =
+        "/run/lock/" + platform::uucpLockName(QString::fromStdString(modem.devicePath())).toStdString();
+    const pid_t ended = fork();
+    if (ended == 0)
+        _exit(0);
+    ASSERT_GT(ended, 0);
+    waitpid(ended, nullptr, 0);
+    harness::writeFileAtomically(lockFile, std::to_string(ended) + "\n");
+
+    EXPECT_EQ(Detect().port, 1);
+    EXPECT_FALSE(modem.commands().empty());
+    EXPECT_EQ(QByteArray::fromStdString(harness::readFile(lockFile)).trimmed().toLong(), long(getpid()));
+    port.Close();
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(lockFile)));
 }
 
 } // namespace

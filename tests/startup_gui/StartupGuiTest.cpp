@@ -2,8 +2,10 @@
 // 162 is free and 198.18.0.1 is this computer's address.
 #include "console/MainFrameWnd.h"
 #include "engine/AppGlobals.h"
-#include "engine/MainApp.h"
+#include "console/MainApp.h"
 #include "platform/core/ShowRequest.h"
+#include "platform/framework/Document.h"
+#include "platform/framework/FrameWnd.h"
 #include "platform/core/MessageIds.h"
 #include "platform/core/ProgramFolder.h"
 #include "resources/Resources.h"
@@ -51,12 +53,15 @@ TEST_F(StartupGuiTest, ShowsTheFrameAsksForTheDefaultMapAndComesBackOnRequest)
 
     // Auto-load is off in a fresh registry: the new map beside the program.
     const QString newMap = QString::fromStdString(m_folder.file("NewMap.mapv4"));
-    EXPECT_TRUE(harness::pumpUntil([&] { return g_strMapFilePath == newMap; })) << qPrintable(g_strMapFilePath);
+    framework::CDocument *map = static_cast<framework::CFrameWnd *>(frame)->GetActiveDocument();
+    ASSERT_NE(map, nullptr);
+    EXPECT_TRUE(harness::pumpUntil([&] { return map->GetPathName() == newMap; })) << qPrintable(map->GetPathName());
     EXPECT_EQ(g_strNewMapTitle, QStringLiteral("NewMap"));
 
-    // The close box only hides it; a second copy's request brings it back.
+    // Without a system tray the close box only minimises it; a second
+    // copy's request brings it back.
     frame->SendMessage(WM_CLOSE);
-    EXPECT_FALSE(frame->IsWindowVisible());
+    EXPECT_TRUE(frame->IsIconic());
     EXPECT_TRUE(AskWindowToShow(QStringLiteral("Velmora")));
-    EXPECT_TRUE(harness::pumpUntil([&] { return frame->IsWindowVisible() == TRUE; }));
+    EXPECT_TRUE(harness::pumpUntil([&] { return frame->IsWindowVisible() && !frame->IsIconic(); }));
 }

@@ -2,7 +2,7 @@
 // A stored map that the console opens at start: the map file and the
 // registry values that name it. The registry follows XDG_CONFIG_HOME, so
 // the caller points it at its own folder first.
-#include "engine/OrbaDocument.h"
+#include "engine/OrbaMap.h"
 #include "platform/core/Registry.h"
 
 #include <QList>
@@ -13,7 +13,7 @@ namespace autoloadmap {
 // Empty on success, else what failed.
 inline QString store(const QString &path, const QList<Node> &nodes)
 {
-    OrbaDocument map;
+    OrbaMap map;
     map.m_nodeList = nodes;
     QString error;
     if (!map.WriteMapFile(path, &error))

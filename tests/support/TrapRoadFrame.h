@@ -4,7 +4,7 @@
 // status derivation and roll-up; WM_TRAP_EVENTS takes the receiver's events
 // as the frame does and hands each trap over. Subclasses note what they need.
 #include "engine/ConsoleMessages.h"
-#include "engine/OrbaDocument.h"
+#include "engine/OrbaMap.h"
 #include "engine/StatusDerivation.h"
 #include "engine/TrapEventQueue.h"
 #include "engine/TrapSet.h"
@@ -17,7 +17,7 @@
 class TrapRoadFrame : public platform::MessageTarget, public StatusChangeListener
 {
 public:
-    explicit TrapRoadFrame(OrbaDocument &doc) : m_doc(doc) { CreateHandle(); }
+    explicit TrapRoadFrame(OrbaMap &doc) : m_doc(doc) { CreateHandle(); }
     // Events left for a frame that is gone would keep the next frame unwoken.
     ~TrapRoadFrame() override { TrapEventQueue::instance().clear(); }
     LRESULT WindowProc(UINT message, WPARAM w, LPARAM l) override
@@ -51,5 +51,5 @@ protected:
     virtual void lastTrapArrived(const TrapSet &) {}
 
 private:
-    OrbaDocument &m_doc;
+    OrbaMap &m_doc;
 };

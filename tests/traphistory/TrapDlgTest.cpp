@@ -115,15 +115,44 @@ TEST_F(TrapDlgTest, EachOpenerListsTheLinesItsModeSelects)
             EXPECT_EQ(d.isVisible(IDC_CLEAR_HISTORY), c.clearHistoryShown);
             EXPECT_EQ(d.isEnabled(IDC_CLEAR_HISTORY), c.clearHistoryEnabled);
             CListCtrl *list = listOf(d);
-            QList<int> widths;
+            // The table's widths at least; headings and free width may widen them.
+            const QList<int> least = c.mode ? QList<int>({80, 70, 90, 110, 230, 78, 70}) : QList<int>({80, 70, 90, 110, 300, 78});
+            ASSERT_EQ(list->GetColumnCount(), least.size());
             for (int column = 0; column < list->GetColumnCount(); ++column)
-                widths << list->GetColumnWidth(column);
-            EXPECT_EQ(widths, c.mode ? QList<int>({80, 70, 90, 110, 230, 78, 70}) : QList<int>({80, 70, 90, 110, 300, 78}));
+                EXPECT_GE(list->GetColumnWidth(column), least[column]) << column;
             EXPECT_EQ(list->GetColumnText(c.mode ? 6 : 5), c.mode ? "Acknowledge" : "Severity");
             if (QString(c.opener) == "Acknowledge UPS-4")
                 d.screenshot(QStringLiteral("w16-trap-acknowledge"));
             if (QString(c.opener) == "Trap Log")
                 d.screenshot(QStringLiteral("w16-trap-list"));
+            d.click(IDC_CLOSE);
+        });
+    }
+}
+
+TEST_F(TrapDlgTest, EveryHeadingIsReadWholeAndTheEventTextTakesTheFreeWidth)
+{
+    writeHistory();
+    for (const int acknowledge : {0, 1}) {
+        SCOPED_TRACE(acknowledge);
+        const QString address = QStringLiteral("127.0.0.2");
+        TrapDlg dialog(nullptr, &address, acknowledge);
+        dialogdriver::runModal(dialog, [&](DialogDriver &d) {
+            ASSERT_TRUE(waitLoaded(dialog));
+            QHeaderView *header = nullptr;
+            for (QHeaderView *h : d.control(IDC_LIST)->findChildren<QHeaderView *>())
+                if (h->orientation() == Qt::Horizontal && h->isVisible())
+                    header = h;
+            ASSERT_NE(header, nullptr);
+            int used = 0;
+            for (int i = 0; i < header->count(); ++i) {
+                EXPECT_GE(header->sectionSize(i), header->sectionSizeHint(i)) << header->model()->headerData(i, Qt::Horizontal).toString().toStdString();
+                used += header->sectionSize(i);
+            }
+            EXPECT_GT(header->sectionSize(4), acknowledge ? 230 : 300);
+            EXPECT_LE(header->viewport()->width() - used, 30) << "no empty width beside cut texts";
+            EXPECT_GE(header->viewport()->width(), used) << "no column pushed out of sight";
+            d.screenshot(acknowledge ? "trap-history-acknowledge" : "trap-history");
             d.click(IDC_CLOSE);
         });
     }
@@ -379,10 +408,20 @@ TEST_F(TrapDlgTest, SaveToFileWritesTheShownRowsToTheFileItAsksAbout)
         EXPECT_FALSE(QFile::exists(saved + QStringLiteral(".txt")));
         chosen.path.clear();
         d.click(IDC_SAVE_TO_FILE); // cancelled
+        // A folder that is not there: the failure and its reason are told,
+        // and the dialog stays with its rows.
+        chosen.path = folder.filePath(QStringLiteral("no-such-folder/history"));
+        d.click(IDC_SAVE_TO_FILE);
+        EXPECT_TRUE(d.window()->isVisible());
+        EXPECT_EQ(listOf(d)->GetItemCount(), 5);
         d.click(IDC_CLOSE);
     });
-    EXPECT_EQ(boxes.texts(), QStringList(2, saved + QStringLiteral(" already exists.\nDo you want to replace it?")));
-    ASSERT_EQ(chosen.requests.size(), 4);
+    ASSERT_EQ(boxes.texts().size(), 3);
+    EXPECT_EQ(boxes.texts().mid(0, 2), QStringList(2, saved + QStringLiteral(" already exists.\nDo you want to replace it?")));
+    EXPECT_EQ(boxes.texts().value(2), QStringLiteral("The trap history could not be saved to %1:\nNo such file or directory")
+                                          .arg(folder.filePath(QStringLiteral("no-such-folder/history.txt"))));
+    EXPECT_EQ(boxes.boxes().value(2).style, UINT(MB_OK | MB_ICONSTOP));
+    ASSERT_EQ(chosen.requests.size(), 5);
     EXPECT_FALSE(chosen.requests[0].open);
     EXPECT_EQ(chosen.requests[0].filter, QStringLiteral("All Files (*.*)|*.*||"));
 }

@@ -4,7 +4,7 @@
 // and a main frame that derives statuses and notes what it was sent.
 #include "console/TrapDlg.h"
 #include "engine/AppGlobals.h"
-#include "engine/OrbaDocument.h"
+#include "engine/OrbaMap.h"
 #include "engine/TrapLog.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/framework/CommonDialogs.h"
@@ -148,7 +148,7 @@ protected:
     }
 
     QTemporaryDir folder;
-    OrbaDocument doc;
+    OrbaMap doc;
     std::unique_ptr<Frame> frame;
 };
 

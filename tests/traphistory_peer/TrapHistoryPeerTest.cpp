@@ -5,7 +5,7 @@
 #include "console/TrapDlg.h"
 #include "engine/AppGlobals.h"
 #include "engine/LangString.h"
-#include "engine/OrbaDocument.h"
+#include "engine/OrbaMap.h"
 #include "engine/PelwickIds.h"
 #include "engine/TrapLog.h"
 #include "engine/TrapReceiverThread.h"
@@ -86,7 +86,7 @@ protected:
         platform::overrideProgramFolder(QString::fromStdString(m_folder.path()));
         g_strPeriodDate.clear();
         BeginTrapLogPeriod();
-        m_doc = new OrbaDocument; // the receiver keeps it for the rest of the process
+        m_doc = new OrbaMap; // the receiver keeps it for the rest of the process
         {
             platform::CAutoCriticalSection lock(&g_csDocument);
             m_doc->m_nodeList = {mapnodes::treeNode(NodeKind::Group, 10, 0, 1, "Room"),
@@ -128,7 +128,7 @@ protected:
     QByteArray logBytes() const { return filebytes::read(QString::fromStdString(m_folder.file("kttrap.log"))); }
 
     harness::TempDir m_folder;
-    OrbaDocument *m_doc = nullptr;
+    OrbaMap *m_doc = nullptr;
     std::unique_ptr<Frame> m_frame;
 };
 

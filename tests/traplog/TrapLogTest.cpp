@@ -51,15 +51,16 @@ TEST_F(TrapLogTest, NewFileStartsWithTheMarkAndStartUpRecordOpensThePeriod)
               utf16File({kStartUp, "05/03/2026^07:09:00^ups-1^10.0.0.5^100% \u00e9vt %1^2^2^6^3^98^0"}));
 }
 
-TEST_F(TrapLogTest, LineEndsInsideAFieldWriteNoLineOfTheirOwn)
+TEST_F(TrapLogTest, SeparatorsAndLineEndsInsideAFieldForgeNoFieldOrLine)
 {
     BeginTrapLogPeriod();
     TrapSet r = event("10.0.0.5", 98, 3);
+    r.m_strName = QStringLiteral("FAKE^10.9.9.9^Forged alarm");
     r.m_strMessage = QStringLiteral("lost\r\n05/03/2026^07:09:00^FAKE-DEV^10.9.9.9^x^0^2^6^3^98^0\n");
     AppendTrapLog(&r);
     EXPECT_EQ(bytesOf("kttrap.log"),
-              utf16File({kStartUp, "05/03/2026^07:09:00^ups-1^10.0.0.5^lost  05/03/2026^07:09:00^FAKE-DEV^10.9.9.9^x^0^2^6^3^98^0 "
-                                   "^2^2^6^3^98^0"}));
+              utf16File({kStartUp, "05/03/2026^07:09:00^FAKE 10.9.9.9 Forged alarm^10.0.0.5^lost  05/03/2026 07:09:00 "
+                                   "FAKE-DEV 10.9.9.9 x 0 2 6 3 98 0 ^2^2^6^3^98^0"}));
 }
 
 TEST_F(TrapLogTest, ReadersSeeOnlyTheCurrentPeriod)

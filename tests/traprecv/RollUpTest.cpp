@@ -1,6 +1,6 @@
 #include "TrapLogWorld.h"
 
-#include "engine/OrbaDocument.h"
+#include "engine/OrbaMap.h"
 #include "engine/StatusDerivation.h"
 #include "tests/support/MapNodes.h"
 
@@ -46,7 +46,7 @@ protected:
     uint8_t statusOf(uint32_t id) { return doc.GetNodeStatus(id); }
 
     const QString ups = QStringLiteral("127.0.0.2");
-    OrbaDocument doc;
+    OrbaMap doc;
     Recorder recorder;
 };
 

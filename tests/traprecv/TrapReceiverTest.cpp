@@ -1,6 +1,6 @@
 #include "TrapLogWorld.h"
 
-#include "engine/OrbaDocument.h"
+#include "engine/OrbaMap.h"
 #include "engine/LangString.h"
 #include "engine/TrapReceiverThread.h"
 #include "engine/TrapEventQueue.h"
@@ -123,7 +123,7 @@ protected:
         return receiver.HandleForwarded(reinterpret_cast<const uint8_t *>(d.constData()), size_t(d.size()));
     }
 
-    OrbaDocument doc;
+    OrbaMap doc;
     Frame frame;
     TrapReceiver receiver{&doc};
 };

@@ -3,7 +3,7 @@
 // and, on an IPv6 map, straight to the receiver on [fd00::1]:162.
 #include "engine/AppGlobals.h"
 #include "engine/LangString.h"
-#include "engine/OrbaDocument.h"
+#include "engine/OrbaMap.h"
 #include "engine/TrapLog.h"
 #include "engine/TrapReceiverThread.h"
 #include "notify/SendEventThread.h"
@@ -98,7 +98,7 @@ protected:
         HideSerialPorts();
         g_strPeriodDate.clear();
         BeginTrapLogPeriod();
-        m_doc = new OrbaDocument; // the receiver keeps it for the rest of the process
+        m_doc = new OrbaMap; // the receiver keeps it for the rest of the process
         {
             platform::CAutoCriticalSection lock(&g_csDocument);
             m_doc->m_nodeList = {mapnodes::treeNode(NodeKind::Group, 10, 0, 1, "Room"),
@@ -152,7 +152,7 @@ protected:
     }
 
     harness::TempDir m_folder;
-    OrbaDocument *m_doc = nullptr;
+    OrbaMap *m_doc = nullptr;
     std::unique_ptr<Frame> m_frame;
     Notifier m_notifier;
 };
@@ -260,6 +260,25 @@ TEST_F(TrapRoadPeer, OnlyTheListenersOwnForwardsAreTakenOnTheForwardingPort)
     EXPECT_EQ(m_notifier.events().size(), 1);
     EXPECT_EQ(logLines(), QStringList{alarmLine("UPS-4", "127.0.0.2")});
     DLL_StopTrapThread();
+}
+
+TEST_F(TrapRoadPeer, NoOtherSocketCanShareTheForwardingPort)
+{
+    // A socket that shares the port gets the unicast datagrams instead of us.
+    g_nIpMode = 1;
+    ASSERT_TRUE(ReserveTrapForwardPort());
+    startReceiver();
+    const int other = ::socket(AF_INET, SOCK_DGRAM, 0);
+    ASSERT_GE(other, 0);
+    const int on = 1;
+    ASSERT_EQ(::setsockopt(other, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on), 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(kTrapForwardPort);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    EXPECT_NE(::bind(other, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+    EXPECT_EQ(errno, EADDRINUSE);
+    ::close(other);
 }
 
 TEST_F(TrapRoadPeer, IpV6TrapsOnAnIpV6MapAreDecodedByTheReceiver)

@@ -209,10 +209,22 @@ TEST(TrapTables, AtsMessageComesFromTheFieldOfItsTrapNumber)
         EXPECT_EQ(result->nSource, 13);
         EXPECT_EQ(result->strMessage, QString::fromUtf8(message));
     }
-    // A field the unit did not send gives no text.
-    const auto missing = ClassifyTrapText(QStringLiteral("1.3.6.1.4.1.37662.1.2.2.1.2.0.30^Source A no power"));
-    ASSERT_TRUE(missing);
-    EXPECT_EQ(missing->strMessage, QString());
+}
+
+TEST(TrapTables, AnAtsTextOfNoTranslationIsShownAsReceived)
+{
+    // An empty message would keep the event out of the history.
+    const std::pair<const char *, const char *> cases[] = {
+        {"1.3.6.1.4.1.37662.1.2.2.1.2.0.1^Source A n\x01 power", "Source A n\x01 power"},
+        {"1.3.6.1.4.1.37662.1.2.2.1.2.0.30^Source A no power",
+         "1.3.6.1.4.1.37662.1.2.2.1.2.0.30^Source A no power"}, // the field it names is missing
+        {"1.3.6.1.4.1.37662.1.2.2.1.2.0.1^", "1.3.6.1.4.1.37662.1.2.2.1.2.0.1^"},
+    };
+    for (const auto &[text, message] : cases) {
+        const auto result = ClassifyTrapText(QString::fromUtf8(text));
+        ASSERT_TRUE(result) << text;
+        EXPECT_EQ(result->strMessage, QString::fromUtf8(message)) << text;
+    }
 }
 
 TEST(TrapTables, UntabledFamilyIsAcceptedWithKind255Only)

@@ -40,9 +40,10 @@ TEST(TrapTextBadInput, TextWithoutSeparatorHasNoValues)
     const auto second = ClassifyTrapText(QStringLiteral("1.3.6.1.4.1.2468.1.3.4.2.0.1"));
     ASSERT_TRUE(second);
     EXPECT_EQ(second->strMessage, QString());
+    // An ATS event keeps a message, what was received, so the history shows it.
     const auto ats = ClassifyTrapText(QStringLiteral("1.3.6.1.4.1.37662.1.2.2.1.2.0.2"));
     ASSERT_TRUE(ats);
-    EXPECT_EQ(ats->strMessage, QString());
+    EXPECT_EQ(ats->strMessage, QStringLiteral("1.3.6.1.4.1.37662.1.2.2.1.2.0.2"));
 }
 
 TEST(TrapTextBadInput, OverLongTexts)

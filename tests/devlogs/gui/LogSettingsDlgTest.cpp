@@ -90,6 +90,31 @@ TEST_F(LogSettingsDialogs, SwitchesTransferSwitchLogsOffIntoAChosenFolder)
     EXPECT_EQ(stored(adapterLogCollection(), QStringLiteral("SaveLog")), QStringLiteral("enable"));
 }
 
+// A folder that is no full path would land wherever the program started:
+// OK refuses it until one is chosen.
+TEST_F(LogSettingsDialogs, RefusesALogFolderThatIsNoFullPath)
+{
+    using namespace set_log_view;
+    const QString chosen = world.root.path() + QStringLiteral("/chosen");
+    setLogFolderChooser([&](QWidget *, const QString &) { return chosen; });
+    for (const QString &folder : {QStringLiteral("VelmoraLog"), QString()}) {
+        devlogstest::LogWorld::setSettings(adapterLogCollection(), QStringLiteral("Enable"), folder, QStringLiteral("60"));
+        CSetLogViewDlg dialog;
+        const INT_PTR result = runModal(dialog, [&](DialogDriver &d) {
+            EXPECT_EQ(d.text(IDC_LOG_PATH), folder);
+            d.click(IDOK);
+            ASSERT_FALSE(boxes.texts().isEmpty());
+            EXPECT_EQ(boxes.texts().last(), QStringLiteral("The log folder must be a full path, beginning with \"/\"."));
+            EXPECT_EQ(stored(adapterLogCollection(), QStringLiteral("Log View Path")), folder);
+            d.screenshot(QStringLiteral("w19-set-log-view-relative"));
+            d.click(IDC_BROWSE);
+            d.click(IDOK);
+        });
+        EXPECT_EQ(result, IDOK);
+        EXPECT_EQ(stored(adapterLogCollection(), QStringLiteral("Log View Path")), chosen);
+    }
+}
+
 TEST_F(LogSettingsDialogs, CancelStoresNothing)
 {
     using namespace set_log_view;

@@ -144,6 +144,24 @@ TEST_F(LogViewers, NoDeviceAndNoPathAreReported)
                                           QStringLiteral("Download path is not setting.Please set in \"Setting->Orba log view\"!")}));
 }
 
+TEST_F(LogViewers, ADeviceTextThatIsNoAddressIsSaidToBeNoAddress)
+{
+    using namespace log_view;
+    world.addDevice(QStringLiteral("ups-rack-3"), QStringLiteral("20020001"));
+    CLogViewDlg dialog;
+    runModal(dialog, [&](DialogDriver &d) {
+        ASSERT_EQ(d.text(IDC_LOG_DEVICE), QStringLiteral("ups-rack-3"));
+        d.click(IDC_LOG_DOWNLOAD);
+        QElapsedTimer timer;
+        timer.start();
+        while (boxes.texts().isEmpty() && timer.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        d.click(IDC_LOG_QUIT);
+    });
+    EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("The device address is not valid.")});
+    EXPECT_FALSE(QFileInfo::exists(world.adapterFolder() + QStringLiteral("/UPS_ups-rack-3")));
+}
+
 class LogViewerDownload : public harness::NetNamespaceTest
 {
 protected:

@@ -161,13 +161,44 @@ TEST_F(LogCollectorPeer, FollowsTheSettingsAtEveryCheck)
     settings("enable", world->adapterFolder(), "60");
     EXPECT_EQ(collector.check(), LogCollector::Check::Waited);
     g_nIpMode = 1;
-    // A missing log folder: nobody is served, nothing is logged.
-    settings("enable", world->root.path() + QStringLiteral("/gone"), "60");
+    // A pass that cannot run says why: the log folder is missing, or is no
+    // full path.
+    const QString gone = world->root.path() + QStringLiteral("/gone");
+    settings("enable", gone, "60");
     EXPECT_EQ(collector.check(), LogCollector::Check::Passed);
-    EXPECT_TRUE(world->systemLogEvents().isEmpty());
+    settings("enable", QStringLiteral("logs"), "60");
+    advanceMinutes(61);
+    EXPECT_EQ(collector.check(), LogCollector::Check::Passed);
+    EXPECT_EQ(world->systemLogEvents(),
+              QStringList({gone + QStringLiteral(" does not exist: no device logs were collected."),
+                           QStringLiteral("logs is not a full path: no device logs were collected.")}));
     platform::HKEY key = 0;
     ASSERT_EQ(platform::RegOpenKeyEx(platform::HKEY_LOCAL_MACHINE, QStringLiteral("SOFTWARE\\Tollary_Velmora"), &key), 0);
     platform::RegCloseKey(key);
+}
+
+// A device whose clock ran ahead logged a row years after its download:
+// refused and counted, it holds back none of the genuine rows after it.
+TEST_F(LogCollectorPeer, ARowDatedAfterItsDownloadIsRefusedAndCounted)
+{
+    harness::HttpServer adapter("127.0.0.2");
+    serve(adapter, adapterPages({}, {QStringLiteral("31/12/2030,00:00:00,Clock far ahead"),
+                                     QStringLiteral("05/03/2026,07:00:00,Genuine")}));
+    world->addDevice(QStringLiteral("127.0.0.2"), QStringLiteral("21010217"));
+    LogCollector collector(adapterLogCollection(), world->document.get());
+    collector.start();
+    advanceMinutes(61);
+    ASSERT_EQ(collector.check(), LogCollector::Check::Passed);
+    serve(adapter, adapterPages({}, {QStringLiteral("31/12/2030,00:00:00,Clock far ahead"),
+                                     QStringLiteral("05/03/2026,07:00:00,Genuine"), QStringLiteral("05/03/2026,08:00:00,Later")}));
+    advanceMinutes(61);
+    ASSERT_EQ(collector.check(), LogCollector::Check::Passed);
+
+    EXPECT_EQ(world->kept(world->adapterFolder(), QStringLiteral("127.0.0.2"), QStringLiteral("PageLogEvent.csv")),
+              "UPS Events\r\nDate,Time,Description\r\n05/03/2026,07:00:00,Genuine\r\n05/03/2026,08:00:00,Later\r\n");
+    EXPECT_EQ(world->systemLogEvents().count(
+                  QStringLiteral("127.0.0.2:PageLogEvent: 1 rows with impossible or future dates passed over")),
+              2);
 }
 
 // A device that takes the connection and never answers costs a pass one

@@ -3,6 +3,7 @@
 #include "platform/smtp/MailCascade.h"
 #include "tests/harness/NetNamespace.h"
 #include "tests/harness/SmtpServer.h"
+#include "tests/harness/StartTlsStripper.h"
 #include "tests/harness/TempDir.h"
 
 #include <QElapsedTimer>
@@ -126,6 +127,7 @@ TEST_P(SmtpMechanismTest, FirstKitAfterStartTls)
     trust(server.caFile());
     const MailOutcome outcome = SendMailCascade(settings("25"), eventJob(), login());
     ASSERT_EQ(outcome.step, MailStep::FirstKitSent) << outcomeText(outcome) << server.log();
+    EXPECT_FALSE(outcome.sentInClear);
 
     const auto mails = server.waitForMails(1);
     ASSERT_EQ(mails.size(), 1u);
@@ -171,36 +173,44 @@ TEST_F(SmtpPeerTest, TestMailGoesToItsReceiverAsBcc)
     EXPECT_EQ(mails[0].body, "Velmora Test.\r\n");
 }
 
-TEST_F(SmtpPeerTest, NoStartTlsOfferedLeadsToTheNtlmKit)
+// A listener between us and the server removes STARTTLS from its offer.
+// No kit may then log in by any mechanism: each of them lets the listener
+// recover the password (CRAM-MD5 and NTLM by guessing against the captured
+// exchange).
+TEST_F(SmtpPeerTest, NoLoginByAnyMechanismWhenStartTlsIsStripped)
 {
-    // CRAM-MD5 keeps the password off the wire, so the NTLM kit may use it in the clear.
-    SmtpServer server({.tls = SmtpServer::Tls::None, .mechanisms = {"CRAM-MD5"}});
+    for (const char *mechanism : {"CRAM-MD5", "NTLM", "LOGIN", "PLAIN"}) {
+        SmtpServer server({.port = 587, .authBeforeStartTls = true, .mechanisms = {mechanism, "LOGIN", "PLAIN"}});
+        trust(server.caFile());
+        harness::StartTlsStripper stripper({.port = 587, .upstreamPort = 587});
+        const MailOutcome outcome = SendMailCascade(settings("587", "127.0.0.3"), eventJob(), login());
+        EXPECT_EQ(outcome.firstKitError.GetErrorNum(), 416) << mechanism;
+        EXPECT_EQ(outcome.ntlmKitError, SmtpError::LoginNeedsTls) << mechanism << ": " << outcomeText(outcome);
+        // The plain kit has no login, and this server wants one.
+        EXPECT_EQ(outcome.step, MailStep::PlainKitSendFailed) << mechanism << ": " << outcomeText(outcome);
+        EXPECT_TRUE(server.mails().empty());
+        const std::string seen = stripper.clientLines();
+        EXPECT_NE(seen.find("EHLO"), std::string::npos) << seen;
+        EXPECT_EQ(seen.find("AUTH"), std::string::npos) << mechanism << ":\n" << seen;
+    }
+}
+
+TEST_F(SmtpPeerTest, ServerWithoutTlsOrLoginGetsTheMailInTheClearAndSaysSo)
+{
+    SmtpServer server({.tls = SmtpServer::Tls::None, .auth = SmtpServer::Auth::None});
     const MailOutcome outcome = SendMailCascade(settings(), eventJob(), login());
     ASSERT_EQ(outcome.step, MailStep::NtlmKitSent) << outcomeText(outcome) << server.log();
     EXPECT_EQ(outcome.firstKitError.GetErrorNum(), 416);
-    EXPECT_EQ(m_loginReads, 1);
+    EXPECT_TRUE(outcome.sentInClear);
 
     const auto mails = server.waitForMails(1);
     ASSERT_EQ(mails.size(), 1u);
     expectEventMail(mails[0]);
     EXPECT_FALSE(mails[0].tls);
-    EXPECT_EQ(mails[0].authUser, "velmora");
+    EXPECT_EQ(mails[0].authUser, "");
     EXPECT_EQ(mails[0].header("From"), "Velmora Alarm <alarm@velmora.test>");
     EXPECT_EQ(mails[0].header("X-Priority"), "3");
     EXPECT_FALSE(mails[0].header("X-Mailer"));
-}
-
-TEST_F(SmtpPeerTest, NoPasswordInTheClearEvenOnTheFallBack)
-{
-    SmtpServer server({.tls = SmtpServer::Tls::None, .mechanisms = {"LOGIN", "PLAIN"}});
-    const MailOutcome outcome = SendMailCascade(settings(), eventJob(), login());
-    // The NTLM kit will not send LOGIN or PLAIN unprotected; the plain kit
-    // has no login, and this server wants one.
-    ASSERT_EQ(outcome.step, MailStep::PlainKitSendFailed) << outcomeText(outcome) << server.log();
-    EXPECT_EQ(outcome.firstKitError.GetErrorNum(), 416);
-    EXPECT_TRUE(outcome.plainKitResponse.startsWith("530")) << outcome.plainKitResponse.toStdString();
-    EXPECT_TRUE(server.mails().empty());
-    EXPECT_EQ(server.log().find("AUTH LOGIN"), std::string::npos);
 }
 
 TEST_F(SmtpPeerTest, NtlmLoginUnreadableEndsTheWalk)
@@ -238,13 +248,16 @@ TEST_F(SmtpPeerTest, NtlmOnlyServerGetsTheNtlmKit)
     expectEventMail(mails[0]);
     EXPECT_EQ(mails[0].authUser, "velmora");
     EXPECT_TRUE(mails[0].tls);  // STARTTLS taken as offered
+    EXPECT_FALSE(outcome.sentInClear);
 }
 
 TEST_F(SmtpPeerTest, NtlmWithAWrongPasswordFails)
 {
-    SmtpServer server({.tls = SmtpServer::Tls::None, .mechanisms = {"NTLM"}});
+    SmtpServer server({.mechanisms = {"NTLM"}});
+    trust(server.caFile());
     const MailOutcome outcome = SendMailCascade(settings(), eventJob(), login("wrong"));
-    EXPECT_EQ(outcome.firstKitError.GetErrorNum(), 416);
+    EXPECT_EQ(outcome.firstKitError.GetErrorNum(), 306);
+    EXPECT_EQ(outcome.ntlmKitError, SmtpError::BadLogin);
     EXPECT_EQ(outcome.step, MailStep::PlainKitSendFailed) << outcomeText(outcome);
     EXPECT_NE(server.log().find("NTLM login of 'velmora' refused"), std::string::npos) << server.log();
     EXPECT_TRUE(server.mails().empty());

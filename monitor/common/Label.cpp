@@ -1,4 +1,4 @@
-#include "monitor/ui/Label.h"
+#include "monitor/common/Label.h"
 
 #include <QApplication>
 #include <QFrame>

@@ -1,10 +1,10 @@
-#include "platform/framework/Archive.h"
+#include "platform/core/Archive.h"
 
 #include <QBuffer>
 #include <gtest/gtest.h>
 
-using framework::CArchive;
-using framework::CArchiveException;
+using platform::CArchive;
+using platform::CArchiveException;
 
 namespace {
 

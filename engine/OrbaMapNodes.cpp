@@ -1,6 +1,6 @@
 // The node-list operations of the map document. Each walks the list under
 // the document lock and works on copies written back to their position.
-#include "engine/OrbaDocument.h"
+#include "engine/OrbaMap.h"
 
 #include "engine/AppGlobals.h"
 #include "platform/core/AnsiCodePage.h"
@@ -17,7 +17,7 @@ constexpr uint8_t kDeepestLevel = 9;
 
 } // namespace
 
-qsizetype OrbaDocument::indexOf(uint32_t id) const
+qsizetype OrbaMap::indexOf(uint32_t id) const
 {
     for (qsizetype i = 0; i < m_nodeList.size(); ++i)
         if (m_nodeList.at(i).m_nId == id)
@@ -25,7 +25,7 @@ qsizetype OrbaDocument::indexOf(uint32_t id) const
     return -1;
 }
 
-uint8_t OrbaDocument::GetNodeKind(uint32_t id)
+uint8_t OrbaMap::GetNodeKind(uint32_t id)
 {
     platform::CAutoCriticalSection lock(&g_csDocument);
     const qsizetype i = indexOf(id);
@@ -34,35 +34,35 @@ uint8_t OrbaDocument::GetNodeKind(uint32_t id)
     return id == m_nRootId ? NodeKind::Root : 0;
 }
 
-QString OrbaDocument::GetNodeAddress(uint32_t id)
+QString OrbaMap::GetNodeAddress(uint32_t id)
 {
     platform::CAutoCriticalSection lock(&g_csDocument);
     const qsizetype i = indexOf(id);
     return i >= 0 ? m_nodeList.at(i).m_strIP : QString();
 }
 
-QString OrbaDocument::GetNodeFirmware(uint32_t id)
+QString OrbaMap::GetNodeFirmware(uint32_t id)
 {
     platform::CAutoCriticalSection lock(&g_csDocument);
     const qsizetype i = indexOf(id);
     return i >= 0 ? m_nodeList.at(i).m_strFirmware : QString();
 }
 
-QString OrbaDocument::GetNodeMac(uint32_t id)
+QString OrbaMap::GetNodeMac(uint32_t id)
 {
     platform::CAutoCriticalSection lock(&g_csDocument);
     const qsizetype i = indexOf(id);
     return i >= 0 ? m_nodeList.at(i).m_strMac : QString();
 }
 
-uint8_t OrbaDocument::GetNodeStatus(uint32_t id)
+uint8_t OrbaMap::GetNodeStatus(uint32_t id)
 {
     platform::CAutoCriticalSection lock(&g_csDocument);
     const qsizetype i = indexOf(id);
     return i >= 0 ? m_nodeList.at(i).m_cStatus : 0;
 }
 
-uint32_t OrbaDocument::GetChildIdAt(uint32_t storedId, uint8_t level)
+uint32_t OrbaMap::GetChildIdAt(uint32_t storedId, uint8_t level)
 {
     // The parent of a loaded node of `level` is the node one level up that
     // had the node's stored parent id when the map was saved.
@@ -73,14 +73,14 @@ uint32_t OrbaDocument::GetChildIdAt(uint32_t storedId, uint8_t level)
     return 0;
 }
 
-uint32_t OrbaDocument::GetParentId(uint32_t id)
+uint32_t OrbaMap::GetParentId(uint32_t id)
 {
     platform::CAutoCriticalSection lock(&g_csDocument);
     const qsizetype i = indexOf(id);
     return i >= 0 ? m_nodeList.at(i).m_nParentId : 0;
 }
 
-QString OrbaDocument::GetNodeName(uint32_t id)
+QString OrbaMap::GetNodeName(uint32_t id)
 {
     if (id == m_nRootId || id == 0)
         return kRootName;
@@ -89,12 +89,12 @@ QString OrbaDocument::GetNodeName(uint32_t id)
     return i >= 0 ? m_nodeList.at(i).m_strName : QString();
 }
 
-QString OrbaDocument::GetParentName(uint32_t id)
+QString OrbaMap::GetParentName(uint32_t id)
 {
     return GetNodeName(GetParentId(id));
 }
 
-QString OrbaDocument::FindNameByAddress(const QString &address)
+QString OrbaMap::FindNameByAddress(const QString &address)
 {
     platform::CAutoCriticalSection lock(&g_csDocument);
     for (const Node &node : std::as_const(m_nodeList))
@@ -103,7 +103,7 @@ QString OrbaDocument::FindNameByAddress(const QString &address)
     return {};
 }
 
-int OrbaDocument::CountDevices()
+int OrbaMap::CountDevices()
 {
     platform::CAutoCriticalSection lock(&g_csDocument);
     int count = 0;
@@ -112,13 +112,13 @@ int OrbaDocument::CountDevices()
     return count;
 }
 
-bool OrbaDocument::HasDevices()
+bool OrbaMap::HasDevices()
 {
     platform::CAutoCriticalSection lock(&g_csDocument);
     return std::any_of(m_nodeList.cbegin(), m_nodeList.cend(), [](const Node &node) { return node.isDevice(); });
 }
 
-int OrbaDocument::IsDeviceAddressInMap(const QString &address)
+int OrbaMap::IsDeviceAddressInMap(const QString &address)
 {
     platform::CAutoCriticalSection lock(&g_csDocument);
     int count = 0;
@@ -127,7 +127,7 @@ int OrbaDocument::IsDeviceAddressInMap(const QString &address)
     return count;
 }
 
-uint8_t OrbaDocument::GetNodeLevel(uint32_t id)
+uint8_t OrbaMap::GetNodeLevel(uint32_t id)
 {
     if (id == m_nRootId || id == 0)
         return 0;
@@ -136,7 +136,7 @@ uint8_t OrbaDocument::GetNodeLevel(uint32_t id)
     return i >= 0 ? m_nodeList.at(i).m_cLevel : 0;
 }
 
-uint32_t OrbaDocument::GetGroupColour(uint32_t id)
+uint32_t OrbaMap::GetGroupColour(uint32_t id)
 {
     if (id == m_nRootId || id == 0)
         return m_dwBackColor;
@@ -147,7 +147,7 @@ uint32_t OrbaDocument::GetGroupColour(uint32_t id)
     return 0xFFFFFF;
 }
 
-QString OrbaDocument::GetGroupImage(uint32_t id)
+QString OrbaMap::GetGroupImage(uint32_t id)
 {
     if (id == m_nRootId || id == 0)
         return m_strBackImage;
@@ -158,14 +158,14 @@ QString OrbaDocument::GetGroupImage(uint32_t id)
     return {};
 }
 
-Node OrbaDocument::GetNodeCopy(uint32_t id)
+Node OrbaMap::GetNodeCopy(uint32_t id)
 {
     platform::CAutoCriticalSection lock(&g_csDocument);
     const qsizetype i = indexOf(id);
     return i >= 0 ? m_nodeList.at(i) : Node();
 }
 
-void OrbaDocument::PasteNodes(uint32_t parentId)
+void OrbaMap::PasteNodes(uint32_t parentId)
 {
     platform::CAutoCriticalSection lock(&g_csDocument);
     qsizetype parent = -1;
@@ -186,7 +186,7 @@ void OrbaDocument::PasteNodes(uint32_t parentId)
     }
 }
 
-BOOL OrbaDocument::DeleteSubtree(uint32_t id)
+BOOL OrbaMap::DeleteSubtree(uint32_t id, QStringList *deviceAddresses)
 {
     platform::CAutoCriticalSection lock(&g_csDocument);
     QSet<uint32_t> ids{id};
@@ -199,7 +199,13 @@ BOOL OrbaDocument::DeleteSubtree(uint32_t id)
             }
         }
     }
-    const qsizetype removed = m_nodeList.removeIf([&](const Node &node) { return ids.contains(node.m_nId); });
+    const qsizetype removed = m_nodeList.removeIf([&](const Node &node) {
+        if (!ids.contains(node.m_nId))
+            return false;
+        if (deviceAddresses && node.isDevice())
+            deviceAddresses->append(node.m_strIP);
+        return true;
+    });
 
     // Settle deeper groups before the groups that hold them.
     const uint8_t from = deepest == 0 ? kDeepestLevel - 1 : deepest - 1;
@@ -214,7 +220,7 @@ BOOL OrbaDocument::DeleteSubtree(uint32_t id)
     return TRUE;
 }
 
-BOOL OrbaDocument::SetNodePosition(uint32_t id, int32_t x, int32_t y)
+BOOL OrbaMap::SetNodePosition(uint32_t id, int32_t x, int32_t y)
 {
     platform::CAutoCriticalSection lock(&g_csDocument);
     const qsizetype i = indexOf(id);
@@ -226,7 +232,7 @@ BOOL OrbaDocument::SetNodePosition(uint32_t id, int32_t x, int32_t y)
     return TRUE;
 }
 
-BOOL OrbaDocument::SetNodeName(uint32_t id, const QByteArray &ansiName)
+BOOL OrbaMap::SetNodeName(uint32_t id, const QByteArray &ansiName)
 {
     const QString name = platform::fromAnsi(ansiName);
     platform::CAutoCriticalSection lock(&g_csDocument);
@@ -238,7 +244,7 @@ BOOL OrbaDocument::SetNodeName(uint32_t id, const QByteArray &ansiName)
     return TRUE;
 }
 
-BOOL OrbaDocument::SetGroupColour(uint32_t id, uint32_t color)
+BOOL OrbaMap::SetGroupColour(uint32_t id, uint32_t color)
 {
     if (id == m_nRootId) {
         m_dwBackColor = color;
@@ -255,7 +261,7 @@ BOOL OrbaDocument::SetGroupColour(uint32_t id, uint32_t color)
     return FALSE;
 }
 
-BOOL OrbaDocument::SetGroupImage(uint32_t id, const QString &image)
+BOOL OrbaMap::SetGroupImage(uint32_t id, const QString &image)
 {
     if (id == m_nRootId) {
         m_strBackImage = image;
@@ -272,7 +278,7 @@ BOOL OrbaDocument::SetGroupImage(uint32_t id, const QString &image)
     return FALSE;
 }
 
-void OrbaDocument::AddNode(NodeDescription d)
+void OrbaMap::AddNode(NodeDescription d)
 {
     Node node;
     if (d.kind == NodeKind::Device || d.kind == NodeKind::StorageBox || d.kind == NodeKind::StorageServer) {
@@ -329,7 +335,7 @@ void OrbaDocument::AddNode(NodeDescription d)
     SetModifiedFlag();
 }
 
-void OrbaDocument::RenameByAddress(const Node &renamed, QList<uint32_t> &ids)
+void OrbaMap::RenameByAddress(const Node &renamed, QList<uint32_t> &ids)
 {
     ids.clear();
     platform::CAutoCriticalSection lock(&g_csDocument);
@@ -341,7 +347,7 @@ void OrbaDocument::RenameByAddress(const Node &renamed, QList<uint32_t> &ids)
     }
 }
 
-BOOL OrbaDocument::HasSiblingWithAddress(const Node &candidate, uint32_t parentId)
+BOOL OrbaMap::HasSiblingWithAddress(const Node &candidate, uint32_t parentId)
 {
     const uint32_t parent = parentOf(parentId);
     platform::CAutoCriticalSection lock(&g_csDocument);
@@ -351,7 +357,7 @@ BOOL OrbaDocument::HasSiblingWithAddress(const Node &candidate, uint32_t parentI
     return FALSE;
 }
 
-BOOL OrbaDocument::HasSiblingWithName(const QByteArray &ansiName, uint32_t parentId)
+BOOL OrbaMap::HasSiblingWithName(const QByteArray &ansiName, uint32_t parentId)
 {
     const QString name = platform::fromAnsi(ansiName);
     const uint32_t parent = parentOf(parentId);
@@ -362,7 +368,7 @@ BOOL OrbaDocument::HasSiblingWithName(const QByteArray &ansiName, uint32_t paren
     return FALSE;
 }
 
-int IsInIpStatusList(const QString &address, OrbaDocument *document)
+int IsInIpStatusList(const QString &address, OrbaMap *document)
 {
     platform::CAutoCriticalSection lock(&g_csDocument);
     for (const IpStatus &status : std::as_const(document->m_ipStatusList))
@@ -371,7 +377,7 @@ int IsInIpStatusList(const QString &address, OrbaDocument *document)
     return 0;
 }
 
-uint8_t GetGroupHighestStatus(int32_t parentId, OrbaDocument *document)
+uint8_t GetGroupHighestStatus(int32_t parentId, OrbaMap *document)
 {
     uint8_t highest = 0;
     for (const Node &node : std::as_const(document->m_nodeList))

@@ -1,6 +1,8 @@
 #pragma once
 // The open network map: its nodes, the polling thread's address list, the
-// display settings of the device list, and the map file it is kept in.
+// display settings of the device list, the map file it is kept in, and the
+// workers that watch its devices. The console's document is this map with
+// the framework's document around it.
 // The node and IpStatus lists are guarded by the document lock. The
 // operations here take it themselves; code that walks the lists itself (the
 // trap receiver, the poller, the status roll-up, the views and the device
@@ -11,17 +13,18 @@
 #include "engine/NodeDescription.h"
 #include "platform/core/StopSignal.h"
 #include "platform/core/WinTypes.h"
-#include "platform/framework/Document.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 namespace platform {
+class CArchive;
 class CWinThread;
 }
 
@@ -29,43 +32,47 @@ constexpr uint32_t kMapMagic = 0x12345695;
 constexpr uint32_t kListStyleIcon = 520;
 constexpr uint32_t kListStyleReport = 521;
 
-class OrbaDocument : public framework::CDocument
+class OrbaMap
 {
 public:
-    OrbaDocument();
+    OrbaMap();
     // The workers end before the lists they read go.
-    ~OrbaDocument() override;
-    OrbaDocument(const OrbaDocument &) = delete;
-    OrbaDocument &operator=(const OrbaDocument &) = delete;
+    virtual ~OrbaMap();
+    OrbaMap(const OrbaMap &) = delete;
+    OrbaMap &operator=(const OrbaMap &) = delete;
+
+    // Starts the poller, the trap receiver and the log download workers the
+    // program named; they end with StopWorkers. A map made without the
+    // program (tests) starts none.
+    void StartWorkers();
 
     // Map file. Storing and loading hold the document lock, then the SNMP
     // request lock. A load reads the whole file before the map changes: a
     // file that ends early leaves an empty map and throws
-    // framework::CArchiveException. A file of another format shows "The Map
+    // platform::CArchiveException. A file of another format shows "The Map
     // File Format Error !" and leaves an empty map.
-    void Serialize(framework::CArchive &ar) override;
+    virtual void Serialize(platform::CArchive &ar);
     // Empties the map; the IpStatus list, the list style, the reserved bytes
-    // and the IP mode stay.
-    void DeleteContents() override;
-    // The framework's new map, then the main window is asked for the default map.
-    BOOL OnNewDocument() override;
-    // Opens or saves the map at `path`; a failure is reported. Afterwards the
-    // main window learns the list style and the map's name, except after a
-    // file that could not be read, which changes nothing.
-    BOOL OnOpenDocument(const QString &path) override;
-    BOOL OnSaveDocument(const QString &path) override;
-    // Asks before a modified map is left; it offers no saving.
-    BOOL CanCloseFrame(framework::CFrameWnd *frame) override;
-    // Reads the map at `path` (the map path follows it); FALSE, with the
-    // reason in `error`, when it fails. A file that cannot be read leaves
-    // the map and the map path as they were; one that is read but is cut
-    // short leaves an empty map under its path. A load starts a new period
-    // of the trap log.
+    // and the IP mode stay. A document also refreshes its views.
+    virtual void DeleteContents();
+    // Whether the map changed since it was read or written. A document keeps
+    // the flag as its framework does, so that both see one flag.
+    virtual void SetModifiedFlag(BOOL modified = TRUE) { m_bModified = modified; }
+    virtual BOOL IsModified() const { return m_bModified; }
+    // The file the map was read from or written to is now its file; a
+    // document keeps it as its path and name (the map alone keeps none).
+    virtual void SetPathName(const QString &path) { (void)path; }
+    // Reads the map at `path` (the map's path, and the one to load at the
+    // next start, follow it); FALSE, with the reason in `error`, when it
+    // fails. A file that cannot be read leaves the map and its path as they
+    // were; one that is read but is cut short leaves an empty map under its
+    // path. A load starts a new period of the trap log.
     BOOL ReadMapFile(const QString &path, QString *error = nullptr);
     // Writes the map to `path` through a temporary file in the same folder
     // that replaces the old one only when complete; created owner-only, as
-    // it holds communities and SNMPv3 passwords.
-    // FALSE, with the reason in `error`, leaves the old file as it was.
+    // it holds communities and SNMPv3 passwords. Written, `path` becomes the
+    // map's path. FALSE, with the reason in `error`, leaves the old file,
+    // the map's path and its modified flag as they were.
     BOOL WriteMapFile(const QString &path, QString *error = nullptr);
 
     // Node-list operations. Ids are tree item handles; the root's id is
@@ -91,7 +98,9 @@ public:
     // A node that is not in the map gives a new Node.
     Node GetNodeCopy(uint32_t id);
     void PasteNodes(uint32_t parentId);
-    BOOL DeleteSubtree(uint32_t id);
+    // Removes the node and every node below it; the addresses of the
+    // devices among them go to `deviceAddresses` when given.
+    BOOL DeleteSubtree(uint32_t id, QStringList *deviceAddresses = nullptr);
     BOOL SetNodePosition(uint32_t id, int32_t x, int32_t y);
     BOOL SetNodeName(uint32_t id, const QByteArray &ansiName);
     BOOL SetGroupColour(uint32_t id, uint32_t color);
@@ -124,32 +133,37 @@ public:
     uint32_t m_nRootId = 0;
     std::array<uint8_t, 64> m_reserved{};
 
-private:
+protected:
     enum class MapRead { Read, Unreadable, Damaged };
     MapRead readMap(const QString &path, QString *error);
-    void store(framework::CArchive &ar);
+    // Whether the file at the map's path holds this map: it was read from
+    // it or written to it.
+    bool m_bFileHoldsThisMap = false;
+
+private:
+    void store(platform::CArchive &ar);
     // False for a file of another format.
-    bool load(framework::CArchive &ar);
+    bool load(platform::CArchive &ar);
     // Index of the first node with `id`, -1 when none; caller holds the lock.
     qsizetype indexOf(uint32_t id) const;
     uint32_t parentOf(uint32_t parentId) const { return parentId == m_nRootId ? 0 : parentId; }
 
     platform::StopSignal m_workerStop;
     std::vector<std::unique_ptr<platform::CWinThread>> m_workers;
-
-    // The map names handed to the main window; they outlive the posts.
-    QString m_strOpenedMapName;
-    QString m_strSavedMapName;
+    BOOL m_bModified = FALSE;
 };
 
 // 1 when an IpStatus record of the document has exactly that address.
-int IsInIpStatusList(const QString &address, OrbaDocument *document);
+int IsInIpStatusList(const QString &address, OrbaMap *document);
 // The worst status of the direct members of `parentId`, Ignore left out;
 // 0 when there is none. The caller holds the document lock.
-uint8_t GetGroupHighestStatus(int32_t parentId, OrbaDocument *document);
+uint8_t GetGroupHighestStatus(int32_t parentId, OrbaMap *document);
 
 // The last part of `path` after its last '/', cut before its first '.';
 // empty parts do not count.
 void GetFileTitleWithoutExtension(QString &path);
 // The name a map is shown by: the path itself, or its file title when it has folders.
 QString MapNameOf(const QString &path);
+// The number of nodes the map file at `path` holds; -1 when it cannot be
+// read or is no map file.
+int64_t MapFileNodeCount(const QString &path);

@@ -1,4 +1,4 @@
-#include "platform/framework/Archive.h"
+#include "platform/core/Archive.h"
 
 #include "platform/core/AnsiCodePage.h"
 
@@ -9,7 +9,7 @@
 #include <cstring>
 #include <type_traits>
 
-namespace framework {
+namespace platform {
 
 namespace {
 
@@ -205,4 +205,4 @@ CArchive &CArchive::operator>>(QString &text)
     return *this;
 }
 
-} // namespace framework
+} // namespace platform

@@ -19,9 +19,6 @@ class CThreadNamedPipe;
 class CMainApp : public framework::CWinApp
 {
 public:
-    // The application name and the main window's title.
-    static inline const QString kAppName = QStringLiteral("Velmora");
-
     // `newFrame` and `newView` make the main frame and the group tree view
     // for the document template.
     CMainApp(std::function<framework::CFrameWnd *()> newFrame, std::function<framework::CView *()> newView);
@@ -40,12 +37,6 @@ public:
     // Starts Quorlane, not waited for; a failure is silent.
     static BOOL StartDeviceMonitor();
 
-    // Whether both texts parse as IPv6 addresses with the same 16 bytes.
-    static BOOL CompareIPv6Address(const QString &a, const QString &b);
-    // Whether two address texts name one device: equal texts, or one IPv6
-    // address written two ways. An IPv4 text never equals an IPv6 one.
-    static BOOL IsSameIpAddress(const QString &a, const QString &b);
-
     // The main window, stored once it is shown; the pipe thread's owner.
     HWND m_hMainWnd = 0;
     // The pipe link's server end; other parts send pipe commands through it.
@@ -57,19 +48,6 @@ private:
     std::unique_ptr<ShowRequestListener> m_showRequests;
 };
 
-// The exit code of a console that could not start; the reason has been
-// shown in a message box.
-constexpr int kStartFailedExitCode = 1;
-// Marks this run as a failed start: however the program then ends, it ends
-// with kStartFailedExitCode. Any thread may call it.
-void MarkStartFailed();
-
 // The running console's end of the link to the device monitor; null until
 // start-up has made it (or outside the console).
 CThreadNamedPipe *MonitorPipe();
-
-// What start-up asks the main frame for first: WM_AUTOLOAD_MAP when the
-// stored map is to be opened and a path is stored, WM_NEW_DEFAULT_MAP when
-// auto-load is off, 0 (nothing) when it is on but the stored path is empty
-// or one character long.
-UINT FirstMapMessage();

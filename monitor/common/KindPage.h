@@ -9,8 +9,6 @@
 #include <functional>
 #include <memory>
 
-class CDlgAddDevice;
-
 class KindPage
 {
 public:
@@ -37,15 +35,13 @@ public:
     virtual void SelectGroup(int) {}
     // The main dialog's client size; list views size their grid.
     virtual void OnSize(UINT, int, int) {}
-    virtual void SetAddDeviceDialog(CDlgAddDevice *) {}
+    // The main dialog's Add Device dialog, which the page's "+" shows.
+    virtual void SetAddDeviceDialog(framework::CWnd *) {}
 };
 
 // Makes the page of a kind as a hidden child of `parent`; null for a kind
 // whose page the program does not have.
 using KindPageFactory = std::function<std::unique_ptr<KindPage>(MonitorKind kind, framework::CWnd &parent)>;
-
-// The program's own pages.
-std::unique_ptr<KindPage> CreateKindPage(MonitorKind kind, framework::CWnd &parent);
 
 // Posted by a list view whenever its selection changes: wParam the kind
 // (MonitorKind), lParam the number of selected rows.

@@ -1,4 +1,6 @@
-#include "engine/MainApp.h"
+#include "console/MainApp.h"
+
+#include "console/OrbaDocument.h"
 
 #include "engine/ConsoleMessages.h"
 #include "engine/AppGlobals.h"
@@ -6,7 +8,7 @@
 #include "engine/LangString.h"
 #include "platform/core/ShowRequest.h"
 #include "engine/Node.h"
-#include "engine/OrbaDocument.h"
+#include "engine/OrbaDocumentLoadMap.h"
 #include "engine/PelwickIds.h"
 #include "engine/ThreadNamedPipeConsole.h"
 #include "engine/TrapReceiverThread.h"
@@ -16,7 +18,6 @@
 #include "platform/framework/DocTemplate.h"
 #include "platform/framework/FrameWnd.h"
 
-#include <atomic>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -57,21 +58,7 @@ Bind bindTrapPort(int family)
     return bound == 0 ? Bind::Bound : Bind::Taken;
 }
 
-std::atomic<bool> startFailed{false};
-
 } // namespace
-
-void MarkStartFailed()
-{
-    startFailed = true;
-}
-
-UINT FirstMapMessage()
-{
-    if (!g_bAutoLoadMap)
-        return WM_NEW_DEFAULT_MAP;
-    return g_strMapFilePath.size() > 1 ? WM_AUTOLOAD_MAP : 0;
-}
 
 CThreadNamedPipe *MonitorPipe()
 {
@@ -127,8 +114,9 @@ BOOL CMainApp::InitInstance()
     m_pPipeThread->SetThreadPriority(platform::THREAD_PRIORITY_NORMAL);
 
     // Posted, so the map opens from the message loop once start-up is done.
+    // The default map is opened when its file is there.
     if (const UINT message = FirstMapMessage())
-        m_pMainWnd->PostMessage(message, 0, 0);
+        m_pMainWnd->PostMessage(message, message == WM_NEW_DEFAULT_MAP ? kOpenDefaultMapFile : 0, 0);
 
     g_nodeClipboard.clear();
     CollectLocalAddresses(g_strLocalAddress);
@@ -150,7 +138,7 @@ BOOL CMainApp::InitInstance()
 int CMainApp::ExitInstance()
 {
     const int code = CWinApp::ExitInstance();
-    return code == 0 && startFailed ? kStartFailedExitCode : code;
+    return code == 0 && StartFailed() ? kStartFailedExitCode : code;
 }
 
 int CMainApp::ProbeTrapPort()

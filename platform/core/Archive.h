@@ -1,5 +1,5 @@
 #pragma once
-// The framework archive: values written one after another, little-endian,
+// The archive encoding: values written one after another, little-endian,
 // and texts as length-prefixed strings. Map files are exactly this encoding.
 #include "platform/core/WinTypes.h"
 
@@ -11,7 +11,7 @@
 
 class QIODevice;
 
-namespace framework {
+namespace platform {
 
 class CArchiveException : public std::exception
 {
@@ -91,4 +91,4 @@ private:
     Mode m_mode;
 };
 
-} // namespace framework
+} // namespace platform

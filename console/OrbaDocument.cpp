@@ -1,0 +1,139 @@
+#include "console/OrbaDocument.h"
+
+#include "engine/ConsoleMessages.h"
+#include "engine/AppGlobals.h"
+#include "engine/LangString.h"
+#include "console/MainApp.h"
+#include "engine/OrbaDocumentLoadMap.h"
+#include "engine/PelwickIds.h"
+#include "engine/PipeCommands.h"
+#include "engine/ThreadNamedPipe.h"
+#include "platform/core/MessageBoxService.h"
+#include "platform/framework/FrameWnd.h"
+#include "platform/framework/WinApp.h"
+
+#include <QFileInfo>
+#include <memory>
+
+namespace {
+
+void postToMainWindow(UINT message)
+{
+    if (framework::CWnd *main = framework::AfxGetMainWnd())
+        main->PostMessage(message, 0, 0);
+}
+
+// The frame may handle the title after the name changed again: it gets its own copy.
+void postMapTitle(const QString &name)
+{
+    if (framework::CWnd *main = framework::AfxGetMainWnd())
+        platform::PostMessage(main->GetSafeHwnd(), WM_SET_MAP_TITLE, std::make_unique<QString>(name));
+}
+
+} // namespace
+
+OrbaDocument::OrbaDocument()
+{
+    // The program's workers; a map built without the program (tests) has none.
+    if (framework::AfxGetApp())
+        StartWorkers();
+}
+
+OrbaDocument::~OrbaDocument()
+{
+    // Before the map's own destructor: no worker may meet a half-destroyed document.
+    StopWorkers();
+}
+
+void OrbaDocument::DeleteContents()
+{
+    OrbaMap::DeleteContents();
+    UpdateAllViews(nullptr);
+}
+
+BOOL OrbaDocument::OnNewDocument()
+{
+    const BOOL result = CDocument::OnNewDocument();
+    m_bFileHoldsThisMap = false;
+    postToMainWindow(WM_NEW_DEFAULT_MAP);
+    // Only now, with the new map there, does the monitor drop the old one's devices.
+    if (CThreadNamedPipe *pipe = MonitorPipe())
+        pipe->WriteCommand(PIPE_DELETE_ALL_DEVICE);
+    return result;
+}
+
+BOOL OrbaDocument::OnOpenDocument(const QString &path)
+{
+    QString error;
+    const MapRead read = readMap(path, &error);
+    if (read != MapRead::Read)
+        framework::AfxMessageBox(QStringLiteral("Failed to open document.\n%1: %2").arg(path, error), MB_ICONEXCLAMATION);
+    // The open map stays, under its own name.
+    if (read == MapRead::Unreadable)
+        return FALSE;
+    SaveLoadMapSettings();
+    m_bRebuildTree = 1;
+    m_nPreviousGroup = 0;
+    postToMainWindow((m_dwListStyle & 1) ? WM_SET_REPORT_STYLE : WM_SET_ICON_STYLE);
+    postToMainWindow(WM_DEVICE_INFO_CHANGED);
+    postMapTitle(GetTitle());
+    // The monitor drops the old map's devices before it asks for the new ones.
+    if (CThreadNamedPipe *pipe = MonitorPipe())
+        pipe->WriteCommand(PIPE_DELETE_ALL_DEVICE);
+    return read == MapRead::Read;
+}
+
+BOOL OrbaDocument::OnSaveDocument(const QString &path)
+{
+    return saveMap(path, false);
+}
+
+BOOL OrbaDocument::SaveMapAs(const QString &path)
+{
+    return saveMap(path, true);
+}
+
+BOOL OrbaDocument::saveMap(const QString &path, bool replaceAgreed)
+{
+    if (!replaceAgreed && !mayReplace(path))
+        return FALSE;
+    QString error;
+    // A map that was not written keeps its name, its file and its changes.
+    if (!WriteMapFile(path, &error)) {
+        framework::AfxMessageBox(QStringLiteral("Failed to save document.\n%1: %2").arg(path, error), MB_ICONEXCLAMATION);
+        return FALSE;
+    }
+    SaveLoadMapSettings();
+    postMapTitle(GetTitle());
+    return TRUE;
+}
+
+bool OrbaDocument::mayReplace(const QString &path)
+{
+    if (m_bFileHoldsThisMap && QFileInfo(path) == QFileInfo(GetPathName()))
+        return true;
+    const int64_t nodes = MapFileNodeCount(path);
+    if (nodes <= 0)
+        return true;
+    // Another map's devices are never lost to a save without the user's word.
+    const QString question = LoadLangString(IDS_REPLACE_OTHER_MAP_ASK).arg(path).arg(nodes);
+    framework::CWnd *main = framework::AfxGetMainWnd();
+    return platform::MessageBox(main ? main->GetSafeHwnd() : 0, question, main ? main->GetWindowText() : QString(),
+                                MB_YESNO | MB_ICONWARNING)
+           == IDYES;
+}
+
+void OrbaDocument::SetPathName(const QString &path)
+{
+    CDocument::SetPathName(path);
+    SetTitle(MapNameOf(path));
+}
+
+BOOL OrbaDocument::CanCloseFrame(framework::CFrameWnd *frame)
+{
+    if (!IsModified())
+        return TRUE;
+    const int answer = platform::MessageBox(frame ? frame->GetSafeHwnd() : 0, LoadLangString(IDS_NOT_SAVED_CLOSE),
+                                            frame ? frame->GetWindowText() : QString(), MB_YESNO);
+    return answer == IDNO ? FALSE : TRUE;
+}

@@ -1,0 +1,46 @@
+#pragma once
+// The console's document: the open network map inside the framework's
+// document, so that the frame opens, saves and closes it and its views
+// follow it.
+#include "engine/OrbaMap.h"
+#include "platform/framework/Document.h"
+
+#include <QString>
+
+class OrbaDocument : public framework::CDocument, public OrbaMap
+{
+public:
+    // Starts the map's workers when the program runs.
+    OrbaDocument();
+    // The workers end before the document and its views go.
+    ~OrbaDocument() override;
+
+    void Serialize(platform::CArchive &ar) override { OrbaMap::Serialize(ar); }
+    // The map emptied, then the views are told.
+    void DeleteContents() override;
+    // The framework's flag is the map's.
+    void SetModifiedFlag(BOOL modified = TRUE) override { CDocument::SetModifiedFlag(modified); }
+    BOOL IsModified() const override { return CDocument::IsModified(); }
+
+    // The framework's new map, then the main window is asked for the default map.
+    BOOL OnNewDocument() override;
+    // Opens or saves the map at `path`; a failure is reported. Afterwards the
+    // main window learns the list style and the map's name, except after a
+    // file that could not be read, which changes nothing.
+    BOOL OnOpenDocument(const QString &path) override;
+    // Saves to `path`; a map file there that holds nodes and is not this
+    // map's own file is replaced only when the user says so.
+    BOOL OnSaveDocument(const QString &path) override;
+    // Saves to `path` with its replacement already agreed to (Save As).
+    BOOL SaveMapAs(const QString &path);
+    // The map is named by its file's title (site for ".../site.mapv4").
+    void SetPathName(const QString &path) override;
+    // Asks before a modified map is left; it offers no saving.
+    BOOL CanCloseFrame(framework::CFrameWnd *frame) override;
+
+private:
+    BOOL saveMap(const QString &path, bool replaceAgreed);
+    // Whether a save may replace what lies at `path`, asking when it holds
+    // nodes of another map.
+    bool mayReplace(const QString &path);
+};

@@ -1,0 +1,6 @@
+#include "monitor/common/MonitorApp.h"
+
+CMonitorApp *MonitorApp()
+{
+    return dynamic_cast<CMonitorApp *>(framework::AfxGetApp());
+}

@@ -1,0 +1,180 @@
+// The map files behind the console's open, save and new map: which file a
+// save writes, what the question before a new map names, and that no map
+// of devices is lost to a restart, a failed save or a save over it. Files
+// are compared byte for byte with maps written by hand from the layout.
+#include "MainFrameFixture.h"
+#include "engine/PelwickIds.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/MapFileBytes.h"
+#include "tests/support/MapNodes.h"
+
+namespace {
+
+QList<Node> lastRunsMap()
+{
+    Node ups = mapnodes::treeNode(NodeKind::Device, 11, 10, 2, "UPS-A", "127.0.0.2");
+    ups.m_cStatus = 5;
+    ups.m_strReadCommunity = QStringLiteral("public");
+    return {mapnodes::treeNode(NodeKind::Group, 10, 0, 1, "Hall"), ups,
+            mapnodes::treeNode(NodeKind::Device, 12, 0, 1, "UPS-B", "127.0.0.3")};
+}
+
+} // namespace
+
+class MapFileSafety : public MainFrame
+{
+protected:
+    QList<Node> liveNodes()
+    {
+        platform::CAutoCriticalSection lock(&g_csDocument);
+        return m_document->m_nodeList;
+    }
+    QString rootText() { return m_tree->GetTreeCtrl().GetItemText(m_tree->GetTreeCtrl().GetRootItem()); }
+    QStringList boxesWith(const QString &words) const { return m_boxes.texts().filter(words); }
+    // The map as the console holds it now, written by hand.
+    QByteArray liveMapBytes() { return mapbytes::map(liveNodes()); }
+    // Start-up's default map is there.
+    void startWithDefaultMap()
+    {
+        startConsole();
+        ASSERT_TRUE(harness::pumpUntil([&] { return m_document->GetPathName() == inFolder("NewMap.mapv4"); }));
+        harness::pumpFor(std::chrono::milliseconds(50));
+    }
+    // The console with site.mapv4 opened by File > Open; the file's bytes.
+    QByteArray openSiteMap()
+    {
+        const QByteArray site = mapbytes::map(lastRunsMap());
+        filebytes::write(inFolder("site.mapv4"), site);
+        startWithDefaultMap();
+        m_dialogs.answers = {inFolder("site.mapv4")};
+        command(framework::ID_FILE_OPEN);
+        waitForNodes(3);
+        return site;
+    }
+    void waitForNodes(qsizetype count)
+    {
+        ASSERT_TRUE(harness::pumpUntil([&] { return liveNodes().size() == count && m_tree->GetTreeCtrl().GetCount() == UINT(count + 1); }));
+        harness::pumpFor(std::chrono::milliseconds(50));
+    }
+
+    mainframe::ScriptedFileDialogs m_dialogs;
+};
+
+TEST_F(MapFileSafety, StartOpensTheDefaultMapOfTheLastRunAndSaveKeepsItsDevices)
+{
+    filebytes::write(inFolder("NewMap.mapv4"), mapbytes::map(lastRunsMap()));
+    startConsole();
+    waitForNodes(3);
+    EXPECT_EQ(rootText(), "NewMap");
+    EXPECT_EQ(liveNodes().value(1).m_cStatus, 0) << "loaded statuses start afresh";
+
+    command(ID_FILE_SAVE_MAP);
+    const QByteArray saved = filebytes::read(inFolder("NewMap.mapv4"));
+    EXPECT_EQ(saved, liveMapBytes());
+    EXPECT_TRUE(saved.contains(mapbytes::Bytes().text("UPS-A").b));
+    EXPECT_TRUE(m_boxes.texts().isEmpty()) << qPrintable(m_boxes.texts().join('\n'));
+}
+
+TEST_F(MapFileSafety, SaveAsksBeforeAMapNotReadFromTheFileReplacesTheDevicesInIt)
+{
+    startWithDefaultMap();
+    // The default map's file holds another run's devices; this map never read it.
+    const QByteArray other = mapbytes::map(lastRunsMap());
+    filebytes::write(inFolder("NewMap.mapv4"), other);
+
+    m_boxes.answerNext(IDNO);
+    command(ID_FILE_SAVE_MAP);
+    EXPECT_EQ(filebytes::read(inFolder("NewMap.mapv4")), other);
+    ASSERT_EQ(boxesWith("holds another map with 3 devices and groups").size(), 1)
+        << qPrintable(m_boxes.texts().join('\n'));
+
+    m_boxes.answerNext(IDYES);
+    command(ID_FILE_SAVE_MAP);
+    EXPECT_EQ(filebytes::read(inFolder("NewMap.mapv4")), mapbytes::map({}));
+    // Now the file holds this map: the next save asks nothing.
+    command(ID_FILE_SAVE_MAP);
+    EXPECT_EQ(boxesWith("holds another map").size(), 2);
+}
+
+TEST_F(MapFileSafety, NewMapAsksAboutAndSavesTheFileTheMapIsIn)
+{
+    const QByteArray site = openSiteMap();
+    EXPECT_EQ(rootText(), "site");
+    m_dialogs.answers = {inFolder("other.mapv4")};
+    command(ID_FILE_SAVE_MAP_AS);
+    harness::pumpFor(std::chrono::milliseconds(50));
+    EXPECT_EQ(rootText(), "other");
+
+    // An edit, then File > New: the question names the file the map is in,
+    // and Yes saves it there.
+    m_document->SetModifiedFlag(TRUE);
+    const QByteArray edited = liveMapBytes();
+    m_boxes.answerNext(IDYES);
+    command(framework::ID_FILE_NEW);
+    EXPECT_EQ(boxesWith("Save changes"), QStringList{"Save changes to other?"});
+    EXPECT_EQ(filebytes::read(inFolder("other.mapv4")), edited);
+    EXPECT_EQ(filebytes::read(inFolder("site.mapv4")), site);
+    EXPECT_TRUE(liveNodes().isEmpty());
+    EXPECT_TRUE(harness::pumpUntil([&] { return rootText() == "NewMap"; }));
+
+    // A map never read from a file: the question names the default map,
+    // whose file Yes writes, and the new map follows.
+    {
+        platform::CAutoCriticalSection lock(&g_csDocument);
+        m_document->m_nodeList = {mapnodes::treeNode(NodeKind::Device, 0, 0, 1, "UPS-C", "127.0.0.4")};
+    }
+    m_document->SetModifiedFlag(TRUE);
+    const QByteArray fresh = liveMapBytes();
+    m_boxes.answerNext(IDYES);
+    command(framework::ID_FILE_NEW);
+    EXPECT_EQ(boxesWith("Save changes").value(1), "Save changes to NewMap?");
+    EXPECT_EQ(filebytes::read(inFolder("NewMap.mapv4")), fresh);
+    EXPECT_TRUE(liveNodes().isEmpty());
+    EXPECT_FALSE(m_document->IsModified());
+}
+
+TEST_F(MapFileSafety, FailedSaveAsKeepsTheMapsFileNameAndChanges)
+{
+    const QByteArray site = openSiteMap();
+    m_document->SetModifiedFlag(TRUE);
+
+    m_dialogs.answers = {inFolder("no-such-folder/elsewhere")};
+    EXPECT_EQ(filebytes::read(inFolder("site.mapv4")), site);
+    command(ID_FILE_SAVE_MAP_AS);
+    harness::pumpFor(std::chrono::milliseconds(50));
+    EXPECT_EQ(boxesWith("Failed to save document").size(), 1);
+    EXPECT_EQ(rootText(), "site");
+    EXPECT_EQ(m_document->GetPathName(), inFolder("site.mapv4"));
+    EXPECT_TRUE(m_document->IsModified());
+    EXPECT_EQ(mainframe::readValue("LoadMap", "MapFilePath").value_or(mainframe::Stored{}).text(), inFolder("site.mapv4"));
+
+    // The next Save writes the map's own file.
+    command(ID_FILE_SAVE_MAP);
+    EXPECT_EQ(boxesWith("Failed to save document").size(), 1);
+    EXPECT_EQ(filebytes::read(inFolder("site.mapv4")), liveMapBytes());
+    EXPECT_FALSE(m_document->IsModified());
+}
+
+TEST_F(MapFileSafety, NewMapEmptiesTheDeviceMonitorOnlyOnceItIsThere)
+{
+    startWithDefaultMap();
+    {
+        platform::CAutoCriticalSection lock(&g_csDocument);
+        m_document->m_nodeList = {mapnodes::treeNode(NodeKind::Device, 0, 0, 1, "UPS-C", "127.0.0.4")};
+    }
+    m_document->SetModifiedFlag(TRUE);
+    harness::pumpFor(std::chrono::milliseconds(200));
+    std::string message;
+    while (m_monitor.receive(&message, 50)) {
+    }
+
+    m_boxes.answerNext(IDCANCEL);
+    command(framework::ID_FILE_NEW);
+    EXPECT_FALSE(monitorReceives(pipetest::message("DELETE_ALL_DEVICE"), 500));
+    EXPECT_EQ(liveNodes().size(), 1);
+
+    m_boxes.answerNext(IDNO);
+    command(framework::ID_FILE_NEW);
+    EXPECT_TRUE(monitorReceives(pipetest::message("DELETE_ALL_DEVICE"), 3000));
+    EXPECT_TRUE(liveNodes().isEmpty());
+}
