@@ -51,15 +51,18 @@ bool ReadLoadMapSettings()
 
 void SaveLoadMapSettings()
 {
-    platform::HKEY loadMap = 0;
-    // No installer made the key here: the first save makes it.
-    if (platform::RegCreateKeyEx(platform::HKEY_LOCAL_MACHINE, kRootKey + QStringLiteral("\\LoadMap"), &loadMap)
-        != platform::ERROR_SUCCESS)
-        return;
-    writeText(loadMap, QStringLiteral("EnableAutoLoad"), g_bAutoLoadMap ? QStringLiteral("enable") : QStringLiteral("disable"));
-    if (g_strMapFilePath.size() > 1)
-        writeText(loadMap, QStringLiteral("MapFilePath"), g_strMapFilePath);
-    platform::RegCloseKey(loadMap);
+    // Each write flushes the settings file to disk: the window goes on meanwhile.
+    platform::RegWriteInBackground([autoLoad = g_bAutoLoadMap != 0, path = g_strMapFilePath] {
+        platform::HKEY loadMap = 0;
+        // No installer made the key here: the first save makes it.
+        if (platform::RegCreateKeyEx(platform::HKEY_LOCAL_MACHINE, kRootKey + QStringLiteral("\\LoadMap"), &loadMap)
+            != platform::ERROR_SUCCESS)
+            return;
+        writeText(loadMap, QStringLiteral("EnableAutoLoad"), autoLoad ? QStringLiteral("enable") : QStringLiteral("disable"));
+        if (path.size() > 1)
+            writeText(loadMap, QStringLiteral("MapFilePath"), path);
+        platform::RegCloseKey(loadMap);
+    });
 }
 
 UINT FirstMapMessage()
