@@ -179,7 +179,7 @@ void BM_MonitorGridPolling(benchmark::State &state)
     columns.append(doc.m_arrColSets[COLSET_ORBA].mid(doc.m_arrColSets[COLSET_ORBA].size() - 2));
     doc.SetOrbaColumns(columns);
     addDevices(doc, COLSET_ORBA);
-    const MonitorContext context {&doc, folder.filePath(QStringLiteral("Quorlane.cfg"))};
+    const MonitorContext context {.document = &doc, .configPath = folder.filePath(QStringLiteral("Quorlane.cfg"))};
 
     QWidget host;
     host.resize(1600, 1000);
@@ -205,7 +205,7 @@ void BM_MonitorGridOfKind(benchmark::State &state)
     CCfgDocument doc;
     const int columnSet = int(state.range(0));
     addDevices(doc, columnSet);
-    const MonitorContext context {&doc, folder.filePath(QStringLiteral("Quorlane.cfg"))};
+    const MonitorContext context {.document = &doc, .configPath = folder.filePath(QStringLiteral("Quorlane.cfg"))};
 
     QWidget host;
     host.resize(1600, 1000);

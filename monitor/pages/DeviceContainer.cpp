@@ -186,7 +186,7 @@ void CDeviceContainer::OnDelete()
 
 void CDeviceContainer::OnParameter()
 {
-    RunParameterDialog(m_kind.kind, *this);
+    RunParameterDialog(m_kind.kind, *this, m_context);
 }
 
 void CDeviceContainer::EchoDevice(const PipeDeviceRecord *record)

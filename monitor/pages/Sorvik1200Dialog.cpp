@@ -436,7 +436,7 @@ void CSorvik1200Dialog::OnDelete()
 
 void CSorvik1200Dialog::OnParameter()
 {
-    CDlgSorvik1200Para dialog(this);
+    CDlgSorvik1200Para dialog(m_context, this);
     dialog.SetNotifyWindow(GetSafeHwnd());
     dialog.DoModal();
 }

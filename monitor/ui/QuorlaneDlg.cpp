@@ -36,7 +36,7 @@ CComboBox *combo(const framework::CWnd &dialog, UINT id)
 } // namespace
 
 CQuorlaneDlg::CQuorlaneDlg(CCfgDocument &doc, QString cfgPath, KindPageFactory pages)
-    : framework::CDialog(IDD_QUORLANE_DIALOG), m_context {&doc, std::move(cfgPath)},
+    : framework::CDialog(IDD_QUORLANE_DIALOG), m_context {.document = &doc, .configPath = std::move(cfgPath)},
       m_pageFactory(std::move(pages)), m_pipe(std::make_unique<MonitorPipeClient>())
 {
     m_context.writeCommand = [this](const char *word, const void *record) { m_pipe->WriteCommand(word, record); };

@@ -35,7 +35,7 @@ protected:
 
     harness::TempDir dir;
     CCfgDocument doc;
-    MonitorContext context {&doc, QString(), {}};
+    MonitorContext context {.document = &doc};
     std::unique_ptr<dialogdriver::ScriptedMessageBoxes> boxes;
 
 private:

@@ -144,7 +144,7 @@ protected:
     QTemporaryDir dir;
     QString cfgPath = dir.path() + QStringLiteral("/Quorlane.cfg");
     CCfgDocument doc;
-    MonitorContext context {&doc, cfgPath, {}};
+    MonitorContext context {.document = &doc, .configPath = cfgPath};
     framework::CWnd host;
     ConsoleFrame frame;
     std::unique_ptr<CThreadNamedPipe> console;

@@ -65,7 +65,7 @@ protected:
 
     QTemporaryDir dir;
     CCfgDocument doc;
-    MonitorContext context {&doc, dir.path() + QStringLiteral("/Quorlane.cfg"), {}};
+    MonitorContext context {.document = &doc, .configPath = dir.path() + QStringLiteral("/Quorlane.cfg")};
     framework::CWnd host;
 };
 
