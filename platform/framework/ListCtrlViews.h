@@ -273,7 +273,11 @@ protected:
     }
     void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override
     {
+        // The base leaves the painter's clip set to the region it found,
+        // which is an empty one (everything clipped) when there was none.
+        painter->save();
         QHeaderView::paintSection(painter, rect, logicalIndex);
+        painter->restore();
         const auto &columns = m_owner->m_model->columns;
         if (logicalIndex < 0 || logicalIndex >= columns.size())
             return;
@@ -288,7 +292,10 @@ protected:
         else if (align & Qt::AlignRight)
             x = rect.right() - 4 - column.bitmap.width();
         const int y = rect.top() + (rect.height() - column.bitmap.height()) / 2;
+        painter->save();
+        painter->setClipRect(rect);
         painter->drawPixmap(qMin(x, rect.right() - column.bitmap.width()), y, column.bitmap);
+        painter->restore();
     }
 
 private:
