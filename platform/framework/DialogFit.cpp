@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
@@ -34,6 +35,18 @@ public:
             m_horizontal = makeBar(Qt::Horizontal, content.width() - m_view.width(),
                                    QRect(0, m_view.height(), m_view.width(), extent));
         connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { reveal(now); });
+        dialog->installEventFilter(this);
+    }
+
+protected:
+    // The wheel anywhere on the dialog scrolls it, as over any scrolled view.
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        QScrollBar *bar = m_vertical ? m_vertical : m_horizontal;
+        if (watched != m_dialog || event->type() != QEvent::Wheel || !bar)
+            return false;
+        QApplication::sendEvent(bar, event);
+        return true;
     }
 
 private:

@@ -27,6 +27,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QWheelEvent>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <QTest>
@@ -216,6 +217,11 @@ TEST(Dialogs, ADialogTallerThanTheScreenScrollsItsControlsIntoReach)
     EXPECT_FALSE(view.contains(ok->geometry()));
     EXPECT_TRUE(view.contains(edit->geometry()));
 
+    // The wheel on the dialog scrolls it.
+    QWheelEvent wheel(QPointF(10, 200), window->mapToGlobal(QPointF(10, 200)), QPoint(), QPoint(0, -120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(window, &wheel);
+    EXPECT_GT(bar->value(), 0);
     bar->setValue(bar->maximum());
     EXPECT_TRUE(view.contains(ok->geometry())) << "the last row scrolled into view";
     EXPECT_TRUE(view.contains(tall.GetDlgItem(IDCANCEL)->GetWidget()->geometry()));
