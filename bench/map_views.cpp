@@ -8,7 +8,9 @@
 // 100 ms, a status change under 10 ms, the idle pass well under the 100 ms
 // between two passes.
 // Runs offscreen; the views stand alone with their document, no frame.
+// Each figure has beside it the longest the window thread went unanswered.
 #include "BigMap.h"
+#include "bench/WindowWatchdog.h"
 #include "console/OrbaFileView.h"
 #include "console/OrbaTreeView.h"
 #include "console/StatusChangeRelay.h"
@@ -86,15 +88,27 @@ Panes &panes()
     return *shared;
 }
 
+WindowWatchdog &watchdog()
+{
+    panes();
+    static WindowWatchdog shared;
+    shared.forget();
+    return shared;
+}
+
 void OpenMapFileIntoTreeAndList(benchmark::State &state)
 {
     Panes &p = panes();
+    WindowWatchdog &dog = watchdog();
     for (auto _ : state) {
         state.PauseTiming();
         p.document.DeleteContents();
         state.ResumeTiming();
+        dog.watch();
         p.open();
+        dog.rest();
     }
+    dog.report(state);
     state.counters["tree items"] = double(p.tree->GetTreeCtrl().GetCount());
     state.counters["list items"] = double(p.list->GetListCtrl().GetItemCount());
 }
@@ -105,12 +119,16 @@ void SelectGroupOf1000Devices(benchmark::State &state)
     Panes &p = panes();
     p.open();
     CTreeCtrl &tree = p.tree->GetTreeCtrl();
+    WindowWatchdog &dog = watchdog();
     for (auto _ : state) {
         state.PauseTiming();
         tree.SelectItem(tree.GetRootItem());
         state.ResumeTiming();
+        dog.watch();
         tree.SelectItem(p.bigGroup());
+        dog.rest();
     }
+    dog.report(state);
     state.counters["list items"] = double(p.list->GetListCtrl().GetItemCount());
 }
 BENCHMARK(SelectGroupOf1000Devices)->Unit(benchmark::kMillisecond)->Iterations(10);
@@ -122,14 +140,18 @@ void SortGroupOf1000ByAddress(benchmark::State &state)
     p.tree->GetTreeCtrl().SelectItem(p.bigGroup());
     p.list->SendMessage(WM_SET_REPORT_STYLE, 0, 0);
     CListCtrl &list = p.list->GetListCtrl();
+    WindowWatchdog &dog = watchdog();
     for (auto _ : state) {
         state.PauseTiming();
         p.document.m_nSortOrder = 2; // the next click ascends after a rebuild in list order
         emit list.columnClick(0);
         emit list.columnClick(1);
         state.ResumeTiming();
+        dog.watch();
         emit list.columnClick(1);
+        dog.rest();
     }
+    dog.report(state);
     state.counters["rows"] = double(list.GetItemCount());
 }
 BENCHMARK(SortGroupOf1000ByAddress)->Unit(benchmark::kMillisecond)->Iterations(10);

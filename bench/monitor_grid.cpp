@@ -1,11 +1,13 @@
-// The device monitor's grid of 400 Orba devices with 20 columns (17 of them
-// asked every cycle) polled at its 3-second period against one snmpd on the
-// wildcard address that answers for every device (127.0.1.1 ... 127.0.2.150
-// on lo of a private network namespace). Reports the longest stall of the
-// user-interface thread (how late a 5 ms probe timer fires), the periods
+// The device monitor's grids polled at their 3-second period, 400 devices
+// each, against one snmpd on the wildcard address that answers for every
+// device (127.0.1.1 ... 127.0.2.150 on lo of a private network namespace):
+// the Orba grid with 20 columns (17 of them asked every cycle), and the
+// Tervalon, Tervalon IO 2400, Fenn and ATS grids with their columns out of
+// the box. Reports the longest stall of the window thread, the periods
 // between cycle starts, how long each cycle kept sending, the CPU time of
-// this process per request and its peak memory. Needs root for the
-// namespace and port 161; skipped otherwise.
+// this process and its peak memory. Needs root for the namespace and port
+// 161; skipped otherwise.
+#include "bench/WindowWatchdog.h"
 #include "engine/PipeRecords.h"
 #include "monitor/core/CfgDocument.h"
 #include "monitor/grid/GridContext.h"
@@ -64,15 +66,97 @@ long peakMemoryKb()
     return usage.ru_maxrss;
 }
 
-void BM_MonitorGridPolling(benchmark::State &state)
+QApplication &application()
 {
     static int argc = 1;
     static char name[] = "monitor_grid";
     static char *argv[] = {name, nullptr};
     qputenv("QT_QPA_PLATFORM", "offscreen");
     static QApplication *app = new QApplication(argc, argv);
-    (void)app;
+    return *app;
+}
 
+void addDevices(CCfgDocument &doc, int columnSet)
+{
+    for (int i = 0; i < kDevices; ++i) {
+        CDeviceData device;
+        device.m_strGroup = QStringLiteral("Bench");
+        device.m_strName = QStringLiteral("Device %1").arg(i);
+        device.m_strIP = deviceAddress(i);
+        device.m_strReadCommunity = QStringLiteral("public");
+        device.m_nSNMP = 2;
+        doc.m_arrDevices[columnSet][0].append(device);
+    }
+}
+
+// Polls the view's grid for kCycles cycles and reports; `requestsPerCycle`
+// 0 when the kind's requests are not counted.
+void pollAndReport(benchmark::State &state, CViewEx &view, const QString &answered, int requestsPerCycle)
+{
+    CListCtrlMib &grid = view.Grid();
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        QList<qint64> starts, sendingMs;
+        bool wasSending = false;
+        qint64 startedAt = 0;
+        WindowWatchdog dog;
+        QTimer probe;
+        probe.setTimerType(Qt::PreciseTimer);
+        probe.setInterval(kProbeMs);
+        QObject::connect(&probe, &QTimer::timeout, [&] {
+            const bool sending = grid.IsSending();
+            if (sending && !wasSending) {
+                startedAt = clock.elapsed();
+                starts.append(startedAt);
+            }
+            if (!sending && wasSending)
+                sendingMs.append(clock.elapsed() - startedAt);
+            wasSending = sending;
+        });
+        const double cpuBefore = cpuSeconds();
+        probe.start();
+        dog.watch();
+        view.StartPolling();
+        // A kind that asks nothing never sends: a few periods are enough to see it.
+        while (starts.size() <= kCycles && clock.elapsed() < 3000 * (kCycles + 2))
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        view.StopPolling();
+        dog.rest();
+        const qint64 longestStall = dog.longestStallMs();
+        const double cpu = cpuSeconds() - cpuBefore;
+
+        QList<qint64> periods{0};
+        for (int i = 1; i < starts.size(); ++i)
+            periods.append(starts[i] - starts[i - 1]);
+        if (periods.size() > 1)
+            periods.removeFirst();
+        const qint64 longestPeriod = *std::max_element(periods.begin(), periods.end());
+        const qint64 shortestPeriod = *std::min_element(periods.begin(), periods.end());
+        const qint64 longestSending = sendingMs.isEmpty() ? 0 : *std::max_element(sendingMs.begin(), sendingMs.end());
+        int filled = 0;
+        for (int row = 0; row < grid.GetItemCount(); ++row)
+            filled += answered.isEmpty() ? !grid.GetItemText(row, 3).isEmpty() : grid.GetItemText(row, 3) == answered;
+        const double cycles = qMax<double>(1, double(starts.size()));
+        dog.report(state);
+        state.counters["period_min_ms"] = double(shortestPeriod);
+        state.counters["period_max_ms"] = double(longestPeriod);
+        state.counters["sending_max_ms"] = double(longestSending);
+        state.counters["cpu_ms_per_cycle"] = cpu * 1e3 / cycles;
+        if (requestsPerCycle > 0)
+            state.counters["cpu_us_per_request"] = cpu * 1e6 / (requestsPerCycle * cycles);
+        state.counters["peak_rss_MB"] = double(peakMemoryKb()) / 1024.0;
+        state.counters["rows_answered"] = filled;
+        std::printf("%s, %d devices: window stall max %lld ms, %d cycles, period %lld..%lld ms, sending at most "
+                    "%lld ms a cycle, CPU %.1f ms a cycle, peak RSS %.1f MB, %d rows answered\n",
+                    qPrintable(view.Name()), kDevices, longestStall, int(starts.size()), shortestPeriod,
+                    longestPeriod, longestSending, cpu * 1e3 / cycles, double(peakMemoryKb()) / 1024.0, filled);
+    }
+}
+
+void BM_MonitorGridPolling(benchmark::State &state)
+{
+    application();
     std::string whyNot;
     const auto netns = harness::NetNamespace::enter(whyNot);
     if (!netns) {
@@ -94,82 +178,59 @@ void BM_MonitorGridPolling(benchmark::State &state)
     }
     columns.append(doc.m_arrColSets[COLSET_ORBA].mid(doc.m_arrColSets[COLSET_ORBA].size() - 2));
     doc.SetOrbaColumns(columns);
-    for (int i = 0; i < kDevices; ++i) {
-        CDeviceData device;
-        device.m_strGroup = QStringLiteral("Bench");
-        device.m_strName = QStringLiteral("UPS %1").arg(i);
-        device.m_strIP = deviceAddress(i);
-        device.m_strReadCommunity = QStringLiteral("public");
-        device.m_nSNMP = 2;
-        doc.m_arrDevices[COLSET_ORBA][0].append(device);
-    }
+    addDevices(doc, COLSET_ORBA);
     SetGridContext({&doc, folder.filePath(QStringLiteral("Quorlane.cfg")), {}, {}, {}});
 
     QWidget host;
     host.resize(1600, 1000);
     auto *view = new CViewOrba;
     view->Create(QStringLiteral("ViewOrba"), QRect(0, 0, 1600, 1000), &host);
-    CListCtrlMib &grid = view->Grid();
-    const int requestsPerCycle = kDevices * int(std::size(kColumns));
+    pollAndReport(state, *view, QStringLiteral("230.1"), kDevices * int(std::size(kColumns)));
+    delete view->GetWidget();
+    SetGridContext({});
+}
 
-    for (auto _ : state) {
-        QElapsedTimer clock;
-        clock.start();
-        qint64 lastProbe = 0, longestStall = 0;
-        QList<qint64> starts, sendingMs;
-        bool wasSending = false;
-        qint64 startedAt = 0;
-        // One probe for both: its own waking must not be what costs the CPU.
-        QTimer probe;
-        probe.setTimerType(Qt::PreciseTimer);
-        probe.setInterval(kProbeMs);
-        QObject::connect(&probe, &QTimer::timeout, [&] {
-            const qint64 now = clock.elapsed();
-            longestStall = std::max(longestStall, now - lastProbe - kProbeMs);
-            lastProbe = now;
-            const bool sending = grid.IsSending();
-            if (sending && !wasSending) {
-                startedAt = clock.elapsed();
-                starts.append(startedAt);
-            }
-            if (!sending && wasSending)
-                sendingMs.append(clock.elapsed() - startedAt);
-            wasSending = sending;
-        });
-        const double cpuBefore = cpuSeconds();
-        probe.start();
-        view->StartPolling();
-        while (starts.size() <= kCycles)
-            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-        view->StopPolling();
-        const double cpu = cpuSeconds() - cpuBefore;
-
-        QList<qint64> periods;
-        for (int i = 1; i < starts.size(); ++i)
-            periods.append(starts[i] - starts[i - 1]);
-        const qint64 longestPeriod = *std::max_element(periods.begin(), periods.end());
-        const qint64 shortestPeriod = *std::min_element(periods.begin(), periods.end());
-        const qint64 longestSending = sendingMs.isEmpty() ? 0 : *std::max_element(sendingMs.begin(), sendingMs.end());
-        int filled = 0;
-        for (int row = 0; row < grid.GetItemCount(); ++row)
-            filled += grid.GetItemText(row, 3) == u"230.1" ? 1 : 0;
-        const double requests = double(requestsPerCycle) * double(starts.size());
-        state.counters["gui_stall_max_ms"] = double(longestStall);
-        state.counters["period_min_ms"] = double(shortestPeriod);
-        state.counters["period_max_ms"] = double(longestPeriod);
-        state.counters["sending_max_ms"] = double(longestSending);
-        state.counters["cpu_us_per_request"] = cpu * 1e6 / requests;
-        state.counters["peak_rss_MB"] = double(peakMemoryKb()) / 1024.0;
-        state.counters["rows_answered"] = filled;
-        std::printf("%d devices x %d asked columns: GUI stall max %lld ms, period %lld..%lld ms, sending at most "
-                    "%lld ms a cycle, CPU %.1f us per request, peak RSS %.1f MB, %d rows answered\n",
-                    kDevices, int(std::size(kColumns)), longestStall, shortestPeriod, longestPeriod, longestSending,
-                    cpu * 1e6 / requests, double(peakMemoryKb()) / 1024.0, filled);
+// The other four kinds with the columns they have out of the box.
+void BM_MonitorGridOfKind(benchmark::State &state)
+{
+    application();
+    std::string whyNot;
+    const auto netns = harness::NetNamespace::enter(whyNot);
+    if (!netns) {
+        state.SkipWithError(("skipped: " + whyNot).c_str());
+        return;
     }
+    harness::SimulatedDevice responder("0.0.0.0", answers());
+
+    QTemporaryDir folder;
+    CCfgDocument doc;
+    const int columnSet = int(state.range(0));
+    addDevices(doc, columnSet);
+    SetGridContext({&doc, folder.filePath(QStringLiteral("Quorlane.cfg")), {}, {}, {}});
+
+    QWidget host;
+    host.resize(1600, 1000);
+    CViewEx *view = nullptr;
+    switch (columnSet) {
+    case COLSET_TERVALON: view = new CViewTervalon; break;
+    case COLSET_TERVALON_IO2400: view = new CViewTervalonIO2400; break;
+    case COLSET_FENN: view = new CViewFenn; break;
+    default: view = new CViewATS; break;
+    }
+    view->Create(view->Name(), QRect(0, 0, 1600, 1000), &host);
+    pollAndReport(state, *view, QString(), 0);
     delete view->GetWidget();
     SetGridContext({});
 }
 
 BENCHMARK(BM_MonitorGridPolling)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MonitorGridOfKind)
+    ->ArgName("column_set")
+    ->Arg(COLSET_TERVALON)
+    ->Arg(COLSET_TERVALON_IO2400)
+    ->Arg(COLSET_FENN)
+    ->Arg(COLSET_ATS)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

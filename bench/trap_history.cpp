@@ -1,8 +1,10 @@
 // The trap history on a trap log of 1,000,000 lines, 100,000 of them in
 // the current period: how soon the window shows, how long until one
 // device's history and the whole map's are in the list, a search over the
-// whole map, and one acknowledgement. Peak memory is the process's
+// whole map, and one acknowledgement, each with the longest the window
+// thread went unanswered beside it. Peak memory is the process's
 // high-water mark, so run one benchmark per process to read it for each.
+#include "bench/WindowWatchdog.h"
 #include "console/TrapDlg.h"
 #include "engine/AppGlobals.h"
 #include "engine/PelwickIds.h"
@@ -91,18 +93,22 @@ void openHistory(benchmark::State &state, const QString *address, int mode)
     log();
     double shownMs = 0;
     qsizetype rows = 0;
+    WindowWatchdog dog;
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
+        dog.watch();
         TrapDlg dialog(nullptr, address, mode);
         dialog.Create(IDD_TRAP_LIST);
         dialog.ShowWindow(framework::SW_SHOW);
         QCoreApplication::processEvents();
         shownMs = double(timer.nsecsElapsed()) / 1e6;
         waitLoaded(dialog);
+        dog.rest();
         rows = static_cast<CListCtrl *>(dialog.GetDlgItem(trap_list::IDC_LIST)->GetWidget())->GetItemCount();
         dialog.DestroyWindow();
     }
+    dog.report(state);
     state.counters["shown_ms"] = shownMs;
     state.counters["rows"] = double(rows);
     state.counters["peak_MB"] = peakMegabytes();
@@ -132,13 +138,18 @@ void BM_SearchWholeMap(benchmark::State &state)
     dialog.Create(IDD_TRAP_LIST);
     waitLoaded(dialog);
     auto *list = static_cast<CListCtrl *>(dialog.GetDlgItem(trap_list::IDC_LIST)->GetWidget());
+    WindowWatchdog dog;
     for (auto _ : state) {
         state.PauseTiming();
         dialog.OnCmdMsg(trap_list::IDC_SEARCH_ALL, 0); // every row again, no keyword
         dialog.SetDlgItemText(trap_list::IDC_KEYWORD, QStringLiteral("UPS 42"));
         state.ResumeTiming();
+        dog.watch();
         dialog.OnCmdMsg(trap_list::IDC_SEARCH, 0);
+        waitLoaded(dialog);
+        dog.rest();
     }
+    dog.report(state);
     state.counters["rows_left"] = double(list->GetItemCount());
     dialog.DestroyWindow();
 }
@@ -152,8 +163,10 @@ void BM_SortWholeMapByDeviceName(benchmark::State &state)
     waitLoaded(dialog);
     auto *list = static_cast<CListCtrl *>(dialog.GetDlgItem(trap_list::IDC_LIST)->GetWidget());
     double sortMs = 0;
+    WindowWatchdog dog;
     for (auto _ : state) {
         QElapsedTimer timer;
+        dog.watch();
         emit list->columnClick(2);
         // Reading again runs in the background; what is left at its end is the sort.
         while (dialog.IsLoading()) {
@@ -161,8 +174,11 @@ void BM_SortWholeMapByDeviceName(benchmark::State &state)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         }
         sortMs = double(timer.nsecsElapsed()) / 1e6;
+        dog.rest();
     }
     state.counters["last_step_ms"] = sortMs;
+    state.counters["rows"] = double(list->GetItemCount());
+    dog.report(state);
     dialog.DestroyWindow();
 }
 
@@ -175,13 +191,17 @@ void BM_AcknowledgeOneEvent(benchmark::State &state)
     waitLoaded(dialog);
     auto *list = static_cast<CListCtrl *>(dialog.GetDlgItem(trap_list::IDC_LIST)->GetWidget());
     int row = 0;
+    WindowWatchdog dog;
     for (auto _ : state) {
         state.PauseTiming();
         list->SetItemState(-1, 0, LVIS_SELECTED);
         list->SetItemState(row++ % list->GetItemCount(), LVIS_SELECTED, LVIS_SELECTED);
         state.ResumeTiming();
+        dog.watch();
         dialog.OnCmdMsg(trap_list::IDC_ACKNOWLEDGE, 0);
+        dog.rest();
     }
+    dog.report(state);
     dialog.DestroyWindow();
 }
 

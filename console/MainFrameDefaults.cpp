@@ -4,56 +4,40 @@
 
 #include "engine/ConsoleHelpers.h"
 #include "platform/core/ProgramFolder.h"
-#include "platform/core/Registry.h"
+#include "platform/core/RegKey.h"
 
 namespace {
 
-using platform::HKEY;
-
-// A REG_SZ of `text`, with its terminating NUL when `withNul`.
-bool writeText(HKEY key, const QString &name, const QString &text, bool withNul)
-{
-    const DWORD size = DWORD((text.size() + (withNul ? 1 : 0)) * 2);
-    return platform::RegSetValueEx(key, name, platform::REG_SZ, reinterpret_cast<const BYTE *>(text.utf16()), size)
-        == platform::ERROR_SUCCESS;
-}
+using platform::RegKey;
 
 // Whether the value is stored, whatever its type or size: a value that is
 // there, even a damaged one, is the user's and is not replaced.
-bool exists(HKEY key, const QString &name)
+bool exists(const RegKey &key, const QString &name)
 {
     DWORD type = 0;
     DWORD size = 0;
-    const platform::LSTATUS status = platform::RegQueryValueEx(key, name, &type, nullptr, &size);
+    const platform::LSTATUS status = platform::RegQueryValueEx(key.Handle(), name, &type, nullptr, &size);
     return status == platform::ERROR_SUCCESS || status == platform::ERROR_MORE_DATA;
 }
 
-bool writeWhenMissing(HKEY key, const QString &name, const QString &text, bool withNul)
+bool writeWhenMissing(RegKey &key, const QString &name, const QString &text, bool withNul)
 {
-    return exists(key, name) || writeText(key, name, text, withNul);
+    return exists(key, name) || key.WriteText(name, text, withNul);
 }
 
 // One of the two log keys: "SaveLog" and "WaitTime" and the log folder,
 // each only when missing, so a folder chosen in the log settings lasts.
 bool logDefaults(const QString &keyName, const QString &pathName, const QString &path)
 {
-    HKEY key = 0;
-    if (platform::RegCreateKeyEx(platform::HKEY_LOCAL_MACHINE, keyName, &key) != platform::ERROR_SUCCESS)
-        return false;
-    const bool ok = writeWhenMissing(key, QStringLiteral("SaveLog"), QStringLiteral("enable"), false)
+    RegKey key(keyName, platform::HKEY_LOCAL_MACHINE, RegKey::Mode::Create);
+    return key.IsOpen() && writeWhenMissing(key, QStringLiteral("SaveLog"), QStringLiteral("enable"), false)
         && writeWhenMissing(key, pathName, path, true)
         && writeWhenMissing(key, QStringLiteral("WaitTime"), QStringLiteral("60"), false);
-    platform::RegCloseKey(key);
-    return ok;
 }
 
 bool createKey(const QString &name)
 {
-    HKEY key = 0;
-    if (platform::RegCreateKeyEx(platform::HKEY_LOCAL_MACHINE, name, &key) != platform::ERROR_SUCCESS)
-        return false;
-    platform::RegCloseKey(key);
-    return true;
+    return RegKey(name, platform::HKEY_LOCAL_MACHINE, RegKey::Mode::Create).IsOpen();
 }
 
 } // namespace

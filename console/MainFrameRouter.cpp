@@ -18,7 +18,7 @@
 #include "engine/TrapSet.h"
 #include "platform/core/MessageBoxService.h"
 #include "platform/core/MessagePayload.h"
-#include "platform/core/Registry.h"
+#include "platform/core/RegKey.h"
 #include "platform/framework/Icons.h"
 #include "platform/framework/StatusBar.h"
 #include "platform/snmplib/SnmpDll.h"
@@ -274,17 +274,13 @@ LRESULT CMainFrameWnd::OnShowMessage(WPARAM wParam, LPARAM style)
 bool CMainFrameWnd::SwitchPinAuthenticationOff()
 {
     SetSmsPinAuthenticationOff();
-    platform::HKEY key = 0;
-    if (platform::RegOpenKeyEx(platform::HKEY_LOCAL_MACHINE, QStringLiteral("SOFTWARE\\Tollary_Velmora\\SMS"), &key)
-        != platform::ERROR_SUCCESS) {
+    platform::RegKey key(QStringLiteral("SOFTWARE\\Tollary_Velmora\\SMS"));
+    if (!key.IsOpen()) {
         platform::MessageBox(GetSafeHwnd(), LoadLangString(IDS_REGISTER_FAIL), LoadLangString(IDS_REGISTER_FAIL_CAPTION),
                              MB_OK | MB_ICONSTOP);
         return false;
     }
-    const QString disable = QStringLiteral("Disable");
-    platform::RegSetValueEx(key, QStringLiteral("Authentication"), platform::REG_SZ,
-                            reinterpret_cast<const BYTE *>(disable.utf16()), DWORD(disable.size() * 2));
-    platform::RegCloseKey(key);
+    key.WriteText(QStringLiteral("Authentication"), QStringLiteral("Disable"));
     return true;
 }
 

@@ -25,9 +25,6 @@ enum Column { ColDate, ColTime, ColName, ColAddress, ColMessage, ColSeverity, Co
 struct SortContext
 {
     int order;
-    // Per record, the text of the sorted column; made once, so that a
-    // comparison of a long list only compares.
-    std::vector<QString> keys;
 };
 
 // The texts a user reads for severities 5, 4 and 3.
@@ -42,28 +39,16 @@ uint8_t severityOfText(const QString &text)
     return 0;
 }
 
-// One shared text per severity, as a long list shows the few over and over.
-const QString &severityText(uint8_t severity)
+// One shared text per severity value, as a long list shows the few over and over.
+const TrapHistoryTexts &severityTexts()
 {
-    static const std::vector<QString> texts = [] {
-        std::vector<QString> all;
+    static const TrapHistoryTexts texts = [] {
+        TrapHistoryTexts all;
         for (int s = 0; s < 256; ++s)
             all.push_back(QString::fromLatin1(StatusName(uint8_t(s))));
         return all;
     }();
-    return texts[severity];
-}
-
-QString columnOf(const TrapSet &r, int column)
-{
-    switch (column) {
-    case ColDate: return r.m_strDate;
-    case ColTime: return r.m_strTime;
-    case ColName: return r.m_strName;
-    case ColAddress: return r.m_strIP;
-    case ColMessage: return r.m_strMessage;
-    default: return severityText(r.m_cSeverity);
-    }
+    return texts;
 }
 
 } // namespace
@@ -84,9 +69,12 @@ TrapDlg::TrapDlg(framework::CWnd *parent, const QString *address, int acknowledg
 
 TrapDlg::~TrapDlg()
 {
-    // The reading stops before what receives its parts goes.
+    // The reading stops before what receives its parts goes, and the list
+    // asks the records no more once they are gone.
     m_loader.reset();
     m_receiver.reset();
+    if (m_list)
+        m_list->SetTextCallback({});
 }
 
 BOOL TrapDlg::OnInitDialog()
@@ -130,6 +118,8 @@ BOOL TrapDlg::OnInitDialog()
     GetDlgItem(IDC_ACKNOWLEDGE)->ShowWindow(m_nAcknowledge ? framework::SW_SHOW : framework::SW_HIDE);
     GetDlgItem(IDC_CLEAR_HISTORY)->EnableWindow(FALSE);
 
+    // A long history keeps its texts once, in the records.
+    m_list->SetTextCallback([this](LPARAM index, int column) { return RowText(index, column); });
     // The list control reports to its dialog through its signals.
     QObject::connect(m_list, &CListCtrl::itemChanged, m_list, [this](const ListViewNotify &) { OnItemchangedList(); });
     QObject::connect(m_list, &CListCtrl::dblClick, m_list, [this](const ListViewNotify &) { OnButtonDetail(); });
@@ -142,23 +132,28 @@ BOOL TrapDlg::OnInitDialog()
     return TRUE;
 }
 
-void TrapDlg::LoadTrapLog(std::function<void()> then)
+void TrapDlg::LoadTrapLog(int sortColumn)
 {
     m_loader.reset();
-    m_records.clear();
-    m_lineAcknowledged.clear();
     m_list->DeleteAllItems();
-    m_afterLoad = std::move(then);
+    m_records.clear();
+    m_texts.clear();
+    m_lineAcknowledged.clear();
     if (!m_receiver)
         m_receiver = std::make_unique<QObject>();
     const uint64_t generation = ++m_generation;
     ShowLoading(true);
     QPointer<QObject> receiver = m_receiver.get();
+    TrapHistorySort sort;
+    if (sortColumn >= 0)
+        sort = {sortColumn, m_nSortOrder == 2, severityTexts()};
     m_loader = std::make_unique<TrapHistoryLoader>(
-        m_strAddress, m_nAcknowledge != 0, [this, receiver, generation](TrapHistoryLoader::Part &&part) {
+        m_strAddress, m_nAcknowledge != 0,
+        [this, receiver, generation](TrapHistoryLoader::Part &&part) {
             auto shared = std::make_shared<TrapHistoryLoader::Part>(std::move(part));
             platform::PostCall(receiver.data(), [this, generation, shared] { OnLoadedPart(generation, *shared); });
-        });
+        },
+        std::move(sort));
     m_period = m_loader->period();
 }
 
@@ -168,9 +163,11 @@ void TrapDlg::OnLoadedPart(uint64_t generation, TrapHistoryLoader::Part &part)
     if (generation != m_generation || !m_loader)
         return;
     const size_t first = m_records.size();
-    for (TrapHistoryRecord &record : part.records) {
-        m_lineAcknowledged.push_back(record.trap.m_nAcknowledged != 0);
-        m_records.push_back(std::move(record));
+    m_texts.insert(m_texts.end(), std::make_move_iterator(part.newTexts.begin()),
+                   std::make_move_iterator(part.newTexts.end()));
+    for (const TrapHistoryRecord &record : part.records) {
+        m_lineAcknowledged.push_back(record.acknowledged != 0);
+        m_records.push_back(record);
     }
     AppendRows(first, m_records.size(), -1);
     m_loadedUpTo = part.bytesRead;
@@ -181,8 +178,9 @@ void TrapDlg::OnLoadedPart(uint64_t generation, TrapHistoryLoader::Part &part)
     }
     m_loader.reset();
     ShowLoading(false);
-    if (std::function<void()> then = std::move(m_afterLoad))
-        then();
+    // Every record has its row, in file order: the sorted order is of rows too.
+    if (!part.order.empty())
+        m_list->OrderItems(QVector<int>(part.order.begin(), part.order.end()));
 }
 
 void TrapDlg::ShowLoading(bool loading)
@@ -201,30 +199,34 @@ void TrapDlg::ShowLoading(bool loading)
         GetDlgItem(IDC_CLEAR_HISTORY)->EnableWindow(m_records.empty() ? FALSE : TRUE);
 }
 
-QVector<QString> TrapDlg::RowTexts(const TrapSet &record) const
+QString TrapDlg::RowText(LPARAM index, int column) const
 {
-    static const QString ack = QStringLiteral("ACK");
-    static const QString nack = QStringLiteral("NACK");
-    QVector<QString> texts{record.m_strDate, record.m_strTime,   record.m_strName,
-                           record.m_strIP,   record.m_strMessage, columnOf(record, ColSeverity)};
-    if (m_nAcknowledge)
-        texts.append(record.m_cSeverity < 3 ? QString() : record.m_nAcknowledged ? ack : nack);
-    return texts;
+    if (index < 0 || size_t(index) >= m_records.size())
+        return QString();
+    const TrapHistoryRecord &record = m_records[size_t(index)];
+    switch (column) {
+    case ColDate: return m_texts[record.date];
+    case ColTime: return m_texts[record.time];
+    case ColName: return m_texts[record.name];
+    case ColAddress: return m_texts[record.address];
+    case ColMessage: return m_texts[record.message];
+    case ColSeverity: return severityTexts()[record.severity];
+    case ColAcknowledge:
+        if (!m_nAcknowledge || record.severity < 3)
+            return QString();
+        return record.acknowledged ? QStringLiteral("ACK") : QStringLiteral("NACK");
+    default: return QString();
+    }
 }
 
 void TrapDlg::AppendRows(size_t first, size_t last, int severity)
 {
-    QVector<QVector<QString>> texts;
     QVector<LPARAM> data;
-    texts.reserve(qsizetype(last - first));
     data.reserve(qsizetype(last - first));
-    for (size_t i = first; i < last; ++i) {
-        if (severity >= 0 && m_records[i].trap.m_cSeverity != severity)
-            continue;
-        texts.append(RowTexts(m_records[i].trap));
-        data.append(LPARAM(i));
-    }
-    m_list->AppendItems(texts, data);
+    for (size_t i = first; i < last; ++i)
+        if (severity < 0 || m_records[i].severity == severity)
+            data.append(LPARAM(i));
+    m_list->AppendItems(data);
 }
 
 void TrapDlg::OnSelchangeCtrl1033()
@@ -239,7 +241,9 @@ void TrapDlg::OnButtonSearch()
     const QString keyword = m_keyword->GetWindowText();
     if (keyword.isEmpty())
         return;
-    m_list->DeleteItemsIf([&](int row) { return !RowHasKeyword(ColumnTexts(row, ColMessage + 1), keyword); });
+    // Columns 0 to 4 are the record's texts as loaded.
+    const TrapHistoryKeyword search(m_texts, keyword);
+    m_list->DeleteItemsIf([&](int row) { return !search.isIn(m_records[size_t(m_list->GetItemData(row))]); });
     OnItemchangedList();
 }
 
@@ -280,33 +284,19 @@ int TrapDlg::CompareItems(LPARAM a, LPARAM b, LPARAM sort)
     return context->order == 2 ? result : -result;
 }
 
-int TrapDlg::CompareItemsByColumn(LPARAM a, LPARAM b, LPARAM sort)
-{
-    const auto *context = reinterpret_cast<const SortContext *>(sort);
-    // UTF-16 code units, case-sensitive.
-    const int result = context->keys[size_t(a)].compare(context->keys[size_t(b)], Qt::CaseSensitive);
-    return context->order == 2 ? result : -result;
-}
-
 void TrapDlg::OnColumnclickList(int column)
 {
     if (m_nCleared || column < ColDate || column > ColSeverity || IsLoading())
         return;
     m_nSortOrder = m_nSortOrder == 2 ? 1 : 2;
-    m_nSortColumn = column;
     if (column == ColDate) {
-        SortContext context{m_nSortOrder, {}};
+        SortContext context{m_nSortOrder};
         m_list->SortItems(&TrapDlg::CompareItems, DWORD_PTR(&context));
         return;
     }
-    // Every record is shown again, then sorted by the column's text.
-    LoadTrapLog([this] {
-        SortContext context{m_nSortOrder, {}};
-        context.keys.reserve(m_records.size());
-        for (const TrapHistoryRecord &record : m_records)
-            context.keys.push_back(columnOf(record.trap, m_nSortColumn));
-        m_list->SortItems(&TrapDlg::CompareItemsByColumn, DWORD_PTR(&context));
-    });
+    // Every record is shown again, then sorted by the column's text; the
+    // reader works the order out beside the reading.
+    LoadTrapLog(column);
 }
 
 void TrapDlg::OnItemchangedList()
@@ -321,15 +311,19 @@ bool TrapDlg::RewriteTrapLog(const TrapSet &record)
     // The first listed line of this period that matches and is not yet
     // marked is the line the whole log would give; when none is, the line
     // can only come after those read.
-    const auto same = [&](const TrapSet &r) {
-        return r.m_strDate == record.m_strDate && r.m_strTime == record.m_strTime && r.m_strName == record.m_strName
-               && r.m_strIP == record.m_strIP && r.m_strMessage == record.m_strMessage
-               && r.m_cSeverity == record.m_cSeverity;
+    const auto placeOf = [&](const QString &text) {
+        return uint32_t(std::find(m_texts.begin(), m_texts.end(), text) - m_texts.begin());
+    };
+    const uint32_t places[] = {placeOf(record.m_strDate), placeOf(record.m_strTime), placeOf(record.m_strName),
+                               placeOf(record.m_strIP), placeOf(record.m_strMessage)};
+    const auto same = [&](const TrapHistoryRecord &r) {
+        return r.date == places[0] && r.time == places[1] && r.name == places[2] && r.address == places[3]
+               && r.message == places[4] && r.severity == record.m_cSeverity;
     };
     int64_t from = m_loadedUpTo;
     int candidate = -1;
     for (size_t i = 0; i < m_records.size(); ++i)
-        if (!m_lineAcknowledged[i] && same(m_records[i].trap)) {
+        if (!m_lineAcknowledged[i] && same(m_records[i])) {
             from = m_records[i].offset;
             candidate = int(i);
             break;
@@ -363,7 +357,7 @@ void TrapDlg::OnButtonAcknowledge()
         record.m_cSeverity = severityOfText(texts.at(ColSeverity));
         // A severity without a name of its own ("????") is the record's.
         if (record.m_cSeverity == 0 && index >= 0 && size_t(index) < m_records.size())
-            record.m_cSeverity = m_records[size_t(index)].trap.m_cSeverity;
+            record.m_cSeverity = m_records[size_t(index)].severity;
         record.m_nAcknowledged = texts.at(ColAcknowledge) == QLatin1String("NACK") ? 0 : 1;
         if (!RewriteTrapLog(record))
             continue;

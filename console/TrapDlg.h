@@ -12,6 +12,7 @@
 #include "platform/framework/Dialog.h"
 
 #include <QObject>
+#include <QPointer>
 #include <memory>
 #include <vector>
 
@@ -34,13 +35,15 @@ public:
 
 private:
     // Reads the log in the background into the loaded records, filling
-    // the list as the lines come; `then` runs once all are in.
-    void LoadTrapLog(std::function<void()> then = {});
+    // the list as the lines come; with a sort column, the rows are put in
+    // its order once all are in.
+    void LoadTrapLog(int sortColumn = -1);
     void OnLoadedPart(uint64_t generation, TrapHistoryLoader::Part &part);
     void ShowLoading(bool loading);
     // Rows for the loaded records of severity `severity` (-1 all), appended.
     void AppendRows(size_t first, size_t last, int severity);
-    QVector<QString> RowTexts(const TrapSet &record) const;
+    // The text of a row in `column`, from its record.
+    QString RowText(LPARAM index, int column) const;
 
     void OnSelchangeCtrl1033();
     void OnButtonSearch();
@@ -61,9 +64,9 @@ private:
     void FitColumnsToList(int columnCount);
 
     static int CompareItems(LPARAM a, LPARAM b, LPARAM sort);
-    static int CompareItemsByColumn(LPARAM a, LPARAM b, LPARAM sort);
 
     std::vector<TrapHistoryRecord> m_records;
+    TrapHistoryTexts m_texts;
     // Per record: whether its log line reads acknowledged, as far as this dialog knows.
     std::vector<char> m_lineAcknowledged;
     int64_t m_loadedUpTo = 0; // the log's offset after the last line read
@@ -72,15 +75,13 @@ private:
     int m_nAcknowledge;
     int m_nCleared = 0;
     int m_nSortOrder = 2;
-    int m_nSortColumn = 0;
 
-    CListCtrl *m_list = nullptr;
+    QPointer<CListCtrl> m_list;
     CComboBox *m_severity = nullptr;
     CEdit *m_keyword = nullptr;
 
     std::unique_ptr<TrapHistoryLoader> m_loader;
     uint64_t m_generation = 0;
-    std::function<void()> m_afterLoad;
     // Receives the loader's parts on the user-interface thread.
     std::unique_ptr<QObject> m_receiver;
 };

@@ -2,7 +2,7 @@
 
 #include "console/AddDeviceDlg.h"
 #include "console/TrapDlg.h"
-#include "devlogs/LogViewDlg.h"
+#include "devlogs/dialogs/LogViewDlg.h"
 #include "engine/AppGlobals.h"
 
 TreeDialogs &treeDialogs()

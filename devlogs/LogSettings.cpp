@@ -1,49 +1,29 @@
 #include "devlogs/LogSettings.h"
 
-#include "platform/core/Registry.h"
-
-using namespace platform;
+#include "platform/core/RegKey.h"
 
 namespace {
 
-constexpr DWORD kTextChars = 260; // 259 characters and the terminator
-
-std::optional<QString> readText(HKEY key, const QString &name)
-{
-    char16_t buffer[kTextChars] = {};
-    DWORD type = 0;
-    DWORD size = sizeof buffer;
-    if (RegQueryValueEx(key, name, &type, reinterpret_cast<BYTE *>(buffer), &size) != ERROR_SUCCESS || type != REG_SZ)
-        return std::nullopt;
-    const QString text = QString::fromUtf16(buffer, qsizetype(size / 2));
-    const qsizetype nul = text.indexOf(QChar(0));
-    return nul < 0 ? text : text.left(nul);
-}
+constexpr qsizetype kTextBytes = 260 * 2; // 259 characters and the terminator
 
 } // namespace
 
 std::optional<LogSettings> readLogSettings(const LogCollection &collection)
 {
-    HKEY key = 0;
-    if (RegOpenKeyEx(HKEY_LOCAL_MACHINE, collection.settingsKey, &key) != ERROR_SUCCESS)
+    const platform::RegKey key(collection.settingsKey);
+    if (!key.IsOpen())
         return std::nullopt;
     LogSettings settings;
-    settings.saveLog = readText(key, QStringLiteral("SaveLog"));
-    settings.folder = readText(key, collection.folderValue);
-    settings.waitTime = readText(key, QStringLiteral("WaitTime"));
-    RegCloseKey(key);
+    settings.saveLog = key.ReadText(QStringLiteral("SaveLog"), kTextBytes);
+    settings.folder = key.ReadText(collection.folderValue, kTextBytes);
+    settings.waitTime = key.ReadText(QStringLiteral("WaitTime"), kTextBytes);
     return settings;
 }
 
 bool writeLogSetting(const LogCollection &collection, const QString &name, const QString &text)
 {
-    HKEY key = 0;
-    if (RegOpenKeyEx(HKEY_LOCAL_MACHINE, collection.settingsKey, &key) != ERROR_SUCCESS)
-        return false;
-    const bool written = RegSetValueEx(key, name, REG_SZ, reinterpret_cast<const BYTE *>(text.utf16()),
-                                       DWORD(text.size() * 2)) == ERROR_SUCCESS;
-    RegCloseKey(key);
-    return written;
+    platform::RegKey key(collection.settingsKey);
+    return key.IsOpen() && key.WriteText(name, text);
 }
 
 bool isLogSavingOn(const std::optional<QString> &saveLog)

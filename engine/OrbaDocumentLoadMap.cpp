@@ -2,64 +2,39 @@
 
 #include "engine/AppGlobals.h"
 #include "engine/ConsoleMessages.h"
-#include "platform/core/Registry.h"
+#include "platform/core/RegKey.h"
 
 namespace {
 
 const QString kRootKey = QStringLiteral("SOFTWARE\\Tollary_Velmora");
-
-// A REG_SZ value of `key` into a buffer of 260 bytes, cut after the stored
-// characters; false when it cannot be read.
-bool readText(platform::HKEY key, const QString &name, QString *text)
-{
-    BYTE buffer[260];
-    DWORD size = sizeof buffer;
-    DWORD type = 0;
-    if (platform::RegQueryValueEx(key, name, &type, buffer, &size) != platform::ERROR_SUCCESS || type != platform::REG_SZ)
-        return false;
-    const QString stored = QString::fromUtf16(reinterpret_cast<const char16_t *>(buffer), size / 2);
-    *text = stored.left(stored.indexOf(QChar(u'\0')));
-    return true;
-}
-
-void writeText(platform::HKEY key, const QString &name, const QString &text)
-{
-    platform::RegSetValueEx(key, name, platform::REG_SZ, reinterpret_cast<const BYTE *>(text.utf16()),
-                            DWORD(text.size() * 2));
-}
+constexpr qsizetype kTextBytes = 260;
 
 } // namespace
 
 bool ReadLoadMapSettings()
 {
-    platform::HKEY root = 0;
-    if (platform::RegOpenKeyEx(platform::HKEY_LOCAL_MACHINE, kRootKey, &root) != platform::ERROR_SUCCESS)
+    const platform::RegKey root(kRootKey);
+    if (!root.IsOpen())
         return false;
-    platform::HKEY loadMap = 0;
-    g_bAutoLoadMap = 0;
-    g_strMapFilePath.clear();
-    if (platform::RegOpenKeyEx(root, QStringLiteral("LoadMap"), &loadMap) == platform::ERROR_SUCCESS) {
-        QString text;
-        g_bAutoLoadMap = readText(loadMap, QStringLiteral("EnableAutoLoad"), &text) && text == QStringLiteral("enable");
-        if (!readText(loadMap, QStringLiteral("MapFilePath"), &g_strMapFilePath))
-            g_strMapFilePath.clear();
-        platform::RegCloseKey(loadMap);
-    }
-    platform::RegCloseKey(root);
+    const platform::RegKey loadMap(QStringLiteral("LoadMap"), root.Handle());
+    g_bAutoLoadMap = loadMap.ReadText(QStringLiteral("EnableAutoLoad"), kTextBytes) == QStringLiteral("enable");
+    g_strMapFilePath = loadMap.ReadText(QStringLiteral("MapFilePath"), kTextBytes).value_or(QString());
     return true;
 }
 
 void SaveLoadMapSettings()
 {
-    platform::HKEY loadMap = 0;
-    // No installer made the key here: the first save makes it.
-    if (platform::RegCreateKeyEx(platform::HKEY_LOCAL_MACHINE, kRootKey + QStringLiteral("\\LoadMap"), &loadMap)
-        != platform::ERROR_SUCCESS)
-        return;
-    writeText(loadMap, QStringLiteral("EnableAutoLoad"), g_bAutoLoadMap ? QStringLiteral("enable") : QStringLiteral("disable"));
-    if (g_strMapFilePath.size() > 1)
-        writeText(loadMap, QStringLiteral("MapFilePath"), g_strMapFilePath);
-    platform::RegCloseKey(loadMap);
+    // Each write flushes the settings file to disk: the window goes on meanwhile.
+    platform::RegWriteInBackground([autoLoad = g_bAutoLoadMap != 0, path = g_strMapFilePath] {
+        // No installer made the key here: the first save makes it.
+        platform::RegKey loadMap(kRootKey + QStringLiteral("\\LoadMap"), platform::HKEY_LOCAL_MACHINE,
+                                 platform::RegKey::Mode::Create);
+        if (!loadMap.IsOpen())
+            return;
+        loadMap.WriteText(QStringLiteral("EnableAutoLoad"), autoLoad ? QStringLiteral("enable") : QStringLiteral("disable"));
+        if (path.size() > 1)
+            loadMap.WriteText(QStringLiteral("MapFilePath"), path);
+    });
 }
 
 UINT FirstMapMessage()

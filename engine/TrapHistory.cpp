@@ -9,6 +9,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -24,9 +26,6 @@ constexpr qsizetype kLongestLine = 396;
 
 // Lines read under one hold of the trap-log lock.
 constexpr int kLinesPerPart = 20000;
-
-// The shared copies are kept while they are few; past that a text is kept as it comes.
-constexpr qsizetype kMostSharedTexts = 200000;
 
 uint8_t digitOf(QStringView field)
 {
@@ -72,7 +71,7 @@ TrapHistoryReader::TrapHistoryReader(QString address, bool acknowledgeMode, Trap
 {
 }
 
-bool TrapHistoryReader::take(const TrapLogLine &line, TrapSet &record)
+bool TrapHistoryReader::take(const TrapLogLine &line, TrapHistoryRecord &record)
 {
     qsizetype carets[10];
     if (line.text.size() > kLongestLine || !isWholeRecord(line.text, line.ended, carets))
@@ -94,13 +93,13 @@ bool TrapHistoryReader::take(const TrapLogLine &line, TrapSet &record)
     const uint8_t severity = digitOf(field(Severity));
     if (m_acknowledgeMode && (severity < 3 || severity == 255))
         return false;
-    record.m_strDate = shared(field(Date));
-    record.m_strTime = shared(field(Time));
-    record.m_strName = shared(field(Name));
-    record.m_strIP = shared(field(Address));
-    record.m_strMessage = shared(field(Message));
-    record.m_cSeverity = severity;
-    record.m_nAcknowledged = digitOf(field(Acknowledged));
+    record.date = placeOf(field(Date));
+    record.time = placeOf(field(Time));
+    record.name = placeOf(field(Name));
+    record.address = placeOf(field(Address));
+    record.message = placeOf(field(Message));
+    record.severity = severity;
+    record.acknowledged = digitOf(field(Acknowledged));
     return true;
 }
 
@@ -118,22 +117,70 @@ bool TrapHistoryReader::addressMatches(QStringView address)
     return it.value();
 }
 
-QString TrapHistoryReader::shared(QStringView view)
+uint32_t TrapHistoryReader::placeOf(QStringView view)
 {
-    const QString text = view.toString();
-    const auto it = m_texts.constFind(text);
-    if (it != m_texts.cend())
+    QString text = view.toString();
+    const auto it = m_places.constFind(text);
+    if (it != m_places.cend())
         return it.value();
-    if (m_texts.size() < kMostSharedTexts)
-        m_texts.insert(text, text);
-    return text;
+    const auto place = uint32_t(m_texts.size());
+    m_places.insert(text, place);
+    m_texts.push_back(std::move(text));
+    return place;
 }
 
-TrapHistoryLoader::TrapHistoryLoader(const QString &address, bool acknowledgeMode, Deliver deliver)
+TrapSet TrapSetOf(const TrapHistoryRecord &record, const TrapHistoryTexts &texts)
+{
+    TrapSet trap;
+    trap.m_strDate = texts[record.date];
+    trap.m_strTime = texts[record.time];
+    trap.m_strName = texts[record.name];
+    trap.m_strIP = texts[record.address];
+    trap.m_strMessage = texts[record.message];
+    trap.m_cSeverity = record.severity;
+    trap.m_nAcknowledged = record.acknowledged;
+    return trap;
+}
+
+std::vector<uint32_t> TrapHistoryOrder(const std::vector<uint32_t> &keys, const TrapHistoryTexts &texts,
+                                       bool ascending)
+{
+    // The texts in use are put in order once; the records then go into
+    // their texts' slots in file order, which keeps equal texts in it.
+    std::vector<uint32_t> count(texts.size() + 1, 0);
+    for (const uint32_t key : keys)
+        ++count[key];
+    std::vector<uint32_t> used;
+    for (uint32_t key = 0; key < texts.size(); ++key)
+        if (count[key])
+            used.push_back(key);
+    std::sort(used.begin(), used.end(), [&](uint32_t a, uint32_t b) {
+        const int result = texts[a].compare(texts[b], Qt::CaseSensitive);
+        return ascending ? result < 0 : result > 0;
+    });
+    // Places that hold the same text share one slot.
+    std::vector<uint32_t> group(texts.size(), 0);
+    std::vector<uint32_t> slot;
+    for (size_t i = 0; i < used.size(); ++i) {
+        if (i == 0 || texts[used[i]] != texts[used[i - 1]])
+            slot.push_back(0);
+        group[used[i]] = uint32_t(slot.size() - 1);
+        slot.back() += count[used[i]];
+    }
+    uint32_t next = 0;
+    for (uint32_t &start : slot)
+        next += std::exchange(start, next);
+    std::vector<uint32_t> order(keys.size());
+    for (uint32_t record = 0; record < keys.size(); ++record)
+        order[slot[group[keys[record]]]++] = record;
+    return order;
+}
+
+TrapHistoryLoader::TrapHistoryLoader(const QString &address, bool acknowledgeMode, Deliver deliver, TrapHistorySort sort)
     : m_period(CurrentTrapLogPeriod())
 {
     m_thread = std::thread(&TrapHistoryLoader::run, this, TrapHistoryReader(address, acknowledgeMode, m_period),
-                           std::move(deliver));
+                           std::move(deliver), std::move(sort));
 }
 
 TrapHistoryLoader::~TrapHistoryLoader()
@@ -142,26 +189,39 @@ TrapHistoryLoader::~TrapHistoryLoader()
     m_thread.join();
 }
 
-void TrapHistoryLoader::run(TrapHistoryReader reader, Deliver deliver)
+void TrapHistoryLoader::run(TrapHistoryReader reader, Deliver deliver, TrapHistorySort sort)
 {
     // The size at the start measures the progress; lines appended meanwhile are read too.
     const int64_t total = QFileInfo(TrapLogPath()).size();
     int64_t offset = 0;
     bool atEnd = false;
+    size_t textsDelivered = 0;
+    std::vector<uint32_t> keys;
+    const auto keyOf = [&](const TrapHistoryRecord &r) {
+        const uint32_t fields[] = {r.date, r.time, r.name, r.address, r.message, r.severity};
+        return fields[sort.column];
+    };
     while (!atEnd && !m_stop) {
         Part part;
         part.bytesTotal = total;
         offset = ReadTrapLogChunk(offset, kLinesPerPart, [&](const TrapLogLine &line, int64_t lineOffset) {
             TrapHistoryRecord record;
-            if (reader.take(line, record.trap)) {
+            if (reader.take(line, record)) {
                 record.offset = lineOffset;
-                part.records.push_back(std::move(record));
+                if (sort.column >= 0)
+                    keys.push_back(keyOf(record));
+                part.records.push_back(record);
             }
         }, &atEnd, false);
         if (offset < 0)
             atEnd = true;
+        part.newTexts.assign(reader.texts().begin() + qsizetype(textsDelivered), reader.texts().end());
+        textsDelivered = reader.texts().size();
         part.bytesRead = qMax<int64_t>(offset, 0);
         part.last = atEnd;
+        if (atEnd && sort.column >= 0)
+            part.order = TrapHistoryOrder(keys, sort.column == Severity ? sort.severityTexts : reader.texts(),
+                                          sort.ascending);
         if (!m_stop)
             deliver(std::move(part));
     }
@@ -177,14 +237,17 @@ int SeverityOfFilter(int index)
     }
 }
 
-bool RowHasKeyword(const QStringList &texts, const QString &keyword)
+TrapHistoryKeyword::TrapHistoryKeyword(const TrapHistoryTexts &texts, const QString &keyword)
+    : m_textHolds(texts.size())
 {
-    if (keyword.isEmpty())
-        return true;
-    for (const QString &text : texts)
-        if (text.contains(keyword, Qt::CaseSensitive))
-            return true;
-    return false;
+    for (size_t i = 0; i < texts.size(); ++i)
+        m_textHolds[i] = texts[i].contains(keyword, Qt::CaseSensitive) ? 1 : 0;
+}
+
+bool TrapHistoryKeyword::isIn(const TrapHistoryRecord &r) const
+{
+    return m_textHolds[r.date] || m_textHolds[r.time] || m_textHolds[r.name] || m_textHolds[r.address]
+           || m_textHolds[r.message];
 }
 
 QString TrapHistorySavePath(const QString &chosen)

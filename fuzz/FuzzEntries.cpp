@@ -146,8 +146,11 @@ void FuzzTrapHistoryLines(const uint8_t *data, size_t size)
         IsValidLogLine(text.mid(start, ended ? end + 1 - start : -1));
         const TrapLogLine read{line, line.split(u'^', Qt::SkipEmptyParts), ended};
         for (TrapHistoryReader &reader : readers) {
-            TrapSet record;
-            if (reader.take(read, record) && (record.m_strDate.isEmpty() || record.m_strMessage.isEmpty()))
+            TrapHistoryRecord record;
+            if (!reader.take(read, record))
+                continue;
+            const TrapSet trap = TrapSetOf(record, reader.texts());
+            if (trap.m_strDate.isEmpty() || trap.m_strMessage.isEmpty())
                 __builtin_trap(); // a listed line has every field
         }
         ParseSystemLogLine(line);

@@ -1,6 +1,6 @@
 #include "notify/EmailSettingsStore.h"
 
-#include "notify/NotifyRegistryKey.h"
+#include "platform/core/RegKey.h"
 
 #include <QStringList>
 
@@ -54,34 +54,34 @@ std::vector<RecvAccountSet> ParseMailRecvList(const QString &value, const QStrin
 
 bool LoadEmailSettings(EmailSettings &settings, const QString &enableWord)
 {
-    const NotifyRegistryKey key(kKey);
+    const platform::RegKey key(kKey);
     if (!key.IsOpen())
         return false;
-    settings.authentication = key.Read(QStringLiteral("Authentication"), kSettingValueBytes) == QStringLiteral("Enable");
+    settings.authentication = key.ReadText(QStringLiteral("Authentication"), kSettingValueBytes) == QStringLiteral("Enable");
     const std::pair<const char *, QString *> texts[] = {
         {"User", &settings.user},           {"Password", &settings.password},
         {"Mail Server", &settings.server},  {"Sender", &settings.senderName},
         {"Sender Address", &settings.senderAddress}, {"SMTP port", &settings.port},
     };
     for (const auto &[name, member] : texts)
-        if (const std::optional<QString> text = key.Read(QString::fromLatin1(name), kSettingValueBytes))
+        if (const std::optional<QString> text = key.ReadText(QString::fromLatin1(name), kSettingValueBytes))
             *member = *text;
-    const std::optional<QString> list = key.Read(QStringLiteral("RecvList"), kListValueBytes);
+    const std::optional<QString> list = key.ReadText(QStringLiteral("RecvList"), kListValueBytes);
     settings.receivers = list ? ParseMailRecvList(*list, enableWord) : std::vector<RecvAccountSet>();
     return true;
 }
 
 bool SaveEmailSettings(const EmailSettings &settings)
 {
-    NotifyRegistryKey key(kKey);
+    platform::RegKey key(kKey);
     return key.IsOpen()
-        && key.Write(QStringLiteral("Authentication"),
+        && key.WriteText(QStringLiteral("Authentication"),
                      settings.authentication ? QStringLiteral("Enable") : QStringLiteral("Disable"))
-        && key.Write(QStringLiteral("User"), settings.user) && key.Write(QStringLiteral("Password"), settings.password)
-        && key.Write(QStringLiteral("SMTP port"), settings.port)
-        && key.Write(QStringLiteral("Mail Server"), settings.server)
-        && key.Write(QStringLiteral("Sender"), settings.senderName)
-        && key.Write(QStringLiteral("Sender Address"), settings.senderAddress);
+        && key.WriteText(QStringLiteral("User"), settings.user) && key.WriteText(QStringLiteral("Password"), settings.password)
+        && key.WriteText(QStringLiteral("SMTP port"), settings.port)
+        && key.WriteText(QStringLiteral("Mail Server"), settings.server)
+        && key.WriteText(QStringLiteral("Sender"), settings.senderName)
+        && key.WriteText(QStringLiteral("Sender Address"), settings.senderAddress);
 }
 
 bool SaveMailRecvList(const std::vector<RecvAccountSet> &receivers, const QString &enableWord,
@@ -90,19 +90,19 @@ bool SaveMailRecvList(const std::vector<RecvAccountSet> &receivers, const QStrin
     const QString value = FormatMailRecvList(receivers, enableWord, disableWord);
     if (value.size() * 2 + 2 > kMailRecvListMaxBytes)
         return false;
-    NotifyRegistryKey key(kKey);
-    return key.IsOpen() && key.Write(QStringLiteral("RecvList"), value);
+    platform::RegKey key(kKey);
+    return key.IsOpen() && key.WriteText(QStringLiteral("RecvList"), value);
 }
 
 std::optional<platform::SmtpLogin> ReadNtlmLogin()
 {
-    const NotifyRegistryKey key(kKey);
+    const platform::RegKey key(kKey);
     if (!key.IsOpen())
         return std::nullopt;
     platform::SmtpLogin login;
-    if (key.Read(QStringLiteral("Authentication"), kListValueBytes) == QStringLiteral("Enable")) {
-        login.user = key.Read(QStringLiteral("User"), kListValueBytes).value_or(QString());
-        login.password = key.Read(QStringLiteral("Password"), kListValueBytes).value_or(QString());
+    if (key.ReadText(QStringLiteral("Authentication"), kListValueBytes) == QStringLiteral("Enable")) {
+        login.user = key.ReadText(QStringLiteral("User"), kListValueBytes).value_or(QString());
+        login.password = key.ReadText(QStringLiteral("Password"), kListValueBytes).value_or(QString());
     }
     return login;
 }

@@ -1,6 +1,6 @@
 #include "notify/SmsSettingsStore.h"
 
-#include "notify/NotifyRegistryKey.h"
+#include "platform/core/RegKey.h"
 
 #include <optional>
 
@@ -12,24 +12,24 @@ const QString kKey = QStringLiteral("SOFTWARE\\Tollary_Velmora\\SMS");
 
 bool LoadSmsSettings(SmsSettings &settings, const QString &enableWord)
 {
-    const NotifyRegistryKey key(kKey);
+    const platform::RegKey key(kKey);
     if (!key.IsOpen())
         return false;
-    const std::optional<QString> authentication = key.Read(QStringLiteral("Authentication"), 64);
+    const std::optional<QString> authentication = key.ReadText(QStringLiteral("Authentication"), 64);
     settings.authentication = authentication == QStringLiteral("Enable") || authentication == QStringLiteral("enable");
-    if (const std::optional<QString> pin = key.Read(QStringLiteral("Pin Code"), 256))
+    if (const std::optional<QString> pin = key.ReadText(QStringLiteral("Pin Code"), 256))
         settings.pin = *pin;
-    const std::optional<QString> list = key.Read(QStringLiteral("RecvList"), kRecvListMaxBytes);
+    const std::optional<QString> list = key.ReadText(QStringLiteral("RecvList"), kRecvListMaxBytes);
     settings.receivers = list ? ParseRecvList(*list, enableWord) : QList<PhoneSet>();
     return true;
 }
 
 bool SaveSmsPinSettings(bool authentication, const QString &pin)
 {
-    NotifyRegistryKey key(kKey);
+    platform::RegKey key(kKey);
     return key.IsOpen()
-        && key.Write(QStringLiteral("Authentication"), authentication ? QStringLiteral("Enable") : QStringLiteral("Disable"))
-        && key.Write(QStringLiteral("Pin Code"), pin);
+        && key.WriteText(QStringLiteral("Authentication"), authentication ? QStringLiteral("Enable") : QStringLiteral("Disable"))
+        && key.WriteText(QStringLiteral("Pin Code"), pin);
 }
 
 bool SaveRecvList(const QList<PhoneSet> &receivers, const QString &enableWord, const QString &disableWord)
@@ -38,6 +38,6 @@ bool SaveRecvList(const QList<PhoneSet> &receivers, const QString &enableWord, c
     const QString value = FormatRecvList(receivers, enableWord, disableWord);
     if (value.size() * 2 > kRecvListMaxBytes)
         return false;
-    NotifyRegistryKey key(kKey);
-    return key.IsOpen() && key.Write(QStringLiteral("RecvList"), value);
+    platform::RegKey key(kKey);
+    return key.IsOpen() && key.WriteText(QStringLiteral("RecvList"), value);
 }

@@ -398,7 +398,7 @@ int CListCtrlMib::AddDevice(const PipeDeviceRecord &record)
     return 1;
 }
 
-void CListCtrlMib::AddDeviceRow(int row, const PipeDeviceRecord &record)
+CDeviceData CListCtrlMib::DeviceFromRecord(const PipeDeviceRecord &record)
 {
     CDeviceData device;
     device.m_strGroup = PipeText(record.ipc_szGroup);
@@ -415,6 +415,12 @@ void CListCtrlMib::AddDeviceRow(int row, const PipeDeviceRecord &record)
     device.m_nV3Setting1 = int32_t(record.ipc_dwSecurityLevel);
     device.m_nV3Setting2 = int32_t(record.ipc_dwAuthProtocol);
     device.m_nV3Setting3 = int32_t(record.ipc_dwV3Option);
+    return device;
+}
+
+void CListCtrlMib::AddDeviceRow(int row, const PipeDeviceRecord &record)
+{
+    CDeviceData device = DeviceFromRecord(record);
     device.m_nV3Setting4 = int32_t(record.ipc_dwInterfaceIndex);
     if (QList<CDeviceData> *stored = documentDevices())
         stored->append(device);

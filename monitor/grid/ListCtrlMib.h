@@ -141,6 +141,9 @@ protected:
     void resortAll();
     void repaintRows();
     void swapRowTexts(int a, int b);
+    // The record's device, but for its fourth and fifth socket numbers,
+    // which the two grids keep differently.
+    static CDeviceData DeviceFromRecord(const PipeDeviceRecord &record);
 
     QList<CColumnData> m_arrColumns;
     QList<CDeviceData> m_arrDeviceData;

@@ -35,21 +35,7 @@ void CListCtrlMibEx::AddDeviceRow(int row, const PipeDeviceRecord &record)
     const auto type = DeviceTypeOf(record.ipc_dwType);
     if (!type)
         return;
-    CDeviceData device;
-    device.m_strName = PipeText(record.ipc_szName);
-    device.m_strGroup = PipeText(record.ipc_szGroup);
-    device.m_dwTypeCode = record.ipc_dwType;
-    device.m_strReadCommunity = PipeText(record.ipc_szReadCommunity);
-    device.m_strWriteCommunity = PipeText(record.ipc_szWriteCommunity);
-    device.m_byStatus = record.ipc_cStatus;
-    device.m_strIP = PipeText(record.ipc_szIP);
-    device.m_nSNMP = int32_t(record.ipc_dwSnmpVersion);
-    device.m_strV3User = PipeText(record.ipc_szV3User);
-    device.m_strV3AuthPass = PipeText(record.ipc_szAuthPassword);
-    device.m_strV3PrivPass = PipeText(record.ipc_szPrivPassword);
-    device.m_nV3Setting1 = int32_t(record.ipc_dwSecurityLevel);
-    device.m_nV3Setting2 = int32_t(record.ipc_dwAuthProtocol);
-    device.m_nV3Setting3 = int32_t(record.ipc_dwV3Option);
+    CDeviceData device = DeviceFromRecord(record);
     device.m_nV3Setting4 = type->index;
     device.m_nV3Setting5 = int32_t(record.ipc_dwInterfaceIndex);
     row = std::clamp(row, 0, GetItemCount());

@@ -9,7 +9,6 @@
 #include "platform/framework/ComboBox.h"
 #include "platform/framework/ControlNotify.h"
 
-#include <QTimer>
 
 using namespace device_page;
 
@@ -25,14 +24,12 @@ constexpr int kUrlLimit = 127;
 CDevicePage::CDevicePage(DevicePageKind kind, std::unique_ptr<PageValueRules> rules, PageContext &context,
                          framework::CWnd *parent)
     : framework::CDialog(kind.templateId, parent), m_kind(std::move(kind)), m_rules(std::move(rules)),
-      m_context(context), m_pace(std::make_unique<QTimer>())
+      m_context(context), m_pace([this](const PollStep &step) { sendStep(step); })
 {
     for (int id : m_kind.captionLabels)
         m_labels[id] = std::make_unique<CLabel>();
     for (int id : m_kind.valueLabels)
         m_labels[id] = std::make_unique<CLabel>();
-    m_pace->setSingleShot(true);
-    QObject::connect(m_pace.get(), &QTimer::timeout, [this] { sendPending(); });
     MapControl(UINT(m_kind.comboId), framework::CBN_SELCHANGE, [this] { OnCbnSelchangeDevice(); });
     MapCommand(IDC_DELETE, [this] { OnBnClickedDelete(); });
     if (m_kind.webpageButton)
@@ -290,8 +287,7 @@ void CDevicePage::StopPollTimer()
     if (m_bTimer)
         KillTimer(PollTimerId());
     m_bTimer = false;
-    m_pending.clear();
-    m_pace->stop();
+    m_pace.Stop();
 }
 
 void CDevicePage::PollDevice()
@@ -305,28 +301,15 @@ void CDevicePage::PollDevice()
     if (d.m_nSnmpVersionIpc != 1 && d.m_nSnmpVersionIpc != 2)
         return;
     // A poll still pacing its GETs gives way to this one.
-    m_pace->stop();
-    m_pending = m_rules->PollPlan(d);
-    sendPending();
+    m_pace.Start(m_rules->PollPlan(d));
 }
 
-void CDevicePage::sendPending()
+void CDevicePage::sendStep(const PollStep &step)
 {
     const OidTable table = m_rules->Table();
-    while (!m_pending.isEmpty()) {
-        PollStep &step = m_pending.first();
-        if (step.pauseBeforeMs > 0) {
-            const int pause = step.pauseBeforeMs;
-            step.pauseBeforeMs = 0;
-            m_pace->start(pause);
-            return;
-        }
-        const int entry = step.entry;
-        m_pending.removeFirst();
-        if (entry >= 0 && size_t(entry) < table.size())
-            m_socket.SendSnmpGetText(table[size_t(entry)].bytes.data(), table[size_t(entry)].length,
-                                     m_device.m_nSnmpVersionIpc);
-    }
+    if (step.entry >= 0 && size_t(step.entry) < table.size())
+        m_socket.SendSnmpGetText(table[size_t(step.entry)].bytes.data(), table[size_t(step.entry)].length,
+                                 m_device.m_nSnmpVersionIpc);
 }
 
 LRESULT CDevicePage::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
@@ -399,8 +382,7 @@ void CDevicePage::SetShownDevice(const CIPC_DEVICE &device)
 {
     if (device.m_strIP != m_device.m_strIP) {
         m_rules->ForgetDevice();
-        m_pending.clear();
-        m_pace->stop();
+        m_pace.Stop();
     }
     m_device = device;
 }

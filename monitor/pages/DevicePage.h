@@ -11,6 +11,7 @@
 #include "monitor/core/IpcDevice.h"
 #include "monitor/core/QuorlaneIds.h"
 #include "monitor/net/SnmpSocket.h"
+#include "monitor/pages/PacedRequests.h"
 #include "monitor/pages/PageContext.h"
 #include "monitor/pages/PageReply.h"
 #include "monitor/pages/PageValueRules.h"
@@ -24,7 +25,6 @@
 #include <vector>
 
 class CComboBox;
-class QTimer;
 
 constexpr UINT DEVICE_PAGE_POLL_MS = 5000;
 
@@ -126,7 +126,7 @@ protected:
     UINT_PTR PollTimerId() const { return reinterpret_cast<UINT_PTR>(this); }
 
 private:
-    void sendPending();
+    void sendStep(const PollStep &step);
 
     DevicePageKind m_kind;
     std::unique_ptr<PageValueRules> m_rules;
@@ -143,6 +143,5 @@ private:
     bool m_bTimer = false;
     // GETs of the current poll not sent yet; a pause is a timer, never a
     // sleep of the user-interface thread.
-    QList<PollStep> m_pending;
-    std::unique_ptr<QTimer> m_pace;
+    PacedRequests<PollStep> m_pace;
 };

@@ -18,7 +18,6 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QScrollBar>
-#include <QTimer>
 #include <QWidget>
 #include <cstring>
 
@@ -129,7 +128,9 @@ constexpr OutletRow kValueRows[Sorvik1200Columns::kValueRows] = {CURRENT, POWER,
 } // namespace
 
 CSorvik1200Dialog::CSorvik1200Dialog(PageContext &context)
-    : framework::CDialog(IDD_SORVIK1200, nullptr), m_context(context), m_pace(std::make_unique<QTimer>())
+    : framework::CDialog(IDD_SORVIK1200, nullptr), m_context(context),
+      // Another device chosen meanwhile: the rest of the poll is not its.
+      m_pace([this](const Request &r) { sendRequest(r); }, [this] { return m_device.m_strIP == m_pendingFor; })
 {
     m_labels[int(device_page::IDC_NAME)] = std::make_unique<CLabel>();
     m_labels[int(IDC_STATUS)] = std::make_unique<CLabel>();
@@ -147,8 +148,6 @@ CSorvik1200Dialog::CSorvik1200Dialog(PageContext &context)
         for (int row = 0; row < OUTLET_ROWS; ++row)
             m_labels[OutletControl(outlet, row)] = std::make_unique<CLabel>();
     }
-    m_pace->setSingleShot(true);
-    QObject::connect(m_pace.get(), &QTimer::timeout, [this] { sendPending(); });
     MapControl(device_page::IDC_DEVICE_COMBO, framework::CBN_SELCHANGE, [this] { OnSelchangeDeviceCombo(); });
     MapControl(IDC_UNIT_COMBO, framework::CBN_SELCHANGE, [this] { OnSelchangeUnitCombo(); });
     MapCommand(IDC_WEBPAGE, [this] { OnBnClickedWebpage(); });
@@ -481,8 +480,7 @@ void CSorvik1200Dialog::StopPollTimer()
     if (m_nPollPeriod)
         KillTimer(pollId());
     m_nPollPeriod = 0;
-    m_pending.clear();
-    m_pace->stop();
+    m_pace.Stop();
 }
 
 void CSorvik1200Dialog::OnTimer(UINT_PTR id)
@@ -522,50 +520,31 @@ void CSorvik1200Dialog::DiscoverUnits()
     // Discovery goes ahead of what a poll still has to send.
     QList<Request> plan = DiscoveryPlan(m_device.m_nSnmpVersionIpc);
     if (m_pendingFor == m_device.m_strIP)
-        plan.append(m_pending);
+        plan.append(m_pace.Remaining());
     send(plan);
 }
 
 void CSorvik1200Dialog::send(QList<Request> plan)
 {
-    m_pace->stop();
-    m_pending = std::move(plan);
     m_pendingFor = m_device.m_strIP;
-    sendPending();
+    m_pace.Start(std::move(plan));
 }
 
-void CSorvik1200Dialog::sendPending()
+void CSorvik1200Dialog::sendRequest(const Request &r)
 {
-    if (m_device.m_strIP != m_pendingFor) {
-        m_pending.clear();
-        return;
-    }
-    const OidTable table = Table();
-    while (!m_pending.isEmpty()) {
-        Request &step = m_pending.first();
-        if (step.pauseBeforeMs > 0) {
-            const int pause = step.pauseBeforeMs;
-            step.pauseBeforeMs = 0;
-            m_pace->start(pause);
-            return;
-        }
-        const Request r = m_pending.takeFirst();
-        const OidEntry &entry = table[size_t(r.entry)];
-        if (r.arcs == 2)
-            m_socket.SendSnmpGetIndexed2(entry.bytes.data(), entry.length, r.arc1, r.arc2, r.version);
-        else if (r.arcs == 1)
-            m_socket.SendSnmpGet(entry.bytes.data(), entry.length, r.arc1, r.version);
-        else
-            m_socket.SendSnmpGetText(entry.bytes.data(), entry.length, r.version);
-    }
+    const OidEntry &entry = Table()[size_t(r.entry)];
+    if (r.arcs == 2)
+        m_socket.SendSnmpGetIndexed2(entry.bytes.data(), entry.length, r.arc1, r.arc2, r.version);
+    else if (r.arcs == 1)
+        m_socket.SendSnmpGet(entry.bytes.data(), entry.length, r.arc1, r.version);
+    else
+        m_socket.SendSnmpGetText(entry.bytes.data(), entry.length, r.version);
 }
 
 void CSorvik1200Dialog::setShownDevice(const CIPC_DEVICE &device)
 {
-    if (device.m_strIP != m_device.m_strIP) {
-        m_pending.clear();
-        m_pace->stop();
-    }
+    if (device.m_strIP != m_device.m_strIP)
+        m_pace.Stop();
     m_device = device;
 }
 

@@ -9,6 +9,7 @@
 #include "monitor/core/IpcDevice.h"
 #include "monitor/net/SnmpSocket.h"
 #include "monitor/pages/ContainerScroll.h"
+#include "monitor/pages/PacedRequests.h"
 #include "monitor/pages/PageContext.h"
 #include "monitor/pages/Sorvik1200Readings.h"
 #include "monitor/common/KindPage.h"
@@ -21,7 +22,6 @@
 
 class CComboBox;
 class QScrollBar;
-class QTimer;
 
 constexpr UINT SORVIK1200_POLL_MS = 5000;
 constexpr UINT SORVIK1200_INFO_MS = 1200;
@@ -87,7 +87,7 @@ private:
     void OnReply(const CInfoSnmp &info);
     void openSocket();
     void send(QList<sorvik1200::Request> plan);
-    void sendPending();
+    void sendRequest(const sorvik1200::Request &r);
     void setShownDevice(const CIPC_DEVICE &device);
     CGroupDeviceData *slot() const;
     void makeBars();
@@ -113,9 +113,8 @@ private:
     std::map<int, std::unique_ptr<CLabel>> m_labels;
     UINT m_nPollPeriod = 0;
     bool m_bInfoTimer = false;
-    QList<sorvik1200::Request> m_pending;
     QString m_pendingFor;
-    std::unique_ptr<QTimer> m_pace;
+    PacedRequests<sorvik1200::Request> m_pace;
     QScrollBar *m_hBar = nullptr;
     QScrollBar *m_vBar = nullptr;
     bool m_writingBars = false;

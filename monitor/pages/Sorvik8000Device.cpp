@@ -7,7 +7,6 @@
 #include "platform/core/Trace.h"
 
 #include <QFontMetrics>
-#include <QTimer>
 #include <QWidget>
 
 using namespace sorvik8000_device_dialog;
@@ -65,10 +64,9 @@ void place(CLabel *label, const QRect &rect)
 
 CSorvik8000Device::CSorvik8000Device(PageContext &context, framework::CWnd *parent)
     : CDevicePage(PageKind(), std::make_unique<Sorvik8000Rules>(), context, parent),
-      m_pace(std::make_unique<QTimer>())
+      // Another device chosen meanwhile: the rest of the poll is not its.
+      m_pace([this](const Request &r) { sendRequest(r); }, [this] { return ShownDevice().m_strIP == m_pendingFor; })
 {
-    m_pace->setSingleShot(true);
-    QObject::connect(m_pace.get(), &QTimer::timeout, [this] { sendPending(); });
 }
 
 CSorvik8000Device::~CSorvik8000Device() = default;
@@ -145,36 +143,18 @@ void CSorvik8000Device::PollDevice()
     if (d.m_nSnmpVersionIpc != 1 && d.m_nSnmpVersionIpc != 2)
         return;
     // A poll still pacing its GETs gives way to this one.
-    m_pace->stop();
-    m_pending = PollPlan();
     m_pendingFor = d.m_strIP;
-    sendPending();
+    m_pace.Start(PollPlan());
 }
 
-void CSorvik8000Device::sendPending()
+void CSorvik8000Device::sendRequest(const Request &r)
 {
-    const CIPC_DEVICE &d = ShownDevice();
-    // Another device was chosen meanwhile: the rest of the poll is not its.
-    if (d.m_strIP != m_pendingFor) {
-        m_pending.clear();
-        return;
-    }
-    const OidTable table = Table();
-    while (!m_pending.isEmpty()) {
-        Request &step = m_pending.first();
-        if (step.pauseBeforeMs > 0) {
-            const int pause = step.pauseBeforeMs;
-            step.pauseBeforeMs = 0;
-            m_pace->start(pause);
-            return;
-        }
-        const Request r = m_pending.takeFirst();
-        const OidEntry &entry = table[size_t(r.entry)];
-        if (r.arc)
-            Socket().SendSnmpGet(entry.bytes.data(), entry.length, uint8_t(r.arc), d.m_nSnmpVersionIpc);
-        else
-            Socket().SendSnmpGetText(entry.bytes.data(), entry.length, d.m_nSnmpVersionIpc);
-    }
+    const OidEntry &entry = Table()[size_t(r.entry)];
+    const int version = ShownDevice().m_nSnmpVersionIpc;
+    if (r.arc)
+        Socket().SendSnmpGet(entry.bytes.data(), entry.length, uint8_t(r.arc), version);
+    else
+        Socket().SendSnmpGetText(entry.bytes.data(), entry.length, version);
 }
 
 void CSorvik8000Device::OnReply(const CInfoSnmp &info)

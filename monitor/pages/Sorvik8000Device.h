@@ -4,6 +4,7 @@
 // against the kind's thresholds and expected power state. The outlet
 // columns widen to the names and locations the unit reports.
 #include "monitor/pages/DevicePage.h"
+#include "monitor/pages/PacedRequests.h"
 #include "monitor/pages/Sorvik8000Readings.h"
 
 class CSorvik8000Device : public CDevicePage
@@ -32,14 +33,13 @@ protected:
     void OnReply(const CInfoSnmp &info) override;
 
 private:
-    void sendPending();
+    void sendRequest(const sorvik8000::Request &r);
     void show(const SorvikValue &value);
 
     int m_nMinWidth = 0;
     int m_nGap = 0;
     // GETs of the current poll still to go, and the device they are for;
     // pauses are a timer, never a sleep of the user-interface thread.
-    QList<sorvik8000::Request> m_pending;
     QString m_pendingFor;
-    std::unique_ptr<QTimer> m_pace;
+    PacedRequests<sorvik8000::Request> m_pace;
 };

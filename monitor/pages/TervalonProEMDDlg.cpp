@@ -24,7 +24,11 @@ constexpr UINT kPortTexts[8] = {IDS_TPRO_PORT1, IDS_TPRO_PORT2, IDS_TPRO_PORT3, 
 } // namespace
 
 CTervalonProEMDDlg::CTervalonProEMDDlg(const CTervalonProEMDSettingData *settings, framework::CWnd *parent)
-    : framework::CDialog(IDD_TERVALON_PRO_EMD, parent), m_settings(settings)
+    : framework::CDialog(IDD_TERVALON_PRO_EMD, parent), m_settings(settings),
+      m_poll([this](const TervalonProSensorReadings::Request &r) {
+          // The device's own firmware answers these as SNMPv1 whatever it is set to.
+          m_socket.SendSnmpGet(reinterpret_cast<const uint8_t *>(r.oid.constData()), int(r.oid.size()), r.index, 1);
+      })
 {
 }
 
@@ -97,10 +101,7 @@ void CTervalonProEMDDlg::PollDevice()
                   m_device.m_nV3Setting3, m_device.m_nV3Setting4, m_device.m_nV3Setting5);
     if (m_device.m_nSnmpVersionIpc != 1 && m_device.m_nSnmpVersionIpc != 2)
         return;
-    // The device's own firmware answers these as SNMPv1 whatever it is set to.
-    m_poll.Start(TervalonProSensorReadings::PollBursts(m_nEmdUnit), [this](const TervalonProSensorReadings::Request &r) {
-        m_socket.SendSnmpGet(reinterpret_cast<const uint8_t *>(r.oid.constData()), int(r.oid.size()), r.index, 1);
-    });
+    m_poll.Start(decltype(m_poll)::FromBursts(TervalonProSensorReadings::PollBursts(m_nEmdUnit), kPairPauseMs));
 }
 
 void CTervalonProEMDDlg::ResetDisplay()

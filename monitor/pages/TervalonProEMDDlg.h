@@ -4,7 +4,7 @@
 // two outputs. The device page says which device and unit, and when to poll.
 #include "monitor/core/IpcDevice.h"
 #include "monitor/net/SnmpSocket.h"
-#include "monitor/pages/TervalonProPacedPoll.h"
+#include "monitor/pages/PacedRequests.h"
 #include "monitor/pages/TervalonProSensorReadings.h"
 #include "monitor/common/Label.h"
 #include "platform/framework/Dialog.h"
@@ -56,6 +56,6 @@ private:
     std::array<CLabel, 6> m_captions;
     std::array<CLabel, 34> m_values; // in the order of TervalonProSensorReadings::Cells()
     TervalonProSensorReadings m_readings;
-    PacedPoll<TervalonProSensorReadings::Request> m_poll {kPairPauseMs};
+    PacedRequests<TervalonProSensorReadings::Request> m_poll;
     bool m_timerRunning = false;
 };

@@ -26,6 +26,7 @@ public:
     {
         QByteArray oid; // BER body without the leading 0x2B
         uint8_t index = 0; // appended as the last arc
+        int pauseBeforeMs = 0;
         bool operator==(const Request &) const = default;
     };
 

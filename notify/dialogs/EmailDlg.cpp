@@ -8,18 +8,13 @@
 #include "notify/NotifySettings.h"
 #include "notify/ReceiverTemplate.h"
 #include "notify/dialogs/EmailNewDlg.h"
-#include "notify/dialogs/ReceiverListRows.h"
 #include "platform/core/Thread.h"
 #include "platform/framework/Edit.h"
 #include "platform/framework/ListCtrl.h"
-#include "platform/framework/WindowStyles.h"
 
 using namespace email_dialog;
-using framework::CDialog;
 
 namespace {
-
-constexpr int kMaxReceivers = 8;
 
 QString severityName(int severity)
 {
@@ -48,34 +43,13 @@ bool isPortText(const QString &text)
 
 } // namespace
 
-CEmailDlg::CEmailDlg(framework::CWnd *parent) : CDialog(IDD_EMAIL_DIALOG, parent)
+CEmailDlg::CEmailDlg(framework::CWnd *parent) : CReceiverListDlg(IDD_EMAIL_DIALOG, parent)
 {
-    MapCommand(IDC_APPLY, [this] { OnApply(); });
-    MapCommand(IDC_NEW, [this] { OnNew(); });
-    MapCommand(IDC_MODIFY, [this] { OnModify(); });
-    MapCommand(IDC_REMOVE, [this] { OnRemove(); });
-    MapCommand(IDC_AUTHENTICATION, [this] { OnAuthentication(); });
-    MapCommand(IDC_TEST, [this] { OnTest(); });
     MapMessage(WM_TEST_MAIL_DONE, [this](WPARAM, LPARAM) {
         GetDlgItem(IDC_TEST)->EnableWindow(SelectedRowValid());
         return LRESULT(0);
     });
     LoadSettings();
-}
-
-CListCtrl *CEmailDlg::List() const
-{
-    return static_cast<CListCtrl *>(GetDlgItem(IDC_RECEIVERS)->GetWidget());
-}
-
-bool CEmailDlg::SelectedRowValid() const
-{
-    return m_nSelected >= 0 && m_nSelected < List()->GetItemCount();
-}
-
-void CEmailDlg::RegistryFailed()
-{
-    MessageBox(LoadLangString(IDS_REGISTRY_FAIL), LoadLangString(IDS_ERROR_CAPTION), MB_ICONERROR);
 }
 
 bool CEmailDlg::LoadSettings()
@@ -95,7 +69,7 @@ void CEmailDlg::Publish() const
 
 BOOL CEmailDlg::OnInitDialog()
 {
-    CDialog::OnInitDialog();
+    CReceiverListDlg::OnInitDialog();
     LoadSettings();
     SetWindowText(LoadLangString(IDS_MAIL_CAPTION));
     CheckDlgButton(IDC_AUTHENTICATION, m_settings.authentication);
@@ -115,10 +89,6 @@ BOOL CEmailDlg::OnInitDialog()
         edit->SetWindowText(*text);
     }
 
-    GetDlgItem(IDC_NEW)->EnableWindow(TRUE);
-    for (const int id : {IDC_MODIFY, IDC_REMOVE, IDC_TEST})
-        GetDlgItem(id)->EnableWindow(FALSE);
-
     const std::pair<int, UINT> texts[] = {
         {IDC_NEW, IDS_MAIL_NEW},          {IDC_MODIFY, IDS_MAIL_MODIFY},
         {IDC_REMOVE, IDS_MAIL_REMOVE},    {IDC_TEST, IDS_MAIL_TEST},
@@ -133,37 +103,13 @@ BOOL CEmailDlg::OnInitDialog()
     for (const auto &[id, text] : texts)
         SetDlgItemText(id, LoadLangString(text));
 
-    CListCtrl *list = List();
-    list->SetExtendedStyle(LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT);
-    const std::pair<UINT, int> columns[] = {
-        {IDS_MAIL_COL_RECEIVER, 170}, {IDS_COL_MIN_SEVERITY, 80}, {IDS_MAIL_COL_SUBJECT, 200}, {IDS_COL_ENABLE, 70}};
-    int column = 0;
-    for (const auto &[text, width] : columns)
-        list->InsertColumn(column++, LoadLangString(text), LVCFMT_LEFT, width);
-    for (const RecvAccountSet &r : m_settings.receivers) {
-        const int row = list->InsertItem(list->GetItemCount(), r.m_strAddress);
-        list->SetItemText(row, 1, severityName(r.m_cMinSeverity));
-        list->SetItemText(row, 2, r.m_strSubject);
-        list->SetItemText(row, 3, LoadLangString(r.m_nEnabled ? IDS_ENABLE : IDS_DISABLE));
-    }
-    QObject::connect(list, &CListCtrl::itemChanged, list, [this](const ListViewNotify &n) { OnItemChanged(n); });
-    m_nSelected = -1;
-    UpdateNewButton();
+    ShowColumns({{IDS_MAIL_COL_RECEIVER, 170}, {IDS_COL_MIN_SEVERITY, 80}, {IDS_MAIL_COL_SUBJECT, 200}, {IDS_COL_ENABLE, 70}});
+    for (const RecvAccountSet &r : m_settings.receivers)
+        AddRow({r.m_strAddress, severityName(r.m_cMinSeverity), r.m_strSubject,
+                LoadLangString(r.m_nEnabled ? IDS_ENABLE : IDS_DISABLE)},
+               false);
+    FollowSelection();
     return TRUE;
-}
-
-void CEmailDlg::UpdateNewButton()
-{
-    GetDlgItem(IDC_NEW)->EnableWindow(List()->GetItemCount() < kMaxReceivers);
-}
-
-void CEmailDlg::OnItemChanged(const ListViewNotify &notify)
-{
-    const int row = List()->GetNextItem(-1, LVNI_SELECTED);
-    for (const int id : {IDC_MODIFY, IDC_REMOVE, IDC_TEST})
-        GetDlgItem(id)->EnableWindow(row >= 0);
-    if (row >= 0)
-        m_nSelected = (notify.uNewState & LVIS_SELECTED) ? notify.iItem : row;
 }
 
 void CEmailDlg::OnAuthentication()
@@ -202,7 +148,7 @@ void CEmailDlg::OnNew()
     MailReceiverTexts texts;
     CEmailNewDlg editor(this, texts);
     if (editor.DoModal() == IDOK) {
-        AppendReceiverRow(*List(), {texts.address, texts.severity, texts.subjectTemplate, texts.enable});
+        AddRow({texts.address, texts.severity, texts.subjectTemplate, texts.enable}, true);
         SaveReceiverList();
     }
     UpdateNewButton();
@@ -220,26 +166,12 @@ void CEmailDlg::OnModify()
                             list->GetItemText(row, 2)};
     CEmailNewDlg editor(this, texts);
     if (editor.DoModal() == IDOK) {
-        SetReceiverRow(*list, row, {texts.address, texts.severity, texts.subjectTemplate, texts.enable});
+        SetRow(row, {texts.address, texts.severity, texts.subjectTemplate, texts.enable});
         list->SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
         SaveReceiverList();
     }
     GetDlgItem(IDC_RECEIVERS)->SetFocus();
     UpdateNewButton();
-}
-
-void CEmailDlg::OnRemove()
-{
-    if (!SelectedRowValid())
-        return;
-    CListCtrl *list = List();
-    list->DeleteItem(m_nSelected);
-    m_nSelected = -1;
-    if (list->GetItemCount() == 0)
-        for (const int id : {IDC_MODIFY, IDC_REMOVE, IDC_TEST})
-            GetDlgItem(id)->EnableWindow(FALSE);
-    UpdateNewButton();
-    SaveReceiverList();
 }
 
 void CEmailDlg::SaveReceiverList()

@@ -4,12 +4,9 @@
 // main frame and kept; its settings go to the notification thread as a
 // whole copy (TheEmailSettings) whenever they change.
 #include "notify/EmailSettingsStore.h"
-#include "platform/framework/Dialog.h"
+#include "notify/dialogs/ReceiverListDlg.h"
 
-class CListCtrl;
-struct ListViewNotify;
-
-class CEmailDlg : public framework::CDialog
+class CEmailDlg : public CReceiverListDlg
 {
 public:
     // Loads the settings; creates no window.
@@ -18,21 +15,14 @@ public:
     BOOL OnInitDialog() override;
 
     EmailSettings m_settings;
-    int m_nSelected = -1;
 
 private:
     bool LoadSettings();
     void Publish() const;
-    void UpdateNewButton();
-    void OnItemChanged(const ListViewNotify &notify);
-    void OnAuthentication();
-    void OnApply();
-    void OnNew();
-    void OnModify();
-    void OnRemove();
-    void OnTest();
-    void SaveReceiverList();
-    bool SelectedRowValid() const;
-    CListCtrl *List() const;
-    void RegistryFailed();
+    void OnAuthentication() override;
+    void OnApply() override;
+    void OnNew() override;
+    void OnModify() override;
+    void OnTest() override;
+    void SaveReceiverList() override;
 };

@@ -2,8 +2,7 @@
 // "New Receiver" / "Modify Receiver" for one e-mail receiver: edits the
 // caller's four texts in place (address, En/Disable word, severity name,
 // subject template); the caller uses them after OK only.
-#include "notify/ReceiverTemplate.h"
-#include "platform/framework/Dialog.h"
+#include "notify/dialogs/ReceiverEditDlg.h"
 
 struct MailReceiverTexts
 {
@@ -13,7 +12,7 @@ struct MailReceiverTexts
     QString subjectTemplate;
 };
 
-class CEmailNewDlg : public framework::CDialog
+class CEmailNewDlg : public CReceiverEditDlg
 {
 public:
     // Modify mode when the address is not empty.
@@ -23,12 +22,6 @@ public:
     void OnOK() override;
 
 private:
-    void Rebuild();
-    void OnTagBox(bool TemplateChoice::*tag, int id);
-    void OnPrefixChange();
-
     MailReceiverTexts &m_texts;
-    TemplateChoice m_choice;
     bool m_bModify;
-    bool m_bRewriting = false;
 };

@@ -8,21 +8,17 @@
 #include "notify/NotifySettings.h"
 #include "notify/SmsSettingsStore.h"
 #include "notify/SmsText.h"
-#include "notify/dialogs/ReceiverListRows.h"
 #include "notify/dialogs/SmsNewDlg.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Thread.h"
 #include "platform/framework/ControlNotify.h"
 #include "platform/framework/Edit.h"
 #include "platform/framework/ListCtrl.h"
-#include "platform/framework/WindowStyles.h"
 
 using namespace sms_dialog;
-using framework::CDialog;
 
 namespace {
 
-constexpr int kMaxReceivers = 8;
 constexpr int kPinLimit = 20;
 constexpr int kTemplateColumnLimit = 99;
 
@@ -42,29 +38,13 @@ int severityOf(const QString &name)
 
 } // namespace
 
-CSMSDlg::CSMSDlg(framework::CWnd *parent) : CDialog(IDD_SMS_DIALOG, parent)
+CSMSDlg::CSMSDlg(framework::CWnd *parent) : CReceiverListDlg(IDD_SMS_DIALOG, parent)
 {
-    MapCommand(IDC_APPLY, [this] { OnApply(); });
-    MapCommand(IDC_NEW, [this] { OnNew(); });
-    MapCommand(IDC_MODIFY, [this] { OnModify(); });
-    MapCommand(IDC_REMOVE, [this] { OnRemove(); });
-    MapCommand(IDC_AUTHENTICATION, [this] { OnAuthentication(); });
-    MapCommand(IDC_TEST, [this] { OnTest(); });
     MapMessage(WM_MODEM_STATE, [this](WPARAM w, LPARAM l) {
         SetModemState(int(w), l != 0);
         return LRESULT(0);
     });
     LoadSettings();
-}
-
-CListCtrl *CSMSDlg::List() const
-{
-    return static_cast<CListCtrl *>(GetDlgItem(IDC_RECEIVERS)->GetWidget());
-}
-
-void CSMSDlg::RegistryFailed()
-{
-    MessageBox(LoadLangString(IDS_REGISTRY_FAIL), LoadLangString(IDS_ERROR_CAPTION), MB_ICONERROR);
 }
 
 bool CSMSDlg::LoadSettings()
@@ -90,7 +70,7 @@ void CSMSDlg::Publish() const
 
 BOOL CSMSDlg::OnInitDialog()
 {
-    CDialog::OnInitDialog();
+    CReceiverListDlg::OnInitDialog();
     LoadSettings();
     SetWindowText(LoadLangString(IDS_SMS_CAPTION));
     const std::pair<int, UINT> texts[] = {
@@ -119,21 +99,10 @@ BOOL CSMSDlg::OnInitDialog()
     pin->SetWindowText(m_strPin);
     GetDlgItem(IDC_PIN_CODE)->EnableWindow(m_bAuthentication);
 
-    GetDlgItem(IDC_NEW)->EnableWindow(TRUE);
-    for (const int id : {IDC_MODIFY, IDC_REMOVE, IDC_TEST})
-        GetDlgItem(id)->EnableWindow(FALSE);
-
-    CListCtrl *list = List();
-    list->SetExtendedStyle(LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT);
-    const std::pair<UINT, int> columns[] = {{IDS_SMS_COL_PHONE, 110}, {IDS_SMS_COL_FROM, 70}, {IDS_SMS_COL_TO, 70},
-                                            {IDS_COL_MIN_SEVERITY, 90}, {IDS_SMS_COL_BODY, 205}, {IDS_COL_ENABLE, 70}};
-    int column = 0;
-    for (const auto &[text, width] : columns)
-        list->InsertColumn(column++, LoadLangString(text), LVCFMT_LEFT, width);
+    ShowColumns({{IDS_SMS_COL_PHONE, 110}, {IDS_SMS_COL_FROM, 70}, {IDS_SMS_COL_TO, 70}, {IDS_COL_MIN_SEVERITY, 90},
+                 {IDS_SMS_COL_BODY, 205}, {IDS_COL_ENABLE, 70}});
     FillReceiverList();
-    QObject::connect(list, &CListCtrl::itemChanged, list, [this](const ListViewNotify &n) { OnItemChanged(n); });
-    m_nSelected = -1;
-    UpdateNewButton();
+    FollowSelection();
     return TRUE;
 }
 
@@ -141,19 +110,10 @@ void CSMSDlg::FillReceiverList()
 {
     CListCtrl *list = List();
     list->DeleteAllItems();
-    for (const PhoneSet &r : m_receivers) {
-        const int row = list->InsertItem(list->GetItemCount(), r.m_strPhone);
-        list->SetItemText(row, 1, r.m_strDutyFrom);
-        list->SetItemText(row, 2, r.m_strDutyTo);
-        list->SetItemText(row, 3, severityName(r.m_nMinSeverity));
-        list->SetItemText(row, 4, r.m_strTemplate);
-        list->SetItemText(row, 5, LoadLangString(r.m_nEnable ? IDS_ENABLE : IDS_DISABLE));
-    }
-}
-
-void CSMSDlg::UpdateNewButton()
-{
-    GetDlgItem(IDC_NEW)->EnableWindow(List()->GetItemCount() < kMaxReceivers);
+    for (const PhoneSet &r : m_receivers)
+        AddRow({r.m_strPhone, r.m_strDutyFrom, r.m_strDutyTo, severityName(r.m_nMinSeverity), r.m_strTemplate,
+                LoadLangString(r.m_nEnable ? IDS_ENABLE : IDS_DISABLE)},
+               false);
 }
 
 void CSMSDlg::SetModemState(int comPort, bool simLocked)
@@ -199,15 +159,9 @@ void CSMSDlg::SwitchPinAuthenticationOff()
     }
 }
 
-void CSMSDlg::OnItemChanged(const ListViewNotify &notify)
+bool CSMSDlg::CanTest() const
 {
-    const int row = List()->GetNextItem(-1, LVNI_SELECTED);
-    const bool selected = row >= 0;
-    GetDlgItem(IDC_MODIFY)->EnableWindow(selected);
-    GetDlgItem(IDC_REMOVE)->EnableWindow(selected);
-    GetDlgItem(IDC_TEST)->EnableWindow(selected && m_nComPort != 0 && !m_nSimLocked);
-    if (selected)
-        m_nSelected = (notify.uNewState & LVIS_SELECTED) ? notify.iItem : row;
+    return m_nComPort != 0 && !m_nSimLocked;
 }
 
 void CSMSDlg::OnAuthentication()
@@ -233,8 +187,7 @@ void CSMSDlg::OnNew()
     SmsReceiverTexts texts;
     CSMSNewDlg editor(this, texts);
     if (editor.DoModal() == IDOK) {
-        AppendReceiverRow(*List(), {texts.phone, texts.dutyFrom, texts.dutyTo, texts.severity, texts.messageTemplate,
-                                    texts.enable});
+        AddRow({texts.phone, texts.dutyFrom, texts.dutyTo, texts.severity, texts.messageTemplate, texts.enable}, true);
         SaveReceiverList();
     }
     UpdateNewButton();
@@ -242,35 +195,20 @@ void CSMSDlg::OnNew()
 
 void CSMSDlg::OnModify()
 {
-    CListCtrl *list = List();
-    if (m_nSelected < 0 || m_nSelected >= list->GetItemCount()) {
+    if (!SelectedRowValid()) {
         GetDlgItem(IDC_MODIFY)->EnableWindow(FALSE);
         return;
     }
+    CListCtrl *list = List();
     const int row = m_nSelected;
     SmsReceiverTexts texts{list->GetItemText(row, 0), list->GetItemText(row, 1), list->GetItemText(row, 2),
                            list->GetItemText(row, 3), list->GetItemText(row, 4), list->GetItemText(row, 5)};
     CSMSNewDlg editor(this, texts);
     if (editor.DoModal() == IDOK) {
-        SetReceiverRow(*list, row,
-                       {texts.phone, texts.dutyFrom, texts.dutyTo, texts.severity, texts.messageTemplate, texts.enable});
+        SetRow(row, {texts.phone, texts.dutyFrom, texts.dutyTo, texts.severity, texts.messageTemplate, texts.enable});
         SaveReceiverList();
     }
     UpdateNewButton();
-}
-
-void CSMSDlg::OnRemove()
-{
-    CListCtrl *list = List();
-    if (m_nSelected < 0 || m_nSelected >= list->GetItemCount())
-        return;
-    list->DeleteItem(m_nSelected);
-    m_nSelected = -1;
-    if (list->GetItemCount() == 0)
-        for (const int id : {IDC_MODIFY, IDC_REMOVE, IDC_TEST})
-            GetDlgItem(id)->EnableWindow(FALSE);
-    UpdateNewButton();
-    SaveReceiverList();
 }
 
 void CSMSDlg::SaveReceiverList()
@@ -297,9 +235,9 @@ void CSMSDlg::SaveReceiverList()
 
 void CSMSDlg::OnTest()
 {
-    CListCtrl *list = List();
-    if (m_nSelected < 0 || m_nSelected >= list->GetItemCount() || !g_pSendEventThread)
+    if (!SelectedRowValid() || !g_pSendEventThread)
         return;
+    CListCtrl *list = List();
     const QString messageTemplate = list->GetItemText(m_nSelected, 4).left(kTemplateColumnLimit);
     const QDateTime now = platform::clock().localNow();
     SmsFields fields;

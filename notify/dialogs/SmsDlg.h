@@ -7,14 +7,11 @@
 // The frame's part: on WM_MODEM_STATE it calls SetModemState(wParam,
 // lParam != 0); on the PIN-wrong text it calls SwitchPinAuthenticationOff().
 #include "notify/SmsReceivers.h"
-#include "platform/framework/Dialog.h"
+#include "notify/dialogs/ReceiverListDlg.h"
 
 #include <QList>
 
-class CListCtrl;
-struct ListViewNotify;
-
-class CSMSDlg : public framework::CDialog
+class CSMSDlg : public CReceiverListDlg
 {
 public:
     // Loads the settings; creates no window.
@@ -34,22 +31,17 @@ public:
     int m_nComPort = 0;
     int m_nSimLocked = 1;
     int m_nMissedReports = 0;
-    int m_nSelected = -1;
 
 private:
     bool LoadSettings();
     void Publish() const;
     void FillReceiverList();
     void ShowModemState();
-    void UpdateNewButton();
-    void OnItemChanged(const ListViewNotify &notify);
-    void OnApply();
-    void OnNew();
-    void OnModify();
-    void OnRemove();
-    void OnAuthentication();
-    void OnTest();
-    void SaveReceiverList();
-    CListCtrl *List() const;
-    void RegistryFailed();
+    bool CanTest() const override;
+    void OnApply() override;
+    void OnNew() override;
+    void OnModify() override;
+    void OnAuthentication() override;
+    void OnTest() override;
+    void SaveReceiverList() override;
 };

@@ -2,8 +2,7 @@
 // "New Receiver" / "Modify Receiver" for one SMS receiver: edits the
 // caller's six texts in place (phone, duty from, duty to, severity name,
 // template, En/Disable word); the caller uses them after OK only.
-#include "notify/ReceiverTemplate.h"
-#include "platform/framework/Dialog.h"
+#include "notify/dialogs/ReceiverEditDlg.h"
 
 struct SmsReceiverTexts
 {
@@ -15,7 +14,7 @@ struct SmsReceiverTexts
     QString enable;
 };
 
-class CSMSNewDlg : public framework::CDialog
+class CSMSNewDlg : public CReceiverEditDlg
 {
 public:
     // New mode when the phone is empty.
@@ -25,13 +24,6 @@ public:
     void OnOK() override;
 
 private:
-    void Rebuild();
-    void OnPrefixBox();
-    void OnTagBox(bool TemplateChoice::*tag, int id);
-    void OnPrefixChange();
-
     SmsReceiverTexts &m_texts;
-    TemplateChoice m_choice;
     bool m_bModify;
-    bool m_bRewriting = false;
 };

@@ -10,8 +10,11 @@
 #include <sys/stat.h>
 #include <cerrno>
 #include <cstring>
+#include <condition_variable>
+#include <deque>
 #include <map>
 #include <mutex>
+#include <thread>
 
 namespace platform {
 namespace {
@@ -88,6 +91,70 @@ LSTATUS saveStore(const RegistryData &data)
     return saved.ok() ? ERROR_SUCCESS : ERROR_WRITE_FAULT;
 }
 
+// The writes queued by RegWriteInBackground, done one after another.
+class BackgroundWrites
+{
+public:
+    ~BackgroundWrites()
+    {
+        {
+            std::unique_lock lock(m_mutex);
+            m_ending = true;
+        }
+        m_wake.notify_all();
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+    void queue(std::function<void()> writes)
+    {
+        std::unique_lock lock(m_mutex);
+        if (!m_thread.joinable())
+            m_thread = std::thread([this] { run(); });
+        m_queued.push_back(std::move(writes));
+        m_wake.notify_all();
+    }
+
+    // Returns once the writes queued so far are done; on the writing thread at once.
+    void wait()
+    {
+        std::unique_lock lock(m_mutex);
+        if (std::this_thread::get_id() == m_thread.get_id())
+            return;
+        m_done.wait(lock, [this] { return m_queued.empty() && !m_busy; });
+    }
+
+private:
+    void run()
+    {
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            m_wake.wait(lock, [this] { return m_ending || !m_queued.empty(); });
+            if (m_queued.empty())
+                return; // ending, with nothing left to write
+            std::function<void()> writes = std::move(m_queued.front());
+            m_queued.pop_front();
+            m_busy = true;
+            lock.unlock();
+            writes();
+            lock.lock();
+            m_busy = false;
+            m_done.notify_all();
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::condition_variable m_done;
+    std::deque<std::function<void()>> m_queued;
+    bool m_busy = false;
+    bool m_ending = false;
+    std::thread m_thread;
+};
+
+// Declared after the store's lock and handles, so it ends before them.
+BackgroundWrites backgroundWrites;
+
 QStringList components(const QString &subKey)
 {
     return subKey.split(u'\\', Qt::SkipEmptyParts);
@@ -146,6 +213,7 @@ static LSTATUS subKeyPath(HKEY parent, const QString &subKey, HKEY *result, QStr
 
 LSTATUS RegCreateKeyEx(HKEY parent, const QString &subKey, HKEY *result, DWORD *disposition)
 {
+    backgroundWrites.wait();
     std::lock_guard guard(storeLock);
     QString path;
     if (const LSTATUS status = subKeyPath(parent, subKey, result, &path); status != ERROR_SUCCESS)
@@ -178,6 +246,7 @@ LSTATUS RegCreateKeyEx(HKEY parent, const QString &subKey, HKEY *result, DWORD *
 
 LSTATUS RegOpenKeyEx(HKEY parent, const QString &subKey, HKEY *result)
 {
+    backgroundWrites.wait();
     std::lock_guard guard(storeLock);
     QString path;
     if (const LSTATUS status = subKeyPath(parent, subKey, result, &path); status != ERROR_SUCCESS)
@@ -193,6 +262,7 @@ LSTATUS RegOpenKeyEx(HKEY parent, const QString &subKey, HKEY *result)
 
 LSTATUS RegQueryValueEx(HKEY key, const QString &valueName, DWORD *type, BYTE *data, DWORD *dataSize)
 {
+    backgroundWrites.wait();
     std::lock_guard guard(storeLock);
     QString path;
     if (!pathOf(key, &path))
@@ -221,6 +291,7 @@ LSTATUS RegQueryValueEx(HKEY key, const QString &valueName, DWORD *type, BYTE *d
 
 LSTATUS RegSetValueEx(HKEY key, const QString &valueName, DWORD type, const BYTE *data, DWORD dataSize)
 {
+    backgroundWrites.wait();
     std::lock_guard guard(storeLock);
     QString path;
     if (!pathOf(key, &path))
@@ -251,10 +322,16 @@ LSTATUS RegSetValueEx(HKEY key, const QString &valueName, DWORD type, const BYTE
 
 LSTATUS RegCloseKey(HKEY key)
 {
+    backgroundWrites.wait();
     std::lock_guard guard(storeLock);
     if (key == HKEY_LOCAL_MACHINE)
         return ERROR_SUCCESS;
     return openKeys.erase(key) ? ERROR_SUCCESS : ERROR_INVALID_HANDLE;
+}
+
+void RegWriteInBackground(std::function<void()> writes)
+{
+    backgroundWrites.queue(std::move(writes));
 }
 
 } // namespace platform

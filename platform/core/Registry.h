@@ -14,6 +14,7 @@
 #include "platform/core/WinTypes.h"
 
 #include <QString>
+#include <functional>
 
 namespace platform {
 
@@ -51,6 +52,13 @@ LSTATUS RegQueryValueEx(HKEY key, const QString &valueName, DWORD *type, BYTE *d
 // Stores `dataSize` bytes as given (a REG_SZ with or without its NUL).
 LSTATUS RegSetValueEx(HKEY key, const QString &valueName, DWORD type, const BYTE *data, DWORD dataSize);
 LSTATUS RegCloseKey(HKEY key);
+
+// Runs `writes`, registry calls whose results the caller does not wait
+// for, on a thread of the registry's own after those queued before, so
+// that the store's flush to disk does not hold the caller up. Every other
+// registry call of this process first waits for the queued writes, and so
+// does the program's end.
+void RegWriteInBackground(std::function<void()> writes);
 
 // $XDG_CONFIG_HOME/Tollary_Velmora/registry.json ($HOME/.config when the
 // variable is unset or not absolute); read anew at each call.

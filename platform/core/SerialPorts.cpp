@@ -1,6 +1,6 @@
 #include "platform/core/SerialPorts.h"
 
-#include "platform/core/Registry.h"
+#include "platform/core/RegKey.h"
 
 #include <QDir>
 #include <algorithm>
@@ -14,18 +14,8 @@ namespace {
 // nothing when the port is not mapped.
 std::optional<QString> mappedDevice(int number)
 {
-    HKEY key = 0;
-    if (RegOpenKeyEx(HKEY_LOCAL_MACHINE, QStringLiteral("SOFTWARE\\Tollary_Velmora\\Ports"), &key) != ERROR_SUCCESS)
-        return std::nullopt;
-    DWORD type = 0;
-    char16_t text[260] = {};
-    DWORD size = sizeof text - sizeof(char16_t); // keeps a NUL at the end
-    const LSTATUS status = RegQueryValueEx(key, QStringLiteral("COM%1").arg(number), &type,
-                                           reinterpret_cast<BYTE *>(text), &size);
-    RegCloseKey(key);
-    if (status != ERROR_SUCCESS || type != REG_SZ)
-        return std::nullopt;
-    return QString::fromUtf16(text);
+    const RegKey key(QStringLiteral("SOFTWARE\\Tollary_Velmora\\Ports"));
+    return key.ReadText(QStringLiteral("COM%1").arg(number), 259 * 2);
 }
 
 QStringList machineDevices()

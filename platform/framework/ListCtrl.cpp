@@ -293,6 +293,23 @@ void CListCtrl::AppendItems(const QVector<QVector<QString>> &texts, const QVecto
     m_quiet = false;
 }
 
+void CListCtrl::SetTextCallback(std::function<QString(LPARAM, int)> callback)
+{
+    m_textCallback = std::move(callback);
+    m_model->changedAll();
+}
+
+void CListCtrl::AppendItems(const QVector<LPARAM> &data)
+{
+    QVector<ListModel::Item> added(data.size());
+    for (qsizetype i = 0; i < data.size(); ++i)
+        added[i].data = data[i];
+    m_quiet = true;
+    m_model->appendItems(std::move(added));
+    m_lastStates.resize(GetItemCount());
+    m_quiet = false;
+}
+
 int CListCtrl::DeleteItemsIf(const std::function<bool(int row)> &remove)
 {
     finishLabelEdit(false);
@@ -344,7 +361,11 @@ BOOL CListCtrl::SetItemText(int nItem, int nSubItem, const QString &text)
 {
     if (!validItem(nItem) || nSubItem < 0)
         return FALSE;
-    QVector<QString> &texts = m_model->items[nItem].texts;
+    ListModel::Item &item = m_model->items[nItem];
+    QVector<QString> &texts = item.texts;
+    if (texts.isEmpty() && m_textCallback)
+        for (int column = 0; column < m_model->columnCount(); ++column)
+            texts.append(m_textCallback(item.data, column));
     if (nSubItem >= texts.size())
         texts.resize(nSubItem + 1);
     texts[nSubItem] = text;
@@ -357,7 +378,7 @@ QString CListCtrl::GetItemText(int nItem, int nSubItem) const
 {
     if (!validItem(nItem) || nSubItem < 0)
         return QString();
-    return m_model->items[nItem].texts.value(nSubItem);
+    return m_model->text(m_model->items[nItem], nSubItem);
 }
 
 BOOL CListCtrl::SetItemData(int nItem, DWORD_PTR data)
@@ -566,7 +587,7 @@ int CListCtrl::FindItem(const LVFINDINFO &find, int nStart) const
         if ((find.flags & LVFI_PARAM) && item.data != find.lParam)
             continue;
         if (find.flags & (LVFI_STRING | LVFI_PARTIAL)) {
-            const QString text = item.texts.value(0);
+            const QString text = m_model->text(item, 0);
             const bool hit = (find.flags & LVFI_PARTIAL) ? text.startsWith(find.psz, Qt::CaseInsensitive)
                                                          : text.compare(find.psz, Qt::CaseInsensitive) == 0;
             if (!hit)
@@ -586,6 +607,13 @@ BOOL CListCtrl::SortItems(PFNLVCOMPARE compare, DWORD_PTR data)
         order[i] = i;
     const auto &items = m_model->items;
     mergeSort(order, [&](int a, int b) { return compare(items[a].data, items[b].data, LPARAM(data)); });
+    return OrderItems(order);
+}
+
+BOOL CListCtrl::OrderItems(const QVector<int> &order)
+{
+    if (order.size() != GetItemCount())
+        return FALSE;
     QVector<UINT> states(order.size());
     for (int i = 0; i < order.size(); ++i)
         states[i] = m_lastStates.value(order[i]);

@@ -175,6 +175,12 @@ public:
     // whose row `remove` picks (the items left keep their order).
     void AppendItems(const QVector<QVector<QString>> &texts, const QVector<LPARAM> &data);
     int DeleteItemsIf(const std::function<bool(int row)> &remove);
+    // A list too long to hold the texts of every row: items appended with
+    // their data alone ask `callback` for their texts by data and column
+    // whenever they are shown or read; a text set on such an item makes it
+    // keep all of its texts from then on.
+    void SetTextCallback(std::function<QString(LPARAM data, int subItem)> callback);
+    void AppendItems(const QVector<LPARAM> &data);
     BOOL SetItemData(int nItem, DWORD_PTR data);
     DWORD_PTR GetItemData(int nItem) const;
     BOOL SetItem(const LVITEM &item);
@@ -197,6 +203,9 @@ public:
     // Reorders the items by the callback over their data; items that compare
     // equal keep their order, and the selection stays with its items.
     BOOL SortItems(PFNLVCOMPARE compare, DWORD_PTR data);
+    // Reorders the items as already worked out: `order[i]` is the present
+    // row of the item that goes to row i.
+    BOOL OrderItems(const QVector<int> &order);
 
     // Geometry, in this control's coordinates.
     BOOL EnsureVisible(int nItem, BOOL partialOK);
@@ -288,6 +297,7 @@ private:
     bool m_bkTile = true;
     QPoint m_bkOffsetPercent;
 
+    std::function<QString(LPARAM, int)> m_textCallback;
     QVector<UINT> m_lastStates; // selected and focused bits last reported, per item
     bool m_quiet = false;
 

@@ -66,7 +66,7 @@ public:
         const int col = index.column();
         switch (role) {
         case Qt::DisplayRole:
-            return col < item.texts.size() ? item.texts[col] : QString();
+            return text(item, col);
         case Qt::DecorationRole: {
             if (col != 0)
                 return QVariant();
@@ -92,6 +92,14 @@ public:
         default:
             return QVariant();
         }
+    }
+
+    // An item given no texts asks its owner's text callback for them.
+    QString text(const Item &item, int col) const
+    {
+        if (item.texts.isEmpty() && m_owner->m_textCallback)
+            return m_owner->m_textCallback(item.data, col);
+        return item.texts.value(col);
     }
 
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override

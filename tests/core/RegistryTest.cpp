@@ -1,5 +1,6 @@
 #include "platform/core/Registry.h"
 #include "platform/core/RegistryFile.h"
+#include "platform/core/RegKey.h"
 #include "platform/core/SerialPorts.h"
 
 #include <QDir>
@@ -8,6 +9,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -295,4 +297,52 @@ TEST_F(RegistryTest, AHandWrittenKeyBringsItsParents)
     RegCloseKey(loadMap);
     RegCloseKey(key);
     RegCloseKey(product);
+}
+
+TEST_F(RegistryTest, KeyReadsTextWithinItsLimitAndCutAtTheTerminator)
+{
+    const HKEY key = create(root + QStringLiteral("\\LogView"));
+    setString(key, QStringLiteral("Plain"), u"enable", false);
+    setString(key, QStringLiteral("WithNul"), u"60", true);
+    setString(key, QStringLiteral("Embedded"), std::u16string(u"c:\\Log\0rest", 11), false);
+    setString(key, QStringLiteral("Long"), std::u16string(10, u'x'), false);
+    const DWORD flag = 1;
+    ASSERT_EQ(RegSetValueEx(key, QStringLiteral("Flag"), REG_DWORD, reinterpret_cast<const BYTE *>(&flag), 4), ERROR_SUCCESS);
+    RegCloseKey(key);
+
+    const RegKey read(root + QStringLiteral("\\LogView"));
+    ASSERT_TRUE(read.IsOpen());
+    const struct
+    {
+        const char *name;
+        qsizetype limit;
+        std::optional<QString> expected;
+    } cases[] = {
+        {"Plain", 260, QStringLiteral("enable")},
+        {"WithNul", 260, QStringLiteral("60")},
+        {"Embedded", 260, QStringLiteral("c:\\Log")},
+        {"Long", 20, QString(10, u'x')},
+        {"Long", 19, std::nullopt},
+        {"Flag", 260, std::nullopt},
+        {"Missing", 260, std::nullopt},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(read.ReadText(QString::fromLatin1(c.name), c.limit), c.expected) << c.name << " " << c.limit;
+}
+
+TEST_F(RegistryTest, KeyThatDidNotOpenReadsNothingAndRefusesWrites)
+{
+    RegKey missing(root + QStringLiteral("\\Missing"));
+    EXPECT_FALSE(missing.IsOpen());
+    EXPECT_EQ(missing.ReadText(QStringLiteral("SaveLog"), 260), std::nullopt);
+    EXPECT_FALSE(missing.WriteText(QStringLiteral("SaveLog"), QStringLiteral("enable")));
+
+    RegKey made(root + QStringLiteral("\\Missing"), HKEY_LOCAL_MACHINE, RegKey::Mode::Create);
+    ASSERT_TRUE(made.IsOpen());
+    ASSERT_TRUE(made.WriteText(QStringLiteral("Path"), QStringLiteral("c:\\x"), true));
+    DWORD size = 0;
+    ASSERT_EQ(RegQueryValueEx(made.Handle(), QStringLiteral("Path"), nullptr, nullptr, &size), ERROR_SUCCESS);
+    EXPECT_EQ(size, DWORD(5 * 2));
+    EXPECT_EQ(RegKey(QStringLiteral("Missing"), RegKey(root).Handle()).ReadText(QStringLiteral("Path"), 260),
+              QStringLiteral("c:\\x"));
 }

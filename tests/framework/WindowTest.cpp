@@ -99,6 +99,22 @@ public:
     int letter = -1;
 };
 
+// Once shown, gets Enter in its edit box and then Cancel.
+struct EnterThenCancel : SampleDialog
+{
+    using SampleDialog::SampleDialog;
+    BOOL OnInitDialog() override
+    {
+        SampleDialog::OnInitDialog();
+        QMetaObject::invokeMethod(GetWidget(), [this] {
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(GetDlgItem(1010)->GetWidget(), &enter);
+            PostMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        }, Qt::QueuedConnection);
+        return TRUE;
+    }
+};
+
 } // namespace
 
 TEST(DialogUnits, ConvertWithBaseUnitsOfTheFont)
@@ -232,21 +248,11 @@ TEST(Dialogs, ModalRunsEndWithOkCancelAndKeys)
 TEST(Dialogs, PreTranslateSwallowsEnterBeforeTheDialog)
 {
     installKeyBridge();
-    struct NoEnter : SampleDialog
+    struct NoEnter : EnterThenCancel
     {
         BOOL PreTranslateMessage(MSG *msg) override
         {
             return msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN;
-        }
-        BOOL OnInitDialog() override
-        {
-            SampleDialog::OnInitDialog();
-            QMetaObject::invokeMethod(GetWidget(), [this] {
-                QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-                QApplication::sendEvent(GetDlgItem(1010)->GetWidget(), &enter);
-                PostMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-            }, Qt::QueuedConnection);
-            return TRUE;
         }
     } dialog;
     // Enter would have chosen OK (the default button); it never arrives.
@@ -321,20 +327,7 @@ TEST(Dialogs, EnterInAModalDialogNeverReachesItsOwnersFilter)
     } owner;
     ASSERT_TRUE(owner.Create(500));
     owner.ShowWindow(SW_SHOW);
-    struct Owned : SampleDialog
-    {
-        using SampleDialog::SampleDialog;
-        BOOL OnInitDialog() override
-        {
-            SampleDialog::OnInitDialog();
-            QMetaObject::invokeMethod(GetWidget(), [this] {
-                QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-                QApplication::sendEvent(GetDlgItem(1010)->GetWidget(), &enter);
-                PostMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-            }, Qt::QueuedConnection);
-            return TRUE;
-        }
-    } owned(&owner);
+    EnterThenCancel owned(&owner);
     EXPECT_EQ(owned.DoModal(), IDOK);
     owner.DestroyWindow();
 }

@@ -3,10 +3,13 @@
 #include "engine/TrapLog.h"
 #include "platform/core/MessageBoxService.h"
 #include "platform/core/ProgramFolder.h"
+#include "platform/core/Registry.h"
+#include "platform/core/RegistryFile.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/MapFileBytes.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -16,6 +19,8 @@
 #include <thread>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -207,6 +212,61 @@ TEST_F(MapFileTest, EveryLoadStartsATrapLogPeriod)
     });
     EXPECT_EQ(startUps, 2);
     EXPECT_FALSE(g_strPeriodDate.isEmpty());
+}
+
+// The settings file on a disk that answers late (a pipe here, which gives
+// its bytes only when the test writes them): the map opens without waiting
+// for it, and the settings read afterwards are the new ones.
+TEST_F(MapFileTest, OpeningDoesNotWaitForTheSettingsFile)
+{
+    using namespace std::chrono_literals;
+    const bool hadConfig = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(path("config")));
+    ASSERT_TRUE(QDir().mkpath(path("config/Tollary_Velmora")));
+    const QByteArray store = QFile::encodeName(platform::registryStorePath());
+    ASSERT_EQ(mkfifo(store.constData(), 0600), 0);
+    ASSERT_TRUE(doc.WriteMapFile(path("site.mapv4")));
+    g_bAutoLoadMap = 1;
+    g_strMapFilePath = path("site.mapv4");
+
+    std::thread disk([&] {
+        std::this_thread::sleep_for(2s);
+        int fd = -1;
+        for (int tries = 0; fd < 0 && tries < 1000; ++tries, std::this_thread::sleep_for(10ms))
+            fd = ::open(store.constData(), O_WRONLY | O_NONBLOCK);
+        const QByteArray empty = platform::serializeRegistry({});
+        if (fd >= 0) {
+            EXPECT_EQ(::write(fd, empty.constData(), size_t(empty.size())), empty.size());
+            ::close(fd);
+        }
+    });
+    QElapsedTimer opening;
+    opening.start();
+    EXPECT_TRUE(doc.OnOpenDocument(path("site.mapv4")));
+    EXPECT_LT(opening.elapsed(), 1000);
+    disk.join();
+
+    platform::HKEY key = 0;
+    ASSERT_EQ(platform::RegOpenKeyEx(platform::HKEY_LOCAL_MACHINE, QStringLiteral("SOFTWARE\\Tollary_Velmora\\LoadMap"), &key),
+              platform::ERROR_SUCCESS);
+    char16_t text[260] = {};
+    DWORD size = sizeof text;
+    DWORD type = 0;
+    ASSERT_EQ(platform::RegQueryValueEx(key, QStringLiteral("MapFilePath"), &type, reinterpret_cast<BYTE *>(text), &size),
+              platform::ERROR_SUCCESS);
+    EXPECT_EQ(QString::fromUtf16(text, size / 2), path("site.mapv4"));
+    size = sizeof text;
+    ASSERT_EQ(platform::RegQueryValueEx(key, QStringLiteral("EnableAutoLoad"), &type, reinterpret_cast<BYTE *>(text), &size),
+              platform::ERROR_SUCCESS);
+    EXPECT_EQ(QString::fromUtf16(text, size / 2), QStringLiteral("enable"));
+    platform::RegCloseKey(key);
+    g_bAutoLoadMap = 0;
+    g_strMapFilePath.clear();
+    if (hadConfig)
+        qputenv("XDG_CONFIG_HOME", oldConfig);
+    else
+        qunsetenv("XDG_CONFIG_HOME");
 }
 
 TEST_F(MapFileTest, ForeignFileGivesTheFormatMessageAndAnEmptyMap)

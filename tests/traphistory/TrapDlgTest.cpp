@@ -224,6 +224,56 @@ TEST_F(TrapDlgTest, SeveritySearchAndSortNarrowAndOrderTheRows)
     });
 }
 
+// Texts that tie, and texts that differ only in case or beyond the first
+// code unit, with lines of equal texts far apart: each column's order is
+// that of its texts' UTF-16 code units, ties in file order both ways.
+TEST_F(TrapDlgTest, EachColumnSortsByItsTextWithTiesInFileOrder)
+{
+    startPeriod(kDate, QStringLiteral("07:00:00"));
+    const char *lines[] = {
+        "05/03/2026^10:00:02^ups-b^10.0.0.2^on battery^5^2^6^3^7^0",
+        "04/03/2026^10:00:01^UPS-a^10.0.0.10^On battery^8^2^6^3^7^0",
+        "05/03/2026^10:00:01^UPS-b^10.0.0.2^Overload^4^2^6^3^7^0",
+        "04/03/2026^10:00:02^UPS-a^10.0.0.10^on battery^9^2^6^3^7^0",
+        "05/03/2026^10:00:01^ups-b^10.0.0.2^Overload^5^2^6^3^7^0",
+        "05/03/2026^10:00:02^UPS-é^10.0.0.2^On battery^8^2^6^3^7^0",
+    };
+    QStringList fileOrder;
+    for (const char *line : lines) {
+        const QString text = QString::fromUtf8(line);
+        appendRaw(text + QStringLiteral("\r\n"));
+        fileOrder << text;
+    }
+    const QString start = QStringLiteral("05/03/2026|07:00:00|Velmora|Velmora|Velmora Start Up !!|Normal");
+    const auto shown = [](const QString &line) {
+        QStringList fields = line.split(u'^').first(6);
+        const int severity = fields[5].toInt();
+        fields[5] = severity == 5 ? QStringLiteral("Critical") : severity == 4 ? QStringLiteral("Warning")
+                                                                                 : QStringLiteral("????");
+        return fields.join(u'|');
+    };
+    TrapDlg dialog(nullptr, nullptr, 0);
+    dialogdriver::runModal(dialog, [&](DialogDriver &d) {
+        ASSERT_TRUE(waitLoaded(dialog));
+        QStringList all{start};
+        for (const QString &line : fileOrder)
+            all << shown(line);
+        for (int column = 1; column <= 5; ++column) {
+            for (const bool descending : {true, false}) {
+                QStringList expected = all;
+                std::stable_sort(expected.begin(), expected.end(), [&](const QString &a, const QString &b) {
+                    const QString x = a.split(u'|')[column], y = b.split(u'|')[column];
+                    return descending ? x.compare(y) > 0 : x.compare(y) < 0;
+                });
+                clickHeader(d, column);
+                ASSERT_TRUE(waitLoaded(dialog));
+                EXPECT_EQ(rows(d, IDC_LIST), expected) << "column " << column << (descending ? " descending" : "");
+            }
+        }
+        d.click(IDC_CLOSE);
+    });
+}
+
 TEST_F(TrapDlgTest, DetailShowsEachSelectedRow)
 {
     writeHistory();

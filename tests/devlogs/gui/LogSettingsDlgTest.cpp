@@ -1,9 +1,9 @@
 // The log settings dialogs, driven as a person would: what OK stores, what
 // it refuses, and the system-log entries of a change.
 #include "../LogWorld.h"
-#include "devlogs/LogFolderChooser.h"
+#include "devlogs/dialogs/LogFolderChooser.h"
 #include "devlogs/LogSettings.h"
-#include "devlogs/LogSettingsDlg.h"
+#include "devlogs/dialogs/LogSettingsDlg.h"
 #include "engine/PelwickIds.h"
 #include "tests/support/DialogDriver.h"
 

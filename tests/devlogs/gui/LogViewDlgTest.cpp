@@ -2,7 +2,7 @@
 // kept rows under the kind's columns, Search, and Download from a device
 // served over HTTP while the window stays live.
 #include "../LogWorld.h"
-#include "devlogs/LogViewDlg.h"
+#include "devlogs/dialogs/LogViewDlg.h"
 #include "engine/PelwickIds.h"
 #include "platform/framework/ListCtrl.h"
 #include "tests/harness/HttpServer.h"

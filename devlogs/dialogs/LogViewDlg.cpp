@@ -1,4 +1,4 @@
-#include "devlogs/LogViewDlg.h"
+#include "devlogs/dialogs/LogViewDlg.h"
 
 #include "devlogs/KeptLogRows.h"
 #include "devlogs/LogSettings.h"

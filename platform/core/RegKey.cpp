@@ -1,21 +1,22 @@
-#include "notify/NotifyRegistryKey.h"
+#include "platform/core/RegKey.h"
 
 #include <QByteArray>
 
-using namespace platform;
+namespace platform {
 
-NotifyRegistryKey::NotifyRegistryKey(const QString &path)
-    : m_open(RegOpenKeyEx(HKEY_LOCAL_MACHINE, path, &m_key) == ERROR_SUCCESS)
+RegKey::RegKey(const QString &path, HKEY parent, Mode mode)
+    : m_open((mode == Mode::Create ? RegCreateKeyEx(parent, path, &m_key) : RegOpenKeyEx(parent, path, &m_key))
+             == ERROR_SUCCESS)
 {
 }
 
-NotifyRegistryKey::~NotifyRegistryKey()
+RegKey::~RegKey()
 {
     if (m_open)
         RegCloseKey(m_key);
 }
 
-std::optional<QString> NotifyRegistryKey::Read(const QString &name, qsizetype maxValueBytes) const
+std::optional<QString> RegKey::ReadText(const QString &name, qsizetype maxValueBytes) const
 {
     DWORD type = 0;
     DWORD size = 0;
@@ -29,8 +30,11 @@ std::optional<QString> NotifyRegistryKey::Read(const QString &name, qsizetype ma
     return text.left(text.indexOf(QChar(u'\0')));
 }
 
-bool NotifyRegistryKey::Write(const QString &name, const QString &text)
+bool RegKey::WriteText(const QString &name, const QString &text, bool withNul)
 {
     return RegSetValueEx(m_key, name, REG_SZ, reinterpret_cast<const BYTE *>(text.utf16()),
-                         DWORD(text.size() * 2)) == ERROR_SUCCESS;
+                         DWORD((text.size() + (withNul ? 1 : 0)) * 2))
+        == ERROR_SUCCESS;
 }
+
+} // namespace platform

@@ -1,4 +1,4 @@
-#include "devlogs/LogFolderChooser.h"
+#include "devlogs/dialogs/LogFolderChooser.h"
 
 #include <QFileDialog>
 

@@ -1,6 +1,6 @@
-#include "devlogs/LogSettingsDlg.h"
+#include "devlogs/dialogs/LogSettingsDlg.h"
 
-#include "devlogs/LogFolderChooser.h"
+#include "devlogs/dialogs/LogFolderChooser.h"
 #include "devlogs/LogSettings.h"
 #include "engine/AppGlobals.h"
 #include "engine/LangString.h"
