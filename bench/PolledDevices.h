@@ -1,9 +1,12 @@
 #pragma once
-// The 1,000 devices that the polling benchmarks watch, at 127.0.1.1 ...
-// 127.0.4.250 on lo, all answered by tftp_responder.py.
+// The devices that the polling benchmarks watch, at 127.0.1.1, 127.0.1.2 ...
+// on lo (250 to a /24), all answered by tftp_responder.py. The benchmarks
+// run at both counts: the bytes and the work a device adds show as the
+// difference.
 #include "tests/support/MapNodes.h"
 
-constexpr int kPolledDevices = 1000;
+constexpr int kFewPolledDevices = 1000;
+constexpr int kManyPolledDevices = 10000;
 
 inline QString polledAddress(int i)
 {

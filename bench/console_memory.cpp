@@ -1,11 +1,15 @@
-// Peak memory of the console program while it polls 1,000 devices that all
-// answer. A copy of Pelwick, alone in its folder (no device monitor beside
-// it), opens a stored map of the devices at start; one Python responder
-// serves every device's status file by TFTP from the device's own address
-// (127.0.1.1 ... 127.0.4.250 on lo of a private network namespace). Once the
-// responder has answered every device kCycles times, the program's peak and
-// current resident size are read from /proc, and the trap log must show no
-// device lost. The measured time is how long those cycles took.
+// Peak memory and CPU of the console program, with its windows (offscreen),
+// while it polls 1,000 and then 10,000 devices that all answer. A copy of
+// Pelwick, alone in its folder (no device monitor beside it), opens a stored
+// map of the devices at start; one Python responder serves every device's
+// status file by TFTP from the device's own address (127.0.1.1 ... on lo of
+// a private network namespace). Once the responder has answered every device
+// kCycles times, the program's peak and current resident size are read from
+// /proc, and the trap log must show no device lost. The program's CPU time
+// over the cycles after the first (the map is opened in the first) is set
+// beside the time they took. Each figure is printed beside its limit; the
+// bytes a device costs come from the difference of the two runs. The
+// measured time is how long the cycles took.
 // Needs root for the namespaces and port 69; skipped otherwise.
 #include "PolledDevices.h"
 #include "engine/TrapLog.h"
@@ -29,6 +33,7 @@
 #include <sstream>
 #include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -38,11 +43,17 @@ using namespace std::chrono_literals;
 // keeps from cycle to cycle.
 constexpr int kCycles = 3;
 
+// Limits at 10,000 devices: the peak, what a device may add over the run of
+// 1,000, and the program's CPU over a cycle, as a share of one core.
+constexpr double kPeakLimitMb = 48;
+constexpr double kBytesPerDeviceLimit = 512;
+constexpr double kCpuLimitPercent = 2;
+
 // Writes the map and tells the console to open it at start.
-void storeAutoLoadMap(const QString &path)
+void storeAutoLoadMap(const QString &path, int devices)
 {
     QList<Node> nodes;
-    for (int i = 0; i < kPolledDevices; ++i)
+    for (int i = 0; i < devices; ++i)
         nodes << polledDeviceNumber(i);
     const QString error = autoloadmap::store(path, nodes);
     if (!error.isEmpty())
@@ -81,6 +92,22 @@ long statusKb(pid_t pid, const std::string &field)
         if (line.compare(0, field.size() + 1, field + ':') == 0)
             return std::stol(line.substr(field.size() + 1));
     return -1;
+}
+
+// User plus system time of the process so far, in seconds.
+double cpuSeconds(pid_t pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    // The fields after the command name, which may hold blanks: state is 3rd,
+    // utime the 14th and stime the 15th.
+    std::istringstream fields(text.substr(text.rfind(')') + 2));
+    std::string field;
+    long ticks = 0;
+    for (int n = 3; n <= 15 && fields >> field; ++n)
+        if (n >= 14)
+            ticks += std::stol(field);
+    return double(ticks) / double(sysconf(_SC_CLK_TCK));
 }
 
 struct TrapLogSummary
@@ -129,8 +156,12 @@ private:
     harness::TempDir m_root;
 };
 
+// The peak of the run of 1,000 devices, for the bytes a device adds.
+double g_fewDevicesPeakKb = 0;
+
 void BM_ConsoleMemory(benchmark::State &state)
 {
+    const int devices = int(state.range(0));
     std::string whyNot;
     if (!harness::enterPrivateSharedMemory(whyNot)) {
         state.SkipWithError(("skipped: " + whyNot).c_str());
@@ -153,25 +184,45 @@ void BM_ConsoleMemory(benchmark::State &state)
                 "listen on udp 0.0.0.0:69");
 
             ConsoleFolder folder;
-            storeAutoLoadMap(folder.mapPath());
+            storeAutoLoadMap(folder.mapPath(), devices);
             QElapsedTimer timer;
             timer.start();
             harness::Process console(harness::Process::Options{"Pelwick", {folder.program()}, {}, 0});
 
-            // A cycle asks every device once, then pauses about 5 s.
+            // A cycle asks every device once, then pauses about 5 s; one
+            // takes about 6 ms a device.
+            const qint64 limitMs = kCycles * (30'000 + 10 * qint64(devices));
             std::map<std::string, long> counts;
             std::string residentByCycle;
-            while (counts["answered"] < long(kCycles) * kPolledDevices) {
+            std::string cpuByCycle;
+            double cpuAtCycle = 0;
+            qint64 msAtCycle = 0;
+            double laterCpu = 0;
+            qint64 laterMs = 0;
+            while (counts["answered"] < long(kCycles) * devices) {
                 if (!console.running())
                     console.fail("ended while polling");
-                if (timer.hasExpired(kCycles * 30'000))
+                if (timer.hasExpired(limitMs))
                     console.fail("did not poll every device " + std::to_string(kCycles) + " times; responder: "
                                  + responder.output().substr(responder.output().rfind("requests=")));
                 std::this_thread::sleep_for(500ms);
                 const long before = counts["answered"];
                 counts = askCounts(responder);
-                if (before / kPolledDevices < counts["answered"] / kPolledDevices)
+                if (before / devices < counts["answered"] / devices) {
+                    const double cpu = cpuSeconds(console.pid());
+                    const qint64 ms = timer.elapsed();
                     residentByCycle += " " + std::to_string(statusKb(console.pid(), "VmRSS"));
+                    char share[32];
+                    std::snprintf(share, sizeof share, " %.2f%%",
+                                  100.0 * (cpu - cpuAtCycle) * 1000.0 / double(ms - msAtCycle));
+                    cpuByCycle += share;
+                    if (msAtCycle > 0) {
+                        laterCpu += cpu - cpuAtCycle;
+                        laterMs += ms - msAtCycle;
+                    }
+                    cpuAtCycle = cpu;
+                    msAtCycle = ms;
+                }
             }
             const double seconds = double(timer.nsecsElapsed()) / 1e9;
             const long peakKb = statusKb(console.pid(), "VmHWM");
@@ -182,18 +233,38 @@ void BM_ConsoleMemory(benchmark::State &state)
             responder.stop();
             counts = lastCounts(responder.output());
             const TrapLogSummary log = summarizeTrapLog();
+            const double cpuPercent = laterMs > 0 ? 100.0 * laterCpu * 1000.0 / double(laterMs) : 0;
 
             state.SetIterationTime(seconds);
             state.counters["VmHWM_MB"] = double(peakKb) / 1024.0;
             state.counters["VmRSS_MB"] = double(currentKb) / 1024.0;
+            state.counters["cpu_pct"] = cpuPercent;
             state.counters["answered"] = double(counts["answered"]);
             state.counters["lost"] = log.lost;
             std::printf("Pelwick polling %d devices, %d cycles in %.1f s: VmHWM %ld kB (%.1f MB), VmRSS %ld kB (%.1f MB)\n",
-                        kPolledDevices, kCycles, seconds, peakKb, double(peakKb) / 1024.0, currentKb,
+                        devices, kCycles, seconds, peakKb, double(peakKb) / 1024.0, currentKb,
                         double(currentKb) / 1024.0);
             std::printf("tftp responder: requests=%ld answered=%ld acks=%ld refused=%ld\n", counts["requests"],
                         counts["answered"], counts["acks"], counts["refused"]);
             std::printf("VmRSS after each cycle (kB):%s\n", residentByCycle.c_str());
+            std::printf("CPU of one core in each cycle:%s; over the cycles after the first %.2f %%", cpuByCycle.c_str(),
+                        cpuPercent);
+            if (devices == kManyPolledDevices)
+                std::printf(" (limit %.0f %%)", kCpuLimitPercent);
+            std::printf("\n");
+            if (devices == kFewPolledDevices)
+                g_fewDevicesPeakKb = double(peakKb);
+            if (devices == kManyPolledDevices) {
+                std::printf("peak %.1f MB (limit %.0f MB)", double(peakKb) / 1024.0, kPeakLimitMb);
+                if (g_fewDevicesPeakKb > 0) {
+                    const double perDevice = (double(peakKb) - g_fewDevicesPeakKb) * 1024.0
+                                             / double(kManyPolledDevices - kFewPolledDevices);
+                    state.counters["bytes_per_device"] = perDevice;
+                    std::printf("; %.0f bytes a device over the peak at %d devices (limit %.0f)", perDevice,
+                                kFewPolledDevices, kBytesPerDeviceLimit);
+                }
+                std::printf("\n");
+            }
             std::printf("trap log: %d lines, %d of them a device lost\n", log.lines, log.lost);
             std::fflush(stdout);
             if (!log.read)
@@ -205,7 +276,13 @@ void BM_ConsoleMemory(benchmark::State &state)
         }
     }
 }
-BENCHMARK(BM_ConsoleMemory)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_ConsoleMemory)
+    ->ArgName("devices")
+    ->Arg(kFewPolledDevices)
+    ->Arg(kManyPolledDevices)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
 
 } // namespace
 

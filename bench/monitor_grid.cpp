@@ -10,7 +10,7 @@
 #include "bench/WindowWatchdog.h"
 #include "engine/PipeRecords.h"
 #include "monitor/core/CfgDocument.h"
-#include "monitor/grid/GridContext.h"
+#include "monitor/core/MonitorContext.h"
 #include "monitor/grid/ListViews.h"
 #include "monitor/grid/PollPlan.h"
 #include "tests/harness/NetNamespace.h"
@@ -179,15 +179,14 @@ void BM_MonitorGridPolling(benchmark::State &state)
     columns.append(doc.m_arrColSets[COLSET_ORBA].mid(doc.m_arrColSets[COLSET_ORBA].size() - 2));
     doc.SetOrbaColumns(columns);
     addDevices(doc, COLSET_ORBA);
-    SetGridContext({&doc, folder.filePath(QStringLiteral("Quorlane.cfg")), {}, {}, {}});
+    const MonitorContext context {.document = &doc, .configPath = folder.filePath(QStringLiteral("Quorlane.cfg"))};
 
     QWidget host;
     host.resize(1600, 1000);
     auto *view = new CViewOrba;
-    view->Create(QStringLiteral("ViewOrba"), QRect(0, 0, 1600, 1000), &host);
+    view->Create(QStringLiteral("ViewOrba"), QRect(0, 0, 1600, 1000), &host, context);
     pollAndReport(state, *view, QStringLiteral("230.1"), kDevices * int(std::size(kColumns)));
     delete view->GetWidget();
-    SetGridContext({});
 }
 
 // The other four kinds with the columns they have out of the box.
@@ -206,7 +205,7 @@ void BM_MonitorGridOfKind(benchmark::State &state)
     CCfgDocument doc;
     const int columnSet = int(state.range(0));
     addDevices(doc, columnSet);
-    SetGridContext({&doc, folder.filePath(QStringLiteral("Quorlane.cfg")), {}, {}, {}});
+    const MonitorContext context {.document = &doc, .configPath = folder.filePath(QStringLiteral("Quorlane.cfg"))};
 
     QWidget host;
     host.resize(1600, 1000);
@@ -217,10 +216,9 @@ void BM_MonitorGridOfKind(benchmark::State &state)
     case COLSET_FENN: view = new CViewFenn; break;
     default: view = new CViewATS; break;
     }
-    view->Create(view->Name(), QRect(0, 0, 1600, 1000), &host);
+    view->Create(view->Name(), QRect(0, 0, 1600, 1000), &host, context);
     pollAndReport(state, *view, QString(), 0);
     delete view->GetWidget();
-    SetGridContext({});
 }
 
 BENCHMARK(BM_MonitorGridPolling)->Iterations(1)->Unit(benchmark::kMillisecond);

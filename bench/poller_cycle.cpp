@@ -1,10 +1,11 @@
-// The polling thread over 1,000 devices that all answer: one Python
-// responder serves every device's status file by TFTP from the device's own
-// address (127.0.1.1 ... 127.0.4.250 on lo of a private network namespace),
+// The polling thread over 1,000 and over 10,000 devices that all answer: one
+// Python responder serves every device's status file by TFTP from the
+// device's own address (127.0.1.1 ... on lo of a private network namespace),
 // and one snmpd on the wildcard address serves every device's trap receiver
 // table for the 30th cycle. The waits cost nothing; each measured cycle
 // reports its wall time (the poller's work and the round trips), the pauses
-// it asked for and the process's peak memory, over an empty trap log and
+// it asked for, the thread's own CPU time beside the 2 % of one core that a
+// cycle may cost and the process's peak memory, over an empty trap log and
 // over fuller ones (every device's link state is read back from the log).
 // Needs root for the namespace and ports 69 and 161; skipped otherwise.
 #include "PolledDevices.h"
@@ -30,15 +31,11 @@
 #include <cstdio>
 #include <memory>
 #include <sys/resource.h>
+#include <utility>
 
 namespace {
 
 constexpr int kTableCycle = 30;
-
-QString polledAddress(int i)
-{
-    return QStringLiteral("127.0.%1.%2").arg(1 + i / 250).arg(1 + i % 250);
-}
 
 // Adds up the pauses instead of taking them.
 class PauseClock final : public platform::Clock
@@ -77,6 +74,17 @@ harness::OidTable receiverTable()
     return table;
 }
 
+// A cycle's work beyond its pauses may take this share of one core.
+constexpr double kCpuLimitPercent = 2.0;
+
+double threadCpuMs()
+{
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3
+           + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+}
+
 long peakMemoryKb()
 {
     rusage usage{};
@@ -98,12 +106,14 @@ int linkAndTableEvents()
 class PollerBench
 {
 public:
-    // Made by the first cycle run; ended by main() while the thread's
-    // message queue still exists.
-    static PollerBench &instance()
+    // Made by the first cycle run over `devices`, made anew when the count
+    // changes; ended by main() while the thread's message queue still exists.
+    static PollerBench &instance(int devices)
     {
+        if (s_instance && s_instance->m_devices != devices)
+            s_instance.reset();
         if (!s_instance)
-            s_instance.reset(new PollerBench);
+            s_instance.reset(new PollerBench(devices));
         return *s_instance;
     }
     static void finish() { s_instance.reset(); }
@@ -151,8 +161,8 @@ public:
             const int code = 1 + m_logLines % 24;
             chunk += QStringLiteral("%1^%2^UPS %3^%4^alarm %5^4^2^6^%6^%5^0\n")
                          .arg(g_strPeriodDate, g_strPeriodTime)
-                         .arg(m_logLines % kPolledDevices)
-                         .arg(polledAddress(m_logLines % kPolledDevices))
+                         .arg(m_logLines % m_devices)
+                         .arg(polledAddress(m_logLines % m_devices))
                          .arg(code)
                          .arg(3 + m_logLines % 2);
             if (chunk.size() > 1 << 20) {
@@ -166,6 +176,7 @@ public:
     struct Result
     {
         double wallMs;
+        double cpuMs;
         uint64_t pausedMs;
         int posts;
         int events;
@@ -178,14 +189,16 @@ public:
         const int eventsBefore = linkAndTableEvents();
         QElapsedTimer timer;
         timer.start();
+        const double cpuBefore = threadCpuMs();
         m_poller->RunCycle();
+        const double cpuMs = threadCpuMs() - cpuBefore;
         const double wallMs = double(timer.nsecsElapsed()) / 1e6;
         QCoreApplication::processEvents();
-        return {wallMs, m_clock.pausedMs, m_frame->posts, linkAndTableEvents() - eventsBefore};
+        return {wallMs, cpuMs, m_clock.pausedMs, m_frame->posts, linkAndTableEvents() - eventsBefore};
     }
 
 private:
-    PollerBench()
+    explicit PollerBench(int devices) : m_devices(devices)
     {
         std::string whyNot;
         m_netns = harness::NetNamespace::enter(whyNot);
@@ -206,7 +219,7 @@ private:
             m_problem = error.what();
             return;
         }
-        for (int i = 0; i < kPolledDevices; ++i)
+        for (int i = 0; i < m_devices; ++i)
             m_document.m_nodeList << polledDeviceNumber(i);
         m_poller = std::make_unique<Poller>(&m_document);
         m_poller->Start();
@@ -222,6 +235,7 @@ private:
         m_tables = std::make_unique<harness::SimulatedDevice>("0.0.0.0", receiverTable());
     }
 
+    const int m_devices;
     std::string m_problem;
     std::unique_ptr<harness::NetNamespace> m_netns;
     QTemporaryDir m_folder;
@@ -240,44 +254,53 @@ std::unique_ptr<PollerBench> PollerBench::s_instance;
 
 void BM_PollerCycle(benchmark::State &state)
 {
-    PollerBench &bench = PollerBench::instance();
+    const int devices = int(state.range(0));
+    PollerBench &bench = PollerBench::instance(devices);
     if (!bench.problem().empty()) {
         state.SkipWithError(bench.problem().c_str());
         return;
     }
-    const int cycle = int(state.range(0));
-    const int logLines = int(state.range(1));
+    const int cycle = int(state.range(1));
+    const int logLines = int(state.range(2)) * devices;
     bench.skipTo(cycle);
     bench.fillTrapLog(logLines);
     for (auto _ : state) {
         const PollerBench::Result result = bench.runCycle();
+        // In the program the pauses pass in real time: the cycle lasts both.
+        const double cycleMs = result.wallMs + double(result.pausedMs);
+        const double cpuPercent = cycleMs > 0 ? 100.0 * result.cpuMs / cycleMs : 0;
         state.SetIterationTime(result.wallMs / 1000.0);
         state.counters["wall_ms"] = result.wallMs;
         state.counters["paused_ms"] = double(result.pausedMs);
+        state.counters["cpu_ms"] = result.cpuMs;
+        state.counters["cpu_pct"] = cpuPercent;
         state.counters["peak_rss_MB"] = double(peakMemoryKb()) / 1024.0;
         state.counters["posts"] = result.posts;
         state.counters["link_table_events"] = result.events;
-        std::printf("cycle %d: %d devices, %d trap-log lines, wall %.1f ms, mandated pauses %llu ms, peak RSS %.1f MB, "
+        std::printf("cycle %d: %d devices, %d trap-log lines, wall %.1f ms, mandated pauses %llu ms, "
+                    "CPU %.1f ms = %.2f %% of one core over the cycle (limit %.0f %%), peak RSS %.1f MB, "
                     "posts %d, link/table events %d\n",
-                    cycle, kPolledDevices, logLines, result.wallMs, static_cast<unsigned long long>(result.pausedMs),
-                    double(peakMemoryKb()) / 1024.0, result.posts, result.events);
+                    cycle, devices, logLines, result.wallMs, static_cast<unsigned long long>(result.pausedMs),
+                    result.cpuMs, cpuPercent, kCpuLimitPercent, double(peakMemoryKb()) / 1024.0, result.posts,
+                    result.events);
         std::fflush(stdout);
     }
 }
-// {cycle, trap-log lines of the period}: ordinary cycles, the one that also
-// asks every device's trap receiver table (the cycles before it run over an
-// empty map), then ordinary cycles over a fuller trap log.
-BENCHMARK(BM_PollerCycle)
-    ->ArgNames({"cycle", "log_lines"})
-    ->Args({1, 0})
-    ->Args({2, 0})
-    ->Args({3, 0})
-    ->Args({kTableCycle, 0})
-    ->Args({kTableCycle + 1, 1000})
-    ->Args({kTableCycle + 2, 10000})
-    ->Iterations(1)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+
+// {devices, cycle, trap-log lines of the period per device}: ordinary
+// cycles, the one that also asks every device's trap receiver table (the
+// cycles before it run over an empty map), then ordinary cycles over a
+// fuller trap log.
+void cycles(benchmark::internal::Benchmark *bench)
+{
+    const std::pair<int, int> steps[] = {{1, 0}, {2, 0}, {3, 0}, {kTableCycle, 0}, {kTableCycle + 1, 1},
+                                         {kTableCycle + 2, 10}};
+    bench->ArgNames({"devices", "cycle", "log_lines_per_device"});
+    for (const int devices : {kFewPolledDevices, kManyPolledDevices})
+        for (const auto &[cycle, lines] : steps)
+            bench->Args({devices, cycle, lines});
+}
+BENCHMARK(BM_PollerCycle)->Apply(cycles)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

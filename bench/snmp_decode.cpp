@@ -2,6 +2,8 @@
 // reader beside net-snmp's parser (community header, then snmp_pdu_parse)
 // on the same bytes. The GET reply is read both in place (what the
 // console's GET uses) and into the owning message (table walks and SETs).
+// At the end each read of the console is set beside net-snmp's on the same
+// bytes, with the ratio it is to reach.
 #include "engine/FamilyTrapText.h"
 #include "engine/SnmpMessage.h"
 
@@ -12,6 +14,10 @@
 #include <net-snmp/library/snmp_impl.h>
 
 #include <QByteArray>
+
+#include <cstdio>
+#include <map>
+#include <string>
 
 namespace {
 
@@ -77,4 +83,48 @@ BENCHMARK(NetSnmpGetReply);
 BENCHMARK(OwnTrap);
 BENCHMARK(NetSnmpTrap);
 
+// How many times net-snmp's time each read of the console is to take at most.
+constexpr double kGoalRatio = 5.0;
+
+// Keeps each benchmark's CPU time per read (the median where repeated) as
+// the console shows it.
+class TimesReporter final : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &run : runs)
+            if (!run.error_occurred
+                && (run.run_type == Run::RT_Iteration || run.aggregate_name == "median"))
+                m_nanoseconds[run.run_name.function_name] = run.GetAdjustedCPUTime();
+    }
+
+    void printRatio(const char *what, const std::string &own, const std::string &theirs) const
+    {
+        const auto ours = m_nanoseconds.find(own);
+        const auto reference = m_nanoseconds.find(theirs);
+        if (ours == m_nanoseconds.end() || reference == m_nanoseconds.end() || ours->second <= 0)
+            return;
+        std::printf("%s: %.0f ns against net-snmp's %.0f ns, %.1fx (goal %.0fx or more)\n", what, ours->second,
+                    reference->second, reference->second / ours->second, kGoalRatio);
+    }
+
+private:
+    std::map<std::string, double> m_nanoseconds;
+};
+
 } // namespace
+
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    TimesReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printRatio("GET reply read in place", "OwnGetReply", "NetSnmpGetReply");
+    reporter.printRatio("v2c trap", "OwnTrap", "NetSnmpTrap");
+    benchmark::Shutdown();
+    return 0;
+}

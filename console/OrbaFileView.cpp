@@ -64,8 +64,16 @@ QString storageStateText(uint32_t state)
 // The list's column 3 for a node.
 QString statusText(const Node &node)
 {
-    return node.m_cKind == NodeKind::StorageBox ? storageStateText(node.m_nStorageState)
-                                                : QString::fromLatin1(StatusName(node.m_cStatus));
+    if (node.m_cKind == NodeKind::StorageBox)
+        return storageStateText(node.m_nStorageState);
+    // Made once: every row of a big map holds one of these few texts.
+    static const std::array<QString, kStatusNames.size()> names = [] {
+        std::array<QString, kStatusNames.size()> texts;
+        for (size_t i = 0; i < texts.size(); ++i)
+            texts[i] = QString::fromLatin1(kStatusNames[i]);
+        return texts;
+    }();
+    return node.m_cStatus < names.size() ? names[node.m_cStatus] : QString::fromLatin1(StatusName(node.m_cStatus));
 }
 
 // The model code's eight hexadecimal digits as a number; 0 for any other text.

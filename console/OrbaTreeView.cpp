@@ -492,7 +492,7 @@ std::optional<bool> OrbaTreeView::IsCommandEnabled(UINT id)
     case ID_CANCEL_BACKGROUND_IMAGE:
         return !map->GetGroupImage(map->m_nCurrentGroup).isEmpty();
     case ID_OPEN_QUORLANE:
-        return map->CountDevices() >= 1;
+        return map->HasDevices();
     default:
         return std::nullopt;
     }

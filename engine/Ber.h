@@ -107,7 +107,8 @@ bool ForEachBerOidArc(const uint8_t *content, size_t size, Visit &&visit)
         if (byte & 0x80)
             continue;
         if (first) {
-            const uint64_t top = arc < 80 ? arc / 40 : 2;
+            // Compared, not divided: a division costs more than a trap's other arcs.
+            const uint64_t top = arc < 40 ? 0 : arc < 80 ? 1 : 2;
             visit(top);
             visit(arc - top * 40);
             first = false;
@@ -118,4 +119,32 @@ bool ForEachBerOidArc(const uint8_t *content, size_t size, Visit &&visit)
         septets = 0;
     }
     return septets == 0;
+}
+
+// What the last visit of ForEachBerOidArc gives, without visiting the arcs
+// before it: nothing where that returns false or visits nothing. For the
+// trap readers, which look at a trap OID's last arc only.
+inline std::optional<uint64_t> LastBerOidArc(const uint8_t *content, size_t size)
+{
+    if (size == 0 || (content[size - 1] & 0x80))
+        return std::nullopt;
+    // An arc of ten bytes or more holds nine continuation bytes in a row.
+    int run = 0;
+    for (size_t k = 0; k < size; ++k) {
+        // Without a branch on the byte: continuation bits follow no pattern.
+        run = (run + 1) & -int(content[k] >> 7);
+        if (run > 8)
+            return std::nullopt;
+    }
+    size_t first = size - 1;
+    while (first > 0 && (content[first - 1] & 0x80))
+        --first;
+    uint64_t arc = 0;
+    for (size_t k = first; k < size; ++k)
+        arc = (arc << 7) | (content[k] & 0x7F);
+    if (first > 0)
+        return arc;
+    // The first bytes carry two arcs.
+    const uint64_t top = arc < 40 ? 0 : arc < 80 ? 1 : 2;
+    return arc - top * 40;
 }

@@ -15,7 +15,8 @@ using snmplib::TrapTextBuilder;
 
 namespace {
 
-// Every trap is read in place: the only allocations are the text's two.
+// Every trap is read in place and its text built in a buffer that each
+// thread keeps from trap to trap: a trap allocates its QString alone.
 using Varbinds = std::span<const SnmpVarbindView>;
 
 constexpr uint8_t kAtsObject[] = {0x2B, 0x06, 0x01, 0x04, 0x01, 0x82, 0xA6, 0x1E, 0x01, 0x02, 0x02, 0x01, 0x02};
@@ -38,10 +39,14 @@ void appendNumber(std::string &text, Number value)
     text.append(digits, size_t(end - digits));
 }
 
+// The buffer of the last trap text, handed back once its text is read.
+thread_local std::string t_spareText;
+
 // A text that starts with `head`, with room for the whole trap text.
 std::string startText(std::string_view head)
 {
-    std::string text;
+    std::string text = std::move(t_spareText);
+    text.clear();
     text.reserve(kTextRoom);
     text += head;
     return text;
@@ -213,15 +218,10 @@ std::string decodeTrapV2(Varbinds vb)
         || vb[1].value.size() > 100)
         return {};
     const SnmpBytes trapOid = vb[1].value;
-    uint64_t last = 0;
-    size_t arcs = 0;
-    if (!ForEachBerOidArc(trapOid.data(), trapOid.size(), [&](uint64_t arc) {
-            last = arc;
-            ++arcs;
-        })
-        || arcs == 0)
+    const std::optional<uint64_t> last = LastBerOidArc(trapOid.data(), trapOid.size());
+    if (!last)
         return {};
-    const int64_t s = int64_t(last);
+    const int64_t s = int64_t(*last);
     if (startsWith(trapOid, kAtsObject)) {
         if (vb.size() < 3)
             return {};
@@ -260,9 +260,13 @@ std::string decodeTrap(const SnmpMessageView &trap)
 
 QString DecodeTrapPdu(const uint8_t *data, size_t size)
 {
-    SnmpMessageView trap;
+    // Kept per thread: a fresh view's leading varbinds cost more to clear
+    // than a trap costs to read, and a read sets all that is read back.
+    thread_local SnmpMessageView trap;
     if (!ReadSnmpMessage(data, size, trap))
         return {};
-    const std::string text = decodeTrap(trap);
-    return platform::fromAnsi(text.data(), text.size());
+    std::string text = decodeTrap(trap);
+    QString result = platform::fromAnsi(text.data(), text.size());
+    t_spareText = std::move(text);
+    return result;
 }

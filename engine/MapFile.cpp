@@ -13,6 +13,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include <algorithm>
 #include <cstring>
@@ -111,11 +112,24 @@ bool OrbaMap::load(platform::CArchive &ar)
     // actually read, so a false count ends at the end of the file.
     QList<Node> nodes;
     nodes.reserve(qsizetype(std::min<uint64_t>(count, ar.BytesLeft() / kSmallestNodeBytes)));
+    // Devices of a site mostly share their model, firmware, communities and
+    // SNMPv3 settings: equal texts are held once, not once a device.
+    QSet<QString> shared;
+    const auto share = [&shared](QString &text) {
+        if (const auto found = shared.constFind(text); found != shared.constEnd())
+            text = *found;
+        else
+            shared.insert(text);
+    };
     Node node;
     for (uint32_t i = 0; i < count; ++i) {
         node.Serialize(ar);
         if (node.m_cStatus != kStatusIgnore)
             node.m_cStatus = kStatusNormal;
+        for (QString *text : {&node.m_strModel, &node.m_strFirmware, &node.m_strReadCommunity,
+                              &node.m_strWriteCommunity, &node.m_strV3User, &node.m_strV3AuthPassword,
+                              &node.m_strV3PrivPassword})
+            share(*text);
         nodes.append(node);
     }
     m_dwBackColor = color;

@@ -88,6 +88,9 @@ public:
     QString GetParentName(uint32_t id);
     QString FindNameByAddress(const QString &address);
     int CountDevices();
+    // Whether CountDevices would be 1 or more, without counting a whole map:
+    // the commands ask it whenever the window is idle.
+    bool HasDevices();
     int IsDeviceAddressInMap(const QString &address);
     uint8_t GetNodeLevel(uint32_t id);
     uint32_t GetGroupColour(uint32_t id);

@@ -8,6 +8,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 namespace {
 
 const QString kRootName = QStringLiteral("Root Node");
@@ -108,6 +110,12 @@ int OrbaMap::CountDevices()
     for (const Node &node : std::as_const(m_nodeList))
         count += node.isDevice();
     return count;
+}
+
+bool OrbaMap::HasDevices()
+{
+    platform::CAutoCriticalSection lock(&g_csDocument);
+    return std::any_of(m_nodeList.cbegin(), m_nodeList.cend(), [](const Node &node) { return node.isDevice(); });
 }
 
 int OrbaMap::IsDeviceAddressInMap(const QString &address)

@@ -18,6 +18,8 @@
 #include "platform/core/MessageBoxService.h"
 #include "platform/core/MessageTarget.h"
 
+#include <QSet>
+
 namespace {
 
 constexpr int32_t kCodeLink = 98;
@@ -125,14 +127,24 @@ void Poller::queryNodes()
     // Held for the whole walk, storage queries included, so the list and
     // the storage states stay one picture.
     platform::CAutoCriticalSection lock(&g_csDocument);
-    m_document->m_ipStatusList.clear();
     QList<Node> &nodes = m_document->m_nodeList;
+    QList<IpStatus> &watched = m_document->m_ipStatusList;
+    watched.clear();
+    // Room for every device at once: grown record by record, the list
+    // would pass through copies of itself.
+    watched.reserve(nodes.size());
+    // The addresses in the list so far: what IsInIpStatusList would find,
+    // without walking the list for every node of a big map.
+    QSet<QString> addresses;
+    addresses.reserve(nodes.size());
     for (qsizetype i = 0; i < nodes.size(); ++i) {
         Node node = nodes[i];
         switch (node.m_cKind) {
         case NodeKind::Device:
-            if (node.m_cStatus != kStatusIgnore && !IsInIpStatusList(node.m_strIP, m_document))
-                m_document->m_ipStatusList.append(watchedDevice(node));
+            if (node.m_cStatus != kStatusIgnore && !addresses.contains(node.m_strIP)) {
+                addresses.insert(node.m_strIP);
+                watched.append(watchedDevice(node));
+            }
             break;
         case NodeKind::StorageBox: {
             const uint32_t candidates[3] = {node.m_dwStorageAddress, 0, 0};

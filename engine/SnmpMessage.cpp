@@ -17,7 +17,7 @@ QByteArray owned(SnmpBytes bytes)
     return QByteArray(reinterpret_cast<const char *>(bytes.data()), qsizetype(bytes.size()));
 }
 
-bool readInteger(BerReader &reader, int64_t &value)
+inline bool readInteger(BerReader &reader, int64_t &value)
 {
     BerElement element;
     return reader.next(BER_INTEGER, element) && ReadBerSigned(element, value);
@@ -66,7 +66,9 @@ bool ReadSnmpMessage(const uint8_t *data, size_t size, SnmpMessageView &message)
     // keeps stale leading varbinds beyond its count, which nothing reads.
     message.requestId = message.errorStatus = message.errorIndex = 0;
     message.genericTrap = message.specificTrap = 0;
-    message.enterprise = message.agentAddress = {};
+    // Apart: a chained assignment reads the span back just after storing it.
+    message.enterprise = {};
+    message.agentAddress = {};
     BerReader datagram(data, size);
     BerElement whole, community, pdu;
     if (!datagram.next(BER_SEQUENCE, whole))

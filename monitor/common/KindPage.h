@@ -4,6 +4,7 @@
 // is simply absent; the dialogs pass it over.
 #include "engine/PipeRecords.h"
 #include "monitor/core/CfgData.h"
+#include "monitor/core/MonitorContext.h"
 #include "platform/framework/Wnd.h"
 
 #include <functional>
@@ -39,9 +40,11 @@ public:
     virtual void SetAddDeviceDialog(framework::CWnd *) {}
 };
 
-// Makes the page of a kind as a hidden child of `parent`; null for a kind
-// whose page the program does not have.
-using KindPageFactory = std::function<std::unique_ptr<KindPage>(MonitorKind kind, framework::CWnd &parent)>;
+// Makes the page of a kind as a hidden child of `parent`, reaching the
+// program through `context`, which outlives it; null for a kind whose page
+// the program does not have.
+using KindPageFactory =
+    std::function<std::unique_ptr<KindPage>(MonitorKind kind, framework::CWnd &parent, MonitorContext &context)>;
 
 // Posted by a list view whenever its selection changes: wParam the kind
 // (MonitorKind), lParam the number of selected rows.

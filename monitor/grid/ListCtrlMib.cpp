@@ -6,7 +6,6 @@
 #include "monitor/grid/CellStore.h"
 #include "monitor/grid/ColumnFactory.h"
 #include "monitor/grid/ColumnTypes.h"
-#include "monitor/grid/GridContext.h"
 #include "monitor/grid/PollPlan.h"
 #include "monitor/grid/ReplyTable.h"
 #include "monitor/grid/RowCompare.h"
@@ -298,7 +297,7 @@ int CListCtrlMib::applyColumns(const Params &params, Add add, const QList<std::p
         else
             RemoveColumnById(type);
     }
-    CCfgDocument *doc = TheGridContext().document;
+    CCfgDocument *doc = document();
     if (!doc)
         return 0;
     const int stored = (doc->*store)(m_arrColumns);
@@ -374,7 +373,7 @@ int CListCtrlMib::ApplyAtsColumns(const AtsColumnParameters &p)
 
 QList<CDeviceData> *CListCtrlMib::documentDevices() const
 {
-    CCfgDocument *doc = TheGridContext().document;
+    CCfgDocument *doc = document();
     const int set = columnSetOf(Kind());
     if (!doc || set < 0 || !KeepsDocument())
         return nullptr;
@@ -573,7 +572,7 @@ BOOL CListCtrlMib::DeleteItemByIp(int row)
                                      [&address](const CDeviceData &d) { return d.m_strIP == address; });
         if (it != stored->end())
             stored->erase(it);
-        CCfgDocument *doc = TheGridContext().document;
+        CCfgDocument *doc = document();
         const int set = columnSetOf(Kind());
         doc->m_nDevCount[set][std::clamp(doc->m_nCurGroup[Kind()], 0, CFG_GROUPS - 1)] = int32_t(stored->size());
     }
@@ -665,9 +664,9 @@ void CListCtrlMib::EchoDevice(const PipeDeviceRecord &record)
 
 void CListCtrlMib::RequestDeviceInfo()
 {
-    const auto &request = TheGridContext().requestDeviceInfo;
-    if (!request)
+    if (!m_context || !m_context->requestDeviceInfo)
         return;
+    const auto &request = m_context->requestDeviceInfo;
     for (const CDeviceData &device : std::as_const(m_arrDeviceData))
         request(device.m_strIP.left(39));
 }
@@ -713,8 +712,8 @@ void CListCtrlMib::OpenSetDoDialog(int row)
     AddSelectDeviceToDialog(devices, nullptr);
     if (GetSelectedCount() == 0)
         devices.append(m_arrDeviceData[row]);
-    if (const auto &open = TheGridContext().openSetDo)
-        open(texts, devices);
+    if (m_context && m_context->openSetDo)
+        m_context->openSetDo(texts, devices);
 }
 
 // ---------------------------------------------------------------- sorting

@@ -9,6 +9,7 @@
 #include "monitor/core/CfgData.h"
 #include "monitor/core/ColumnData.h"
 #include "monitor/core/DeviceData.h"
+#include "monitor/core/MonitorContext.h"
 #include "monitor/grid/ColumnParameters.h"
 #include "monitor/grid/ItemData.h"
 #include "monitor/net/SnmpSocket.h"
@@ -45,6 +46,9 @@ public:
     // Tervalon IO 2400, 5 Fenn, 10 ATS).
     void SetKind(const uint16_t *kind) { m_pKind = kind; }
     int Kind() const { return m_pKind ? *m_pKind : -1; }
+    // The program's document and links; without one the grid keeps its
+    // rows to itself.
+    void SetContext(const MonitorContext *context) { m_context = context; }
 
     // ---- Columns
     // The new column's index, or -1 (refused, or only the levels of an
@@ -149,8 +153,11 @@ protected:
     QList<CDeviceData> m_arrDeviceData;
     std::array<int, 24> m_columnOrder;
     const uint16_t *m_pKind = nullptr;
+    const MonitorContext *m_context = nullptr;
 
 private:
+    CCfgDocument *document() const { return m_context ? m_context->document : nullptr; }
+
     struct PollCycle;
     void startCycle();
     void pollStep();

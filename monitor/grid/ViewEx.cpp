@@ -1,6 +1,5 @@
 #include "monitor/grid/ViewEx.h"
 
-#include "monitor/grid/GridContext.h"
 #include "platform/framework/Color.h"
 #include "platform/framework/WindowStyles.h"
 
@@ -34,8 +33,9 @@ CViewEx::CViewEx(uint16_t kind, const char *name) : m_strName(QString::fromLatin
 
 CViewEx::~CViewEx() = default;
 
-BOOL CViewEx::Create(const QString &name, const QRect &rect, QWidget *parent)
+BOOL CViewEx::Create(const QString &name, const QRect &rect, QWidget *parent, const MonitorContext &context)
 {
+    m_context = &context;
     if (!CView::Create(parent, nullptr, 0))
         return FALSE;
     GetWidget()->setObjectName(name);
@@ -86,6 +86,7 @@ void CViewEx::onCreate()
                    m_rcClient.adjusted(0, kTitleHeight, 0, 0), widget, 0);
     m_grid->SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_HEADERDRAGDROP | LVS_EX_GRIDLINES);
     m_grid->SetKind(&m_nKind);
+    m_grid->SetContext(m_context);
     HWND grid = m_grid->GetSafeHwnd();
     QObject::connect(m_grid, &CListCtrl::headerEndTrack, m_grid,
                      [grid](int) { platform::PostMessage(grid, WM_GRID_STORE_WIDTHS, 0, 0); });
@@ -102,7 +103,7 @@ void CViewEx::onCreate()
 
 void CViewEx::loadFromDocument()
 {
-    CCfgDocument *doc = TheGridContext().document;
+    CCfgDocument *doc = m_context->document;
     const int set = columnSetOf(m_nKind);
     if (!doc || set < 0)
         return;
@@ -136,8 +137,7 @@ void CViewEx::loadFromDocument()
 
 BOOL CViewEx::SaveDevicesToDocument()
 {
-    const GridContext &context = TheGridContext();
-    CCfgDocument *doc = context.document;
+    CCfgDocument *doc = m_context ? m_context->document : nullptr;
     if (!doc)
         return FALSE;
     const int set = columnSetOf(m_nKind);
@@ -150,12 +150,12 @@ BOOL CViewEx::SaveDevicesToDocument()
         for (int i = 0; i < count; ++i)
             doc->m_nColOrder[set][i] = m_grid->ColumnOrder()[size_t(i)] >= 0 ? m_grid->ColumnOrder()[size_t(i)] : i;
     }
-    return doc->OnSaveDocument(context.configPath);
+    return doc->OnSaveDocument(m_context->configPath);
 }
 
 void CViewEx::SelectGroup(int group)
 {
-    CCfgDocument *doc = TheGridContext().document;
+    CCfgDocument *doc = m_context ? m_context->document : nullptr;
     const int set = columnSetOf(m_nKind);
     if (!doc || set < 0 || group < 0 || group >= CFG_GROUPS || group == doc->m_nCurGroup[m_nKind])
         return;
@@ -197,8 +197,8 @@ void CViewEx::onItemChanged(const ListViewNotify &notify)
     const UINT before = notify.uOldState;
     if ((now == 0 && before == 0) || (now == 0x1000 && before == 0) || (before == LVIS_SELECTED && now != 3))
         return;
-    if (const auto &changed = TheGridContext().selectionChanged)
-        changed(m_nKind, int(m_grid->GetSelectedCount()));
+    if (m_context && m_context->selectionChanged)
+        m_context->selectionChanged(m_nKind, int(m_grid->GetSelectedCount()));
 }
 
 int CViewEx::GetItemCount() const { return m_grid->GetItemCount(); }

@@ -24,8 +24,9 @@ public:
     ~CViewEx() override;
 
     // A child of `parent` in `rect`, named `name`; the grid is loaded from
-    // the document as the window is made.
-    BOOL Create(const QString &name, const QRect &rect, QWidget *parent);
+    // the context's document as the window is made. The context outlives
+    // the view.
+    BOOL Create(const QString &name, const QRect &rect, QWidget *parent, const MonitorContext &context);
 
     int Kind() const { return m_nKind; }
     const QString &Name() const { return m_strName; }
@@ -74,5 +75,6 @@ private:
     HWND m_hNotifyWnd = 0;
     QString m_strName;
     uint16_t m_nKind;
+    const MonitorContext *m_context = nullptr;
     CListCtrlMib *m_grid = nullptr; // a child of the view's widget
 };

@@ -16,7 +16,7 @@ void ContainerKindPage::SetAddDeviceDialog(framework::CWnd *dialog)
         pro->SetAddDeviceDialog(dialog);
 }
 
-std::unique_ptr<KindPage> CreateContainerPage(MonitorKind kind, PageContext &context, framework::CWnd &parent)
+std::unique_ptr<KindPage> CreateContainerPage(MonitorKind kind, MonitorContext &context, framework::CWnd &parent)
 {
     std::unique_ptr<CDeviceContainer> container;
     switch (kind) {

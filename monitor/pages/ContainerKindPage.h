@@ -33,4 +33,4 @@ private:
 
 // The container of a multi-device kind; null for other kinds or when its
 // window cannot be made.
-std::unique_ptr<KindPage> CreateContainerPage(MonitorKind kind, PageContext &context, framework::CWnd &parent);
+std::unique_ptr<KindPage> CreateContainerPage(MonitorKind kind, MonitorContext &context, framework::CWnd &parent);

@@ -51,7 +51,7 @@ int thumbTravel(const ScrollBarInfo &info)
 
 } // namespace
 
-CDeviceContainer::CDeviceContainer(ContainerKind kind, PageContext &context)
+CDeviceContainer::CDeviceContainer(ContainerKind kind, MonitorContext &context)
     : framework::CDialog(kind.templateId), m_kind(std::move(kind)), m_context(context)
 {
 }
@@ -90,7 +90,7 @@ BOOL CDeviceContainer::OnInitDialog()
         first = placeholder->geometry();
         delete placeholder;
     }
-    const int group = m_context.doc.m_nCurGroup[m_kind.kind];
+    const int group = m_context.Doc().m_nCurGroup[m_kind.kind];
     for (int k = 0; k < m_kind.pageCount; ++k) {
         std::unique_ptr<CDevicePage> page =
             m_kind.makePage ? m_kind.makePage(m_context) : CreateDevicePage(m_kind.kind, m_context);
@@ -175,7 +175,7 @@ void CDeviceContainer::SelectGroup(int n)
         return;
     for (auto &page : m_pages)
         page->LoadGroup(n);
-    m_context.doc.m_nCurGroup[m_kind.kind] = n;
+    m_context.Doc().m_nCurGroup[m_kind.kind] = n;
 }
 
 void CDeviceContainer::OnDelete()
@@ -186,7 +186,7 @@ void CDeviceContainer::OnDelete()
 
 void CDeviceContainer::OnParameter()
 {
-    RunParameterDialog(m_kind.kind, *this);
+    RunParameterDialog(m_kind.kind, *this, m_context);
 }
 
 void CDeviceContainer::EchoDevice(const PipeDeviceRecord *record)

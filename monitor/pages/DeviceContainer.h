@@ -33,13 +33,13 @@ struct ContainerKind
     // Every page is made and numbered before any loads its group.
     bool loadAfterCreating = false;
     // Makes one device page; the kind's own page by default.
-    std::function<std::unique_ptr<CDevicePage>(PageContext &)> makePage;
+    std::function<std::unique_ptr<CDevicePage>(MonitorContext &)> makePage;
 };
 
 class CDeviceContainer : public framework::CDialog
 {
 public:
-    CDeviceContainer(ContainerKind kind, PageContext &context);
+    CDeviceContainer(ContainerKind kind, MonitorContext &context);
     ~CDeviceContainer() override;
 
     // The window from the kind's template, a child of `parent`.
@@ -86,7 +86,7 @@ public:
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-    PageContext &Context() const { return m_context; }
+    MonitorContext &Context() const { return m_context; }
 
 private:
     QRect pageRect(const QRect &first, int k) const;
@@ -95,7 +95,7 @@ private:
     void makeBars();
 
     ContainerKind m_kind;
-    PageContext &m_context;
+    MonitorContext &m_context;
     int m_nContentRight = 0;
     int m_nContentBottom = 0;
     ScrollAxis m_h;

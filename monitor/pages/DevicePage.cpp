@@ -21,7 +21,7 @@ constexpr int kUrlLimit = 127;
 
 } // namespace
 
-CDevicePage::CDevicePage(DevicePageKind kind, std::unique_ptr<PageValueRules> rules, PageContext &context,
+CDevicePage::CDevicePage(DevicePageKind kind, std::unique_ptr<PageValueRules> rules, MonitorContext &context,
                          framework::CWnd *parent)
     : framework::CDialog(kind.templateId, parent), m_kind(std::move(kind)), m_rules(std::move(rules)),
       m_context(context), m_pace([this](const PollStep &step) { sendStep(step); })
@@ -122,12 +122,12 @@ void CDevicePage::SetState(uint8_t code)
 
 CGroupDeviceData *CDevicePage::CurrentSlot() const
 {
-    return CurrentGroupSlot(m_context.doc, m_kind.kind, m_nSlot);
+    return CurrentGroupSlot(m_context.Doc(), m_kind.kind, m_nSlot);
 }
 
 BOOL CDevicePage::LookUp(const QString &ip, CIPC_DEVICE &out) const
 {
-    return LookUpSlotDevice(m_context.doc, m_kind.kind, ip, m_nSlot, out);
+    return LookUpSlotDevice(m_context.Doc(), m_kind.kind, ip, m_nSlot, out);
 }
 
 int CDevicePage::AddDevice(PipeDeviceRecord record)
@@ -154,7 +154,7 @@ void CDevicePage::LoadGroup(int n)
     SetState(PAGE_STATE_NONE);
     if (m_pCombo)
         m_pCombo->ResetContent();
-    CGroupDeviceData *slot = GroupSlot(m_context.doc, m_kind.kind, n, m_nSlot);
+    CGroupDeviceData *slot = GroupSlot(m_context.Doc(), m_kind.kind, n, m_nSlot);
     if (!slot || slot->m_arrDevices.isEmpty()) {
         if (m_pCombo)
             m_pCombo->SetCurSel(-1);
@@ -173,7 +173,7 @@ void CDevicePage::LoadGroup(int n)
         return;
     }
     m_pCombo->SetCurSel(index);
-    m_context.doc.m_nCurGroup[m_kind.kind] = n;
+    m_context.Doc().m_nCurGroup[m_kind.kind] = n;
     CIPC_DEVICE found;
     if (!LookUp(slot->m_strName, found))
         found = CIPC_DEVICE();

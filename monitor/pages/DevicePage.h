@@ -12,7 +12,7 @@
 #include "monitor/core/QuorlaneIds.h"
 #include "monitor/net/SnmpSocket.h"
 #include "monitor/pages/PacedRequests.h"
-#include "monitor/pages/PageContext.h"
+#include "monitor/core/MonitorContext.h"
 #include "monitor/pages/PageReply.h"
 #include "monitor/pages/PageValueRules.h"
 #include "monitor/common/Label.h"
@@ -50,7 +50,7 @@ struct DevicePageKind
 class CDevicePage : public framework::CDialog
 {
 public:
-    CDevicePage(DevicePageKind kind, std::unique_ptr<PageValueRules> rules, PageContext &context,
+    CDevicePage(DevicePageKind kind, std::unique_ptr<PageValueRules> rules, MonitorContext &context,
                 framework::CWnd *parent = nullptr);
     ~CDevicePage() override;
 
@@ -121,7 +121,7 @@ protected:
     // rules kept of the last one and any GETs still waiting for it.
     void SetShownDevice(const CIPC_DEVICE &device);
     void SetNameText(const QString &text);
-    PageContext &Context() const { return m_context; }
+    MonitorContext &Context() const { return m_context; }
     CSocketIPv6 &Socket() { return m_socket; }
     UINT_PTR PollTimerId() const { return reinterpret_cast<UINT_PTR>(this); }
 
@@ -130,7 +130,7 @@ private:
 
     DevicePageKind m_kind;
     std::unique_ptr<PageValueRules> m_rules;
-    PageContext &m_context;
+    MonitorContext &m_context;
     CComboBox *m_pCombo = nullptr;
     int m_nSlot = -1;
     int m_nState = -1;

@@ -6,7 +6,7 @@
 #include "monitor/pages/TervalonProDevice.h"
 #include "monitor/pages/Sorvik8000Device.h"
 
-std::unique_ptr<CDevicePage> CreateDevicePage(MonitorKind kind, PageContext &context)
+std::unique_ptr<CDevicePage> CreateDevicePage(MonitorKind kind, MonitorContext &context)
 {
     switch (kind) {
     case KIND_DREVAN: return std::make_unique<CDlgDrevanDevice>(context);

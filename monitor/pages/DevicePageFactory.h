@@ -6,4 +6,4 @@
 
 #include <memory>
 
-std::unique_ptr<CDevicePage> CreateDevicePage(MonitorKind kind, PageContext &context);
+std::unique_ptr<CDevicePage> CreateDevicePage(MonitorKind kind, MonitorContext &context);

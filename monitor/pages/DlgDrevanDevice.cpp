@@ -4,7 +4,7 @@
 
 using namespace drevan_device_dialog;
 
-CDlgDrevanDevice::CDlgDrevanDevice(PageContext &context, framework::CWnd *parent)
+CDlgDrevanDevice::CDlgDrevanDevice(MonitorContext &context, framework::CWnd *parent)
     : CDevicePage(PageKind(), std::make_unique<DrevanValues>(), context, parent)
 {
 }

@@ -6,7 +6,7 @@
 class CDlgDrevanDevice : public CDevicePage
 {
 public:
-    explicit CDlgDrevanDevice(PageContext &context, framework::CWnd *parent = nullptr);
+    explicit CDlgDrevanDevice(MonitorContext &context, framework::CWnd *parent = nullptr);
 
     static DevicePageKind PageKind();
 };

@@ -4,7 +4,7 @@
 
 using namespace nas_device_dialog;
 
-CDlgNasDevice::CDlgNasDevice(PageContext &context, framework::CWnd *parent)
+CDlgNasDevice::CDlgNasDevice(MonitorContext &context, framework::CWnd *parent)
     : CDevicePage(PageKind(), std::make_unique<HalvendorValues>(), context, parent)
 {
 }

@@ -6,7 +6,7 @@
 class CDlgNasDevice : public CDevicePage
 {
 public:
-    explicit CDlgNasDevice(PageContext &context, framework::CWnd *parent = nullptr);
+    explicit CDlgNasDevice(MonitorContext &context, framework::CWnd *parent = nullptr);
 
     // The main dialog resets the page by this name on DELETE_ALL_DEVICE.
     void InitControls() { ResetDisplay(); }

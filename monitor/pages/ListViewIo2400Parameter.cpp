@@ -6,7 +6,7 @@
 
 void RunTervalonIO2400Parameter(CListViewPage &page, CViewEx &view)
 {
-    CDlgTervalonIO2400Para dialog(&view.Grid().Devices(), &page);
+    CDlgTervalonIO2400Para dialog(page.Context(), &view.Grid().Devices(), &page);
     view.AddSelectDeviceToDialog(dialog.m_arrDevices, &dialog.m_arrDalbyData);
     dialog.SetNotifyWindow(page.GetSafeHwnd());
     dialog.DoModal();

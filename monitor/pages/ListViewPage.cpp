@@ -1,7 +1,6 @@
 #include "monitor/pages/ListViewPage.h"
 
 #include "monitor/core/QuorlaneIds.h"
-#include "monitor/grid/GridContext.h"
 #include "monitor/grid/ViewEx.h"
 
 #include <QEvent>
@@ -27,8 +26,10 @@ private:
     CListViewPage *m_page;
 };
 
-CListViewPage::CListViewPage(UINT templateId, MonitorKind kind, const char *viewName, bool showsViewOnShow)
-    : framework::CDialog(templateId, nullptr), m_kind(kind), m_viewName(viewName), m_bShowsViewOnShow(showsViewOnShow)
+CListViewPage::CListViewPage(UINT templateId, MonitorKind kind, const char *viewName, bool showsViewOnShow,
+                             const MonitorContext &context)
+    : framework::CDialog(templateId, nullptr), m_kind(kind), m_context(context), m_viewName(viewName),
+      m_bShowsViewOnShow(showsViewOnShow)
 {
     // The main dialog's "+", "-" and "Parameter" ids; the main dialog calls
     // the handlers itself, the page holds no such buttons.
@@ -55,9 +56,9 @@ BOOL CListViewPage::OnInitDialog()
     MoveWindow(client.left(), client.top(), client.width() * 3, client.height() * 3);
     m_pView = MakeView();
     GetClientRect(&client);
-    m_pView->Create(QString::fromLatin1(m_viewName), client, GetWidget());
+    m_pView->Create(QString::fromLatin1(m_viewName), client, GetWidget(), m_context);
     m_pView->SetNotifyWindow(GetSafeHwnd());
-    if (const CCfgDocument *doc = TheGridContext().document)
+    if (const CCfgDocument *doc = m_context.document)
         m_pView->SelectGroup(doc->m_nCurGroup[m_kind]);
     auto *watch = new ShowWatch(this);
     watch->setParent(GetWidget());

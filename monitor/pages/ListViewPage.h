@@ -5,6 +5,7 @@
 // dialog, opens the kind's parameter dialog and, when that dialog applies
 // (WM_USER+5), lets the view follow the new columns and store its rows.
 #include "monitor/common/KindPage.h"
+#include "monitor/core/MonitorContext.h"
 #include "platform/framework/Dialog.h"
 
 #include <QPointer>
@@ -40,9 +41,12 @@ public:
 
     CViewEx *View() const { return m_pView; }
     MonitorKind Kind() const { return m_kind; }
+    const MonitorContext &Context() const { return m_context; }
 
 protected:
-    CListViewPage(UINT templateId, MonitorKind kind, const char *viewName, bool showsViewOnShow);
+    // The context outlives the page.
+    CListViewPage(UINT templateId, MonitorKind kind, const char *viewName, bool showsViewOnShow,
+                  const MonitorContext &context);
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
@@ -57,6 +61,7 @@ private:
 
     QPointer<QObject> m_pShowWatch; // a child of the page's widget
     MonitorKind m_kind;
+    const MonitorContext &m_context;
     const char *m_viewName;
     bool m_bShowsViewOnShow;
     framework::CWnd *m_pAddDevice = nullptr; // the main dialog's, not owned

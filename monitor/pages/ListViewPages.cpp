@@ -1,7 +1,6 @@
 #include "monitor/pages/ListViewPages.h"
 
 #include "monitor/core/QuorlaneIds.h"
-#include "monitor/grid/GridContext.h"
 #include "monitor/grid/ListViews.h"
 #include "monitor/pages/ListViewIo2400Parameter.h"
 #include "monitor/params/DlgATSPara.h"
@@ -15,7 +14,7 @@ namespace {
 template<typename Dialog>
 void runThresholdDialog(CListViewPage &page)
 {
-    GridContext &context = TheGridContext();
+    const MonitorContext &context = page.Context();
     if (!context.document)
         return;
     Dialog dialog(&page, *context.document, context.configPath);
@@ -31,13 +30,16 @@ const Parameters &parametersOf(WPARAM wParam)
 
 } // namespace
 
-COrbaDialog::COrbaDialog(framework::CWnd *) : CListViewPage(IDD_ORBA_PAGE, KIND_ORBA, "ViewOrba", true) {}
+COrbaDialog::COrbaDialog(const MonitorContext &context)
+    : CListViewPage(IDD_ORBA_PAGE, KIND_ORBA, "ViewOrba", true, context)
+{
+}
 CViewEx *COrbaDialog::MakeView() const { return new CViewOrba; }
 void COrbaDialog::RunParameterDialog() { runThresholdDialog<CDlgOrbaPara>(*this); }
 void COrbaDialog::ApplyColumns(WPARAM parameters) { View()->ApplyOrbaColumns(parametersOf<OrbaColumnParameters>(parameters)); }
 
-CTervalonDialog::CTervalonDialog(framework::CWnd *)
-    : CListViewPage(IDD_TERVALON_PAGE, KIND_TERVALON, "ViewTervalon", true)
+CTervalonDialog::CTervalonDialog(const MonitorContext &context)
+    : CListViewPage(IDD_TERVALON_PAGE, KIND_TERVALON, "ViewTervalon", true, context)
 {
 }
 CViewEx *CTervalonDialog::MakeView() const { return new CViewTervalon; }
@@ -47,8 +49,8 @@ void CTervalonDialog::ApplyColumns(WPARAM parameters)
     View()->ApplyTervalonColumns(parametersOf<TervalonColumnParameters>(parameters));
 }
 
-CTervalonIO2400Dialog::CTervalonIO2400Dialog(framework::CWnd *)
-    : CListViewPage(IDD_TERVALON_IO2400_PAGE, KIND_TERVALON_IO2400, "ViewTervalonIO2400", true)
+CTervalonIO2400Dialog::CTervalonIO2400Dialog(const MonitorContext &context)
+    : CListViewPage(IDD_TERVALON_IO2400_PAGE, KIND_TERVALON_IO2400, "ViewTervalonIO2400", true, context)
 {
 }
 CViewEx *CTervalonIO2400Dialog::MakeView() const { return new CViewTervalonIO2400; }
@@ -56,12 +58,15 @@ void CTervalonIO2400Dialog::RunParameterDialog() { RunTervalonIO2400Parameter(*t
 void CTervalonIO2400Dialog::ApplyColumns(WPARAM parameters) { ApplyTervalonIO2400Parameter(*View(), parameters); }
 
 // The Fenn page leaves its view as it is when shown.
-CFennDialog::CFennDialog(framework::CWnd *) : CListViewPage(IDD_TERVALON_PAGE, KIND_FENN, "ViewFenn", false) {}
+CFennDialog::CFennDialog(const MonitorContext &context)
+    : CListViewPage(IDD_TERVALON_PAGE, KIND_FENN, "ViewFenn", false, context)
+{
+}
 CViewEx *CFennDialog::MakeView() const { return new CViewFenn; }
 void CFennDialog::RunParameterDialog() { runThresholdDialog<CDlgFennPara>(*this); }
 void CFennDialog::ApplyColumns(WPARAM parameters) { View()->ApplyFennColumns(parametersOf<FennColumnParameters>(parameters)); }
 
-CDlgATS::CDlgATS(framework::CWnd *) : CListViewPage(IDD_ATS_PAGE, KIND_ATS, "ViewATS", true) {}
+CDlgATS::CDlgATS(const MonitorContext &context) : CListViewPage(IDD_ATS_PAGE, KIND_ATS, "ViewATS", true, context) {}
 CViewEx *CDlgATS::MakeView() const { return new CViewATS; }
 void CDlgATS::RunParameterDialog() { runThresholdDialog<CDlgATSPara>(*this); }
 void CDlgATS::ApplyColumns(WPARAM parameters) { View()->ApplyAtsColumns(parametersOf<AtsColumnParameters>(parameters)); }

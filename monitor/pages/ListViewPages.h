@@ -6,7 +6,7 @@
 class COrbaDialog : public CListViewPage
 {
 public:
-    explicit COrbaDialog(framework::CWnd *parent = nullptr);
+    explicit COrbaDialog(const MonitorContext &context);
 
 protected:
     CViewEx *MakeView() const override;
@@ -17,7 +17,7 @@ protected:
 class CTervalonDialog : public CListViewPage
 {
 public:
-    explicit CTervalonDialog(framework::CWnd *parent = nullptr);
+    explicit CTervalonDialog(const MonitorContext &context);
 
 protected:
     CViewEx *MakeView() const override;
@@ -28,7 +28,7 @@ protected:
 class CTervalonIO2400Dialog : public CListViewPage
 {
 public:
-    explicit CTervalonIO2400Dialog(framework::CWnd *parent = nullptr);
+    explicit CTervalonIO2400Dialog(const MonitorContext &context);
 
 protected:
     CViewEx *MakeView() const override;
@@ -39,7 +39,7 @@ protected:
 class CFennDialog : public CListViewPage
 {
 public:
-    explicit CFennDialog(framework::CWnd *parent = nullptr);
+    explicit CFennDialog(const MonitorContext &context);
 
 protected:
     CViewEx *MakeView() const override;
@@ -50,7 +50,7 @@ protected:
 class CDlgATS : public CListViewPage
 {
 public:
-    explicit CDlgATS(framework::CWnd *parent = nullptr);
+    explicit CDlgATS(const MonitorContext &context);
 
 protected:
     CViewEx *MakeView() const override;

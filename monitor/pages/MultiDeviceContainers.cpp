@@ -24,12 +24,12 @@ void resetPages(const CDeviceContainer &container)
 
 } // namespace
 
-CDlgDrevan::CDlgDrevan(PageContext &context)
+CDlgDrevan::CDlgDrevan(MonitorContext &context)
     : CDeviceContainer(kindOf(IDD_DREVAN_CONTAINER, drevan_container_dialog::IDC_PLACEHOLDER, KIND_DREVAN), context)
 {
 }
 
-CDlgTervalon2::CDlgTervalon2(PageContext &context)
+CDlgTervalon2::CDlgTervalon2(MonitorContext &context)
     : CDeviceContainer(
           [] {
               ContainerKind k = kindOf(IDD_TERVALON2_CONTAINER, tervalon2_container_dialog::IDC_PLACEHOLDER,
@@ -46,7 +46,7 @@ void CDlgTervalon2::DeleteAll()
     resetPages(*this);
 }
 
-CDlgNAS::CDlgNAS(PageContext &context)
+CDlgNAS::CDlgNAS(MonitorContext &context)
     : CDeviceContainer(kindOf(IDD_NAS_CONTAINER, nas_container_dialog::IDC_PLACEHOLDER, KIND_HALVENDOR), context)
 {
 }
@@ -56,7 +56,7 @@ void CDlgNAS::DeleteAll()
     resetPages(*this);
 }
 
-CTervalonProDialog::CTervalonProDialog(PageContext &context)
+CTervalonProDialog::CTervalonProDialog(MonitorContext &context)
     : CDeviceContainer(
           [] {
               ContainerKind k = kindOf(IDD_TERVALON_PRO_CONTAINER, tervalon_pro_container_dialog::IDC_PLACEHOLDER,
@@ -86,7 +86,7 @@ void CTervalonProDialog::ClearAll()
         Page(k)->Clear();
     for (int group = 0; group < CFG_GROUPS; ++group) {
         for (int slot = 0; slot < 3; ++slot) {
-            if (CGroupDeviceData *devices = GroupSlot(Context().doc, KIND_TERVALON_PRO, group, slot))
+            if (CGroupDeviceData *devices = GroupSlot(Context().Doc(), KIND_TERVALON_PRO, group, slot))
                 devices->m_arrDevices.clear();
         }
     }
@@ -98,7 +98,7 @@ void CTervalonProDialog::OnBnClicked1001()
         m_pAddDevice->ShowWindow(framework::SW_SHOW);
 }
 
-CSorvik8000Dialog::CSorvik8000Dialog(PageContext &context)
+CSorvik8000Dialog::CSorvik8000Dialog(MonitorContext &context)
     : CDeviceContainer(
           kindOf(IDD_SORVIK8000_CONTAINER, sorvik8000_container_dialog::IDC_PLACEHOLDER, KIND_SORVIK8000), context)
 {

@@ -7,14 +7,14 @@
 class CDlgDrevan : public CDeviceContainer
 {
 public:
-    explicit CDlgDrevan(PageContext &context);
+    explicit CDlgDrevan(MonitorContext &context);
 };
 
 // Four pages in two rows of two.
 class CDlgTervalon2 : public CDeviceContainer
 {
 public:
-    explicit CDlgTervalon2(PageContext &context);
+    explicit CDlgTervalon2(MonitorContext &context);
     // Each page's labels reset and its device list emptied.
     void DeleteAll() override;
 };
@@ -22,14 +22,14 @@ public:
 class CDlgNAS : public CDeviceContainer
 {
 public:
-    explicit CDlgNAS(PageContext &context);
+    explicit CDlgNAS(MonitorContext &context);
     void DeleteAll() override;
 };
 
 class CTervalonProDialog : public CDeviceContainer
 {
 public:
-    explicit CTervalonProDialog(PageContext &context);
+    explicit CTervalonProDialog(MonitorContext &context);
 
     void UpdateStatus(const PipeStatusRecord *record) override;
     void DeleteAll() override { ClearAll(); }
@@ -47,6 +47,6 @@ private:
 class CSorvik8000Dialog : public CDeviceContainer
 {
 public:
-    explicit CSorvik8000Dialog(PageContext &context);
+    explicit CSorvik8000Dialog(MonitorContext &context);
     void DeleteAll() override;
 };

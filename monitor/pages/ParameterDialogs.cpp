@@ -6,22 +6,22 @@
 
 // The dialogs write the kind's setting record and the file themselves; the
 // pages read the record again, so the result is not looked at.
-void RunParameterDialog(MonitorKind kind, framework::CWnd &container)
+void RunParameterDialog(MonitorKind kind, framework::CWnd &container, const MonitorContext &context)
 {
     switch (kind) {
     case KIND_TERVALON2: {
-        CCDlgTervalon2Para dialog(&container);
+        CCDlgTervalon2Para dialog(context, &container);
         dialog.SetNotifyWindow(container.GetSafeHwnd());
         dialog.DoModal();
         break;
     }
     case KIND_TERVALON_PRO: {
-        CTervalonProEMDSettingDlg dialog(&container);
+        CTervalonProEMDSettingDlg dialog(context, &container);
         dialog.DoModal();
         break;
     }
     case KIND_SORVIK8000: {
-        CDlgSorvik8000Para dialog(&container);
+        CDlgSorvik8000Para dialog(context, &container);
         dialog.SetNotifyWindow(container.GetSafeHwnd());
         dialog.DoModal();
         break;

@@ -53,7 +53,7 @@ DevicePageKind placeholderKind(MonitorKind kind)
 
 } // namespace
 
-CPlaceholderPage::CPlaceholderPage(MonitorKind kind, PageContext &context)
+CPlaceholderPage::CPlaceholderPage(MonitorKind kind, MonitorContext &context)
     : CDevicePage(placeholderKind(kind), std::make_unique<NoValues>(), context)
 {
     SetTemplate(placeholderTemplate(kind));

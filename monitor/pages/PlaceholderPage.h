@@ -7,5 +7,5 @@
 class CPlaceholderPage : public CDevicePage
 {
 public:
-    CPlaceholderPage(MonitorKind kind, PageContext &context);
+    CPlaceholderPage(MonitorKind kind, MonitorContext &context);
 };

@@ -127,7 +127,7 @@ constexpr OutletRow kValueRows[Sorvik1200Columns::kValueRows] = {CURRENT, POWER,
 
 } // namespace
 
-CSorvik1200Dialog::CSorvik1200Dialog(PageContext &context)
+CSorvik1200Dialog::CSorvik1200Dialog(MonitorContext &context)
     : framework::CDialog(IDD_SORVIK1200, nullptr), m_context(context),
       // Another device chosen meanwhile: the rest of the poll is not its.
       m_pace([this](const Request &r) { sendRequest(r); }, [this] { return m_device.m_strIP == m_pendingFor; })
@@ -210,7 +210,7 @@ CLabel *CSorvik1200Dialog::Label(int id)
 
 CGroupDeviceData *CSorvik1200Dialog::slot() const
 {
-    return CurrentGroupSlot(m_context.doc, KIND_SORVIK1200, m_nSlot);
+    return CurrentGroupSlot(m_context.Doc(), KIND_SORVIK1200, m_nSlot);
 }
 
 void CSorvik1200Dialog::ResetValueLabels(BOOL full)
@@ -286,7 +286,7 @@ void CSorvik1200Dialog::SelectGroup(int n)
         m_pUnitCombo->ResetContent();
     if (n < 0 || n >= CFG_GROUPS)
         return;
-    m_context.doc.m_nCurGroup[KIND_SORVIK1200] = n;
+    m_context.Doc().m_nCurGroup[KIND_SORVIK1200] = n;
     CGroupDeviceData *devices = slot();
     if (!devices || devices->m_arrDevices.isEmpty()) {
         if (m_pDeviceCombo)
@@ -307,7 +307,7 @@ void CSorvik1200Dialog::SelectGroup(int n)
         return;
     m_pDeviceCombo->SetCurSel(index);
     CIPC_DEVICE found;
-    if (!LookUpSlotDevice(m_context.doc, KIND_SORVIK1200, devices->m_strName, m_nSlot, found))
+    if (!LookUpSlotDevice(m_context.Doc(), KIND_SORVIK1200, devices->m_strName, m_nSlot, found))
         found = CIPC_DEVICE();
     Label(int(device_page::IDC_NAME))->SetText(found.m_strName);
     setShownDevice(found);
@@ -324,7 +324,7 @@ void CSorvik1200Dialog::OnSelchangeDeviceCombo()
         return;
     devices->m_strName = address;
     CIPC_DEVICE found;
-    if (!LookUpSlotDevice(m_context.doc, KIND_SORVIK1200, address, m_nSlot, found))
+    if (!LookUpSlotDevice(m_context.Doc(), KIND_SORVIK1200, address, m_nSlot, found))
         return;
     setShownDevice(found);
     if (m_pUnitCombo)
@@ -436,7 +436,7 @@ void CSorvik1200Dialog::OnDelete()
 
 void CSorvik1200Dialog::OnParameter()
 {
-    CDlgSorvik1200Para dialog(this);
+    CDlgSorvik1200Para dialog(m_context, this);
     dialog.SetNotifyWindow(GetSafeHwnd());
     dialog.DoModal();
 }
@@ -567,7 +567,7 @@ void CSorvik1200Dialog::OnReply(const CInfoSnmp &info)
     const QByteArrayView oid(info.oid);
     if (integer) {
         const IntegerResult result = ShowReplyValue(oid, int32_t(info.Number().value_or(0)), m_readings,
-                                                    m_context.doc.m_setSorvik1200, [this](int control) {
+                                                    m_context.Doc().m_setSorvik1200, [this](int control) {
                                                         CLabel *label = Label(control);
                                                         return label ? label->GetWindowText() : QString();
                                                     });
@@ -747,7 +747,7 @@ LRESULT CSorvik1200Dialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
     return framework::CDialog::WindowProc(message, wParam, lParam);
 }
 
-Sorvik1200KindPage::Sorvik1200KindPage(PageContext &context, framework::CWnd &parent) : m_page(context)
+Sorvik1200KindPage::Sorvik1200KindPage(MonitorContext &context, framework::CWnd &parent) : m_page(context)
 {
     m_created = m_page.Create(&parent);
     if (m_created)

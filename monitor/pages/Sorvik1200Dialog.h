@@ -10,7 +10,7 @@
 #include "monitor/net/SnmpSocket.h"
 #include "monitor/pages/ContainerScroll.h"
 #include "monitor/pages/PacedRequests.h"
-#include "monitor/pages/PageContext.h"
+#include "monitor/core/MonitorContext.h"
 #include "monitor/pages/Sorvik1200Readings.h"
 #include "monitor/common/KindPage.h"
 #include "monitor/common/Label.h"
@@ -29,7 +29,7 @@ constexpr UINT SORVIK1200_INFO_MS = 1200;
 class CSorvik1200Dialog : public framework::CDialog
 {
 public:
-    explicit CSorvik1200Dialog(PageContext &context);
+    explicit CSorvik1200Dialog(MonitorContext &context);
     ~CSorvik1200Dialog() override;
 
     BOOL Create(framework::CWnd *parent);
@@ -96,7 +96,7 @@ private:
     UINT_PTR pollId() const { return reinterpret_cast<UINT_PTR>(this); }
     UINT_PTR infoId() const { return reinterpret_cast<UINT_PTR>(this) + 1; }
 
-    PageContext &m_context;
+    MonitorContext &m_context;
     sorvik1200::State m_readings;
     CSocketIPv6 m_socket;
     int m_nSlot = 0;
@@ -125,7 +125,7 @@ private:
 class Sorvik1200KindPage final : public KindPage
 {
 public:
-    Sorvik1200KindPage(PageContext &context, framework::CWnd &parent);
+    Sorvik1200KindPage(MonitorContext &context, framework::CWnd &parent);
 
     bool Valid() const { return m_created; }
     CSorvik1200Dialog &Page() { return m_page; }

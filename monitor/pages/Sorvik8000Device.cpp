@@ -62,7 +62,7 @@ void place(CLabel *label, const QRect &rect)
 
 } // namespace
 
-CSorvik8000Device::CSorvik8000Device(PageContext &context, framework::CWnd *parent)
+CSorvik8000Device::CSorvik8000Device(MonitorContext &context, framework::CWnd *parent)
     : CDevicePage(PageKind(), std::make_unique<Sorvik8000Rules>(), context, parent),
       // Another device chosen meanwhile: the rest of the poll is not its.
       m_pace([this](const Request &r) { sendRequest(r); }, [this] { return ShownDevice().m_strIP == m_pendingFor; })
@@ -188,7 +188,7 @@ void CSorvik8000Device::show(const SorvikValue &value)
 
 void CSorvik8000Device::ApplyIntegerValue(QByteArrayView oid, int64_t value)
 {
-    const auto shown = ApplyInteger(oid, int32_t(value), Context().doc.m_setSorvik8000, LoadLangString2(IDS_SV_NONE));
+    const auto shown = ApplyInteger(oid, int32_t(value), Context().Doc().m_setSorvik8000, LoadLangString2(IDS_SV_NONE));
     if (shown)
         show(*shown);
 }

@@ -10,7 +10,7 @@
 class CSorvik8000Device : public CDevicePage
 {
 public:
-    explicit CSorvik8000Device(PageContext &context, framework::CWnd *parent = nullptr);
+    explicit CSorvik8000Device(MonitorContext &context, framework::CWnd *parent = nullptr);
     ~CSorvik8000Device() override;
 
     static DevicePageKind PageKind();

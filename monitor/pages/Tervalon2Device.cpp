@@ -14,8 +14,8 @@ constexpr UINT kHeadingTexts[4] = {IDS_T2_PORT1, IDS_T2_PORT2, IDS_T2_PORT3, IDS
 
 } // namespace
 
-CDlgTervalon2Device::CDlgTervalon2Device(PageContext &context, framework::CWnd *parent)
-    : CDevicePage(PageKind(), std::make_unique<Tervalon2Readings>(&context.doc.m_setTervalon2), context, parent)
+CDlgTervalon2Device::CDlgTervalon2Device(MonitorContext &context, framework::CWnd *parent)
+    : CDevicePage(PageKind(), std::make_unique<Tervalon2Readings>(&context.Doc().m_setTervalon2), context, parent)
 {
 }
 

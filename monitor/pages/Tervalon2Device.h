@@ -11,7 +11,7 @@
 class CDlgTervalon2Device : public CDevicePage
 {
 public:
-    explicit CDlgTervalon2Device(PageContext &context, framework::CWnd *parent = nullptr);
+    explicit CDlgTervalon2Device(MonitorContext &context, framework::CWnd *parent = nullptr);
 
     static DevicePageKind PageKind();
 

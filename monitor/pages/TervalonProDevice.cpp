@@ -27,7 +27,7 @@ public:
 
 } // namespace
 
-CTervalonProDeviceDialog::CTervalonProDeviceDialog(PageContext &context, framework::CWnd *parent)
+CTervalonProDeviceDialog::CTervalonProDeviceDialog(MonitorContext &context, framework::CWnd *parent)
     : CDevicePage(PageKind(), std::make_unique<NoPageValues>(), context, parent)
 {
     MapControl(IDC_UNIT_COMBO, framework::CBN_SELCHANGE, [this] { OnCbnSelchange1096(); });
@@ -77,7 +77,7 @@ BOOL CTervalonProDeviceDialog::OnInitDialog()
         place = placeholder->geometry();
         delete placeholder;
     }
-    m_sensor = std::make_unique<CTervalonProEMDDlg>(&Context().doc.m_setEmd);
+    m_sensor = std::make_unique<CTervalonProEMDDlg>(&Context().Doc().m_setEmd);
     if (m_sensor->Create(IDD_TERVALON_PRO_EMD, this)) {
         m_sensor->MoveWindow(place);
         m_sensor->ShowWindow(framework::SW_SHOW);
@@ -120,7 +120,7 @@ void CTervalonProDeviceDialog::LoadGroup(int n)
     if (!combo || !m_sensor)
         return;
     combo->ResetContent();
-    CGroupDeviceData *slot = GroupSlot(Context().doc, KIND_TERVALON_PRO, n, SlotIndex());
+    CGroupDeviceData *slot = GroupSlot(Context().Doc(), KIND_TERVALON_PRO, n, SlotIndex());
     if (!slot || slot->m_arrDevices.isEmpty()) {
         combo->SetCurSel(-1);
         SetShownDevice(CIPC_DEVICE());
@@ -137,7 +137,7 @@ void CTervalonProDeviceDialog::LoadGroup(int n)
     if (index < 0)
         return;
     combo->SetCurSel(index);
-    Context().doc.m_nCurGroup[KIND_TERVALON_PRO] = n;
+    Context().Doc().m_nCurGroup[KIND_TERVALON_PRO] = n;
     CIPC_DEVICE found;
     if (!LookUp(slot->m_strName, found))
         found = CIPC_DEVICE();

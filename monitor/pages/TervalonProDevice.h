@@ -11,7 +11,7 @@
 class CTervalonProDeviceDialog : public CDevicePage
 {
 public:
-    explicit CTervalonProDeviceDialog(PageContext &context, framework::CWnd *parent = nullptr);
+    explicit CTervalonProDeviceDialog(MonitorContext &context, framework::CWnd *parent = nullptr);
     ~CTervalonProDeviceDialog() override;
 
     static DevicePageKind PageKind();

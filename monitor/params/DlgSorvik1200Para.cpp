@@ -59,8 +59,9 @@ float &warningOf(CSorvik1200SettingData &s, int row)
 
 } // namespace
 
-CDlgSorvik1200Para::CDlgSorvik1200Para(framework::CWnd *parent)
-    : CThresholdRowsDialog(IDD_SORVIK1200_PARA, parent, editIds(), radioIds(), 0)
+CDlgSorvik1200Para::CDlgSorvik1200Para(const MonitorContext &context, framework::CWnd *parent)
+    : CThresholdRowsDialog(IDD_SORVIK1200_PARA, parent, editIds(), radioIds(), 0),
+      m_context(context)
 {
     MapControl(IDC_APPLY, framework::BN_CLICKED, [this] { OnBnClickedApply(); });
     MapControl(IDC_CANCEL, framework::BN_CLICKED, [this] { OnCancel(); });
@@ -87,7 +88,7 @@ BOOL CDlgSorvik1200Para::OnInitDialog()
 
 void CDlgSorvik1200Para::LoadSettings()
 {
-    if (CCfgDocument *doc = ParamDocument()) {
+    if (CCfgDocument *doc = m_context.document) {
         CSorvik1200SettingData &s = doc->m_setSorvik1200;
         for (int row = 0; row < kRows; ++row) {
             m_fLevel[2 * row] = criticalOf(s, row);
@@ -102,7 +103,7 @@ void CDlgSorvik1200Para::LoadSettings()
 
 void CDlgSorvik1200Para::OnBnClickedApply()
 {
-    CCfgDocument *doc = ParamDocument();
+    CCfgDocument *doc = m_context.document;
     if (!doc || !EditsValid())
         return;
     UpdateData(TRUE);
@@ -115,6 +116,6 @@ void CDlgSorvik1200Para::OnBnClickedApply()
     }
     s.m_nUnused[0] = m_nUnused[0];
     s.m_nUnused[1] = m_nUnused[1];
-    SaveParamDocument();
+    SaveParamDocument(m_context);
     OnOK();
 }

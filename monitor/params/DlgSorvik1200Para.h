@@ -3,6 +3,7 @@
 // current, frequency, power, kWh, EMD temperature and humidity) and five
 // outlet rows (voltage, current, power, kWh, power factor), each Critical,
 // Warning and Above/Below, kept in the Sorvik 1200 setting record.
+#include "monitor/core/MonitorContext.h"
 #include "monitor/params/ThresholdRowsDialog.h"
 
 #include <cstdint>
@@ -10,7 +11,7 @@
 class CDlgSorvik1200Para : public CThresholdRowsDialog
 {
 public:
-    explicit CDlgSorvik1200Para(framework::CWnd *parent = nullptr);
+    explicit CDlgSorvik1200Para(const MonitorContext &context, framework::CWnd *parent = nullptr);
 
     void SetNotifyWindow(HWND hwnd) { m_hNotifyWnd = hwnd; }
     BOOL OnInitDialog() override;
@@ -18,6 +19,7 @@ public:
     static constexpr int kRows = 12;
 
 private:
+    const MonitorContext &m_context;
     void LoadSettings();
     void OnBnClickedApply();
 

@@ -22,9 +22,10 @@ std::vector<int> editIds()
 
 } // namespace
 
-CDlgSorvik8000Para::CDlgSorvik8000Para(framework::CWnd *parent)
+CDlgSorvik8000Para::CDlgSorvik8000Para(const MonitorContext &context, framework::CWnd *parent)
     : CThresholdRowsDialog(IDD_SORVIK8000_PARA, parent, editIds(),
-                           {kAboveIds[0], kAboveIds[1], kAboveIds[2], kAboveIds[3], int(IDC_POWER_OFF)}, kEditLimit)
+                           {kAboveIds[0], kAboveIds[1], kAboveIds[2], kAboveIds[3], int(IDC_POWER_OFF)}, kEditLimit),
+      m_context(context)
 {
     MapControl(IDC_APPLY, framework::BN_CLICKED, [this] { OnBnClickedApply(); });
     MapControl(IDC_CANCEL, framework::BN_CLICKED, [this] { OnCancel(); });
@@ -57,7 +58,7 @@ BOOL CDlgSorvik8000Para::OnInitDialog()
 
 void CDlgSorvik8000Para::LoadSettings()
 {
-    if (const CCfgDocument *doc = ParamDocument()) {
+    if (const CCfgDocument *doc = m_context.document) {
         const CSorvik8000SettingData &s = doc->m_setSorvik8000;
         for (int row = 0; row < kRows; ++row) {
             m_fLevel[2 * row] = s.m_fCritical[row];
@@ -71,7 +72,7 @@ void CDlgSorvik8000Para::LoadSettings()
 
 void CDlgSorvik8000Para::OnBnClickedApply()
 {
-    CCfgDocument *doc = ParamDocument();
+    CCfgDocument *doc = m_context.document;
     if (!doc || !EditsValid())
         return;
     UpdateData(TRUE);
@@ -83,6 +84,6 @@ void CDlgSorvik8000Para::OnBnClickedApply()
         s.m_nMode[row] = m_nChoice[row];
     }
     s.m_nOutletState = m_nChoice[kPowerGroup];
-    SaveParamDocument();
+    SaveParamDocument(m_context);
     OnOK();
 }

@@ -61,8 +61,9 @@ RowFields fieldsOf(CTervalon2SettingData &s, int row)
 
 } // namespace
 
-CCDlgTervalon2Para::CCDlgTervalon2Para(framework::CWnd *parent)
-    : CThresholdRowsDialog(IDD_TERVALON2_PARA, parent, editIds(), radioIds(), 0)
+CCDlgTervalon2Para::CCDlgTervalon2Para(const MonitorContext &context, framework::CWnd *parent)
+    : CThresholdRowsDialog(IDD_TERVALON2_PARA, parent, editIds(), radioIds(), 0),
+      m_context(context)
 {
     MapControl(IDC_APPLY, framework::BN_CLICKED, [this] { OnBnClickedApply(); });
     MapControl(IDC_CANCEL, framework::BN_CLICKED, [this] { OnCancel(); });
@@ -114,7 +115,7 @@ void CCDlgTervalon2Para::InitLabels()
 
 void CCDlgTervalon2Para::LoadSettings()
 {
-    if (CCfgDocument *doc = ParamDocument()) {
+    if (CCfgDocument *doc = m_context.document) {
         for (int row = 0; row < kRows; ++row) {
             const RowFields f = fieldsOf(doc->m_setTervalon2, row);
             m_fLevel[2 * row] = *f.critical;
@@ -127,7 +128,7 @@ void CCDlgTervalon2Para::LoadSettings()
 
 void CCDlgTervalon2Para::OnBnClickedApply()
 {
-    CCfgDocument *doc = ParamDocument();
+    CCfgDocument *doc = m_context.document;
     if (!doc || !EditsValid())
         return;
     UpdateData(TRUE);
@@ -138,6 +139,6 @@ void CCDlgTervalon2Para::OnBnClickedApply()
         *f.warning = m_fLevel[2 * row + 1];
         *f.mode = m_nChoice[row];
     }
-    SaveParamDocument();
+    SaveParamDocument(m_context);
     OnOK();
 }

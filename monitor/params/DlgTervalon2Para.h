@@ -2,6 +2,7 @@
 // The Tervalon II kind's thresholds: temperature and humidity of the four EMD
 // ports and the two VDC sensors, each a Critical and a Warning level with an
 // Above/Below choice, kept in the configuration's Tervalon II setting record.
+#include "monitor/core/MonitorContext.h"
 #include "monitor/params/ThresholdRowsDialog.h"
 #include "monitor/common/Label.h"
 
@@ -10,7 +11,7 @@
 class CCDlgTervalon2Para : public CThresholdRowsDialog
 {
 public:
-    explicit CCDlgTervalon2Para(framework::CWnd *parent = nullptr);
+    explicit CCDlgTervalon2Para(const MonitorContext &context, framework::CWnd *parent = nullptr);
 
     void SetNotifyWindow(HWND hwnd) { m_hNotifyWnd = hwnd; }
     BOOL OnInitDialog() override;
@@ -23,6 +24,7 @@ protected:
     void DoDataExchange(framework::CDataExchange *dx) override;
 
 private:
+    const MonitorContext &m_context;
     void InitLabels();
     void LoadSettings();
     void OnBnClickedApply();

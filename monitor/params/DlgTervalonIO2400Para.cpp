@@ -40,8 +40,10 @@ double editValue(const framework::CWnd &dialog, int id)
 
 } // namespace
 
-CDlgTervalonIO2400Para::CDlgTervalonIO2400Para(const QList<CDeviceData> *, framework::CWnd *parent)
-    : CDialog(IDD_TERVALON_IO2400_PARA, parent)
+CDlgTervalonIO2400Para::CDlgTervalonIO2400Para(const MonitorContext &context, const QList<CDeviceData> *,
+                                               framework::CWnd *parent)
+    : CDialog(IDD_TERVALON_IO2400_PARA, parent),
+      m_context(context)
 {
     for (const int id : kEditIds) {
         MapControl(UINT(id), framework::EN_CHANGE, [this, id] { OnEditChange(id); });
@@ -109,7 +111,7 @@ void CDlgTervalonIO2400Para::ShowValues()
         m_nAIType[i] = m_current.aiSwitch[i] != 0 ? 0 : 1;
         m_nDO[i] = m_current.doSettingCopy[i] - 1;
     }
-    if (const CCfgDocument *doc = ParamDocument()) {
+    if (const CCfgDocument *doc = m_context.document) {
         if (const CColumnData *temp = doc->GetColumn(kTempColumn, COLSET_TERVALON_IO2400)) {
             m_nTempAlarm = temp->m_bAboveAlarm != 0 ? 0 : 1;
             SetDlgItemText(IDC_TEMP_CRITICAL, ThresholdText(temp->m_dAboveCritical));
@@ -157,7 +159,7 @@ void CDlgTervalonIO2400Para::OnBnClickedSet()
     }
     const auto storeLevels = [this](int type, int alarm, int criticalEdit, int warningEdit, DirectedLevels &copy) {
         copy.direction = alarm == 1 ? 1 : 0;
-        CCfgDocument *doc = ParamDocument();
+        CCfgDocument *doc = m_context.document;
         CColumnData *column = doc ? doc->GetColumn(type, COLSET_TERVALON_IO2400) : nullptr;
         if (!column)
             return;

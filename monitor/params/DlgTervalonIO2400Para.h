@@ -5,6 +5,7 @@
 // kind's temperature and humidity levels in column set 2. The page's list
 // view fills the two arrays before DoModal; on Set the page gets the column
 // parameters below with WM_USER+5, sent, and saves the configuration.
+#include "monitor/core/MonitorContext.h"
 #include "monitor/core/DeviceData.h"
 #include "monitor/grid/ColumnParameters.h"
 #include "monitor/net/SnmpSocket.h"
@@ -20,7 +21,8 @@ class CDlgTervalonIO2400Para : public framework::CDialog
 {
 public:
     // The list view's device rows are not needed: the two arrays below are.
-    explicit CDlgTervalonIO2400Para(const QList<CDeviceData> *rows = nullptr, framework::CWnd *parent = nullptr);
+    explicit CDlgTervalonIO2400Para(const MonitorContext &context, const QList<CDeviceData> *rows = nullptr,
+                                    framework::CWnd *parent = nullptr);
 
     void SetNotifyWindow(HWND hwnd) { m_hNotifyWnd = hwnd; }
     BOOL OnInitDialog() override;
@@ -37,6 +39,7 @@ protected:
     void DoDataExchange(framework::CDataExchange *dx) override;
 
 private:
+    const MonitorContext &m_context;
     void ShowValues();
     void OnEditChange(int id);
     void OnEditKillFocus(int id);

@@ -1,7 +1,6 @@
 #include "monitor/params/ParamDialogSupport.h"
 
-#include "monitor/common/MonitorApp.h"
-#include "monitor/core/CfgDocument.h"
+#include "monitor/core/MonitorContext.h"
 #include "monitor/core/LangString2.h"
 #include "monitor/core/QuorlaneIds.h"
 #include "monitor/params/ThresholdText.h"
@@ -9,26 +8,12 @@
 #include "platform/framework/Edit.h"
 #include "platform/framework/WinApp.h"
 
-CCfgDocument *ParamDocument()
+bool SaveParamDocument(const MonitorContext &context)
 {
-    CMonitorApp *app = MonitorApp();
-    return app ? &app->m_doc : nullptr;
-}
-
-QString ParamConfigPath()
-{
-    CMonitorApp *app = MonitorApp();
-    return app ? app->m_strCfgPath : QString();
-}
-
-bool SaveParamDocument()
-{
-    CCfgDocument *doc = ParamDocument();
-    const QString path = ParamConfigPath();
-    if (doc && doc->OnSaveDocument(path))
+    if (context.SaveDocument())
         return true;
-    qCWarning(platform::lcConfig) << "parameters not saved to" << path;
-    framework::AfxMessageBox(LoadLangString2(IDS_PARA_SAVE_FAILED).arg(path), MB_OK | MB_ICONERROR);
+    qCWarning(platform::lcConfig) << "parameters not saved to" << context.configPath;
+    framework::AfxMessageBox(LoadLangString2(IDS_PARA_SAVE_FAILED).arg(context.configPath), MB_OK | MB_ICONERROR);
     return false;
 }
 

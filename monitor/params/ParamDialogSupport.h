@@ -6,17 +6,12 @@
 
 #include <QString>
 
-class CCfgDocument;
 class CEdit;
+struct MonitorContext;
 
-// The application's configuration document and its file; null and empty
-// when no device monitor application runs.
-CCfgDocument *ParamDocument();
-QString ParamConfigPath();
-
-// Saves the application's document to its file; on failure the operator is
+// Saves the context's document to its file; on failure the operator is
 // told, since the change would be gone at the next start.
-bool SaveParamDocument();
+bool SaveParamDocument(const MonitorContext &context);
 
 // The edit control `id` of `dialog`, null when it has none.
 CEdit *ParamEdit(const framework::CWnd &dialog, int id);

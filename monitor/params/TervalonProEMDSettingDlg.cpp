@@ -30,8 +30,9 @@ std::array<float *, 4> levelsOf(CTervalonProEMDSettingData &s)
 
 } // namespace
 
-CTervalonProEMDSettingDlg::CTervalonProEMDSettingDlg(framework::CWnd *parent)
-    : CDialog(IDD_TERVALON_PRO_EMD_SETTING, parent)
+CTervalonProEMDSettingDlg::CTervalonProEMDSettingDlg(const MonitorContext &context, framework::CWnd *parent)
+    : CDialog(IDD_TERVALON_PRO_EMD_SETTING, parent),
+      m_context(context)
 {
     for (size_t i = 0; i < 4; ++i) {
         MapControl(UINT(kEditIds[i]), framework::EN_CHANGE, [this, i] { OnEditChange(i); });
@@ -78,7 +79,7 @@ BOOL CTervalonProEMDSettingDlg::OnInitDialog()
 
 void CTervalonProEMDSettingDlg::ShowValues()
 {
-    CCfgDocument *doc = ParamDocument();
+    CCfgDocument *doc = m_context.document;
     if (!doc)
         return;
     CTervalonProEMDSettingData &s = doc->m_setEmd;
@@ -118,7 +119,7 @@ void CTervalonProEMDSettingDlg::OnEditKillFocus(size_t index)
 
 void CTervalonProEMDSettingDlg::OnBnClickedApply()
 {
-    CCfgDocument *doc = ParamDocument();
+    CCfgDocument *doc = m_context.document;
     if (!doc)
         return;
     // A refused text would be stored as 0.0: Apply waits until it is mended.
@@ -140,6 +141,6 @@ void CTervalonProEMDSettingDlg::OnBnClickedApply()
     // A group without a set button stores 0.
     s.m_nDO1State = m_nChoice[kDo1] + 1;
     s.m_nDO2State = m_nChoice[kDo2] + 1;
-    SaveParamDocument();
+    SaveParamDocument(m_context);
     OnOK();
 }

@@ -2,6 +2,7 @@
 // The Tervalon Pro kind's EMD sensor settings: temperature and humidity
 // levels with their Above/Below choice, the expected state of the two alarm
 // inputs and of the two outputs. Edits the configuration's record directly.
+#include "monitor/core/MonitorContext.h"
 #include "monitor/params/ParamDialogSupport.h"
 #include "platform/framework/DataExchange.h"
 #include "platform/framework/Dialog.h"
@@ -11,7 +12,7 @@
 class CTervalonProEMDSettingDlg : public framework::CDialog
 {
 public:
-    explicit CTervalonProEMDSettingDlg(framework::CWnd *parent = nullptr);
+    explicit CTervalonProEMDSettingDlg(const MonitorContext &context, framework::CWnd *parent = nullptr);
 
     BOOL OnInitDialog() override;
 
@@ -23,6 +24,7 @@ protected:
     void DoDataExchange(framework::CDataExchange *dx) override;
 
 private:
+    const MonitorContext &m_context;
     void ShowValues();
     void OnEditChange(size_t index);
     void OnEditKillFocus(size_t index);

@@ -24,7 +24,7 @@ void showNotices(const QList<MonitorNotice> &notices)
 
 } // namespace
 
-CQuorlaneApp::CQuorlaneApp() = default;
+CQuorlaneApp::CQuorlaneApp() : framework::CWinApp(QString()) {}
 
 CQuorlaneApp *QuorlaneApp()
 {

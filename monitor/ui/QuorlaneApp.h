@@ -1,11 +1,14 @@
 #pragma once
 // The device monitor's application: finds, loads or repairs its
 // configuration, then runs the main dialog until the console ends it.
-#include "monitor/common/MonitorApp.h"
+#include "monitor/core/CfgDocument.h"
+#include "platform/framework/WinApp.h"
+
+#include <QString>
 
 class CQuorlaneDlg;
 
-class CQuorlaneApp : public CMonitorApp
+class CQuorlaneApp : public framework::CWinApp
 {
 public:
     CQuorlaneApp();
@@ -15,6 +18,8 @@ public:
     BOOL LoadConfiguration();
     void BuildConfigPath();
 
+    QString m_strCfgPath;
+    CCfgDocument m_doc;
     QString m_strFolder;
     QString m_strCfgName;
     CQuorlaneDlg *m_pMainDlg = nullptr;

@@ -3,6 +3,7 @@
 #include "monitor/core/DeviceKind.h"
 #include "monitor/core/LangString2.h"
 #include "monitor/core/QuorlaneIds.h"
+#include "monitor/params/SetDODialog.h"
 #include "platform/core/ThreadQueue.h"
 #include "platform/core/Trace.h"
 #include "platform/framework/ComboBox.h"
@@ -35,9 +36,15 @@ CComboBox *combo(const framework::CWnd &dialog, UINT id)
 } // namespace
 
 CQuorlaneDlg::CQuorlaneDlg(CCfgDocument &doc, QString cfgPath, KindPageFactory pages)
-    : framework::CDialog(IDD_QUORLANE_DIALOG), m_doc(doc), m_cfgPath(std::move(cfgPath)),
+    : framework::CDialog(IDD_QUORLANE_DIALOG), m_context {.document = &doc, .configPath = std::move(cfgPath)},
       m_pageFactory(std::move(pages)), m_pipe(std::make_unique<MonitorPipeClient>())
 {
+    m_context.writeCommand = [this](const char *word, const void *record) { m_pipe->WriteCommand(word, record); };
+    m_context.requestDeviceInfo = [this](const QString &address) { m_pipe->RequestDeviceInfo(address); };
+    m_context.selectionChanged = [this](int kind, int selected) {
+        platform::PostMessage(GetSafeHwnd(), WM_SELECTION_COUNT, WPARAM(kind), LPARAM(selected));
+    };
+    m_context.openSetDo = RunSetDoDialog;
     MapCommand(IDC_CLOSE, [this] { hideWindows(); });
     MapCommand(IDC_ADD_DEVICE, [this] {
         if (m_addDevice && m_addDevice->GetWidget())
@@ -67,7 +74,7 @@ BOOL CQuorlaneDlg::OnInitDialog()
     if (CComboBox *groups = combo(*this, IDC_GROUP_COMBO)) {
         for (int g = 1; g <= CFG_GROUPS; ++g)
             groups->AddString(QString::number(g));
-        groups->SetCurSel(m_doc.m_nCurGroup[KIND_ORBA]);
+        groups->SetCurSel(m_context.Doc().m_nCurGroup[KIND_ORBA]);
     }
     CreateKindPages();
 
@@ -130,7 +137,7 @@ void CQuorlaneDlg::CreateKindPages()
 
     std::array<KindPage *, KIND_COUNT> targets {};
     for (MonitorKind kind : kCreationOrder) {
-        m_pages[kind] = m_pageFactory ? m_pageFactory(kind, *this) : nullptr;
+        m_pages[kind] = m_pageFactory ? m_pageFactory(kind, *this, m_context) : nullptr;
         KindPage *page = m_pages[kind].get();
         if (!page)
             continue;
@@ -159,7 +166,7 @@ void CQuorlaneDlg::ShowKindPage(int kind)
             m_pages[other]->Window().ShowWindow(other == kind ? framework::SW_SHOW : framework::SW_HIDE);
         }
         if (CComboBox *groups = combo(*this, IDC_GROUP_COMBO))
-            groups->SetCurSel(m_doc.m_nCurGroup[kind]);
+            groups->SetCurSel(m_context.Doc().m_nCurGroup[kind]);
     }
     UpdateButtons(kind);
 }
@@ -231,7 +238,7 @@ void CQuorlaneDlg::hideWindows()
 
 void CQuorlaneDlg::saveDocument()
 {
-    m_doc.OnSaveDocument(m_cfgPath);
+    m_context.SaveDocument();
 }
 
 void CQuorlaneDlg::OnCancel() {}
@@ -295,8 +302,8 @@ void CQuorlaneDlg::onSize(UINT type, int cx, int cy)
              [&](KindPage &page) { page.Window().MoveWindow(0, kPageTop, cx, cy - kPageTop); });
     // Sizes during creation are the template's, not the user's.
     if (m_pagesCreated && type != framework::SIZE_MINIMIZED) {
-        m_doc.m_nWndWidth = cx;
-        m_doc.m_nWndHeight = cy;
+        m_context.Doc().m_nWndWidth = cx;
+        m_context.Doc().m_nWndHeight = cy;
     }
 }
 
@@ -308,8 +315,8 @@ void CQuorlaneDlg::onWindowPosChanging(framework::WINDOWPOS &pos)
     pos.flags &= ~(framework::SWP_SHOWWINDOW | framework::SWP_NOMOVE | framework::SWP_NOSIZE);
     pos.x = 0;
     pos.y = 0;
-    pos.cx = m_doc.m_nWndWidth;
-    pos.cy = m_doc.m_nWndHeight;
+    pos.cx = m_context.Doc().m_nWndWidth;
+    pos.cy = m_context.Doc().m_nWndHeight;
 }
 
 LRESULT CQuorlaneDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)

@@ -17,7 +17,8 @@
 class CQuorlaneDlg : public framework::CDialog
 {
 public:
-    // `doc` is saved to `cfgPath`; `pages` makes the kind pages.
+    // `doc` is saved to `cfgPath`; `pages` makes the kind pages, handed the
+    // dialog's context: the document, its file and the dialog's links.
     CQuorlaneDlg(CCfgDocument &doc, QString cfgPath, KindPageFactory pages = &CreateKindPage);
     ~CQuorlaneDlg() override;
 
@@ -60,8 +61,7 @@ private:
     template<typename Call>
     void forPages(std::initializer_list<MonitorKind> kinds, Call call);
 
-    CCfgDocument &m_doc;
-    QString m_cfgPath;
+    MonitorContext m_context;
     KindPageFactory m_pageFactory;
     int m_nSelected[KIND_COUNT] = {};
     int m_nKind = KIND_ORBA;

@@ -265,6 +265,9 @@ int CListCtrl::InsertItem(const LVITEM &item)
         return -1;
     const int row = qMin(item.iItem, GetItemCount());
     ListModel::Item data;
+    // Room for every column at once: grown column by column, each item's
+    // texts would be rounded up to the next power of two.
+    data.texts.reserve(qMax(1, m_model->columnCount()));
     data.texts.append((item.mask & LVIF_TEXT) ? item.pszText : QString());
     if (item.mask & LVIF_IMAGE)
         data.image = item.iImage;

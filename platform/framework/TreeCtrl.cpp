@@ -35,9 +35,24 @@ class TreeItem : public QTreeWidgetItem
 public:
     TreeItem(CTreeCtrl *owner, HTREEITEM handle) : m_owner(owner), handle(handle) {}
 
+    // The label is held here rather than in the item's table of roles,
+    // which costs two allocations an item: a map has tens of thousands.
+    void setData(int column, int role, const QVariant &value) override
+    {
+        if (column != 0 || (role != Qt::DisplayRole && role != Qt::EditRole)) {
+            QTreeWidgetItem::setData(column, role, value);
+            return;
+        }
+        label = value.toString();
+        emitDataChanged();
+    }
+
     QVariant data(int column, int role) const override
     {
         switch (role) {
+        case Qt::DisplayRole:
+        case Qt::EditRole:
+            return column == 0 ? QVariant(label) : QTreeWidgetItem::data(column, role);
         case Qt::DecorationRole: {
             const CImageList *list = m_owner->m_images;
             if (!list)
@@ -79,6 +94,7 @@ public:
 
     CTreeCtrl *m_owner;
     const HTREEITEM handle;
+    QString label;
     DWORD_PTR itemData = 0;
     int image = 0;
     int selectedImage = 0;

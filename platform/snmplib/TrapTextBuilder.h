@@ -5,6 +5,7 @@
 // fields apart with "^" and lines with line ends, so a device's text has each
 // "^", CR and LF turned into a space: it can add neither fields nor lines. The IPv4 trap forwarding and the console's decoder of
 // IPv6 traps both write their texts here, so the two forms cannot drift apart.
+#include <array>
 #include <concepts>
 #include <cstdint>
 #include <span>
@@ -26,6 +27,14 @@ std::string dottedOid(std::span<const Arc> arcs)
     return text;
 }
 
+// Each byte as a device's text may keep it: "^", CR and LF become spaces.
+inline constexpr std::array<char, 256> kTrapTextByte = [] {
+    std::array<char, 256> table{};
+    for (int b = 0; b < 256; ++b)
+        table[size_t(b)] = (b == '^' || b == '\r' || b == '\n') ? ' ' : char(b);
+    return table;
+}();
+
 class TrapTextBuilder
 {
 public:
@@ -40,7 +49,18 @@ public:
         field() += dottedOid(arcs);
     }
     // 8-bit text, copied up to its first NUL; "^", CR and LF become spaces.
-    void addText(std::string_view bytes);
+    // Inline, by table and without a branch: every trap's texts pass here.
+    void addText(std::string_view bytes)
+    {
+        const std::string_view text = bytes.substr(0, bytes.find('\0'));
+        std::string &out = field();
+        const size_t start = out.size();
+        out.resize(start + text.size());
+        // From the source bytes, not read back from `out` just after copying.
+        char *to = out.data() + start;
+        for (const char c : text)
+            *to++ = kTrapTextByte[uint8_t(c)];
+    }
     // A value without a text form (NULL, an SNMP exception) keeps its place.
     void addEmpty() { field(); }
 

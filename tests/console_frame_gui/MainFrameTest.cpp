@@ -212,11 +212,14 @@ TEST_F(MainFrame, MessagePaneTellsWhatTheMenuItemOrButtonUnderTheMouseDoes)
 TEST_F(MainFrame, CtrlSSavesOnItsFirstPressOnly)
 {
     startConsole();
-    g_strMapFilePath = inFolder("keys.mapv4");
+    // Named here, not by the start-up's posted NewMap step, which a busy
+    // machine may not have reached yet.
+    const QString path = inFolder("keys.mapv4");
+    m_document->SetPathName(path);
     m_frame->SendMessage(WM_CHAR, 19, MAKELPARAM(1, 31 | 0x4000)); // held key repeating
-    EXPECT_FALSE(QFile::exists(g_strMapFilePath));
+    EXPECT_FALSE(QFile::exists(path));
     m_frame->SendMessage(WM_CHAR, 19, MAKELPARAM(1, 31));
-    EXPECT_TRUE(QFile::exists(g_strMapFilePath));
+    EXPECT_TRUE(QFile::exists(path));
 }
 
 TEST_F(MainFrame, AutoloadMapWritesItsWordAndFollowsTheCheckMark)

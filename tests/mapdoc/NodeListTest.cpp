@@ -104,7 +104,9 @@ TEST_F(NodeListTest, AddNodeTakesDeviceFieldsOnlyForDevicesAndV3OnlyForVersion3)
 TEST_F(NodeListTest, LookupsAnswerTheRootAndUnknownIds)
 {
     add(NodeKind::Group, 1, kRoot, "G");
+    EXPECT_FALSE(doc.HasDevices());
     add(NodeKind::Device, 2, 1, "D", "10.0.0.2", 4);
+    EXPECT_TRUE(doc.HasDevices());
     EXPECT_EQ(doc.GetNodeKind(kRoot), NodeKind::Root);
     EXPECT_EQ(doc.GetNodeKind(2), NodeKind::Device);
     EXPECT_EQ(doc.GetNodeKind(55), 0);

@@ -9,7 +9,6 @@ void GridFixture::SetUp()
     ASSERT_TRUE(dir.isValid());
     doc = std::make_unique<CCfgDocument>();
     boxes = std::make_unique<dialogdriver::ScriptedMessageBoxes>();
-    GridContext context;
     context.document = doc.get();
     context.configPath = configPath();
     context.requestDeviceInfo = [this](const QString &address) { infoRequests.append(address); };
@@ -17,7 +16,6 @@ void GridFixture::SetUp()
     context.openSetDo = [this](const QStringList &texts, const QList<CDeviceData> &devices) {
         setDoDialogs.append({texts, devices});
     };
-    SetGridContext(context);
     platform::setShellService(&shell);
     host = std::make_unique<QWidget>();
     host->resize(1200, 600);
@@ -28,7 +26,6 @@ void GridFixture::TearDown()
 {
     host.reset();
     QCoreApplication::processEvents();
-    SetGridContext({});
     platform::setShellService(nullptr);
     boxes.reset();
 }

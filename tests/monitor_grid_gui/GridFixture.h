@@ -2,7 +2,7 @@
 // A list view on a document of its own, offscreen: the grid's outside world
 // (document, file, console requests, Set DO dialog, shell, boxes) recorded.
 #include "engine/PipeRecords.h"
-#include "monitor/grid/GridContext.h"
+#include "monitor/core/MonitorContext.h"
 #include "monitor/grid/ListViews.h"
 #include "platform/core/ShellService.h"
 #include "tests/support/DialogDriver.h"
@@ -37,7 +37,7 @@ protected:
     View *makeView()
     {
         auto *view = new View;
-        view->Create(QStringLiteral("View"), QRect(0, 0, 1200, 600), host.get());
+        view->Create(QStringLiteral("View"), QRect(0, 0, 1200, 600), host.get(), context);
         return view;
     }
 
@@ -57,6 +57,7 @@ protected:
 
     QTemporaryDir dir;
     std::unique_ptr<CCfgDocument> doc;
+    MonitorContext context;
     std::unique_ptr<QWidget> host;
     RecordingShell shell;
     std::unique_ptr<dialogdriver::ScriptedMessageBoxes> boxes;

@@ -157,9 +157,7 @@ TEST_F(GridView, TheFileKeepsRowOrderAndADraggedColumnOrder)
     EXPECT_EQ(rows, (QStringList {"10.0.2.1", "10.0.2.2", "10.0.2.3"}));
     // A new start shows the dragged order.
     doc = std::move(const_cast<std::unique_ptr<CCfgDocument> &>(saved));
-    GridContext context = TheGridContext();
     context.document = doc.get();
-    SetGridContext(context);
     CViewATS *again = makeView<CViewATS>();
     EXPECT_EQ(again->Grid().ColumnOrder(), order);
     EXPECT_EQ(header(again->Grid())->visualIndex(3), header(grid)->visualIndex(3));

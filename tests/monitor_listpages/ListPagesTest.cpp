@@ -3,7 +3,7 @@
 #include "CfgGolden.h"
 #include "monitor/core/CfgDocument.h"
 #include "monitor/core/QuorlaneIds.h"
-#include "monitor/grid/GridContext.h"
+#include "monitor/core/MonitorContext.h"
 #include "monitor/grid/ViewEx.h"
 #include "monitor/pages/ListViewPages.h"
 #include "monitor/ui/KindPageFactory.h"
@@ -56,11 +56,9 @@ protected:
         QCoreApplication::setApplicationName(QStringLiteral("Quorlane"));
         cfgPath = dir.path() + QStringLiteral("/Quorlane.cfg");
         ASSERT_TRUE(doc.CreateDefaultConfigFile(dir.path() + u'/', QStringLiteral("Quorlane.cfg")));
-        GridContext context;
         context.document = &doc;
         context.configPath = cfgPath;
         context.requestDeviceInfo = [this](const QString &address) { infoRequests << address; };
-        SetGridContext(std::move(context));
         host.Attach(new QWidget, true);
         host.GetWidget()->resize(1000, 800);
         host.GetWidget()->show();
@@ -68,7 +66,6 @@ protected:
     void TearDown() override
     {
         host.DestroyWindow();
-        SetGridContext({});
         QCoreApplication::setApplicationName(QString());
     }
 
@@ -76,7 +73,7 @@ protected:
     template<typename Page>
     std::unique_ptr<Page> makePage(UINT templateId)
     {
-        auto page = std::make_unique<Page>();
+        auto page = std::make_unique<Page>(context);
         EXPECT_TRUE(page->Create(templateId, &host));
         QRect rect;
         page->GetClientRect(&rect);
@@ -85,6 +82,7 @@ protected:
         return page;
     }
 
+    MonitorContext context;
     QTemporaryDir dir;
     QString cfgPath;
     CCfgDocument doc {&cfgtest::EnglishText};
@@ -300,7 +298,7 @@ TEST_F(ListPages, AShownPageFitsItsGridToTheMainDialog)
 TEST_F(ListPages, TheProgramMakesThePagesOfTheFiveListViewKinds)
 {
     for (MonitorKind kind : {KIND_ORBA, KIND_TERVALON, KIND_TERVALON_IO2400, KIND_FENN, KIND_ATS}) {
-        const std::unique_ptr<KindPage> page = CreateKindPage(kind, host);
+        const std::unique_ptr<KindPage> page = CreateKindPage(kind, host, context);
         ASSERT_TRUE(page) << kind;
         auto *listPage = dynamic_cast<CListViewPage *>(page.get());
         ASSERT_TRUE(listPage) << kind;

@@ -2,7 +2,7 @@
 // applied to the live grid.
 #include "CfgGolden.h"
 #include "monitor/core/QuorlaneIds.h"
-#include "monitor/grid/GridContext.h"
+#include "monitor/core/MonitorContext.h"
 #include "monitor/grid/ViewEx.h"
 #include "monitor/pages/ListViewPages.h"
 #include "tests/harness/NetNamespace.h"
@@ -67,10 +67,8 @@ protected:
         QCoreApplication::setApplicationName(QStringLiteral("Quorlane"));
         cfgPath = dir.path() + QStringLiteral("/Quorlane.cfg");
         ASSERT_TRUE(doc.CreateDefaultConfigFile(dir.path() + u'/', QStringLiteral("Quorlane.cfg")));
-        GridContext context;
         context.document = &doc;
         context.configPath = cfgPath;
-        SetGridContext(std::move(context));
         host.Attach(new QWidget, true);
         host.GetWidget()->resize(1100, 420);
         host.GetWidget()->show();
@@ -79,7 +77,6 @@ protected:
     {
         page.reset();
         host.DestroyWindow();
-        SetGridContext({});
         QCoreApplication::setApplicationName(QString());
     }
 
@@ -90,6 +87,7 @@ protected:
         return column < 0 ? QString() : grid.GetItemText(row, column);
     }
 
+    MonitorContext context;
     QTemporaryDir dir;
     QString cfgPath;
     CCfgDocument doc {&cfgtest::EnglishText};
@@ -104,7 +102,7 @@ protected:
     template<typename Page>
     std::unique_ptr<Page> shownPage(UINT templateId)
     {
-        auto made = std::make_unique<Page>();
+        auto made = std::make_unique<Page>(context);
         EXPECT_TRUE(made->Create(templateId, &host));
         made->MoveWindow(0, 120, made->GetWidget()->width(), made->GetWidget()->height());
         made->OnSize(framework::SIZE_RESTORED, 1100, 420);
@@ -127,7 +125,7 @@ TEST_F(AtsPagePeer, PollsWhileShownAndTakesNewThresholds)
     other[1].value = "198";
     harness::SimulatedDevice second("127.0.0.3", other);
 
-    page = std::make_unique<CDlgATS>();
+    page = std::make_unique<CDlgATS>(context);
     ASSERT_TRUE(page->Create(IDD_ATS_PAGE, &host));
     page->MoveWindow(0, 120, page->GetWidget()->width(), page->GetWidget()->height());
     page->ShowWindow(framework::SW_HIDE);

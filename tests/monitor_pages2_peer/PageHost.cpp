@@ -11,7 +11,7 @@ void PageHostTest::SetUp()
     NetNamespaceTest::SetUp();
     if (IsSkipped())
         return;
-    context.cfgPath = QString::fromStdString(dir.file("Quorlane.cfg"));
+    context.configPath = QString::fromStdString(dir.file("Quorlane.cfg"));
     // The pages' templates are the device monitor's own.
     m_appName = QCoreApplication::applicationName();
     QCoreApplication::setApplicationName(QStringLiteral("Quorlane"));

@@ -5,7 +5,7 @@
 // way to wait for a label's text.
 #include "engine/PipeRecords.h"
 #include "monitor/core/CfgDocument.h"
-#include "monitor/pages/PageContext.h"
+#include "monitor/core/MonitorContext.h"
 #include "monitor/common/Label.h"
 #include "platform/framework/Dialog.h"
 #include "tests/harness/NetNamespace.h"
@@ -35,7 +35,7 @@ protected:
 
     harness::TempDir dir;
     CCfgDocument doc;
-    PageContext context {doc, QString(), {}};
+    MonitorContext context {.document = &doc};
     std::unique_ptr<dialogdriver::ScriptedMessageBoxes> boxes;
 
 private:

@@ -233,7 +233,7 @@ TEST_F(TervalonProPagePeer, DeleteAndDeleteAllForgetTheShownDevice)
     EXPECT_TRUE(doc.m_grpTervalonPro[0].m_slots[0].m_strName.isEmpty());
     // The slot on disk says so too.
     CCfgDocument saved;
-    ASSERT_TRUE(saved.OnOpenDocument(context.cfgPath));
+    ASSERT_TRUE(saved.OnOpenDocument(context.configPath));
     EXPECT_TRUE(saved.m_grpTervalonPro[0].m_slots[0].m_arrDevices.isEmpty());
 
     dialogdriver::DialogDriver second(page(1));

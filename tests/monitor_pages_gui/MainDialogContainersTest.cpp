@@ -24,7 +24,7 @@ protected:
         console = std::make_unique<CThreadNamedPipe>(frame.GetSafeHwnd(), PIPE_ROLE_SERVER, TheConsolePipeProgram());
         ASSERT_TRUE(console->CreateThread());
         ASSERT_TRUE(harness::pumpUntil([&] { return QFileInfo::exists(runtime.pipePath()); }));
-        dialog = std::make_unique<CQuorlaneDlg>(doc, cfgPath, [this](MonitorKind kind, framework::CWnd &parent) {
+        dialog = std::make_unique<CQuorlaneDlg>(doc, cfgPath, [this](MonitorKind kind, framework::CWnd &parent, MonitorContext &) {
             std::unique_ptr<KindPage> page = CreateContainerPage(kind, context, parent);
             containers[kind] = page ? &static_cast<ContainerKindPage *>(page.get())->Container() : nullptr;
             return page;

@@ -8,7 +8,7 @@
 #include "engine/ThreadNamedPipeConsole.h"
 #include "monitor/core/CfgDocument.h"
 #include "monitor/core/MonitorPipeClient.h"
-#include "monitor/pages/PageContext.h"
+#include "monitor/core/MonitorContext.h"
 #include "monitor/pages/PageStatus.h"
 #include "platform/core/MessagePayload.h"
 #include "platform/core/MessageTarget.h"
@@ -144,7 +144,7 @@ protected:
     QTemporaryDir dir;
     QString cfgPath = dir.path() + QStringLiteral("/Quorlane.cfg");
     CCfgDocument doc;
-    PageContext context {doc, cfgPath, {}};
+    MonitorContext context {.document = &doc, .configPath = cfgPath};
     framework::CWnd host;
     ConsoleFrame frame;
     std::unique_ptr<CThreadNamedPipe> console;

@@ -5,7 +5,7 @@
 #include "monitor/core/CfgDocument.h"
 #include "monitor/core/QuorlaneIds.h"
 #include "monitor/pages/DeviceContainer.h"
-#include "monitor/pages/PageContext.h"
+#include "monitor/core/MonitorContext.h"
 #include "tests/harness/EventWait.h"
 #include "tests/harness/NetNamespace.h"
 #include "tests/harness/SimulatedDevice.h"
@@ -65,7 +65,7 @@ protected:
 
     QTemporaryDir dir;
     CCfgDocument doc;
-    PageContext context {doc, dir.path() + QStringLiteral("/Quorlane.cfg"), {}};
+    MonitorContext context {.document = &doc, .configPath = dir.path() + QStringLiteral("/Quorlane.cfg")};
     framework::CWnd host;
 };
 

@@ -48,6 +48,7 @@ protected:
         doc.m_setTervalon2 = {};
         ASSERT_TRUE(doc.CreateDefaultConfigFile(m_folder, QStringLiteral("Quorlane.cfg")));
         theApp.m_strCfgPath = m_folder + QStringLiteral("Quorlane.cfg");
+        m_context = {.document = &doc, .configPath = theApp.m_strCfgPath};
         m_before = filebytes::read(theApp.m_strCfgPath);
         Bytes defaults;
         cfgtest::AppendDefaultSettings(defaults);
@@ -71,6 +72,7 @@ protected:
     void expectFileUnchanged() const { EXPECT_EQ(filebytes::read(theApp.m_strCfgPath), m_before); }
 
     harness::TempDir m_dir;
+    MonitorContext m_context;
     QString m_folder;
     QByteArray m_before;
     int m_settingsAt = -1;
@@ -88,7 +90,7 @@ TEST_F(SettingDialogs, Tervalon2ShowsTheRecordAndStoresItInFileOrder)
 {
     theApp.m_doc.m_setTervalon2.m_fHumWarning[2] = 66.5f;
     theApp.m_doc.m_setTervalon2.m_nVdcMode[1] = 1;
-    CCDlgTervalon2Para dialog;
+    CCDlgTervalon2Para dialog(m_context);
     const INT_PTR result = runModal(dialog, [](DialogDriver &d) {
         EXPECT_EQ(d.text(1157), QStringLiteral("45.0"));
         EXPECT_EQ(d.text(1158), QStringLiteral("38.0"));
@@ -134,7 +136,7 @@ TEST_F(SettingDialogs, Tervalon2ShowsTheRecordAndStoresItInFileOrder)
 
 TEST_F(SettingDialogs, Tervalon2RefusedEntryResetsOnlyItself)
 {
-    CCDlgTervalon2Para dialog;
+    CCDlgTervalon2Para dialog(m_context);
     runModal(dialog, [](DialogDriver &d) {
         d.setChecked(1389, true);                // EMD-1 temperature Below
         d.setText(1158, QStringLiteral("30.5")); // accepted when it is left
@@ -161,7 +163,7 @@ TEST_F(SettingDialogs, Tervalon2RefusedEntryResetsOnlyItself)
 
 TEST_F(SettingDialogs, Tervalon2EnterWithARefusedEntryStoresNothing)
 {
-    CCDlgTervalon2Para dialog;
+    CCDlgTervalon2Para dialog(m_context);
     const INT_PTR result = runModal(dialog, [](DialogDriver &d) {
         d.setText(1165, QStringLiteral("1.25"));
         pressEnter(d);                           // Apply, without leaving the edit
@@ -178,7 +180,7 @@ TEST_F(SettingDialogs, Tervalon2UnknownModeAndLevelAboveTheMaximum)
 {
     theApp.m_doc.m_setTervalon2.m_nHumMode[3] = 7;
     theApp.m_doc.m_setTervalon2.m_fVdcCritical[0] = 1500.f;
-    CCDlgTervalon2Para dialog;
+    CCDlgTervalon2Para dialog(m_context);
     runModal(dialog, [](DialogDriver &d) {
         EXPECT_FALSE(d.isChecked(1429));
         EXPECT_FALSE(d.isChecked(1430));
@@ -197,7 +199,7 @@ TEST_F(SettingDialogs, RecordsAtTheirLimitsOpenAsNumbers)
     t2.m_fHumCritical[0] = -std::numeric_limits<float>::infinity();
     t2.m_fHumWarning[0] = std::numeric_limits<float>::max();
     t2.m_nTempMode[0] = std::numeric_limits<int32_t>::min();
-    CCDlgTervalon2Para t2Dialog;
+    CCDlgTervalon2Para t2Dialog(m_context);
     runModal(t2Dialog, [](DialogDriver &d) {
         EXPECT_EQ(d.text(1157), QStringLiteral("0.0"));
         EXPECT_EQ(d.text(1158), QStringLiteral("999.0"));
@@ -211,7 +213,7 @@ TEST_F(SettingDialogs, RecordsAtTheirLimitsOpenAsNumbers)
 
     theApp.m_doc.m_setEmd.m_fHumCritical = std::numeric_limits<float>::infinity();
     theApp.m_doc.m_setEmd.m_fTempWarning = std::numeric_limits<float>::quiet_NaN();
-    CTervalonProEMDSettingDlg emdDialog;
+    CTervalonProEMDSettingDlg emdDialog(m_context);
     runModal(emdDialog, [](DialogDriver &d) {
         EXPECT_EQ(d.text(1115), QStringLiteral("99.99"));
         EXPECT_EQ(d.text(1112), QStringLiteral("0.00"));
@@ -225,8 +227,9 @@ TEST_F(SettingDialogs, FailedSaveIsReported)
     // The configuration's folder is a file: nothing can be written there.
     const QString blocked = QString::fromStdString(m_dir.write("blocked", "x"));
     theApp.m_strCfgPath = blocked + QStringLiteral("/Quorlane.cfg");
+    m_context.configPath = theApp.m_strCfgPath;
     ScriptedMessageBoxes boxes;
-    CCDlgTervalon2Para dialog;
+    CCDlgTervalon2Para dialog(m_context);
     const INT_PTR result = runModal(dialog, [](DialogDriver &d) { d.click(1378); });
     EXPECT_EQ(result, IDOK);
     ASSERT_EQ(boxes.texts().size(), 1);
@@ -237,7 +240,7 @@ TEST_F(SettingDialogs, FailedSaveIsReported)
 
 TEST_F(SettingDialogs, Sorvik8000StoresLevelsModesAndPowerState)
 {
-    CDlgSorvik8000Para dialog;
+    CDlgSorvik8000Para dialog(m_context);
     const INT_PTR result = runModal(dialog, [](DialogDriver &d) {
         EXPECT_EQ(d.text(1220), QStringLiteral("220.0"));
         EXPECT_EQ(d.text(1233), QStringLiteral("3.0"));
@@ -261,7 +264,7 @@ TEST_F(SettingDialogs, Sorvik8000StoresLevelsModesAndPowerState)
 
 TEST_F(SettingDialogs, Sorvik8000RefusedEntryAndCancel)
 {
-    CDlgSorvik8000Para dialog;
+    CDlgSorvik8000Para dialog(m_context);
     const INT_PTR result = runModal(dialog, [](DialogDriver &d) {
         d.setChecked(1238, true);
         d.setText(1232, QStringLiteral("12."));
@@ -280,7 +283,7 @@ TEST_F(SettingDialogs, Sorvik1200StoresEveryRowAndKeepsTheUninterpretedValues)
 {
     theApp.m_doc.m_setSorvik1200.m_nUnused[0] = 7;
     theApp.m_doc.m_setSorvik1200.m_nUnused[1] = -9;
-    CDlgSorvik1200Para dialog;
+    CDlgSorvik1200Para dialog(m_context);
     runModal(dialog, [](DialogDriver &d) {
         EXPECT_EQ(d.text(1236), QStringLiteral("60.0"));  // power Critical
         EXPECT_EQ(d.text(1116), QStringLiteral("40.0"));  // humidity Warning
@@ -313,7 +316,7 @@ TEST_F(SettingDialogs, Sorvik1200StoresEveryRowAndKeepsTheUninterpretedValues)
 
 TEST_F(SettingDialogs, EmdShowsTheRecordAndStoresItInFileOrder)
 {
-    CTervalonProEMDSettingDlg dialog;
+    CTervalonProEMDSettingDlg dialog(m_context);
     runModal(dialog, [](DialogDriver &d) {
         EXPECT_EQ(d.text(1109), QStringLiteral("30.00"));
         EXPECT_EQ(d.text(1112), QStringLiteral("20.00"));
@@ -342,7 +345,7 @@ TEST_F(SettingDialogs, EmdShowsTheRecordAndStoresItInFileOrder)
 TEST_F(SettingDialogs, EmdRefusesApplyWhileAnEntryIsIllegal)
 {
     ScriptedMessageBoxes boxes;
-    CTervalonProEMDSettingDlg dialog;
+    CTervalonProEMDSettingDlg dialog(m_context);
     const INT_PTR result = runModal(dialog, [&boxes](DialogDriver &d) {
         d.setText(1115, QStringLiteral("1.2.3"));
         d.click(1116);
@@ -364,7 +367,7 @@ TEST_F(SettingDialogs, EmdOutputOutsideItsChoicesStoresZero)
 {
     theApp.m_doc.m_setEmd.m_nDO1State = 0;
     theApp.m_doc.m_setEmd.m_nDO2State = 5;
-    CTervalonProEMDSettingDlg dialog;
+    CTervalonProEMDSettingDlg dialog(m_context);
     runModal(dialog, [](DialogDriver &d) {
         EXPECT_FALSE(d.isChecked(1107) || d.isChecked(1108));
         EXPECT_FALSE(d.isChecked(1110) || d.isChecked(1111));
@@ -393,7 +396,7 @@ public:
 TEST_F(SettingDialogs, Io2400WithoutDevicesStoresTheLevelsAndTellsThePage)
 {
     CountingPage page;
-    CDlgTervalonIO2400Para dialog;
+    CDlgTervalonIO2400Para dialog(m_context);
     dialog.SetNotifyWindow(page.GetSafeHwnd());
     runModal(dialog, [](DialogDriver &d) {
         for (int id = 1110; id <= 1117; ++id)
@@ -417,7 +420,7 @@ TEST_F(SettingDialogs, Io2400WithoutDevicesStoresTheLevelsAndTellsThePage)
 
 TEST_F(SettingDialogs, EnterWithoutADefaultButtonStoresNothing)
 {
-    CDlgSorvik1200Para sorvik;
+    CDlgSorvik1200Para sorvik(m_context);
     EXPECT_EQ(runModal(sorvik, [](DialogDriver &d) {
                   d.setText(1220, QStringLiteral("230"));
                   pressEnter(d);
@@ -425,7 +428,7 @@ TEST_F(SettingDialogs, EnterWithoutADefaultButtonStoresNothing)
               IDOK);
     const double temperatureCritical = theApp.m_doc.GetColumn(267, COLSET_TERVALON_IO2400)->m_dAboveCritical;
     CountingPage page;
-    CDlgTervalonIO2400Para io2400;
+    CDlgTervalonIO2400Para io2400(m_context);
     io2400.SetNotifyWindow(page.GetSafeHwnd());
     EXPECT_EQ(runModal(io2400, [](DialogDriver &d) {
                   d.setText(1156, QStringLiteral("50"));

@@ -98,9 +98,11 @@ protected:
         const QString folder = QString::fromStdString(m_dir.path()) + u'/';
         ASSERT_TRUE(theApp.m_doc.CreateDefaultConfigFile(folder, QStringLiteral("Quorlane.cfg")));
         theApp.m_strCfgPath = folder + QStringLiteral("Quorlane.cfg");
+        m_context = {.document = &theApp.m_doc, .configPath = theApp.m_strCfgPath};
     }
 
     harness::TempDir m_dir;
+    MonitorContext m_context;
 };
 
 TEST_F(DeviceSetDialogs, Io2400SettingsGoToEverySelectedDeviceWithItsOwnCommunityAndVersion)
@@ -134,7 +136,7 @@ TEST_F(DeviceSetDialogs, Io2400SettingsGoToEverySelectedDeviceWithItsOwnCommunit
 
     ScriptedMessageBoxes boxes;
     NotifiedPage page;
-    CDlgTervalonIO2400Para dialog;
+    CDlgTervalonIO2400Para dialog(m_context);
     dialog.m_arrDevices = {row("127.0.0.2", "private2", 2), row("127.0.0.3", "private3", 1),
                            row("127.0.0.4", "seventeen-chars-x", 2), row("127.0.0.5", "private", 3)};
     dialog.m_arrDalbyData = {first, second, first, first};
@@ -194,7 +196,7 @@ TEST_F(DeviceSetDialogs, Io2400SetWaitsWhileAnEntryIsIllegal)
 {
     harness::SimulatedDevice device(deviceAt("127.0.0.2", "private"));
     ScriptedMessageBoxes boxes;
-    CDlgTervalonIO2400Para dialog;
+    CDlgTervalonIO2400Para dialog(m_context);
     dialog.m_arrDevices = {row("127.0.0.2", "private", 2)};
     runModal(dialog, [&](DialogDriver &d) {
         d.setText(1163, QStringLiteral("1.2.3"));

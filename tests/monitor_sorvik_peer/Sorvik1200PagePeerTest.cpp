@@ -210,7 +210,7 @@ TEST_F(Sorvik1200PagePeer, FindsTheSlavesAndShowsTheMastersAndASlavesValues)
     EXPECT_TRUE(doc.m_grpSorvik1200[0].m_slots[0].m_arrDevices.isEmpty());
     EXPECT_EQ(p.DeviceCombo()->GetCount(), 0);
     EXPECT_EQ(p.UnitCombo()->GetCount(), 0);
-    EXPECT_TRUE(QFile::exists(context.cfgPath));
+    EXPECT_TRUE(QFile::exists(context.configPath));
 }
 
 TEST_F(Sorvik1200PagePeer, FollowsTheConsolesStatusAndDeleteAll)

@@ -12,7 +12,7 @@ void SorvikHostTest::SetUp()
     NetNamespaceTest::SetUp();
     if (IsSkipped())
         return;
-    context.cfgPath = QString::fromStdString(dir.file("Quorlane.cfg"));
+    context.configPath = QString::fromStdString(dir.file("Quorlane.cfg"));
     m_appName = QCoreApplication::applicationName();
     QCoreApplication::setApplicationName(QStringLiteral("Quorlane"));
     // Network input never raises a box; any box shows up here.

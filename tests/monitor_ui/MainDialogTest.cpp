@@ -146,7 +146,7 @@ protected:
         frame.link = console.get();
         ASSERT_TRUE(console->CreateThread());
         ASSERT_TRUE(pumpUntil([&] { return QFileInfo::exists(runtime.pipePath()); }));
-        dialog = std::make_unique<CQuorlaneDlg>(doc, cfgPath, [this](MonitorKind kind, framework::CWnd &parent) {
+        dialog = std::make_unique<CQuorlaneDlg>(doc, cfgPath, [this](MonitorKind kind, framework::CWnd &parent, MonitorContext &) {
             auto page = std::make_unique<RecordingPage>(kind, parent);
             pages[kind] = page.get();
             return page;

@@ -5,7 +5,6 @@
 #include "monitor/core/LangString2.h"
 #include "monitor/core/QuorlaneIds.h"
 #include "monitor/grid/ColumnTypes.h"
-#include "monitor/grid/GridContext.h"
 #include "monitor/grid/ViewEx.h"
 #include "monitor/pages/ListViewPage.h"
 #include "monitor/ui/QuorlaneApp.h"
@@ -80,7 +79,6 @@ protected:
     {
         theApp.m_pMainDlg = nullptr;
         main.reset();
-        SetGridContext({});
         PagesFixture::TearDown();
     }
 

@@ -1,6 +1,7 @@
 // Traps as net-snmp's snmptrap sends them, decoded into the trap text that
 // the trap receiver classifies.
 #include "Corpus.h"
+#include "engine/Ber.h"
 #include "engine/FamilyTrapText.h"
 
 #include <gtest/gtest.h>
@@ -100,6 +101,30 @@ TEST(TrapDecode, ShortOrCutDatagramsGiveNothing)
     for (qsizetype n = 0; n < datagram.size(); ++n) {
         const QByteArray cut(datagram.constData(), n);
         EXPECT_EQ(DecodeTrapPdu(bytesOf(cut), size_t(n)), QString()) << n;
+    }
+}
+
+// The trap reader takes a trap OID's last arc without walking the others;
+// it must agree with the walk on every encoding, broken ones included.
+TEST(TrapDecode, LastOidArcAgreesWithTheWalk)
+{
+    const QByteArray cases[] = {
+        QByteArray::fromHex("2b0601040182a61e010202010200" "0c"), // the ATS trap OID
+        QByteArray::fromHex("2b"),                             // 1.3: the first byte holds two arcs
+        QByteArray::fromHex("8837"),                           // 2.999
+        QByteArray::fromHex("2b8f"),                           // a cut last arc
+        QByteArray(),                                          // no arc
+        QByteArray::fromHex("2b" "8181818181818181" "01"),     // an arc of nine bytes
+        QByteArray::fromHex("2b" "818181818181818181" "01"),   // an arc of ten bytes
+        QByteArray::fromHex("818181818181818181" "01" "05"),   // a first arc of ten bytes
+        QByteArray::fromHex("2b" "ffffffffffffffff" "7f"),     // the largest nine-byte arc
+    };
+    for (const QByteArray &oid : cases) {
+        const auto *bytes = reinterpret_cast<const uint8_t *>(oid.constData());
+        std::optional<uint64_t> walked;
+        if (!ForEachBerOidArc(bytes, size_t(oid.size()), [&](uint64_t arc) { walked = arc; }))
+            walked.reset();
+        EXPECT_EQ(LastBerOidArc(bytes, size_t(oid.size())), walked) << oid.toHex().toStdString();
     }
 }
 

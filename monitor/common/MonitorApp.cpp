@@ -1,6 +1,0 @@
-#include "monitor/common/MonitorApp.h"
-
-CMonitorApp *MonitorApp()
-{
-    return dynamic_cast<CMonitorApp *>(framework::AfxGetApp());
-}
