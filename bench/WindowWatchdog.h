@@ -55,8 +55,13 @@ public:
         m_longestRunning = 0;
     }
 
-    // Puts the longest stall beside the benchmark's other figures.
-    void report(benchmark::State &state) const { state.counters["stall_max_ms"] = double(longestStallMs()); }
+    // Puts the longest stall beside the benchmark's other figures, with how
+    // much of it the window thread ran (the rest it waited, mostly for a core).
+    void report(benchmark::State &state) const
+    {
+        state.counters["stall_max_ms"] = double(longestStallMs());
+        state.counters["stall_ran_ms"] = longestStallRunningMs();
+    }
 
 private:
     static double threadCpuMs()

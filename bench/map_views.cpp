@@ -164,10 +164,14 @@ void OneDeviceStatusChange(benchmark::State &state)
     StatusChangeRelay relay(p.list->GetSafeHwnd(), p.tree->GetSafeHwnd(), nullptr);
     const QString address = addressOf(500);
     bool critical = false;
+    WindowWatchdog &dog = watchdog();
     for (auto _ : state) {
         critical = !critical;
+        dog.watch();
         OnDeviceStatusChanged(p.document, address, critical ? kEventCritical : kEventNormal, relay);
+        dog.rest();
     }
+    dog.report(state);
 }
 BENCHMARK(OneDeviceStatusChange)->Unit(benchmark::kMillisecond)->Iterations(50);
 
@@ -183,12 +187,16 @@ void IdleUpdateOfTheToolbar(benchmark::State &state)
                             57634, 57637, 40026, 40027, 40031, 40097, 40041};
     CToolBar bar;
     bar.SetButtons(buttons, int(std::size(buttons)));
+    WindowWatchdog &dog = watchdog();
     for (auto _ : state) {
+        dog.watch();
         for (const UINT id : buttons) {
             framework::CCmdUI cmdUI(id, &bar);
             p.list->OnUpdateCmdUI(&cmdUI);
         }
+        dog.rest();
     }
+    dog.report(state);
     state.counters["selected rows"] = double(list.GetSelectedCount());
     state.counters["copy enabled"] = double(bar.IsButtonEnabled(57634));
 }

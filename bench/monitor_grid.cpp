@@ -154,9 +154,12 @@ void pollAndReport(benchmark::State &state, CViewEx &view, const QString &answer
     }
 }
 
-void BM_MonitorGridPolling(benchmark::State &state)
+// `doc`'s devices in the view `makeView` gives, polled against one simulated
+// agent in a network of its own.
+template<typename MakeView>
+void pollInView(benchmark::State &state, CCfgDocument &doc, MakeView makeView, const QString &expected,
+                int expectedCells)
 {
-    application();
     std::string whyNot;
     const auto netns = harness::NetNamespace::enter(whyNot);
     if (!netns) {
@@ -166,6 +169,18 @@ void BM_MonitorGridPolling(benchmark::State &state)
     harness::SimulatedDevice responder("0.0.0.0", answers());
 
     QTemporaryDir folder;
+    const MonitorContext context {.document = &doc, .configPath = folder.filePath(QStringLiteral("Quorlane.cfg"))};
+    QWidget host;
+    host.resize(1600, 1000);
+    CViewEx *view = makeView();
+    view->Create(view->Name(), QRect(0, 0, 1600, 1000), &host, context);
+    pollAndReport(state, *view, expected, expectedCells);
+    delete view->GetWidget();
+}
+
+void BM_MonitorGridPolling(benchmark::State &state)
+{
+    application();
     CCfgDocument doc;
     // The view's columns: the fixed three, 15 asked ones, status and Browse.
     QList<CColumnData> columns = doc.m_arrColSets[COLSET_ORBA].first(3);
@@ -179,46 +194,27 @@ void BM_MonitorGridPolling(benchmark::State &state)
     columns.append(doc.m_arrColSets[COLSET_ORBA].mid(doc.m_arrColSets[COLSET_ORBA].size() - 2));
     doc.SetOrbaColumns(columns);
     addDevices(doc, COLSET_ORBA);
-    const MonitorContext context {.document = &doc, .configPath = folder.filePath(QStringLiteral("Quorlane.cfg"))};
-
-    QWidget host;
-    host.resize(1600, 1000);
-    auto *view = new CViewOrba;
-    view->Create(QStringLiteral("ViewOrba"), QRect(0, 0, 1600, 1000), &host, context);
-    pollAndReport(state, *view, QStringLiteral("230.1"), kDevices * int(std::size(kColumns)));
-    delete view->GetWidget();
+    pollInView(state, doc, [] { return new CViewOrba; }, QStringLiteral("230.1"), kDevices * int(std::size(kColumns)));
 }
 
 // The other four kinds with the columns they have out of the box.
 void BM_MonitorGridOfKind(benchmark::State &state)
 {
     application();
-    std::string whyNot;
-    const auto netns = harness::NetNamespace::enter(whyNot);
-    if (!netns) {
-        state.SkipWithError(("skipped: " + whyNot).c_str());
-        return;
-    }
-    harness::SimulatedDevice responder("0.0.0.0", answers());
-
-    QTemporaryDir folder;
     CCfgDocument doc;
     const int columnSet = int(state.range(0));
     addDevices(doc, columnSet);
-    const MonitorContext context {.document = &doc, .configPath = folder.filePath(QStringLiteral("Quorlane.cfg"))};
-
-    QWidget host;
-    host.resize(1600, 1000);
-    CViewEx *view = nullptr;
-    switch (columnSet) {
-    case COLSET_TERVALON: view = new CViewTervalon; break;
-    case COLSET_TERVALON_IO2400: view = new CViewTervalonIO2400; break;
-    case COLSET_FENN: view = new CViewFenn; break;
-    default: view = new CViewATS; break;
-    }
-    view->Create(view->Name(), QRect(0, 0, 1600, 1000), &host, context);
-    pollAndReport(state, *view, QString(), 0);
-    delete view->GetWidget();
+    pollInView(
+        state, doc,
+        [columnSet]() -> CViewEx * {
+            switch (columnSet) {
+            case COLSET_TERVALON: return new CViewTervalon;
+            case COLSET_TERVALON_IO2400: return new CViewTervalonIO2400;
+            case COLSET_FENN: return new CViewFenn;
+            default: return new CViewATS;
+            }
+        },
+        QString(), 0);
 }
 
 BENCHMARK(BM_MonitorGridPolling)->Iterations(1)->Unit(benchmark::kMillisecond);

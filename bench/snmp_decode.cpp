@@ -15,9 +15,12 @@
 
 #include <QByteArray>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -114,10 +117,32 @@ private:
     std::map<std::string, double> m_nanoseconds;
 };
 
+// Unless told otherwise, each read is timed seven times, the runs of all
+// reads shuffled together, and the medians set side by side: on a shared
+// machine a load that comes and goes then falls on both sides alike.
+std::vector<char *> withSteadyRuns(int argc, char **argv)
+{
+    static char repetitions[] = "--benchmark_repetitions=7";
+    static char interleaving[] = "--benchmark_enable_random_interleaving=true";
+    std::vector<char *> args(argv, argv + argc);
+    const bool chosen = std::any_of(args.begin() + 1, args.end(), [](const char *arg) {
+        return std::string_view(arg).starts_with("--benchmark_repetitions");
+    });
+    if (!chosen) {
+        args.push_back(repetitions);
+        args.push_back(interleaving);
+    }
+    args.push_back(nullptr);
+    return args;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    std::vector<char *> args = withSteadyRuns(argc, argv);
+    argc = int(args.size()) - 1;
+    argv = args.data();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

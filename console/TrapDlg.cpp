@@ -13,8 +13,9 @@
 #include "platform/framework/ListCtrl.h"
 
 #include <QFileInfo>
-#include <QStyle>
 #include <QPointer>
+#include <QStyle>
+#include <limits>
 
 using namespace trap_list;
 
@@ -163,6 +164,7 @@ void TrapDlg::OnLoadedPart(uint64_t generation, TrapHistoryLoader::Part &part)
     if (generation != m_generation || !m_loader)
         return;
     const size_t first = m_records.size();
+    ReserveForWholeLog(part);
     m_texts.insert(m_texts.end(), std::make_move_iterator(part.newTexts.begin()),
                    std::make_move_iterator(part.newTexts.end()));
     for (const TrapHistoryRecord &record : part.records) {
@@ -181,6 +183,24 @@ void TrapDlg::OnLoadedPart(uint64_t generation, TrapHistoryLoader::Part &part)
     // Every record has its row, in file order: the sorted order is of rows too.
     if (!part.order.empty())
         m_list->OrderItems(QVector<int>(part.order.begin(), part.order.end()));
+}
+
+void TrapDlg::ReserveForWholeLog(const TrapHistoryLoader::Part &part)
+{
+    // Holding a long log would otherwise move every record read so far each
+    // time the records outgrow their room: hundreds of milliseconds on the
+    // window thread at a million lines. The lines read so far tell how many
+    // the rest of the log holds; a quarter more leaves room for a guess short.
+    const size_t count = m_records.size() + part.records.size();
+    if (part.last || part.bytesRead <= 0 || count <= m_records.capacity())
+        return;
+    const double expected = double(count) * double(part.bytesTotal) / double(part.bytesRead) * 1.25;
+    const size_t room = size_t(qMin(expected, double(std::numeric_limits<int>::max())));
+    if (room <= count)
+        return;
+    m_records.reserve(room);
+    m_lineAcknowledged.reserve(room);
+    m_list->SetItemCount(int(room));
 }
 
 void TrapDlg::ShowLoading(bool loading)

@@ -39,6 +39,7 @@ private:
     // its order once all are in.
     void LoadTrapLog(int sortColumn = -1);
     void OnLoadedPart(uint64_t generation, TrapHistoryLoader::Part &part);
+    void ReserveForWholeLog(const TrapHistoryLoader::Part &part);
     void ShowLoading(bool loading);
     // Rows for the loaded records of severity `severity` (-1 all), appended.
     void AppendRows(size_t first, size_t last, int severity);

@@ -3,8 +3,10 @@
 // and a reader of elements with short or long lengths that never looks past
 // the range it is given.
 #include <QByteArray>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -121,30 +123,67 @@ bool ForEachBerOidArc(const uint8_t *content, size_t size, Visit &&visit)
     return septets == 0;
 }
 
+// Whether nine continuation bytes stand in a row: an arc of ten bytes or
+// more. Up to 64 bytes the continuation bits are gathered eight at a time
+// into one mask: a byte-by-byte count is one long chain of dependent steps,
+// and every trap's OID passes here.
+inline bool HasNineBerContinuationBytes(const uint8_t *content, size_t size)
+{
+    if (size < 9)
+        return false;
+    if (size > 64) {
+        int run = 0;
+        for (size_t k = 0; k < size; ++k) {
+            run = (run + 1) & -int(content[k] >> 7);
+            if (run > 8)
+                return true;
+        }
+        return false;
+    }
+    // Bit i of the result is the top bit of byte i of the eight at `p`.
+    const auto topBits = [](const uint8_t *p) {
+        uint64_t word;
+        std::memcpy(&word, p, sizeof word);
+        word = (word >> 7) & 0x0101010101010101u;
+        if constexpr (std::endian::native == std::endian::big)
+            word = __builtin_bswap64(word);
+        return (word * 0x0102040810204080u) >> 56;
+    };
+    uint64_t mask = 0;
+    size_t k = 0;
+    for (; k + 8 <= size; k += 8)
+        mask |= topBits(content + k) << k;
+    // The last bytes as the eight that end the content.
+    mask |= topBits(content + size - 8) << (size - 8);
+    const uint64_t two = mask & (mask >> 1);
+    const uint64_t four = two & (two >> 2);
+    const uint64_t eight = four & (four >> 4);
+    return (eight & (mask >> 8)) != 0;
+}
+
 // What the last visit of ForEachBerOidArc gives, without visiting the arcs
-// before it: nothing where that returns false or visits nothing. For the
-// trap readers, which look at a trap OID's last arc only.
-inline std::optional<uint64_t> LastBerOidArc(const uint8_t *content, size_t size)
+// before it: false where that returns false or visits nothing. For the
+// trap readers, which look at a trap OID's last arc only. The arc comes
+// back through `last`: an optional returned through memory stalls its
+// reader on every trap.
+inline bool LastBerOidArc(const uint8_t *content, size_t size, uint64_t &last)
 {
     if (size == 0 || (content[size - 1] & 0x80))
-        return std::nullopt;
-    // An arc of ten bytes or more holds nine continuation bytes in a row.
-    int run = 0;
-    for (size_t k = 0; k < size; ++k) {
-        // Without a branch on the byte: continuation bits follow no pattern.
-        run = (run + 1) & -int(content[k] >> 7);
-        if (run > 8)
-            return std::nullopt;
-    }
+        return false;
+    if (HasNineBerContinuationBytes(content, size))
+        return false;
     size_t first = size - 1;
     while (first > 0 && (content[first - 1] & 0x80))
         --first;
     uint64_t arc = 0;
     for (size_t k = first; k < size; ++k)
         arc = (arc << 7) | (content[k] & 0x7F);
-    if (first > 0)
-        return arc;
+    if (first > 0) {
+        last = arc;
+        return true;
+    }
     // The first bytes carry two arcs.
     const uint64_t top = arc < 40 ? 0 : arc < 80 ? 1 : 2;
-    return arc - top * 40;
+    last = arc - top * 40;
+    return true;
 }

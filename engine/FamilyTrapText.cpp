@@ -218,10 +218,10 @@ std::string decodeTrapV2(Varbinds vb)
         || vb[1].value.size() > 100)
         return {};
     const SnmpBytes trapOid = vb[1].value;
-    const std::optional<uint64_t> last = LastBerOidArc(trapOid.data(), trapOid.size());
-    if (!last)
+    uint64_t last = 0;
+    if (!LastBerOidArc(trapOid.data(), trapOid.size(), last))
         return {};
-    const int64_t s = int64_t(*last);
+    const int64_t s = int64_t(last);
     if (startsWith(trapOid, kAtsObject)) {
         if (vb.size() < 3)
             return {};

@@ -46,7 +46,7 @@ public:
         const qsizetype end = m_bytes.indexOf("\r\n", start);
         if (end < 0)
             return std::nullopt;
-        return platform::fromAnsi(cutAtNul(m_bytes.mid(start, end - start))).left(kValueLimit);
+        return ansiUpToNul(m_bytes.constData() + start, end - start).left(kValueLimit);
     }
 
     // The value after the first colon at or after the key's '+', one more
@@ -65,10 +65,12 @@ public:
         return std::nullopt;
     }
 
-    static QByteArray cutAtNul(const QByteArray &bytes)
+    // Read in place: every device's answer passes here each cycle, and the
+    // text form of ASCII needs no converter.
+    static QString ansiUpToNul(const char *bytes, qsizetype size)
     {
-        const qsizetype nul = bytes.indexOf('\0');
-        return nul < 0 ? bytes : bytes.left(nul);
+        const void *nul = std::memchr(bytes, 0, size_t(size));
+        return platform::fromAnsi(bytes, nul ? size_t(static_cast<const char *>(nul) - bytes) : size_t(size));
     }
 
 private:
@@ -128,8 +130,7 @@ QString ParseSysinfoModelCode(const uint8_t *data, size_t size)
         if (start >= size)
             return {};
         const size_t length = std::min<size_t>(8, size - start);
-        return platform::fromAnsi(
-            Text::cutAtNul(QByteArray(reinterpret_cast<const char *>(data + start), qsizetype(length))));
+        return Text::ansiUpToNul(reinterpret_cast<const char *>(data + start), qsizetype(length));
     }
     return {};
 }

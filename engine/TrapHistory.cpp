@@ -25,7 +25,7 @@ const QString kProductName = QStringLiteral("Velmora");
 constexpr qsizetype kLongestLine = 396;
 
 // Lines read under one hold of the trap-log lock.
-constexpr int kLinesPerPart = 20000;
+constexpr int kLinesPerPart = 5000;
 
 uint8_t digitOf(QStringView field)
 {

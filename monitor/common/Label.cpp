@@ -75,5 +75,13 @@ void CLabel::apply()
         frame->setFrameShape(m_border ? QFrame::Box : QFrame::NoFrame);
         frame->setLineWidth(1);
     }
+    // A plain frame takes the text's colour; the border is the system's
+    // window frame line instead. Set only on a change: a style sheet
+    // re-polishes the label, and the text changes at every poll.
+    const QString edge = m_border ? QStringLiteral("QLabel { border: 1px solid %1; }")
+                                        .arg(QApplication::palette().color(QPalette::Shadow).name())
+                                  : QString();
+    if (widget->styleSheet() != edge)
+        widget->setStyleSheet(edge);
     widget->update();
 }

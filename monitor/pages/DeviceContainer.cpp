@@ -1,47 +1,13 @@
 #include "monitor/pages/DeviceContainer.h"
 
 #include "engine/PipeCommands.h"
+#include "monitor/pages/ContainerWindow.h"
 #include "monitor/pages/DevicePageFactory.h"
 #include "monitor/pages/ParameterDialogs.h"
 
-#include <QEvent>
 #include <QScrollBar>
 
 namespace {
-
-// WM_SHOWWINDOW for the container's own show and hide, not its parent's.
-class ShowWatch final : public QObject
-{
-public:
-    explicit ShowWatch(framework::CWnd &window) : m_window(window) {}
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::ShowToParent)
-            m_window.SendMessage(WM_SHOWWINDOW, TRUE, 0);
-        else if (event->type() == QEvent::HideToParent)
-            m_window.SendMessage(WM_SHOWWINDOW, FALSE, 0);
-        return false;
-    }
-
-private:
-    framework::CWnd &m_window;
-};
-
-int scrollCode(int action)
-{
-    switch (action) {
-    case QAbstractSlider::SliderSingleStepSub: return SCROLL_LINE_BACK;
-    case QAbstractSlider::SliderSingleStepAdd: return SCROLL_LINE_ON;
-    case QAbstractSlider::SliderPageStepSub: return SCROLL_PAGE_BACK;
-    case QAbstractSlider::SliderPageStepAdd: return SCROLL_PAGE_ON;
-    case QAbstractSlider::SliderMove: return SCROLL_THUMB_TRACK;
-    case QAbstractSlider::SliderToMinimum: return SCROLL_TOP;
-    case QAbstractSlider::SliderToMaximum: return SCROLL_BOTTOM;
-    default: return SCROLL_END;
-    }
-}
 
 // The thumb's travel on a bar of range 0..100 with this page.
 int thumbTravel(const ScrollBarInfo &info)
@@ -108,7 +74,7 @@ BOOL CDeviceContainer::OnInitDialog()
             page->LoadGroup(group);
     }
     makeBars();
-    m_showWatch = std::make_unique<ShowWatch>(*this);
+    m_showWatch = std::make_unique<ShowToParentWatch>(*this);
     GetWidget()->installEventFilter(m_showWatch.get());
     const QRect client = GetWidget()->rect();
     m_nContentRight = client.width();
@@ -128,7 +94,7 @@ void CDeviceContainer::makeBars()
         QObject::connect(bar, &QAbstractSlider::actionTriggered, bar, [this, bar, message, &axis](int action) {
             if (m_writingBars)
                 return;
-            const int code = scrollCode(action);
+            const int code = ScrollCodeOfAction(action);
             const int pos = action == QAbstractSlider::SliderMove ? bar->sliderPosition() : axis.bar.pos;
             SendMessage(message, MAKEWPARAM(WORD(code), WORD(pos)), 0);
             // The bar shows what the container made of the request.

@@ -4,6 +4,7 @@
 #include "monitor/core/LangString2.h"
 #include "monitor/core/QuorlaneIds.h"
 #include "monitor/net/SocketMessages.h"
+#include "monitor/pages/ContainerWindow.h"
 #include "monitor/pages/DeviceSlots.h"
 #include "monitor/pages/PageReply.h"
 #include "monitor/pages/PageStatus.h"
@@ -15,7 +16,6 @@
 #include "platform/framework/ComboBox.h"
 #include "platform/framework/ControlNotify.h"
 
-#include <QEvent>
 #include <QFontMetrics>
 #include <QScrollBar>
 #include <QWidget>
@@ -88,40 +88,6 @@ void place(CLabel *label, const QRect &rect)
     }
 }
 
-// WM_SHOWWINDOW for the page's own show and hide, not its parent's.
-class ShowWatch final : public QObject
-{
-public:
-    explicit ShowWatch(framework::CWnd &window) : m_window(window) {}
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::ShowToParent)
-            m_window.SendMessage(WM_SHOWWINDOW, TRUE, 0);
-        else if (event->type() == QEvent::HideToParent)
-            m_window.SendMessage(WM_SHOWWINDOW, FALSE, 0);
-        return false;
-    }
-
-private:
-    framework::CWnd &m_window;
-};
-
-int scrollCode(int action)
-{
-    switch (action) {
-    case QAbstractSlider::SliderSingleStepSub: return SCROLL_LINE_BACK;
-    case QAbstractSlider::SliderSingleStepAdd: return SCROLL_LINE_ON;
-    case QAbstractSlider::SliderPageStepSub: return SCROLL_PAGE_BACK;
-    case QAbstractSlider::SliderPageStepAdd: return SCROLL_PAGE_ON;
-    case QAbstractSlider::SliderMove: return SCROLL_THUMB_TRACK;
-    case QAbstractSlider::SliderToMinimum: return SCROLL_TOP;
-    case QAbstractSlider::SliderToMaximum: return SCROLL_BOTTOM;
-    default: return SCROLL_END;
-    }
-}
-
 // The outlet value rows that follow a column.
 constexpr OutletRow kValueRows[Sorvik1200Columns::kValueRows] = {CURRENT, POWER, KWH, SINCE, POWER_FACTOR, ALARM};
 
@@ -178,7 +144,7 @@ BOOL CSorvik1200Dialog::OnInitDialog()
     m_nGap = rectOf(Label(int(IDC_OUTLET_B_NAME))).x() - RightEdge(a);
     m_nMinWidth = rectOf(Label(int(IDC_A_F_NAME_CAPTION))).width();
     makeBars();
-    m_showWatch = std::make_unique<ShowWatch>(*this);
+    m_showWatch = std::make_unique<ShowToParentWatch>(*this);
     GetWidget()->installEventFilter(m_showWatch.get());
     const QRect client = GetWidget()->rect();
     m_nContentRight = client.width();
@@ -645,7 +611,7 @@ void CSorvik1200Dialog::makeBars()
             if (m_writingBars)
                 return;
             const int pos = action == QAbstractSlider::SliderMove ? bar->sliderPosition() : axis.bar.pos;
-            SendMessage(message, MAKEWPARAM(WORD(scrollCode(action)), WORD(pos)), 0);
+            SendMessage(message, MAKEWPARAM(WORD(ScrollCodeOfAction(action)), WORD(pos)), 0);
             bar->setSliderPosition(std::min(axis.bar.pos, bar->maximum()));
         });
     }

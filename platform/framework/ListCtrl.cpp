@@ -16,6 +16,8 @@
 #include <QStackedLayout>
 #include <QStyle>
 #include <QTableView>
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -311,6 +313,12 @@ void CListCtrl::AppendItems(const QVector<LPARAM> &data)
     m_model->appendItems(std::move(added));
     m_lastStates.resize(GetItemCount());
     m_quiet = false;
+}
+
+void CListCtrl::SetItemCount(int count)
+{
+    m_model->items.reserve(count);
+    m_lastStates.reserve(count);
 }
 
 int CListCtrl::DeleteItemsIf(const std::function<bool(int row)> &remove)
@@ -617,12 +625,24 @@ BOOL CListCtrl::OrderItems(const QVector<int> &order)
 {
     if (order.size() != GetItemCount())
         return FALSE;
-    QVector<UINT> states(order.size());
-    for (int i = 0; i < order.size(); ++i)
-        states[i] = m_lastStates.value(order[i]);
+    std::vector<bool> taken(size_t(order.size()));
+    for (const int row : order) {
+        if (row < 0 || row >= order.size() || taken[size_t(row)])
+            return FALSE;
+        taken[size_t(row)] = true;
+    }
+    // States go with their items; when none is set there is nothing to move.
+    const bool anyState = std::any_of(m_lastStates.cbegin(), m_lastStates.cend(), [](UINT state) { return state != 0; });
+    QVector<UINT> states;
+    if (anyState) {
+        states.resize(order.size());
+        for (int i = 0; i < order.size(); ++i)
+            states[i] = m_lastStates.value(order[i]);
+    }
     m_quiet = true;
     m_model->reorder(order);
-    m_lastStates = states;
+    if (anyState)
+        m_lastStates = states;
     m_quiet = false;
     trackStates(false);
     return TRUE;

@@ -181,6 +181,9 @@ public:
     // keep all of its texts from then on.
     void SetTextCallback(std::function<QString(LPARAM data, int subItem)> callback);
     void AppendItems(const QVector<LPARAM> &data);
+    // Room for `count` items in all, so that a list filled in many steps
+    // does not move what it holds each time it outgrows its room.
+    void SetItemCount(int count);
     BOOL SetItemData(int nItem, DWORD_PTR data);
     DWORD_PTR GetItemData(int nItem) const;
     BOOL SetItem(const LVITEM &item);
@@ -204,7 +207,8 @@ public:
     // equal keep their order, and the selection stays with its items.
     BOOL SortItems(PFNLVCOMPARE compare, DWORD_PTR data);
     // Reorders the items as already worked out: `order[i]` is the present
-    // row of the item that goes to row i.
+    // row of the item that goes to row i; an order that does not name every
+    // row once is refused.
     BOOL OrderItems(const QVector<int> &order);
 
     // Geometry, in this control's coordinates.

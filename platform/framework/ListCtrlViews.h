@@ -12,6 +12,8 @@
 #include <QPainter>
 #include <QStyle>
 #include <QTableView>
+#include <algorithm>
+#include <vector>
 
 inline Qt::Alignment alignmentOf(int format)
 {
@@ -207,24 +209,66 @@ public:
     void reorder(const QVector<int> &order)
     {
         emit layoutAboutToBeChanged();
-        QVector<Item> sorted;
-        sorted.reserve(items.size());
-        QVector<int> newRowOf(items.size());
-        for (int i = 0; i < order.size(); ++i) {
-            sorted.append(items[order[i]]);
-            newRowOf[order[i]] = i;
-        }
-        items.swap(sorted);
+        permute(order);
+        // Few rows are held (the current and the selected ones): looking each
+        // up in the order costs less than turning a long order round.
         const QModelIndexList old = persistentIndexList();
         QModelIndexList moved;
-        for (const QModelIndex &index : old)
-            moved.append(this->index(newRowOf[index.row()], index.column()));
+        for (const QModelIndex &index : old) {
+            const qsizetype row = order.indexOf(index.row());
+            moved.append(this->index(int(row), index.column()));
+        }
         changePersistentIndexList(old, moved);
         emit layoutChanged();
     }
 
     QVector<Item> items;
     QVector<Column> columns;
+
+private:
+    // In place: a copy of a list of a million items, or moving each through
+    // memory at random, stalls the window for hundreds of milliseconds.
+    // Items that differ in their data alone swap only that.
+    void permute(const QVector<int> &order)
+    {
+        const bool dataOnly = std::all_of(items.cbegin(), items.cend(), [](const Item &item) {
+            return item.texts.isEmpty() && item.image == -1 && item.state == 0;
+        });
+        if (dataOnly) {
+            // Items whose data are their rows (a list filled in the order of
+            // what it shows) take the order as their data in one sweep.
+            qsizetype row = 0;
+            while (row < items.size() && items[row].data == LPARAM(row))
+                ++row;
+            if (row == items.size()) {
+                for (qsizetype i = 0; i < order.size(); ++i)
+                    items[i].data = LPARAM(order[i]);
+                return;
+            }
+            std::vector<LPARAM> data(size_t(items.size()));
+            for (qsizetype i = 0; i < items.size(); ++i)
+                data[size_t(i)] = items[i].data;
+            for (qsizetype i = 0; i < order.size(); ++i)
+                items[i].data = data[size_t(order[i])];
+            return;
+        }
+        std::vector<bool> placed(size_t(items.size()));
+        for (qsizetype start = 0; start < order.size(); ++start) {
+            if (placed[size_t(start)])
+                continue;
+            Item first = std::move(items[start]);
+            for (qsizetype row = start;;) {
+                placed[size_t(row)] = true;
+                const qsizetype from = order[row];
+                if (from == start) {
+                    items[row] = std::move(first);
+                    break;
+                }
+                items[row] = std::move(items[from]);
+                row = from;
+            }
+        }
+    }
 
 private:
     CListCtrl *m_owner;
@@ -273,7 +317,11 @@ protected:
     }
     void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override
     {
+        // The base leaves the painter's clip set to the region it found,
+        // which is an empty one (everything clipped) when there was none.
+        painter->save();
         QHeaderView::paintSection(painter, rect, logicalIndex);
+        painter->restore();
         const auto &columns = m_owner->m_model->columns;
         if (logicalIndex < 0 || logicalIndex >= columns.size())
             return;
@@ -288,7 +336,10 @@ protected:
         else if (align & Qt::AlignRight)
             x = rect.right() - 4 - column.bitmap.width();
         const int y = rect.top() + (rect.height() - column.bitmap.height()) / 2;
+        painter->save();
+        painter->setClipRect(rect);
         painter->drawPixmap(qMin(x, rect.right() - column.bitmap.width()), y, column.bitmap);
+        painter->restore();
     }
 
 private:

@@ -459,3 +459,30 @@ TEST_F(ReportList, ManyItemsAreAppendedAndDeletedInOneStep)
     list.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
     EXPECT_EQ(selected(), QList<int>{1});
 }
+
+TEST(ListCallbackItems, OrderItemsMovesDataAndSelectionAndRefusesWhatIsNotAnOrder)
+{
+    CListCtrl list(nullptr, LVS_REPORT | LVS_SHOWSELALWAYS);
+    list.InsertColumn(0, "Name", LVCFMT_LEFT, 120);
+    list.SetTextCallback([](LPARAM data, int) { return QString("r%1").arg(data); });
+    list.AppendItems(QVector<LPARAM>{0, 1, 2, 3});
+    const auto state = [&] {
+        QStringList out;
+        for (int row = 0; row < list.GetItemCount(); ++row)
+            out << list.GetItemText(row, 0) + (list.GetItemState(row, LVIS_SELECTED) ? "*" : "");
+        return out;
+    };
+    list.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+
+    // Data equal to the rows, then data in another order.
+    ASSERT_TRUE(list.OrderItems({2, 0, 3, 1}));
+    EXPECT_EQ(state(), (QStringList{"r2", "r0", "r3", "r1*"}));
+    ASSERT_TRUE(list.OrderItems({1, 2, 3, 0}));
+    EXPECT_EQ(state(), (QStringList{"r0", "r3", "r1*", "r2"}));
+
+    for (const QVector<int> &wrong : {QVector<int>{0, 0, 1, 2}, QVector<int>{0, 1, 2, 4}, QVector<int>{-1, 0, 1, 2},
+                                      QVector<int>{0, 1, 2}}) {
+        EXPECT_FALSE(list.OrderItems(wrong)) << wrong.size();
+        EXPECT_EQ(state(), (QStringList{"r0", "r3", "r1*", "r2"}));
+    }
+}

@@ -7,6 +7,8 @@
 #include "platform/core/MessageTarget.h"
 #include "tests/harness/EventWait.h"
 
+#include <QHeaderView>
+#include <QTableView>
 #include <QTest>
 
 namespace {
@@ -31,6 +33,24 @@ QPoint cellCenter(CListCtrlMib &grid, int row, int column)
 void clickCell(CListCtrlMib &grid, int row, int column, Qt::KeyboardModifiers modifiers = {})
 {
     QTest::mouseClick(grid.currentView()->viewport(), Qt::LeftButton, modifiers, cellCenter(grid, row, column));
+}
+
+// The header section of `column`, as it is on screen, holds a dark mark to
+// the right of its centred caption.
+bool showsSortArrow(CListCtrlMib &grid, int column)
+{
+    auto *view = qobject_cast<QTableView *>(grid.currentView());
+    if (!view)
+        return false;
+    QHeaderView *header = view->horizontalHeader();
+    const QImage image = header->grab().toImage();
+    const int left = header->sectionViewportPosition(column), width = header->sectionSize(column);
+    const int captionEnd = left + width / 2 + header->fontMetrics().horizontalAdvance(grid.GetColumnText(column)) / 2;
+    for (int x = captionEnd + 2; x < left + width - 2 && x < image.width(); ++x)
+        for (int y = 2; y < image.height() - 2; ++y)
+            if (image.pixelColor(x, y).lightness() < 100)
+                return true;
+    return false;
 }
 
 TEST_F(GridView, EachKindShowsItsColumnsAndNoRows)
@@ -88,6 +108,8 @@ TEST_F(GridView, HeaderClicksSortAscendingThenDescending)
     EXPECT_EQ(columnTexts(grid, 2), (QStringList {"10.0.0.2", "10.0.0.9", "10.0.0.10", "fd00::1"}));
     EXPECT_EQ(grid.Columns()[2].m_nSortDir, 1);
     EXPECT_TRUE(grid.Columns()[2].m_bSorted);
+    EXPECT_TRUE(showsSortArrow(grid, 2));
+    EXPECT_FALSE(showsSortArrow(grid, 1));
     clickHeader(grid, 2);
     EXPECT_EQ(columnTexts(grid, 2), (QStringList {"fd00::1", "10.0.0.10", "10.0.0.9", "10.0.0.2"}));
     // Each row keeps its own device record and name.

@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstring>
+#include <QAbstractItemView>
+#include <QScrollBar>
 #include <gtest/gtest.h>
 
 namespace {
@@ -293,6 +295,9 @@ TEST_F(ListPages, AShownPageFitsItsGridToTheMainDialog)
     ats->ShowWindow(framework::SW_SHOW);
     QCoreApplication::processEvents();
     fits(*ats, 1000, 700);
+    QAbstractItemView *view = ats->View()->Grid().currentView();
+    ASSERT_TRUE(view);
+    EXPECT_TRUE(view->horizontalScrollBar()->isVisible()) << "the ATS columns are wider than the window";
 }
 
 TEST_F(ListPages, TheProgramMakesThePagesOfTheFiveListViewKinds)

@@ -69,9 +69,22 @@ TEST_F(LabelHost, BorderComesAndGoesWithoutTouchingTheText)
 {
     auto *frame = qobject_cast<QFrame *>(label.GetWidget());
     ASSERT_TRUE(frame);
+    label.SetBkColor(0xF0F0F0).SetTextColor(RGB(255, 0, 0)).SetText(QStringLiteral("88888888"));
     label.SetBorder(TRUE);
     EXPECT_EQ(frame->frameShape(), QFrame::Box);
-    EXPECT_EQ(label.GetWindowText(), "N/A");
+    EXPECT_EQ(label.GetWindowText(), "88888888");
+    // The border is the window frame line, not the text's red; the text and
+    // the background keep their colours.
+    const QImage shown = label.GetWidget()->grab().toImage();
+    const QColor edge = QApplication::palette().color(QPalette::Shadow);
+    EXPECT_EQ(shown.pixelColor(0, shown.height() / 2).rgb(), edge.rgb());
+    EXPECT_EQ(shown.pixelColor(shown.width() / 2, 0).rgb(), edge.rgb());
+    EXPECT_EQ(shown.pixelColor(shown.width() - 2, shown.height() / 2), QColor(0xF0, 0xF0, 0xF0));
+    bool red = false;
+    for (int x = 0; x < shown.width(); ++x)
+        for (int y = 0; y < shown.height(); ++y)
+            red = red || (shown.pixelColor(x, y).red() > 200 && shown.pixelColor(x, y).green() < 100);
+    EXPECT_TRUE(red) << "the text is drawn in its own colour";
     label.SetBorder(FALSE);
     EXPECT_EQ(frame->frameShape(), QFrame::NoFrame);
 }

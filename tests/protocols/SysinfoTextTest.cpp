@@ -39,6 +39,10 @@ TEST(SysinfoText, EdgesOfTheTextRules)
     EXPECT_FALSE(parse("+FW: v1\r\n+IP A: 10.0.0.1\r\n").hasAllKeys());
     // A value without CR LF after it.
     EXPECT_FALSE(parse("+FW: v1\r\n+MAC A: aa\r\n+IP A: 10.0.0.1").address);
+    // Values are 8-bit text of the code page, cut at a NUL.
+    t = parse(QByteArray("+FW: v1\xe9\r\n+MAC A: a\0b\r\n+IP A: 10.0.0.1\r\n", 40));
+    EXPECT_EQ(t.firmware, QString::fromUtf8("v1\u00e9"));
+    EXPECT_EQ(t.mac, QStringLiteral("a"));
     // A value over 39 characters is cut.
     EXPECT_EQ(parse("+FW: v" + QByteArray(60, '9') + "\r\n").firmware->size(), 39);
 }

@@ -119,12 +119,26 @@ TEST(TrapDecode, LastOidArcAgreesWithTheWalk)
         QByteArray::fromHex("818181818181818181" "01" "05"),   // a first arc of ten bytes
         QByteArray::fromHex("2b" "ffffffffffffffff" "7f"),     // the largest nine-byte arc
     };
-    for (const QByteArray &oid : cases) {
+    QList<QByteArray> oids(std::begin(cases), std::end(cases));
+    // Long arcs at every place of OIDs short and long: the run of
+    // continuation bytes may straddle any word the reader takes at once.
+    for (const int size : {9, 10, 15, 16, 17, 63, 64, 65, 80})
+        for (const int arcBytes : {9, 10})
+            for (int at = 0; at + arcBytes <= size; ++at) {
+                QByteArray oid(size, '\x05');
+                oid.replace(at, arcBytes - 1, QByteArray(arcBytes - 1, '\x81'));
+                oids << oid;
+            }
+    for (const QByteArray &oid : std::as_const(oids)) {
         const auto *bytes = reinterpret_cast<const uint8_t *>(oid.constData());
         std::optional<uint64_t> walked;
         if (!ForEachBerOidArc(bytes, size_t(oid.size()), [&](uint64_t arc) { walked = arc; }))
             walked.reset();
-        EXPECT_EQ(LastBerOidArc(bytes, size_t(oid.size())), walked) << oid.toHex().toStdString();
+        uint64_t last = 0;
+        std::optional<uint64_t> read;
+        if (LastBerOidArc(bytes, size_t(oid.size()), last))
+            read = last;
+        EXPECT_EQ(read, walked) << oid.toHex().toStdString();
     }
 }
 
