@@ -19,3 +19,13 @@ void CColumnData::ToggleSortDirection()
 {
     m_nSortDir = m_nSortDir == 2 ? 1 : 2;
 }
+
+void CColumnData::TakeAlarmLevels(const CColumnData &other)
+{
+    m_dAboveWarning = other.m_dAboveWarning;
+    m_dAboveCritical = other.m_dAboveCritical;
+    m_bAboveAlarm = other.m_bAboveAlarm;
+    m_dBelowWarning = other.m_dBelowWarning;
+    m_dBelowCritical = other.m_dBelowCritical;
+    m_bBelowAlarm = other.m_bBelowAlarm;
+}

@@ -15,6 +15,8 @@ public:
 
     // Descending becomes ascending, anything else descending.
     void ToggleSortDirection();
+    // Both alarms' levels and switches from `other`; the rest stays.
+    void TakeAlarmLevels(const CColumnData &other);
     // The column's share of the file's checksum.
     uint32_t GetCheckValue() const { return 0; }
 

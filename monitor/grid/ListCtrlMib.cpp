@@ -188,13 +188,7 @@ int CListCtrlMib::InsertColumnData(int index, int width, const QString &caption,
     }
     const int existing = FindColumn(column.m_iColType);
     if (existing >= 0) {
-        CColumnData &kept = m_arrColumns[existing];
-        kept.m_dAboveWarning = column.m_dAboveWarning;
-        kept.m_dAboveCritical = column.m_dAboveCritical;
-        kept.m_bAboveAlarm = column.m_bAboveAlarm;
-        kept.m_dBelowWarning = column.m_dBelowWarning;
-        kept.m_dBelowCritical = column.m_dBelowCritical;
-        kept.m_bBelowAlarm = column.m_bBelowAlarm;
+        m_arrColumns[existing].TakeAlarmLevels(column);
         repaintRows();
         return -1;
     }

@@ -4,6 +4,7 @@
 #include "platform/framework/ControlFactory.h"
 #include "platform/framework/ControlNotify.h"
 #include "platform/framework/DataExchange.h"
+#include "platform/framework/DialogFit.h"
 #include "platform/framework/DialogResource.h"
 #include "platform/framework/Styles.h"
 #include "platform/framework/WinApp.h"
@@ -100,8 +101,6 @@ BOOL CDialog::build(CWnd *parent)
     dialog->resize(pixels.size());
     if (child)
         dialog->move(pixels.topLeft());
-    if (!(t.style & WS_THICKFRAME) && !child)
-        dialog->setFixedSize(pixels.size());
     Attach(dialog, true);
 
     QButtonGroup *group = nullptr;
@@ -127,6 +126,9 @@ BOOL CDialog::build(CWnd *parent)
             group->addButton(radio);
         }
     }
+    // After the controls, so that a scroll bar it adds is drawn above them.
+    if (!(t.style & WS_THICKFRAME) && !child)
+        fitDialogToScreen(dialog, pixels.size());
     return TRUE;
 }
 

@@ -25,6 +25,9 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QGuiApplication>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -171,6 +174,58 @@ TEST(Dialogs, ControlsByIdClassAndPlace)
     EXPECT_EQ(combo.width(), comboUnits.width());
     EXPECT_LT(combo.height(), comboUnits.height() / 2);
     dialog.DestroyWindow();
+}
+
+// A dialog taller than the screen keeps its buttons within reach: it is as
+// large as the screen allows and its controls scroll, to the one reached
+// with Tab too. One that fits keeps its template's size.
+TEST(Dialogs, ADialogTallerThanTheScreenScrollsItsControlsIntoReach)
+{
+    SampleDialog small;
+    ASSERT_TRUE(small.Create(500));
+    QRect units(0, 0, 200, 120);
+    small.MapDialogRect(&units);
+    EXPECT_EQ(small.GetWidget()->size(), units.size());
+    EXPECT_TRUE(small.GetWidget()->findChildren<QScrollBar *>().isEmpty());
+    small.DestroyWindow();
+
+    const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+    const auto parsed = parseDialogTemplate(R"({
+      "id": 501, "caption": "Tall", "rect": [0, 0, 220, 2000], "style": "WS_POPUP|WS_CAPTION",
+      "font": ["MS Shell Dlg", 8],
+      "controls": [
+        { "id": 1010, "class": "Edit", "style": "WS_TABSTOP", "rect": [7, 7, 100, 14] },
+        { "id": 1, "class": "Button", "text": "OK", "style": "BS_DEFPUSHBUTTON|WS_TABSTOP", "rect": [110, 1980, 50, 14] },
+        { "id": 2, "class": "Button", "text": "Cancel", "style": "WS_TABSTOP", "rect": [165, 1980, 50, 14] }
+      ] })");
+    ASSERT_TRUE(parsed.has_value());
+    CDialog tall(501);
+    tall.SetTemplate(*parsed);
+    ASSERT_TRUE(tall.Create(501));
+    QWidget *window = tall.GetWidget();
+    window->show();
+    EXPECT_LE(window->height(), screen.height());
+    EXPECT_LE(window->width(), screen.width());
+    const auto bars = window->findChildren<QScrollBar *>();
+    ASSERT_EQ(bars.size(), 1);
+    QScrollBar *bar = bars.first();
+    EXPECT_EQ(bar->orientation(), Qt::Vertical);
+    QWidget *ok = tall.GetDlgItem(IDOK)->GetWidget();
+    QWidget *edit = tall.GetDlgItem(1010)->GetWidget();
+    const QRect view(0, 0, bar->x(), window->height());
+    EXPECT_FALSE(view.contains(ok->geometry()));
+    EXPECT_TRUE(view.contains(edit->geometry()));
+
+    bar->setValue(bar->maximum());
+    EXPECT_TRUE(view.contains(ok->geometry())) << "the last row scrolled into view";
+    EXPECT_TRUE(view.contains(tall.GetDlgItem(IDCANCEL)->GetWidget()->geometry()));
+    EXPECT_FALSE(view.contains(edit->geometry()));
+
+    window->activateWindow();
+    edit->setFocus();
+    EXPECT_TRUE(pumpUntil([&] { return view.contains(edit->geometry()); })) << "Tab brings the control into view";
+    EXPECT_EQ(tall.GetDlgItem(IDOK)->GetDlgCtrlID(), IDOK);
+    tall.DestroyWindow();
 }
 
 TEST(Dialogs, DataExchangeAndRadioGroups)
