@@ -13,6 +13,7 @@
 #include "engine/TftpDiscovery.h"
 #include "engine/TftpStatusRead.h"
 #include "platform/core/MessagePayload.h"
+#include "platform/core/PostCall.h"
 #include "platform/framework/Icons.h"
 #include "platform/framework/ItemNotify.h"
 #include "platform/framework/WindowStyles.h"
@@ -354,7 +355,7 @@ void AddDeviceDlg::DiscoverByTftp()
     const QList<Node> known = g_addDeviceList;
     std::thread search([&] {
         result = RunTftpDiscovery(m_pDocument, known, limits, &progress);
-        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+        platform::PostCall(&loop, [&loop] { loop.quit(); });
     });
     loop.exec(QEventLoop::ExcludeUserInputEvents);
     search.join();

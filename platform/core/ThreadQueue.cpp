@@ -2,6 +2,7 @@
 
 #include "platform/core/HandleTable.h"
 #include "platform/core/MessageTarget.h"
+#include "platform/core/PostCall.h"
 #include "platform/core/TsanHandOff.h"
 
 #include <QCoreApplication>
@@ -289,7 +290,7 @@ void ThreadQueue::clearQuit()
 void ThreadQueue::setTimer(HWND hwnd, UINT_PTR id, UINT ms)
 {
     if (QThread::currentThread() != thread()) {
-        QMetaObject::invokeMethod(this, [this, hwnd, id, ms] { setTimer(hwnd, id, ms); }, Qt::QueuedConnection);
+        PostCall(this, [this, hwnd, id, ms] { setTimer(hwnd, id, ms); });
         return;
     }
     killTimer(hwnd, id);
@@ -303,7 +304,7 @@ void ThreadQueue::setTimer(HWND hwnd, UINT_PTR id, UINT ms)
 bool ThreadQueue::killTimer(HWND hwnd, UINT_PTR id)
 {
     if (QThread::currentThread() != thread()) {
-        QMetaObject::invokeMethod(this, [this, hwnd, id] { killTimer(hwnd, id); }, Qt::QueuedConnection);
+        PostCall(this, [this, hwnd, id] { killTimer(hwnd, id); });
         return true;
     }
     const int qtId = m_timers.take(qMakePair(hwnd, id));

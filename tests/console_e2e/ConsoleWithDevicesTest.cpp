@@ -53,19 +53,23 @@ protected:
         return found;
     }
 
-    // Asks for all devices until the console has opened its map and
-    // answers; the answer's first `count` records.
-    std::vector<std::string> allDevices(size_t count)
+    // Waits until the console has opened its map, which `last` ends, then
+    // asks once for all devices: the answer's first `count` records. Asking
+    // again until an answer came would bring two answers when the first was
+    // only late.
+    std::vector<std::string> allDevices(size_t count, const pipetest::DeviceFields &last)
     {
-        std::vector<std::string> replies;
+        const std::string echo = pipetest::message("ECHO_DEVICE_INFO", pipetest::deviceRecord(last));
         const QDeadlineTimer deadline(20s);
-        while (replies.empty() && !deadline.hasExpired()) {
-            EXPECT_TRUE(m_monitor.send(pipetest::message("GET_ALL_DEVICE_INFO")));
-            replies = receiveWord("REPLY_ONE_DEVICE_INFO", 1, 500ms);
+        bool open = false;
+        while (!open && !deadline.hasExpired()) {
+            EXPECT_TRUE(m_monitor.send(pipetest::message("GET_DEVICE_INFO", pipetest::addressRecord(last.ip))));
+            const std::vector<std::string> echoes = receiveWord("ECHO_DEVICE_INFO", 1, 500ms);
+            open = !echoes.empty() && echoes.front() == echo;
         }
-        const std::vector<std::string> rest = receiveWord("REPLY_ONE_DEVICE_INFO", count - 1, 10s);
-        replies.insert(replies.end(), rest.begin(), rest.end());
-        return replies;
+        EXPECT_TRUE(open) << "the console did not open its map";
+        EXPECT_TRUE(m_monitor.send(pipetest::message("GET_ALL_DEVICE_INFO")));
+        return receiveWord("REPLY_ONE_DEVICE_INFO", count, 10s);
     }
 
     // The messages the console logged for `address`; the log is fresh.
@@ -87,10 +91,10 @@ TEST_F(ConsoleWithDevices, StoppedDeviceIsLostAndRegainedInTheLogAndAtTheDeviceM
     storeAutoLoadMap({mapnodes::polledDevice("127.0.0.2", "UPS-A")});
     startConsole();
 
-    const std::vector<std::string> replies = allDevices(1);
+    const pipetest::DeviceFields ups{.name = "UPS-A", .ip = "127.0.0.2", .type = 0x21010217,
+                                     .readCommunity = "public", .snmpVersion = 2};
+    const std::vector<std::string> replies = allDevices(1, ups);
     ASSERT_EQ(replies.size(), 1u) << m_console->output();
-    pipetest::DeviceFields ups{.name = "UPS-A", .ip = "127.0.0.2", .type = 0x21010217, .readCommunity = "public",
-                               .snmpVersion = 2};
     EXPECT_EQ(replies[0], pipetest::message("REPLY_ONE_DEVICE_INFO", pipetest::deviceRecord(ups)));
 
     // A cycle: the device, then 5 s; a silent device costs two read time-outs and 1 s.
@@ -138,7 +142,9 @@ TEST_F(ConsoleWithDevices, TheDeviceMonitorIsGivenAtMost1024Devices)
     storeAutoLoadMap(nodes);
     startConsole();
 
-    const std::vector<std::string> replies = allDevices(1024);
+    const std::vector<std::string> replies =
+        allDevices(1024, {.name = "UPS-1024", .ip = "127.1.4.25", .type = 0x21010217, .readCommunity = "public",
+                          .snmpVersion = 2});
     ASSERT_EQ(replies.size(), 1024u) << m_console->output();
     EXPECT_EQ(replies.back(), pipetest::message("REPLY_ONE_DEVICE_INFO",
                                                 pipetest::deviceRecord({.name = "UPS-1023", .ip = "127.1.4.24",

@@ -86,15 +86,30 @@ struct Launch
             close(netnsFd);
     }
 
+    // Returns once the child has run the program (or failed to): until its
+    // exec the child holds a copy of every descriptor of the test, which a
+    // test looking for other holders of a device would see.
     pid_t start()
     {
         const pid_t parent = getpid();
+        int execed[2];
+        if (pipe2(execed, O_CLOEXEC) != 0)
+            throw PeerError(std::string("pipe failed: ") + std::strerror(errno));
         const pid_t pid = fork();
-        if (pid < 0)
-            throw PeerError(std::string("fork failed: ") + std::strerror(errno));
+        if (pid < 0) {
+            const int error = errno;
+            close(execed[0]);
+            close(execed[1]);
+            throw PeerError(std::string("fork failed: ") + std::strerror(error));
+        }
         if (pid == 0)
             child(parent);
         setpgid(pid, pid);  // also here, so a signal to the group cannot come too early
+        close(execed[1]);
+        char none;
+        while (read(execed[0], &none, 1) < 0 && errno == EINTR) {
+        }
+        close(execed[0]);
         return pid;
     }
 
@@ -113,7 +128,8 @@ struct Launch
             fail("setns");
         if (dup2(stdinFd, 0) < 0 || dup2(stdoutFd, 1) < 0 || dup2(stderrFd, 2) < 0)
             fail("dup2");
-        close_range(3, ~0U, 0);
+        // Closed by the exec, so the end of the exec pipe goes last.
+        close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
         execve(program.c_str(), argv.data(), envp.data());
         fail("exec");
     }

@@ -470,9 +470,14 @@ TEST_F(NotifyThreadTest, DroppedEventsAndFailedMessagesAreLogged)
     ASSERT_TRUE(start());
     post(warningEvent());
     ASSERT_TRUE(pumpUntil([&] { return commandSent(modem, "AT+CMGS"); }, 10s));
+    // The modem's silence lasts until the path has taken or refused every
+    // event; only the last ones can be refused.
+    fastClock->hold();
     const size_t extra = 7;
     for (size_t i = 0; i < SendEventThread::kPathCapacity + extra; ++i)
         post(warningEvent());
+    ASSERT_TRUE(pumpUntil([&] { return m_thread->SmsRefused() >= extra; }, 20s)) << m_thread->SmsRefused();
+    fastClock->release();
     const QString dropped = LoadLangString(IDS_EVENTS_NOT_TEXTED).arg(extra);
     const QString failed = QStringLiteral("85291111111") + LoadLangString(IDS_EVENT_SMS_FAILED);
     ASSERT_TRUE(pumpUntil([&] { return systemLog().contains(dropped) && systemLog().contains(failed); }, 20s))

@@ -67,7 +67,21 @@ FastClock::~FastClock()
 
 uint64_t FastClock::tickCount()
 {
-    return (realMilliseconds() - m_start) * 10;
+    if (const uint64_t held = m_heldAt.load(); held != kRunning)
+        return held;
+    return (realMilliseconds() - m_start) * 10 - m_skipped.load();
+}
+
+void FastClock::hold()
+{
+    m_heldAt = tickCount();
+}
+
+void FastClock::release()
+{
+    // Time goes on from where it stood.
+    m_skipped = (realMilliseconds() - m_start) * 10 - m_heldAt.load();
+    m_heldAt = kRunning;
 }
 
 void FastClock::sleep(uint32_t milliseconds)

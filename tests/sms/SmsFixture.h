@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
+#include <atomic>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -29,6 +30,8 @@ private:
 };
 
 // Ten virtual milliseconds pass for each real one; sleeps are as short.
+// Between hold() and release() the ticks stand still, so a wait on the
+// modem lasts as long as the test needs, however busy the machine.
 class FastClock : public platform::Clock
 {
 public:
@@ -37,9 +40,14 @@ public:
     QDateTime localNow() override { return QDateTime::currentDateTime(); }
     uint64_t tickCount() override;
     void sleep(uint32_t milliseconds) override;
+    void hold();
+    void release();
 
 private:
+    static constexpr uint64_t kRunning = ~uint64_t(0);
     uint64_t m_start;
+    std::atomic<uint64_t> m_heldAt{kRunning};
+    std::atomic<uint64_t> m_skipped{0};  // virtual milliseconds spent held
 };
 
 // An SMS-SUBMIT as the modem receives it, taken apart.
