@@ -47,4 +47,17 @@ QList<Node> nodes(AddressOf address)
     return nodes;
 }
 
+// The same devices all at the top of the map, without groups: the device
+// list shows every one of them.
+template<typename AddressOf>
+QList<Node> flatNodes(AddressOf address)
+{
+    QList<Node> devices = nodes(address).mid(kGroups);
+    for (Node &device : devices) {
+        device.m_cLevel = 1;
+        device.m_nParentId = 0;
+    }
+    return devices;
+}
+
 } // namespace bigmap

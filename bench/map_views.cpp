@@ -1,5 +1,6 @@
 // The two panes on a big map: 10,000 devices in 200 groups, one of them
-// holding 1,000. Opening the map file until the tree and the list show it,
+// holding 1,000, or all at the top. Opening the map file until the tree and
+// the list show it (and have laid it out),
 // selecting the big group in the tree (the list shows its 1,000 devices),
 // sorting those rows by address, and one device's status change through the
 // main frame's roll-up to both panes; and the idle pass that sets the
@@ -25,6 +26,7 @@
 #include "tests/harness/TempDir.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QSplitter>
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -44,6 +46,8 @@ struct Panes
             OrbaDocument writer;
             writer.m_nodeList = bigmap::nodes(addressOf);
             writer.WriteMapFile(path);
+            writer.m_nodeList = bigmap::flatNodes(addressOf);
+            writer.WriteMapFile(flatPath);
         }
         framework::CCreateContext context;
         context.m_pCurrentDoc = &document;
@@ -55,11 +59,12 @@ struct Panes
         splitter.show();
     }
 
-    void open()
+    void open(const QString &map)
     {
-        document.OnOpenDocument(path);
+        document.OnOpenDocument(map);
         document.UpdateAllViews(nullptr);
     }
+    void open() { open(path); }
 
     uint32_t bigGroup()
     {
@@ -69,6 +74,7 @@ struct Panes
 
     harness::TempDir folder;
     QString path = QString::fromStdString(folder.file("big.mapv4"));
+    QString flatPath = QString::fromStdString(folder.file("flat.mapv4"));
     OrbaDocument document;
     QSplitter splitter;
     OrbaTreeView *tree = new OrbaTreeView;
@@ -96,23 +102,48 @@ WindowWatchdog &watchdog()
     return shared;
 }
 
-void OpenMapFileIntoTreeAndList(benchmark::State &state)
+// What the views leave for later (the list's layout of its icons) is done
+// before a stall is counted as over.
+void letTheViewsSettle()
+{
+    QElapsedTimer settling;
+    settling.start();
+    while (settling.elapsed() < 300)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+void openInto(benchmark::State &state, const QString &map)
 {
     Panes &p = panes();
     WindowWatchdog &dog = watchdog();
     for (auto _ : state) {
         state.PauseTiming();
         p.document.DeleteContents();
+        letTheViewsSettle();
         state.ResumeTiming();
         dog.watch();
-        p.open();
+        p.open(map);
+        state.PauseTiming();
+        letTheViewsSettle();
         dog.rest();
+        state.ResumeTiming();
     }
     dog.report(state);
     state.counters["tree items"] = double(p.tree->GetTreeCtrl().GetCount());
     state.counters["list items"] = double(p.list->GetListCtrl().GetItemCount());
 }
+
+void OpenMapFileIntoTreeAndList(benchmark::State &state)
+{
+    openInto(state, panes().path);
+}
 BENCHMARK(OpenMapFileIntoTreeAndList)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void OpenMapOfDevicesAtTheTop(benchmark::State &state)
+{
+    openInto(state, panes().flatPath);
+}
+BENCHMARK(OpenMapOfDevicesAtTheTop)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void SelectGroupOf1000Devices(benchmark::State &state)
 {

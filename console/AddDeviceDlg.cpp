@@ -12,14 +12,13 @@
 #include "engine/PelwickIds.h"
 #include "engine/TftpDiscovery.h"
 #include "engine/TftpStatusRead.h"
+#include "platform/core/AnsweringWait.h"
 #include "platform/core/MessagePayload.h"
-#include "platform/core/PostCall.h"
 #include "platform/framework/Icons.h"
 #include "platform/framework/ItemNotify.h"
 #include "platform/framework/WindowStyles.h"
 
 #include <QApplication>
-#include <QEventLoop>
 #include <QProgressDialog>
 #include <QTimer>
 
@@ -339,7 +338,6 @@ void AddDeviceDlg::DiscoverByTftp()
     const TftpDiscoveryLimits limits;
     TftpDiscoveryProgress progress;
     TftpDiscoveryResult result;
-    QEventLoop loop;
     QProgressDialog indicator(LoadLangString(IDS_ADD_SEARCHING), QString(), 0, limits.capMs, GetWidget());
     indicator.setWindowTitle(GetWindowText());
     indicator.setWindowModality(Qt::WindowModal);
@@ -353,12 +351,7 @@ void AddDeviceDlg::DiscoverByTftp()
     // The search holds the SNMP request lock and waits on the network; the
     // window goes on painting meanwhile.
     const QList<Node> known = g_addDeviceList;
-    std::thread search([&] {
-        result = RunTftpDiscovery(m_pDocument, known, limits, &progress);
-        platform::PostCall(&loop, [&loop] { loop.quit(); });
-    });
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
-    search.join();
+    platform::RunWhileAnswering([&] { result = RunTftpDiscovery(m_pDocument, known, limits, &progress); });
     ticker.stop();
     indicator.reset();
     if (!result.fault.isEmpty()) {

@@ -207,19 +207,11 @@ int OrbaFileView::imageOf(const Node &node)
     return (node.m_cKind == NodeKind::Group ? kFirstGroupImage : kFirstDeviceImage) - node.m_cStatus;
 }
 
-void OrbaFileView::insertMember(int index, const Node &node)
+QVector<QString> OrbaFileView::textsOf(const Node &node)
 {
-    CListCtrl &list = GetListCtrl();
-    list.InsertItem(index, node.m_strName, imageOf(node));
-    list.SetItemData(index, node.m_nId);
-    if (node.isDevice()) {
-        list.SetItemText(index, 1, node.m_strIP);
-        list.SetItemText(index, 2, node.m_strFirmware);
-        list.SetItemText(index, 4, node.m_strMac);
-    }
-    list.SetItemText(index, kStatusColumn, statusText(node));
-    if (node.m_nPosX != 0 && node.m_nPosY != 0)
-        list.SetItemPosition(index, QPoint(node.m_nPosX, node.m_nPosY));
+    if (node.isDevice())
+        return {node.m_strName, node.m_strIP, node.m_strFirmware, statusText(node), node.m_strMac};
+    return {node.m_strName, QString(), QString(), statusText(node)};
 }
 
 void OrbaFileView::showGroupBackground()
@@ -251,17 +243,30 @@ void OrbaFileView::OnUpdate(framework::CView *sender, LPARAM hint, void *hintObj
     }
     CListCtrl &list = GetListCtrl();
     list.DeleteAllItems();
+    // All members at once: item by item, a list of thousands of devices
+    // takes seconds to fill.
+    QVector<QVector<QString>> texts;
+    QVector<LPARAM> ids;
+    QVector<int> images;
+    QList<std::pair<int, QPoint>> placed;
     {
         platform::CAutoCriticalSection lock(&g_csDocument);
         const bool atRoot = map->m_nCurrentGroup == map->m_nRootId;
-        int index = 0;
         for (const Node &node : std::as_const(map->m_nodeList)) {
             const bool member = node.m_nParentId == map->m_nCurrentGroup
                                 || (atRoot && node.m_nParentId == 0 && node.m_cLevel == 1);
-            if (member)
-                insertMember(index++, node);
+            if (!member)
+                continue;
+            if (node.m_nPosX != 0 && node.m_nPosY != 0)
+                placed.append({int(ids.size()), QPoint(node.m_nPosX, node.m_nPosY)});
+            texts.append(textsOf(node));
+            ids.append(LPARAM(node.m_nId));
+            images.append(imageOf(node));
         }
     }
+    list.AppendItems(texts, ids, images);
+    for (const auto &[row, position] : std::as_const(placed))
+        list.SetItemPosition(row, position);
     if (map->m_nSortOrder != 0 && isReport())
         sortItems();
 }

@@ -50,7 +50,8 @@ private:
     bool isReport() const;
     // The item image of a node.
     static int imageOf(const Node &node);
-    void insertMember(int index, const Node &node);
+    // The list's column texts of a member.
+    static QVector<QString> textsOf(const Node &node);
     void showGroupBackground();
     void sortItems();
     // Ids of the selected items, in item order.

@@ -6,6 +6,7 @@
 #include "engine/OrbaMap.h"
 #include "engine/PelwickIds.h"
 #include "engine/TrapLog.h"
+#include "platform/core/AnsweringWait.h"
 #include "platform/core/AtomicFile.h"
 #include "platform/core/CriticalSection.h"
 #include "platform/core/MessageBoxService.h"
@@ -16,6 +17,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <optional>
 #include <cstring>
 
 namespace {
@@ -61,11 +63,16 @@ void OrbaMap::Serialize(platform::CArchive &ar)
         if (ar.IsStoring())
             store(ar);
         else
-            known = load(ar);
+            known = install(parse(ar));
     }
-    // Shown with the locks released, so the workers go on while it waits.
     if (!known)
-        platform::MessageBox(0, LoadLangString(IDS_MAP_FORMAT_ERROR), QString(), MB_OK | MB_ICONSTOP);
+        showFormatError();
+}
+
+void OrbaMap::showFormatError()
+{
+    // Shown with the locks released, so the workers go on while it waits.
+    platform::MessageBox(0, LoadLangString(IDS_MAP_FORMAT_ERROR), QString(), MB_OK | MB_ICONSTOP);
 }
 
 void OrbaMap::store(platform::CArchive &ar)
@@ -79,38 +86,31 @@ void OrbaMap::store(platform::CArchive &ar)
         node.Serialize(ar);
 }
 
-bool OrbaMap::load(platform::CArchive &ar)
+OrbaMap::LoadedMap OrbaMap::parse(platform::CArchive &ar)
 {
     // Everything is read before the document changes, so a file that ends
     // early leaves no half map behind.
-    uint32_t magic = 0;
-    ar >> magic;
-    m_dwMagic = magic;
-    uint32_t color = 0, sortColumn = 0, sortOrder = 0, style = 0;
-    QString image;
-    if (magic != kMapMagic) {
+    LoadedMap read;
+    ar >> read.magic;
+    if (read.magic != kMapMagic) {
         // Of a foreign file only the list's sort and style are kept, as
         // they were read; a file too short for them keeps the old ones.
         try {
-            ar >> color >> image >> sortColumn >> sortOrder >> style;
-            m_nSortColumn = int32_t(sortColumn);
-            m_nSortOrder = int32_t(sortOrder);
-            m_dwListStyle = style;
+            ar >> read.color >> read.image >> read.sortColumn >> read.sortOrder >> read.style;
+            read.listSettingsRead = true;
         } catch (const platform::CArchiveException &) {
         }
-        m_dwBackColor = 0xFFFFFF;
-        m_strBackImage.clear();
-        return false;
+        return read;
     }
-    ar >> color >> image >> sortColumn >> sortOrder >> style;
-    uint32_t count = 0, ipMode = 0;
-    ar >> count >> ipMode;
-    std::array<uint8_t, 64> reserved{};
-    for (uint8_t &b : reserved)
+    ar >> read.color >> read.image >> read.sortColumn >> read.sortOrder >> read.style;
+    read.listSettingsRead = true;
+    uint32_t count = 0;
+    ar >> count >> read.ipMode;
+    for (uint8_t &b : read.reserved)
         ar >> b;
     // The count comes from the file: the list grows only as records are
     // actually read, so a false count ends at the end of the file.
-    QList<Node> nodes;
+    QList<Node> &nodes = read.nodes;
     nodes.reserve(qsizetype(std::min<uint64_t>(count, ar.BytesLeft() / kSmallestNodeBytes)));
     // Devices of a site mostly share their model, firmware, communities and
     // SNMPv3 settings: equal texts are held once, not once a device.
@@ -132,14 +132,27 @@ bool OrbaMap::load(platform::CArchive &ar)
             share(*text);
         nodes.append(node);
     }
-    m_dwBackColor = color;
-    m_strBackImage = image;
-    m_nSortColumn = int32_t(sortColumn);
-    m_nSortOrder = int32_t(sortOrder);
-    m_dwListStyle = style;
-    m_reserved = reserved;
-    m_nodeList = std::move(nodes);
-    g_nIpMode = int32_t(ipMode);
+    return read;
+}
+
+bool OrbaMap::install(LoadedMap read)
+{
+    m_dwMagic = read.magic;
+    if (read.listSettingsRead) {
+        m_nSortColumn = int32_t(read.sortColumn);
+        m_nSortOrder = int32_t(read.sortOrder);
+        m_dwListStyle = read.style;
+    }
+    if (read.magic != kMapMagic) {
+        m_dwBackColor = 0xFFFFFF;
+        m_strBackImage.clear();
+        return false;
+    }
+    m_dwBackColor = read.color;
+    m_strBackImage = read.image;
+    m_reserved = read.reserved;
+    m_nodeList = std::move(read.nodes);
+    g_nIpMode = int32_t(read.ipMode);
     // The map's address family decides which of this computer's addresses count.
     CollectLocalAddresses(g_strLocalAddress);
     BeginTrapLogPeriod();
@@ -153,36 +166,54 @@ BOOL OrbaMap::ReadMapFile(const QString &path, QString *error)
 
 OrbaMap::MapRead OrbaMap::readMap(const QString &path, QString *error)
 {
-    // Read whole before anything changes, so a file that cannot be read
-    // leaves the open map as it was; and at once, as the archive asks for
-    // the bytes left before every value, which a file answers with a system
-    // call each time.
-    QFile file(path);
-    QByteArray bytes;
-    if (file.open(QIODevice::ReadOnly))
-        bytes = file.readAll();
-    if (!file.isOpen() || file.error() != QFileDevice::NoError) {
-        // Qt gives no reason of its own for a folder.
-        if (error)
-            *error = QFileInfo(path).isDir() ? QString::fromLocal8Bit(strerror(EISDIR)) : file.errorString();
+    // The file is read and parsed away from the window thread, which a big
+    // map would hold too long; the map changes only afterwards, on the
+    // calling thread, so a file that cannot be read leaves the open map as
+    // it was. Read at once, as the archive asks for the bytes left before
+    // every value, which a file answers with a system call each time.
+    bool readable = false;
+    QString failure;
+    std::optional<LoadedMap> loaded;
+    platform::RunWhileAnswering([&] {
+        QFile file(path);
+        QByteArray bytes;
+        if (file.open(QIODevice::ReadOnly))
+            bytes = file.readAll();
+        if (!file.isOpen() || file.error() != QFileDevice::NoError) {
+            // Qt gives no reason of its own for a folder.
+            failure = QFileInfo(path).isDir() ? QString::fromLocal8Bit(strerror(EISDIR)) : file.errorString();
+            return;
+        }
+        file.close();
+        readable = true;
+        // The map opened at start or by the user: a save of it killed half
+        // way in an earlier run may have left copies.
+        platform::RemoveStaleTemporaryFiles(path);
+        try {
+            platform::CArchive ar(&bytes, platform::CArchive::load);
+            loaded = parse(ar);
+        } catch (const platform::CArchiveException &e) {
+            failure = QString::fromLatin1(e.what());
+        }
+    });
+    if (error && !failure.isEmpty())
+        *error = failure;
+    if (!readable)
         return MapRead::Unreadable;
-    }
-    file.close();
-    // The map opened at start or by the user: a save of it killed half way
-    // in an earlier run may have left copies.
-    platform::RemoveStaleTemporaryFiles(path);
     g_strMapFilePath = path;
     SetPathName(path);
     m_bFileHoldsThisMap = false;
     DeleteContents();
-    try {
-        platform::CArchive ar(&bytes, platform::CArchive::load);
-        Serialize(ar);
-    } catch (const platform::CArchiveException &e) {
-        if (error)
-            *error = QString::fromLatin1(e.what());
+    if (!loaded)
         return MapRead::Damaged;
+    bool known = true;
+    {
+        platform::CAutoCriticalSection document(&g_csDocument);
+        platform::CAutoCriticalSection snmp(&g_csSnmp);
+        known = install(std::move(*loaded));
     }
+    if (!known)
+        showFormatError();
     SetModifiedFlag(FALSE);
     m_bFileHoldsThisMap = true;
     return MapRead::Read;

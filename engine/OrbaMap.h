@@ -141,9 +141,27 @@ protected:
     bool m_bFileHoldsThisMap = false;
 
 private:
+    // A map file as read, before the map takes it.
+    struct LoadedMap
+    {
+        uint32_t magic = 0;
+        uint32_t color = 0;
+        QString image;
+        bool listSettingsRead = false;
+        uint32_t sortColumn = 0;
+        uint32_t sortOrder = 0;
+        uint32_t style = 0;
+        uint32_t ipMode = 0;
+        std::array<uint8_t, 64> reserved{};
+        QList<Node> nodes;
+    };
     void store(platform::CArchive &ar);
-    // False for a file of another format.
-    bool load(platform::CArchive &ar);
+    // Reads a whole map file; touches nothing of the map or the program.
+    static LoadedMap parse(platform::CArchive &ar);
+    // The map takes what was read; the caller holds the document lock, then
+    // the SNMP request lock. False for a file of another format.
+    bool install(LoadedMap read);
+    static void showFormatError();
     // Index of the first node with `id`, -1 when none; caller holds the lock.
     qsizetype indexOf(uint32_t id) const;
     uint32_t parentOf(uint32_t parentId) const { return parentId == m_nRootId ? 0 : parentId; }

@@ -285,12 +285,14 @@ int CListCtrl::InsertItem(const LVITEM &item)
     return row;
 }
 
-void CListCtrl::AppendItems(const QVector<QVector<QString>> &texts, const QVector<LPARAM> &data)
+void CListCtrl::AppendItems(const QVector<QVector<QString>> &texts, const QVector<LPARAM> &data,
+                            const QVector<int> &images)
 {
     QVector<ListModel::Item> added(texts.size());
     for (qsizetype i = 0; i < texts.size(); ++i) {
         added[i].texts = texts[i];
         added[i].data = data.value(i);
+        added[i].image = images.value(i, -1);
     }
     m_quiet = true;
     m_model->appendItems(std::move(added));

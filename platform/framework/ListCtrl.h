@@ -171,9 +171,11 @@ public:
     QString GetItemText(int nItem, int nSubItem) const;
     // For lists of many thousands of items, where one call per item costs
     // too much: appends an item per entry of `texts` (its column texts)
-    // with the item data of `data`; and deletes, in one step, every item
-    // whose row `remove` picks (the items left keep their order).
-    void AppendItems(const QVector<QVector<QString>> &texts, const QVector<LPARAM> &data);
+    // with the item data of `data` and the image of `images` (none where
+    // they are shorter); and deletes, in one step, every item whose row
+    // `remove` picks (the items left keep their order).
+    void AppendItems(const QVector<QVector<QString>> &texts, const QVector<LPARAM> &data,
+                     const QVector<int> &images = {});
     int DeleteItemsIf(const std::function<bool(int row)> &remove);
     // A list too long to hold the texts of every row: items appended with
     // their data alone ask `callback` for their texts by data and column

@@ -2,12 +2,14 @@
 #include "console/OrbaDocument.h"
 #include "engine/TrapLog.h"
 #include "platform/core/MessageBoxService.h"
+#include "platform/core/PostCall.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/core/Registry.h"
 #include "platform/core/RegistryFile.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/MapFileBytes.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -267,6 +269,43 @@ TEST_F(MapFileTest, OpeningDoesNotWaitForTheSettingsFile)
         qputenv("XDG_CONFIG_HOME", oldConfig);
     else
         qunsetenv("XDG_CONFIG_HOME");
+}
+
+// A map file on a disk that answers late (a pipe here): while it is read,
+// the window thread goes on with its posted work. The bytes come from a
+// call posted to the window thread, or after 3 s from another thread when
+// that call does not run meanwhile.
+TEST_F(MapFileTest, TheWindowThreadAnswersWhileAMapFileIsRead)
+{
+    using namespace std::chrono_literals;
+    const QByteArray bytes = header(2, 1) + deviceRecord() + deviceRecord();
+    const QByteArray fifo = QFile::encodeName(path("slow.mapv4"));
+    ASSERT_EQ(mkfifo(fifo.constData(), 0600), 0);
+    std::atomic<bool> written{false};
+    const auto give = [&] {
+        if (written.exchange(true))
+            return;
+        int fd = -1;
+        for (int tries = 0; fd < 0 && tries < 500; ++tries, std::this_thread::sleep_for(10ms))
+            fd = ::open(fifo.constData(), O_WRONLY | O_NONBLOCK);
+        ASSERT_GE(fd, 0);
+        EXPECT_EQ(::write(fd, bytes.constData(), size_t(bytes.size())), bytes.size());
+        ::close(fd);
+    };
+    bool givenByWindowThread = false;
+    platform::PostCall(qApp, [&] {
+        givenByWindowThread = !written;
+        give();
+    });
+    std::thread late([&] {
+        std::this_thread::sleep_for(3s);
+        give();
+    });
+    EXPECT_TRUE(doc.ReadMapFile(path("slow.mapv4")));
+    late.join();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(givenByWindowThread);
+    EXPECT_EQ(doc.m_nodeList.size(), 2);
 }
 
 TEST_F(MapFileTest, ForeignFileGivesTheFormatMessageAndAnEmptyMap)
