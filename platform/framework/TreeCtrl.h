@@ -184,6 +184,8 @@ private:
 
     TreeView *m_view;
     QHash<HTREEITEM, TreeItem *> m_items;
+    // Item data, of the few items that have any.
+    QHash<HTREEITEM, DWORD_PTR> m_itemData;
     CImageList *m_images = nullptr;
     CImageList *m_stateImages = nullptr;
     HTREEITEM m_dropTarget = 0;
