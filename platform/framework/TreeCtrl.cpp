@@ -246,6 +246,42 @@ HTREEITEM CTreeCtrl::InsertItem(const QString &text, HTREEITEM parent, HTREEITEM
     return InsertItem(text, 0, 0, parent, after);
 }
 
+QVector<HTREEITEM> CTreeCtrl::AppendItems(const QVector<NewItem> &items)
+{
+    QVector<HTREEITEM> handles(items.size(), 0);
+    // The children of each parent go in at once, in the order given.
+    QList<QTreeWidgetItem *> parents;
+    QHash<QTreeWidgetItem *, QList<QTreeWidgetItem *>> children;
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const NewItem &wanted = items[i];
+        QTreeWidgetItem *parent = nullptr;
+        if (wanted.parent == TVI_ROOT || wanted.parent == 0)
+            parent = m_view->invisibleRootItem();
+        else if (TreeItem *p = itemOf(wanted.parent))
+            parent = p;
+        else
+            continue;
+        const HTREEITEM handle = nextHandle();
+        if (!handle)
+            break;
+        auto *item = new TreeItem(handle);
+        item->label = wanted.text;
+        item->image = wanted.image;
+        item->selectedImage = wanted.image;
+        m_items.insert(handle, item);
+        handles[i] = handle;
+        QList<QTreeWidgetItem *> &siblings = children[parent];
+        if (siblings.isEmpty())
+            parents.append(parent);
+        siblings.append(item);
+    }
+    m_quiet = true;
+    for (QTreeWidgetItem *parent : std::as_const(parents))
+        parent->addChildren(children.value(parent));
+    m_quiet = false;
+    return handles;
+}
+
 void CTreeCtrl::forget(QTreeWidgetItem *item)
 {
     for (int i = 0; i < item->childCount(); ++i)
