@@ -15,6 +15,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMouseEvent>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -182,6 +184,36 @@ void BM_SortWholeMapByDeviceName(benchmark::State &state)
     dialog.DestroyWindow();
 }
 
+// A click on a row of the whole map's history: the list tells its dialog
+// what changed, and the dialog asks what is selected.
+void BM_ClickRowWholeMap(benchmark::State &state)
+{
+    log();
+    TrapDlg dialog(nullptr, nullptr, 0);
+    dialog.Create(IDD_TRAP_LIST);
+    dialog.ShowWindow(framework::SW_SHOW);
+    waitLoaded(dialog);
+    auto *view = dialog.GetDlgItem(trap_list::IDC_LIST)->GetWidget()->findChild<QTableView *>();
+    int row = 0;
+    WindowWatchdog dog;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QRect rect = view->visualRect(view->model()->index(row++ % 10, 1));
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        dog.watch();
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent click(type, rect.center(), view->viewport()->mapToGlobal(rect.center()), Qt::LeftButton,
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(view->viewport(), &click);
+        }
+        QCoreApplication::processEvents();
+        dog.rest();
+    }
+    dog.report(state);
+    dialog.DestroyWindow();
+}
+
 void BM_AcknowledgeOneEvent(benchmark::State &state)
 {
     log();
@@ -212,6 +244,7 @@ BENCHMARK(BM_OpenAcknowledgeList)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_OpenWholeMapHistory)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_SearchWholeMap)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SortWholeMapByDeviceName)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ClickRowWholeMap)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_AcknowledgeOneEvent)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 int main(int argc, char **argv)

@@ -12,9 +12,11 @@
 #include "platform/framework/Edit.h"
 #include "platform/framework/ListCtrl.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QPointer>
 #include <QStyle>
+#include <QTimer>
 #include <limits>
 
 using namespace trap_list;
@@ -22,6 +24,9 @@ using namespace trap_list;
 namespace {
 
 enum Column { ColDate, ColTime, ColName, ColAddress, ColMessage, ColSeverity, ColAcknowledge };
+
+// The longest a turn takes parts of a reading before the window answers again.
+constexpr qint64 kTurnMs = 8;
 
 struct SortContext
 {
@@ -136,6 +141,7 @@ BOOL TrapDlg::OnInitDialog()
 void TrapDlg::LoadTrapLog(int sortColumn)
 {
     m_loader.reset();
+    m_parts.clear();
     m_list->DeleteAllItems();
     m_records.clear();
     m_texts.clear();
@@ -152,17 +158,45 @@ void TrapDlg::LoadTrapLog(int sortColumn)
         m_strAddress, m_nAcknowledge != 0,
         [this, receiver, generation](TrapHistoryLoader::Part &&part) {
             auto shared = std::make_shared<TrapHistoryLoader::Part>(std::move(part));
-            platform::PostCall(receiver.data(), [this, generation, shared] { OnLoadedPart(generation, *shared); });
+            platform::PostCall(receiver.data(),
+                               [this, generation, shared] { OnLoadedPart(generation, std::move(*shared)); });
         },
         std::move(sort));
     m_period = m_loader->period();
 }
 
-void TrapDlg::OnLoadedPart(uint64_t generation, TrapHistoryLoader::Part &part)
+void TrapDlg::OnLoadedPart(uint64_t generation, TrapHistoryLoader::Part &&part)
 {
     // A part of a reading given up for a newer one.
     if (generation != m_generation || !m_loader)
         return;
+    // The reader may send parts faster than the window takes them: taken
+    // as they come, the parts waiting would be taken in one go.
+    m_parts.push_back(std::move(part));
+    if (!m_turnDue) {
+        m_turnDue = true;
+        QTimer::singleShot(0, m_receiver.get(), [this] { TakeParts(); });
+    }
+}
+
+void TrapDlg::TakeParts()
+{
+    m_turnDue = false;
+    QElapsedTimer turn;
+    turn.start();
+    while (!m_parts.empty() && turn.elapsed() < kTurnMs) {
+        TrapHistoryLoader::Part part = std::move(m_parts.front());
+        m_parts.pop_front();
+        TakePart(part);
+    }
+    if (!m_parts.empty()) {
+        m_turnDue = true;
+        QTimer::singleShot(0, m_receiver.get(), [this] { TakeParts(); });
+    }
+}
+
+void TrapDlg::TakePart(TrapHistoryLoader::Part &part)
+{
     const size_t first = m_records.size();
     ReserveForWholeLog(part);
     m_texts.insert(m_texts.end(), std::make_move_iterator(part.newTexts.begin()),
@@ -178,11 +212,26 @@ void TrapDlg::OnLoadedPart(uint64_t generation, TrapHistoryLoader::Part &part)
         SetWindowText(LoadLangString(IDS_TRAP_LIST_TITLE) + LoadLangString(IDS_LOADING_PROGRESS).arg(percent));
         return;
     }
+    if (part.order.empty()) {
+        FinishLoading();
+        return;
+    }
+    // Every record has its row, in file order: the sorted order is of rows
+    // too. It is put in a turn of its own; till then the dialog is loading
+    // still, and a row selected meanwhile keeps its record.
+    QTimer::singleShot(0, m_receiver.get(),
+                       [this, generation = m_generation, order = QVector<int>(part.order.begin(), part.order.end())] {
+                           if (generation != m_generation)
+                               return;
+                           m_list->OrderItems(order);
+                           FinishLoading();
+                       });
+}
+
+void TrapDlg::FinishLoading()
+{
     m_loader.reset();
     ShowLoading(false);
-    // Every record has its row, in file order: the sorted order is of rows too.
-    if (!part.order.empty())
-        m_list->OrderItems(QVector<int>(part.order.begin(), part.order.end()));
 }
 
 void TrapDlg::ReserveForWholeLog(const TrapHistoryLoader::Part &part)

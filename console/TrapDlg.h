@@ -13,6 +13,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -38,7 +39,12 @@ private:
     // the list as the lines come; with a sort column, the rows are put in
     // its order once all are in.
     void LoadTrapLog(int sortColumn = -1);
-    void OnLoadedPart(uint64_t generation, TrapHistoryLoader::Part &part);
+    void OnLoadedPart(uint64_t generation, TrapHistoryLoader::Part &&part);
+    // Takes the parts that came for a few milliseconds, then lets the window
+    // answer before it takes more.
+    void TakeParts();
+    void TakePart(TrapHistoryLoader::Part &part);
+    void FinishLoading();
     void ReserveForWholeLog(const TrapHistoryLoader::Part &part);
     void ShowLoading(bool loading);
     // Rows for the loaded records of severity `severity` (-1 all), appended.
@@ -83,6 +89,9 @@ private:
 
     std::unique_ptr<TrapHistoryLoader> m_loader;
     uint64_t m_generation = 0;
+    // Parts read and not yet taken, in order; whether a turn to take them is due.
+    std::deque<TrapHistoryLoader::Part> m_parts;
+    bool m_turnDue = false;
     // Receives the loader's parts on the user-interface thread.
     std::unique_ptr<QObject> m_receiver;
 };

@@ -539,9 +539,18 @@ void CListCtrl::trackStates(bool notify)
 {
     if (m_quiet)
         return;
+    const std::vector<std::pair<int, int>> runs = selectedRuns();
+    const QModelIndex currentIndex = m_report->selectionModel()->currentIndex();
+    const int current = currentIndex.isValid() ? currentIndex.row() : -1;
+    const quint64 pass = ++m_trackPass;
     m_lastStates.resize(GetItemCount());
+    auto run = runs.cbegin();
     for (int row = 0; row < GetItemCount(); ++row) {
-        const UINT now = selectionState(row);
+        while (run != runs.cend() && run->second < row)
+            ++run;
+        UINT now = run != runs.cend() && run->first <= row ? LVIS_SELECTED : 0;
+        if (row == current)
+            now |= LVIS_FOCUSED;
         const UINT before = m_lastStates[row];
         if (now == before)
             continue;
@@ -555,17 +564,34 @@ void CListCtrl::trackStates(bool notify)
         n.uChanged = LVIF_STATE;
         n.lParam = m_model->items[row].data;
         emit itemChanged(n);
-        if (row >= GetItemCount()) // a handler changed the list
+        // A handler that changed the selection or the list had every row tracked again.
+        if (pass != m_trackPass || row >= GetItemCount())
             break;
     }
+}
+
+std::vector<std::pair<int, int>> CListCtrl::selectedRuns() const
+{
+    std::vector<std::pair<int, int>> runs;
+    for (const QItemSelectionRange &range : m_report->selectionModel()->selection())
+        if (range.left() <= 0 && range.right() >= 0 && !range.parent().isValid())
+            runs.emplace_back(range.top(), range.bottom());
+    std::sort(runs.begin(), runs.end());
+    std::vector<std::pair<int, int>> separate;
+    for (const auto &run : runs) {
+        if (!separate.empty() && run.first <= separate.back().second + 1)
+            separate.back().second = std::max(separate.back().second, run.second);
+        else
+            separate.push_back(run);
+    }
+    return separate;
 }
 
 UINT CListCtrl::GetSelectedCount() const
 {
     UINT n = 0;
-    for (int row = 0; row < GetItemCount(); ++row)
-        if (m_report->selectionModel()->isSelected(m_model->index(row, 0)))
-            ++n;
+    for (const auto &[first, last] : selectedRuns())
+        n += UINT(last - first + 1);
     return n;
 }
 
@@ -585,14 +611,21 @@ int CListCtrl::GetNextSelectedItem(POSITION &pos) const
 
 int CListCtrl::GetNextItem(int nItem, UINT flags) const
 {
-    for (int row = qMax(-1, nItem) + 1; row < GetItemCount(); ++row) {
-        const UINT state = selectionState(row);
-        if ((flags & LVNI_SELECTED) && !(state & LVIS_SELECTED))
-            continue;
-        if ((flags & LVNI_FOCUSED) && !(state & LVIS_FOCUSED))
-            continue;
+    const int from = qMax(-1, nItem) + 1;
+    if (from >= GetItemCount())
+        return -1;
+    if (flags & LVNI_FOCUSED) {
+        const QModelIndex current = m_report->selectionModel()->currentIndex();
+        const int row = current.isValid() ? current.row() : -1;
+        if (row < from || ((flags & LVNI_SELECTED) && !(selectionState(row) & LVIS_SELECTED)))
+            return -1;
         return row;
     }
+    if (!(flags & LVNI_SELECTED))
+        return from;
+    for (const auto &[first, last] : selectedRuns())
+        if (last >= from)
+            return qMax(first, from);
     return -1;
 }
 

@@ -285,6 +285,10 @@ private:
     // The item and subitem under `point`, for a click notification.
     ListViewNotify notifyAt(QPoint point) const;
     UINT selectionState(int row) const;
+    // The rows selected in column 0 as sorted, separate runs of first and
+    // last row: asking the selection about each row of a long list costs a
+    // lookup per row.
+    std::vector<std::pair<int, int>> selectedRuns() const;
     QRect itemRect(int row, UINT code) const; // viewport coordinates
     QWidget *viewportWidget() const;
     void paintBackground(QPainter &painter, const QRect &area) const;
@@ -307,6 +311,7 @@ private:
     std::function<QString(LPARAM, int)> m_textCallback;
     QVector<UINT> m_lastStates; // selected and focused bits last reported, per item
     bool m_quiet = false;
+    quint64 m_trackPass = 0; // counts the passes of trackStates, to see one made by a handler
 
     int m_pressItem = -1;
     int m_editTimerItem = -1;

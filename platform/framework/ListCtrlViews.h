@@ -231,16 +231,18 @@ private:
     // Items that differ in their data alone swap only that.
     void permute(const QVector<int> &order)
     {
-        const bool dataOnly = std::all_of(items.cbegin(), items.cend(), [](const Item &item) {
-            return item.texts.isEmpty() && item.image == -1 && item.state == 0;
-        });
+        // One sweep over a long list tells both.
+        bool dataOnly = true;
+        bool dataAreRows = true;
+        for (qsizetype row = 0; row < items.size() && dataOnly; ++row) {
+            const Item &item = items[row];
+            dataOnly = item.texts.isEmpty() && item.image == -1 && item.state == 0;
+            dataAreRows = dataAreRows && item.data == LPARAM(row);
+        }
         if (dataOnly) {
             // Items whose data are their rows (a list filled in the order of
             // what it shows) take the order as their data in one sweep.
-            qsizetype row = 0;
-            while (row < items.size() && items[row].data == LPARAM(row))
-                ++row;
-            if (row == items.size()) {
+            if (dataAreRows) {
                 for (qsizetype i = 0; i < order.size(); ++i)
                     items[i].data = LPARAM(order[i]);
                 return;

@@ -168,6 +168,42 @@ TEST_F(ReportList, SelectionIterationAndStateNotifications)
     EXPECT_EQ(selected(), QList<int>({4}));
 }
 
+TEST_F(ReportList, ARowToggledOutOfARangeAndAHandlerThatSelectsAnotherAreTrackedOnce)
+{
+    QWidget *viewport = list.currentView()->viewport();
+    auto inViewport = [&](int item) { return viewport->mapFrom(&list, centreOf(item)); };
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, inViewport(0));
+    QTest::mouseClick(viewport, Qt::LeftButton, Qt::ShiftModifier, inViewport(4));
+    QList<ListViewNotify> changes;
+    QObject::connect(&list, &CListCtrl::itemChanged, [&](const ListViewNotify &n) { changes << n; });
+    QTest::mouseClick(viewport, Qt::LeftButton, Qt::ControlModifier, inViewport(2));
+    EXPECT_EQ(selected(), QList<int>({0, 1, 3, 4}));
+    EXPECT_EQ(list.GetSelectedCount(), 4u);
+    EXPECT_EQ(list.GetNextItem(1, LVNI_SELECTED), 3);
+    EXPECT_EQ(list.GetNextItem(-1, LVNI_FOCUSED), 2);
+    EXPECT_EQ(list.GetNextItem(-1, LVNI_FOCUSED | LVNI_SELECTED), -1);
+    // Row 2 lost its selection and took the focus, row 4 gave the focus up.
+    ASSERT_EQ(changes.size(), 2);
+    EXPECT_EQ(changes[0].iItem, 2);
+    EXPECT_EQ(changes[0].uNewState, UINT(LVIS_FOCUSED));
+    EXPECT_EQ(changes[1].iItem, 4);
+    EXPECT_EQ(changes[1].uNewState, UINT(LVIS_SELECTED));
+
+    // A handler that selects another item: each item hears of its change once.
+    list.SetItemState(-1, 0, LVIS_SELECTED);
+    QObject::connect(&list, &CListCtrl::itemChanged, [&](const ListViewNotify &n) {
+        if (n.iItem == 1 && (n.uNewState & LVIS_SELECTED))
+            list.SetItemState(3, LVIS_SELECTED, LVIS_SELECTED);
+    });
+    changes.clear();
+    list.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+    EXPECT_EQ(selected(), QList<int>({1, 3}));
+    ASSERT_EQ(changes.size(), 2);
+    EXPECT_EQ(changes[0].iItem, 1);
+    EXPECT_EQ(changes[1].iItem, 3);
+    EXPECT_EQ(changes[1].uNewState, UINT(LVIS_SELECTED));
+}
+
 TEST_F(ReportList, HitTestFindsRowsAndNothingOverTheHeader)
 {
     UINT flags = 0;

@@ -568,6 +568,34 @@ TEST_F(TrapDlgTest, ALongLogFillsTheListInPartsWhileTheWindowAnswers)
     EXPECT_FALSE(titles.filter(QStringLiteral("Trap List - reading ")).isEmpty()) << "progress is shown";
 }
 
+TEST_F(TrapDlgTest, ARowSelectedWhileASortReadsKeepsItsEventWhenTheOrderIsPut)
+{
+    startPeriod(kDate, QStringLiteral("07:00:00"));
+    QString text;
+    const int count = 30000;
+    for (int i = 0; i < count; ++i)
+        text += QStringLiteral("05/03/2026^10:00:00^UPS-%1^127.0.0.2^Event %2^4^2^6^3^7^0\r\n").arg(count - i).arg(i);
+    appendRaw(text);
+    TrapDlg dialog(nullptr, nullptr, 0);
+    dialogdriver::runModal(dialog, [&](DialogDriver &d) {
+        ASSERT_TRUE(waitLoaded(dialog));
+        CListCtrl *list = listOf(d);
+        clickHeader(d, 4); // descending by event text: the start-up record, then "Event 9999"
+        while (dialog.IsLoading() && list->GetItemCount() < 2)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        ASSERT_TRUE(dialog.IsLoading()) << "the log was read before a row could be selected";
+        list->SetItemState(1, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED); // in file order: "Event 0"
+        ASSERT_TRUE(waitLoaded(dialog));
+        EXPECT_EQ(list->GetItemText(1, 4), QStringLiteral("Event 9999"));
+        const int row = list->GetNextItem(-1, LVNI_SELECTED);
+        EXPECT_EQ(list->GetItemText(row, 4), QStringLiteral("Event 0"));
+        EXPECT_EQ(list->GetItemText(row, 2), QStringLiteral("UPS-30000"));
+        EXPECT_EQ(list->GetNextItem(row, LVNI_SELECTED), -1);
+        EXPECT_TRUE(d.isEnabled(IDC_DETAIL));
+        d.click(IDC_CLOSE);
+    });
+}
+
 TEST_F(TrapDlgTest, ClosingWhileReadingStopsTheReader)
 {
     startPeriod(kDate, QStringLiteral("07:00:00"));
