@@ -7,13 +7,17 @@
 // kCycles times, the program's peak and current resident size are read from
 // /proc, and the trap log must show no device lost. The program's CPU time
 // over the cycles after the first (the map is opened in the first) is set
-// beside the time they took. Each figure is printed beside its limit; the
-// bytes a device costs come from the difference of the two runs. The
-// measured time is how long the cycles took.
+// beside the time they took, whole and for its polling thread; the share
+// beyond the pauses is the whole less what the polling thread's pause
+// before each device costs by itself, which a thread of the bench measures
+// meanwhile by taking the same pause over and over. Each figure is printed
+// beside its limit; the bytes a device costs come from the difference of
+// the two runs. The measured time is how long the cycles took.
 // Needs root for the namespaces and port 69; skipped otherwise.
 #include "PolledDevices.h"
 #include "engine/TrapLog.h"
 #include "platform/core/ProgramFolder.h"
+#include "platform/core/StopSignal.h"
 #include "tests/harness/NetNamespace.h"
 #include "tests/harness/PortWait.h"
 #include "tests/harness/PrivateSharedMemory.h"
@@ -25,14 +29,17 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <benchmark/benchmark.h>
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <thread>
+#include <time.h>
 #include <unistd.h>
 
 namespace {
@@ -43,11 +50,15 @@ using namespace std::chrono_literals;
 // keeps from cycle to cycle.
 constexpr int kCycles = 3;
 
-// Limits at 10,000 devices: the peak, what a device may add over the run of
-// 1,000, and the program's CPU over a cycle, as a share of one core.
-constexpr double kPeakLimitMb = 48;
+// Limits at 10,000 devices for the console with its windows: the peak,
+// what a device may add over the run of 1,000, and the program's CPU over a
+// cycle beyond the pauses it is asked to take, as a share of one core.
+constexpr double kPeakLimitMb = 52;
 constexpr double kBytesPerDeviceLimit = 512;
 constexpr double kCpuLimitPercent = 2;
+
+// The polling thread's pause before each device.
+constexpr uint32_t kPauseBeforeDeviceMs = 5;
 
 // Writes the map and tells the console to open it at start.
 void storeAutoLoadMap(const QString &path, int devices)
@@ -94,10 +105,11 @@ long statusKb(pid_t pid, const std::string &field)
     return -1;
 }
 
-// User plus system time of the process so far, in seconds.
-double cpuSeconds(pid_t pid)
+// User plus system time so far, in seconds, of a process ("/proc/<pid>")
+// or one of its threads ("/proc/<pid>/task/<tid>").
+double cpuSeconds(const std::string &procFolder)
 {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::ifstream stat(procFolder + "/stat");
     std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
     // The fields after the command name, which may hold blanks: state is 3rd,
     // utime the 14th and stime the 15th.
@@ -109,6 +121,62 @@ double cpuSeconds(pid_t pid)
             ticks += std::stol(field);
     return double(ticks) / double(sysconf(_SC_CLK_TCK));
 }
+
+// The folder of the console's polling thread, found by its name; empty
+// while it has none.
+std::string pollerFolder(pid_t pid)
+{
+    const std::string task = "/proc/" + std::to_string(pid) + "/task";
+    std::error_code error;
+    for (const auto &thread : std::filesystem::directory_iterator(task, error)) {
+        std::ifstream comm(thread.path() / "comm");
+        std::string name;
+        if (std::getline(comm, name) && name == "poller")
+            return thread.path().string();
+    }
+    return {};
+}
+
+// Takes the polling thread's pause over and over on a thread of its own,
+// so that what one pause costs in CPU is known on this machine as it is
+// loaded while the console polls.
+class PauseCost
+{
+public:
+    PauseCost() : m_thread([this] { run(); }) {}
+    ~PauseCost()
+    {
+        m_stop.raise();
+        m_thread.join();
+    }
+    PauseCost(const PauseCost &) = delete;
+    PauseCost &operator=(const PauseCost &) = delete;
+
+    struct Reading
+    {
+        long pauses = 0;
+        double cpuSeconds = 0;
+    };
+    Reading read()
+    {
+        clockid_t clock{};
+        timespec used{};
+        if (pthread_getcpuclockid(m_thread.native_handle(), &clock) != 0 || clock_gettime(clock, &used) != 0)
+            return {};
+        return {m_pauses.load(), double(used.tv_sec) + double(used.tv_nsec) / 1e9};
+    }
+
+private:
+    void run()
+    {
+        while (platform::Sleep(kPauseBeforeDeviceMs, m_stop))
+            ++m_pauses;
+    }
+
+    platform::StopSignal m_stop;
+    std::atomic<long> m_pauses{0};
+    std::thread m_thread;
+};
 
 struct TrapLogSummary
 {
@@ -188,6 +256,8 @@ void BM_ConsoleMemory(benchmark::State &state)
             QElapsedTimer timer;
             timer.start();
             harness::Process console(harness::Process::Options{"Pelwick", {folder.program()}, {}, 0});
+            const std::string consoleFolder = "/proc/" + std::to_string(console.pid());
+            PauseCost pauseCost;
 
             // A cycle asks every device once, then pauses about 5 s; one
             // takes about 6 ms a device.
@@ -196,8 +266,14 @@ void BM_ConsoleMemory(benchmark::State &state)
             std::string residentByCycle;
             std::string cpuByCycle;
             double cpuAtCycle = 0;
+            double pollerCpuAtCycle = 0;
+            long answeredAtCycle = 0;
+            PauseCost::Reading pausesAtCycle;
             qint64 msAtCycle = 0;
             double laterCpu = 0;
+            double laterPollerCpu = 0;
+            long laterPauses = 0;
+            PauseCost::Reading laterPauseCost;
             qint64 laterMs = 0;
             while (counts["answered"] < long(kCycles) * devices) {
                 if (!console.running())
@@ -209,7 +285,10 @@ void BM_ConsoleMemory(benchmark::State &state)
                 const long before = counts["answered"];
                 counts = askCounts(responder);
                 if (before / devices < counts["answered"] / devices) {
-                    const double cpu = cpuSeconds(console.pid());
+                    const double cpu = cpuSeconds(consoleFolder);
+                    const std::string poller = pollerFolder(console.pid());
+                    const double pollerCpu = poller.empty() ? 0 : cpuSeconds(poller);
+                    const PauseCost::Reading pauses = pauseCost.read();
                     const qint64 ms = timer.elapsed();
                     residentByCycle += " " + std::to_string(statusKb(console.pid(), "VmRSS"));
                     char share[32];
@@ -218,9 +297,17 @@ void BM_ConsoleMemory(benchmark::State &state)
                     cpuByCycle += share;
                     if (msAtCycle > 0) {
                         laterCpu += cpu - cpuAtCycle;
+                        laterPollerCpu += pollerCpu - pollerCpuAtCycle;
+                        // One pause before each device and one after the cycle.
+                        laterPauses += counts["answered"] - answeredAtCycle + 1;
+                        laterPauseCost.pauses += pauses.pauses - pausesAtCycle.pauses;
+                        laterPauseCost.cpuSeconds += pauses.cpuSeconds - pausesAtCycle.cpuSeconds;
                         laterMs += ms - msAtCycle;
                     }
                     cpuAtCycle = cpu;
+                    pollerCpuAtCycle = pollerCpu;
+                    answeredAtCycle = counts["answered"];
+                    pausesAtCycle = pauses;
                     msAtCycle = ms;
                 }
             }
@@ -233,12 +320,21 @@ void BM_ConsoleMemory(benchmark::State &state)
             responder.stop();
             counts = lastCounts(responder.output());
             const TrapLogSummary log = summarizeTrapLog();
-            const double cpuPercent = laterMs > 0 ? 100.0 * laterCpu * 1000.0 / double(laterMs) : 0;
+            const auto percentOfCore = [&](double seconds) {
+                return laterMs > 0 ? 100.0 * seconds * 1000.0 / double(laterMs) : 0;
+            };
+            const double cpuPercent = percentOfCore(laterCpu);
+            const double pauseSeconds = laterPauseCost.pauses > 0
+                                            ? laterPauseCost.cpuSeconds / double(laterPauseCost.pauses)
+                                            : 0;
+            const double pausesPercent = percentOfCore(pauseSeconds * double(laterPauses));
+            const double beyondPausesPercent = cpuPercent - pausesPercent;
 
             state.SetIterationTime(seconds);
             state.counters["VmHWM_MB"] = double(peakKb) / 1024.0;
             state.counters["VmRSS_MB"] = double(currentKb) / 1024.0;
             state.counters["cpu_pct"] = cpuPercent;
+            state.counters["cpu_beyond_pauses_pct"] = beyondPausesPercent;
             state.counters["answered"] = double(counts["answered"]);
             state.counters["lost"] = log.lost;
             std::printf("Pelwick polling %d devices, %d cycles in %.1f s: VmHWM %ld kB (%.1f MB), VmRSS %ld kB (%.1f MB)\n",
@@ -247,15 +343,20 @@ void BM_ConsoleMemory(benchmark::State &state)
             std::printf("tftp responder: requests=%ld answered=%ld acks=%ld refused=%ld\n", counts["requests"],
                         counts["answered"], counts["acks"], counts["refused"]);
             std::printf("VmRSS after each cycle (kB):%s\n", residentByCycle.c_str());
-            std::printf("CPU of one core in each cycle:%s; over the cycles after the first %.2f %%", cpuByCycle.c_str(),
-                        cpuPercent);
+            std::printf("CPU of one core in each cycle:%s; over the cycles after the first %.2f %%, of it the "
+                        "polling thread %.2f %% and the other threads %.2f %%\n",
+                        cpuByCycle.c_str(), cpuPercent, percentOfCore(laterPollerCpu),
+                        percentOfCore(laterCpu - laterPollerCpu));
+            std::printf("the pauses before each device: %ld taken, %.1f us of CPU each (%ld timed here), %.2f %%; "
+                        "CPU beyond the pauses %.2f %%",
+                        laterPauses, pauseSeconds * 1e6, laterPauseCost.pauses, pausesPercent, beyondPausesPercent);
             if (devices == kManyPolledDevices)
                 std::printf(" (limit %.0f %%)", kCpuLimitPercent);
             std::printf("\n");
             if (devices == kFewPolledDevices)
                 g_fewDevicesPeakKb = double(peakKb);
             if (devices == kManyPolledDevices) {
-                std::printf("peak %.1f MB (limit %.0f MB)", double(peakKb) / 1024.0, kPeakLimitMb);
+                std::printf("peak %.1f MB (limit %.0f MB with the windows)", double(peakKb) / 1024.0, kPeakLimitMb);
                 if (g_fewDevicesPeakKb > 0) {
                     const double perDevice = (double(peakKb) - g_fewDevicesPeakKb) * 1024.0
                                              / double(kManyPolledDevices - kFewPolledDevices);

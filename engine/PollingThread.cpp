@@ -19,6 +19,7 @@
 #include "platform/core/MessageTarget.h"
 
 #include <QSet>
+#include <pthread.h>
 
 namespace {
 
@@ -275,6 +276,8 @@ void Poller::post(const QString &address, int eventKind)
 
 UINT PollingThread(void *param)
 {
+    // Named, so that its share of the program's time can be told apart.
+    pthread_setname_np(pthread_self(), "poller");
     auto *document = static_cast<OrbaMap *>(param);
     const platform::StopSignal &stop = document->WorkerStop();
     Poller poller(document, {}, &stop);

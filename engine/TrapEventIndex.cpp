@@ -66,6 +66,8 @@ void TrapEventIndex::reopen(int fd)
     if (m_fd >= 0)
         ::close(m_fd);
     m_fd = fd;
+    struct stat held {};
+    m_heldFile = fd >= 0 && ::fstat(fd, &held) == 0 ? std::optional(std::pair(held.st_dev, held.st_ino)) : std::nullopt;
     m_open = false;
     restart(0);
 }
@@ -101,17 +103,20 @@ void TrapEventIndex::consume(const TrapLogLine &line, int64_t offset)
 
 void TrapEventIndex::sync()
 {
-    const QByteArray path = TrapLogPath().toLocal8Bit();
+    // The poller asks once a device: the path's bytes are made only when
+    // the folder changed.
+    if (const QString path = TrapLogPath(); path != m_path) {
+        m_path = path;
+        m_pathBytes = path.toLocal8Bit();
+    }
     struct stat info {};
-    struct stat held {};
-    if (::stat(path.constData(), &info) != 0) {
+    if (::stat(m_pathBytes.constData(), &info) != 0) {
         reopen(-1);
         return;
     }
-    bool sameFile = m_open && m_fd >= 0 && ::fstat(m_fd, &held) == 0 && held.st_dev == info.st_dev
-                    && held.st_ino == info.st_ino && info.st_size >= m_readOffset;
+    bool sameFile = m_open && m_heldFile == std::pair(info.st_dev, info.st_ino) && info.st_size >= m_readOffset;
     if (!sameFile)
-        reopen(::open(path.constData(), O_RDONLY | O_CLOEXEC));
+        reopen(::open(m_pathBytes.constData(), O_RDONLY | O_CLOEXEC));
     const uint64_t rewrites = TrapLogRewriteCount();
     const bool samePeriod = m_periodDate == g_strPeriodDate && m_periodTime == g_strPeriodTime;
     // In a storm the frame asks once per trap, while the receiver logs a

@@ -8,7 +8,9 @@
 #include <QHash>
 #include <QString>
 #include <cstdint>
+#include <optional>
 #include <sys/types.h>
+#include <utility>
 
 class TrapEventIndex
 {
@@ -33,6 +35,10 @@ private:
     // Held open so that a log deleted and made anew can never pass for the
     // one read so far by getting its inode number.
     int m_fd = -1;
+    // The held file's device and inode, while one is held.
+    std::optional<std::pair<dev_t, ino_t>> m_heldFile;
+    QString m_path;
+    QByteArray m_pathBytes;
     int64_t m_readOffset = 0;
     uint64_t m_rewrites = 0;
     QString m_periodDate;

@@ -4,6 +4,7 @@
 #include "notify/SmsModemIo.h"
 #include "platform/core/AnsiCodePage.h"
 #include "platform/core/Clock.h"
+#include "platform/core/SerialPorts.h"
 
 using platform::CSerialPort;
 
@@ -52,11 +53,12 @@ ModemDetection DetectGsmModem(CSerialPort &port, int &modemPort, const SimPinSet
         return found;
     found.logged = true;
     log->Write(QStringLiteral("********  Detect GSM Modem  ********\n"));
+    platform::SerialPortDevices devices;
     for (int n = 1; n <= kLastPort; ++n) {
         port.Close();
         if (port.Stopped())
             return found;
-        if (port.Open(n, kBaudRate) != platform::SerialOpenResult::Opened)
+        if (port.Open(n, kBaudRate, devices) != platform::SerialOpenResult::Opened)
             continue;
         log->Write(QStringLiteral("Open COM%1\n").arg(n));
         DrainModem(port, kDrain);

@@ -75,6 +75,12 @@ CSerialPort::~CSerialPort()
 
 SerialOpenResult CSerialPort::Open(int portNumber, int baudRate)
 {
+    SerialPortDevices devices;
+    return Open(portNumber, baudRate, devices);
+}
+
+SerialOpenResult CSerialPort::Open(int portNumber, int baudRate, SerialPortDevices &devices)
+{
     if (IsOpen())
         return SerialOpenResult::Opened;
     if (Stopped())
@@ -82,7 +88,7 @@ SerialOpenResult CSerialPort::Open(int portNumber, int baudRate)
     speed_t speed = B0;
     if (!speedOf(baudRate, speed))
         return SerialOpenResult::Failed;
-    const QString device = serialPortDevice(portNumber);
+    const QString device = devices.device(portNumber);
     if (device.isEmpty())
         return SerialOpenResult::NoDevice;
     // Non-blocking, so that a port waiting for its carrier does not hang

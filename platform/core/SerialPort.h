@@ -9,6 +9,7 @@
 
 namespace platform {
 
+class SerialPortDevices;
 class StopSignal;
 
 enum class SerialOpenResult {
@@ -33,6 +34,9 @@ public:
     // UUCP lock file, or merely open) is closed again before anything is
     // written or configured. While open, the port is held the same ways.
     SerialOpenResult Open(int portNumber, int baudRate);
+    // The same, the device looked up in `devices`, which a caller opening
+    // one port after another keeps for all of them.
+    SerialOpenResult Open(int portNumber, int baudRate, SerialPortDevices &devices);
     void Close();
     bool IsOpen() const { return m_fd >= 0; }
 

@@ -39,14 +39,20 @@ QStringList machineDevices()
 
 } // namespace
 
-QString serialPortDevice(int number)
+QString SerialPortDevices::device(int number)
 {
     if (number < 1)
         return {};
     if (const std::optional<QString> mapped = mappedDevice(number))
         return *mapped;
-    const QStringList devices = machineDevices();
-    return number <= devices.size() ? devices.at(number - 1) : QString();
+    if (!m_machine)
+        m_machine = machineDevices();
+    return number <= m_machine->size() ? m_machine->at(number - 1) : QString();
+}
+
+QString serialPortDevice(int number)
+{
+    return SerialPortDevices().device(number);
 }
 
 } // namespace platform

@@ -1,8 +1,25 @@
 #pragma once
 // Which device a serial port name COM1..COM32 stands for.
 #include <QString>
+#include <QStringList>
+
+#include <optional>
 
 namespace platform {
+
+// The devices of the COM numbers over one pass through them, such as one
+// probe of COM1..COM32: the machine's serial devices are listed once, when
+// a number is first not mapped, instead of for every number. The mapping is
+// read for each number as it is asked.
+class SerialPortDevices
+{
+public:
+    // As serialPortDevice() below.
+    QString device(int number);
+
+private:
+    std::optional<QStringList> m_machine;
+};
 
 // The device path of COM`number`: the REG_SZ value "COM<number>" of the key
 // HKLM "SOFTWARE\Tollary_Velmora\Ports" when there is one (an empty text

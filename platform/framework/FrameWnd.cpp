@@ -229,11 +229,12 @@ void CFrameWnd::OnIdleUpdateCmdUI()
     QMainWindow *window = GetMainWindow();
     if (!window || !window->isVisible() || QApplication::activeModalWidget())
         return;
-    const QList<CToolBar *> bars = window->findChildren<CToolBar *>();
-    for (CToolBar *bar : bars) {
-        if (!bar->isVisible())
+    // A handler may make or destroy a bar meanwhile.
+    const QList<QPointer<CToolBar>> bars = toolBars();
+    for (const QPointer<CToolBar> &bar : bars) {
+        if (!bar || !bar->isVisible())
             continue;
-        for (int i = 0; i < bar->GetCount(); ++i) {
+        for (int i = 0; bar && i < bar->GetCount(); ++i) {
             const UINT id = bar->GetItemID(i);
             if (id == ID_SEPARATOR)
                 continue;
@@ -241,6 +242,18 @@ void CFrameWnd::OnIdleUpdateCmdUI()
             OnUpdateCmdUI(&cmdUI);
         }
     }
+}
+
+QList<QPointer<CToolBar>> CFrameWnd::toolBars()
+{
+    if (m_toolBarChanges != CToolBar::Changes()) {
+        m_toolBars.clear();
+        if (QMainWindow *window = GetMainWindow())
+            for (CToolBar *bar : window->findChildren<CToolBar *>())
+                m_toolBars.append(bar);
+        m_toolBarChanges = CToolBar::Changes();
+    }
+    return m_toolBars;
 }
 
 void CFrameWnd::updateBeforeShowing(CMenu *popup)

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QTimer>
 
+class CToolBar;
 class QMainWindow;
 
 namespace framework {
@@ -72,11 +73,16 @@ private:
     void showPrompt(UINT id);
     static void showPromptOf(HWND frame, UINT id);
     void activateViewOf(QWidget *focus);
+    // The window's tool bars, looked for again only when a bar was made,
+    // moved or destroyed since they were last found.
+    QList<QPointer<CToolBar>> toolBars();
 
     std::unique_ptr<CMenu> m_menu;
     CView *m_pActiveView = nullptr;
     QMetaObject::Connection m_focusConnection;
     QPointer<QTimer> m_idleTimer;
+    QList<QPointer<CToolBar>> m_toolBars;
+    quint64 m_toolBarChanges = ~quint64(0);
 };
 
 } // namespace framework

@@ -1,10 +1,35 @@
 #include "platform/framework/ToolBar.h"
 
 #include <QAction>
+#include <QEvent>
+
+namespace {
+
+quint64 toolBarChanges = 0;
+
+} // namespace
 
 CToolBar::CToolBar(QWidget *parent) : QToolBar(parent)
 {
+    ++toolBarChanges;
     setIconSize(m_imageSize);
+}
+
+CToolBar::~CToolBar()
+{
+    ++toolBarChanges;
+}
+
+quint64 CToolBar::Changes()
+{
+    return toolBarChanges;
+}
+
+bool CToolBar::event(QEvent *event)
+{
+    if (event->type() == QEvent::ParentChange)
+        ++toolBarChanges;
+    return QToolBar::event(event);
 }
 
 BOOL CToolBar::SetButtons(const UINT *ids, int count)

@@ -14,6 +14,12 @@ class CToolBar : public QToolBar
     Q_OBJECT
 public:
     explicit CToolBar(QWidget *parent = nullptr);
+    ~CToolBar() override;
+
+    // Moves on whenever a tool bar is made, given another parent or
+    // destroyed: a frame looks for its bars again only then, not on every
+    // idle update. Window thread only.
+    static quint64 Changes();
 
     // One button per id, ID_SEPARATOR making a separator. Images come from
     // the bitmap strip in button order, separators taking none.
@@ -38,6 +44,9 @@ public:
 
 signals:
     void command(UINT id);
+
+protected:
+    bool event(QEvent *event) override;
 
 private:
     struct Button

@@ -1,6 +1,7 @@
 #include "platform/core/MessageBoxService.h"
 #include "platform/framework/CommonControlsInput.h"
 #include "platform/framework/ControlNotify.h"
+#include "platform/framework/CmdUI.h"
 #include "platform/framework/DataExchange.h"
 #include "platform/framework/Dialog.h"
 #include "platform/framework/DialogResource.h"
@@ -9,6 +10,7 @@
 #include "platform/framework/FrameWnd.h"
 #include "platform/framework/KeyBridge.h"
 #include "platform/framework/Styles.h"
+#include "platform/framework/ToolBar.h"
 #include "platform/framework/WindowStyles.h"
 #include "platform/framework/TrayIcon.h"
 #include "platform/framework/WinApp.h"
@@ -490,8 +492,10 @@ public:
             return 0;
         });
         MapCommand(40098, [this] { ++saves; });
+        MapUpdateCommand(40099, [this](CCmdUI *ui) { ui->Enable(buttonOn); });
     }
     std::vector<int> posted;
+    bool buttonOn = false;
     QThread *handlerThread = nullptr;
     int saves = 0;
 };
@@ -643,6 +647,36 @@ TEST_F(DocViewFixture, CommandsRouteViewFrameDocumentApp)
     document->number = 3;
     frame->SendMessage(WM_COMMAND, MAKEWPARAM(ID_FILE_NEW, 0), 0);
     EXPECT_EQ(document->number, 0u);
+}
+
+TEST_F(DocViewFixture, TheIdleUpdateFollowsToolBarsMadeOrDestroyedLater)
+{
+    // Buttons start enabled; the frame's handler disables them.
+    QMainWindow *window = frame->GetMainWindow();
+    window->show();
+    const UINT ids[] = {ID_SEPARATOR, 40099};
+    auto *first = new CToolBar(window);
+    first->SetButtons(ids, 2);
+    window->addToolBar(first);
+    first->show();
+    frame->OnIdleUpdateCmdUI();
+    EXPECT_FALSE(first->IsButtonEnabled(40099));
+
+    delete first;
+    auto *holder = new QWidget(window);
+    auto *inner = new CToolBar(holder);
+    inner->SetButtons(ids, 2);
+    holder->show();
+    frame->OnIdleUpdateCmdUI();
+    EXPECT_FALSE(inner->IsButtonEnabled(40099)) << "a bar made later, deeper in the window";
+
+    // Moved to a window of its own, it is no longer the frame's.
+    inner->setParent(nullptr);
+    inner->show();
+    frame->buttonOn = true;
+    frame->OnIdleUpdateCmdUI();
+    EXPECT_FALSE(inner->IsButtonEnabled(40099));
+    delete inner;
 }
 
 TEST_F(DocViewFixture, WorkerPostsReachTheFrameOnTheGuiThread)
