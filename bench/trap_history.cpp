@@ -141,9 +141,14 @@ void BM_SearchWholeMap(benchmark::State &state)
     waitLoaded(dialog);
     auto *list = static_cast<CListCtrl *>(dialog.GetDlgItem(trap_list::IDC_LIST)->GetWidget());
     WindowWatchdog dog;
+    WindowWatchdog allDog;
     for (auto _ : state) {
         state.PauseTiming();
+        dialog.SetDlgItemText(trap_list::IDC_KEYWORD, QString());
+        allDog.watch();
         dialog.OnCmdMsg(trap_list::IDC_SEARCH_ALL, 0); // every row again, no keyword
+        waitLoaded(dialog);
+        allDog.rest();
         dialog.SetDlgItemText(trap_list::IDC_KEYWORD, QStringLiteral("UPS 42"));
         state.ResumeTiming();
         dog.watch();
@@ -152,6 +157,9 @@ void BM_SearchWholeMap(benchmark::State &state)
         dog.rest();
     }
     dog.report(state);
+    // Search All with no keyword: every row shown again.
+    state.counters["all_stall_max_ms"] = double(allDog.longestStallMs());
+    state.counters["all_stall_ran_ms"] = allDog.longestStallRunningMs();
     state.counters["rows_left"] = double(list->GetItemCount());
     dialog.DestroyWindow();
 }

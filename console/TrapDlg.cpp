@@ -142,6 +142,7 @@ void TrapDlg::LoadTrapLog(int sortColumn)
 {
     m_loader.reset();
     m_parts.clear();
+    m_fill.reset();
     m_list->DeleteAllItems();
     m_records.clear();
     m_texts.clear();
@@ -288,21 +289,59 @@ QString TrapDlg::RowText(LPARAM index, int column) const
     }
 }
 
-void TrapDlg::AppendRows(size_t first, size_t last, int severity)
+void TrapDlg::AppendRows(size_t first, size_t last, int severity, const TrapHistoryKeyword *keyword)
 {
     QVector<LPARAM> data;
     data.reserve(qsizetype(last - first));
     for (size_t i = first; i < last; ++i)
-        if (severity < 0 || m_records[i].severity == severity)
+        if ((severity < 0 || m_records[i].severity == severity) && (!keyword || keyword->isIn(m_records[i])))
             data.append(LPARAM(i));
     m_list->AppendItems(data);
 }
 
-void TrapDlg::OnSelchangeCtrl1033()
+void TrapDlg::ShowRows(int severity, const QString &keyword)
 {
     m_list->DeleteAllItems();
-    AppendRows(0, m_records.size(), SeverityOfFilter(m_severity->GetCurSel()));
+    // Room for the most rows it can take, so that the rows shown are not moved as they grow.
+    m_list->SetItemCount(int(m_records.size()));
+    m_fill = std::make_unique<RowFill>();
+    m_fill->id = ++m_fills;
+    m_fill->severity = severity;
+    // Columns 0 to 4 are the record's texts as loaded.
+    if (!keyword.isEmpty())
+        m_fill->keyword = std::make_unique<TrapHistoryKeyword>(m_texts, keyword);
+    FillRows(m_fill->id);
+}
+
+void TrapDlg::FillRows(uint64_t fill)
+{
+    // A fill given up for a newer one, or for a reading.
+    if (!m_fill || m_fill->id != fill)
+        return;
+    // A million rows at once hold the window for half a second: a short
+    // history is shown at once, a long one a step a turn, the dialog
+    // loading meanwhile as when it reads.
+    constexpr size_t kRecordsPerTurn = 20000;
+    const size_t last = qMin(m_fill->next + kRecordsPerTurn, m_records.size());
+    AppendRows(m_fill->next, last, m_fill->severity, m_fill->keyword.get());
+    m_fill->next = last;
+    if (last < m_records.size()) {
+        if (!m_fill->inTurns)
+            ShowLoading(true);
+        m_fill->inTurns = true;
+        QTimer::singleShot(0, m_receiver.get(), [this, fill] { FillRows(fill); });
+        return;
+    }
+    const bool inTurns = m_fill->inTurns;
+    m_fill.reset();
+    if (inTurns)
+        ShowLoading(false);
     OnItemchangedList();
+}
+
+void TrapDlg::OnSelchangeCtrl1033()
+{
+    ShowRows(SeverityOfFilter(m_severity->GetCurSel()), QString());
 }
 
 void TrapDlg::OnButtonSearch()
@@ -310,7 +349,6 @@ void TrapDlg::OnButtonSearch()
     const QString keyword = m_keyword->GetWindowText();
     if (keyword.isEmpty())
         return;
-    // Columns 0 to 4 are the record's texts as loaded.
     const TrapHistoryKeyword search(m_texts, keyword);
     m_list->DeleteItemsIf([&](int row) { return !search.isIn(m_records[size_t(m_list->GetItemData(row))]); });
     OnItemchangedList();
@@ -318,11 +356,10 @@ void TrapDlg::OnButtonSearch()
 
 void TrapDlg::OnButtonSearchAll()
 {
+    // Every record again, less those the keyword removes: the rows a
+    // search of them all would leave, without showing the others first.
     m_severity->SetCurSel(3);
-    m_list->DeleteAllItems();
-    AppendRows(0, m_records.size(), -1);
-    OnButtonSearch();
-    OnItemchangedList();
+    ShowRows(-1, m_keyword->GetWindowText());
 }
 
 QStringList TrapDlg::ColumnTexts(int row, int count) const

@@ -31,8 +31,9 @@ public:
 
     BOOL OnInitDialog() override;
 
-    // Whether the log is still being read (the list fills as it comes).
-    bool IsLoading() const { return m_loader != nullptr; }
+    // Whether the log is still being read (the list fills as it comes), or
+    // a long list is being filled again.
+    bool IsLoading() const { return m_loader != nullptr || m_fill != nullptr; }
 
 private:
     // Reads the log in the background into the loaded records, filling
@@ -47,8 +48,13 @@ private:
     void FinishLoading();
     void ReserveForWholeLog(const TrapHistoryLoader::Part &part);
     void ShowLoading(bool loading);
-    // Rows for the loaded records of severity `severity` (-1 all), appended.
-    void AppendRows(size_t first, size_t last, int severity);
+    // Rows for the loaded records of severity `severity` (-1 all) that hold
+    // `keyword` (none: all), appended.
+    void AppendRows(size_t first, size_t last, int severity, const TrapHistoryKeyword *keyword = nullptr);
+    // Empties the list and shows the records of `severity` that hold
+    // `keyword` (empty: all): a long history in turns, as it loads.
+    void ShowRows(int severity, const QString &keyword);
+    void FillRows(uint64_t fill);
     // The text of a row in `column`, from its record.
     QString RowText(LPARAM index, int column) const;
 
@@ -92,6 +98,17 @@ private:
     // Parts read and not yet taken, in order; whether a turn to take them is due.
     std::deque<TrapHistoryLoader::Part> m_parts;
     bool m_turnDue = false;
+    // The rows being shown again, while a long list fills in turns.
+    struct RowFill
+    {
+        uint64_t id = 0;
+        size_t next = 0;
+        int severity = -1;
+        std::unique_ptr<TrapHistoryKeyword> keyword;
+        bool inTurns = false;
+    };
+    std::unique_ptr<RowFill> m_fill;
+    uint64_t m_fills = 0;
     // Receives the loader's parts on the user-interface thread.
     std::unique_ptr<QObject> m_receiver;
 };

@@ -563,6 +563,20 @@ TEST_F(TrapDlgTest, ALongLogFillsTheListInPartsWhileTheWindowAnswers)
         d.setText(IDC_KEYWORD, QStringLiteral("Event 4999"));
         d.click(IDC_SEARCH);
         EXPECT_EQ(listOf(d)->GetItemCount(), 11);
+        // Showing every row again fills the list in turns, the dialog loading meanwhile.
+        d.selectCombo(IDC_SEVERITY, QStringLiteral("Warning"));
+        EXPECT_TRUE(dialog.IsLoading());
+        EXPECT_FALSE(d.isEnabled(IDC_SEARCH));
+        ASSERT_TRUE(waitLoaded(dialog));
+        EXPECT_EQ(listOf(d)->GetItemCount(), count);
+        d.click(IDC_SEARCH_ALL);
+        EXPECT_TRUE(dialog.IsLoading());
+        EXPECT_FALSE(d.isEnabled(IDC_SAVE_TO_FILE));
+        ASSERT_TRUE(waitLoaded(dialog));
+        EXPECT_EQ(listOf(d)->GetItemCount(), 11) << "the keyword still applies";
+        EXPECT_EQ(d.text(IDC_SEVERITY), QStringLiteral("ALL"));
+        EXPECT_TRUE(d.isEnabled(IDC_SEARCH));
+        EXPECT_TRUE(d.isEnabled(IDC_CLEAR_HISTORY));
         d.click(IDC_CLOSE);
     });
     EXPECT_FALSE(titles.filter(QStringLiteral("Trap List - reading ")).isEmpty()) << "progress is shown";
