@@ -17,6 +17,7 @@
 #include "platform/framework/Menu.h"
 #include "platform/core/MessagePayload.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -197,6 +198,7 @@ void OrbaFileView::OnInitialUpdate()
     }
     list.SetImageList(&m_largeImages, LVSIL_NORMAL);
     list.SetImageList(&m_smallImages, LVSIL_SMALL);
+    list.SetTextCallback([this](LPARAM id, int column) { return memberText(uint32_t(id), column); });
     list.SetExtendedStyle(LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT);
     for (size_t i = 0; i < kColumns.size(); ++i)
         list.InsertColumn(int(i), LoadLangString(kColumns[i].header), LVCFMT_LEFT, kColumns[i].width);
@@ -207,11 +209,44 @@ int OrbaFileView::imageOf(const Node &node)
     return (node.m_cKind == NodeKind::Group ? kFirstGroupImage : kFirstDeviceImage) - node.m_cStatus;
 }
 
-QVector<QString> OrbaFileView::textsOf(const Node &node)
+QString OrbaFileView::textOf(const Node &node, int column)
 {
-    if (node.isDevice())
-        return {node.m_strName, node.m_strIP, node.m_strFirmware, statusText(node), node.m_strMac};
-    return {node.m_strName, QString(), QString(), statusText(node)};
+    switch (column) {
+    case 0:
+        return node.m_strName;
+    case 1:
+        return node.isDevice() ? node.m_strIP : QString();
+    case 2:
+        return node.isDevice() ? node.m_strFirmware : QString();
+    case kStatusColumn:
+        return statusText(node);
+    case 4:
+        return node.isDevice() ? node.m_strMac : QString();
+    default:
+        return QString();
+    }
+}
+
+QString OrbaFileView::memberText(uint32_t id, int column)
+{
+    OrbaDocument *map = document();
+    if (!map)
+        return QString();
+    platform::CAutoCriticalSection lock(&g_csDocument);
+    const QList<Node> &nodes = map->m_nodeList;
+    const auto found = std::lower_bound(m_memberIndex.cbegin(), m_memberIndex.cend(), id,
+                                        [](const std::pair<uint32_t, uint32_t> &entry, uint32_t key) {
+                                            return entry.first < key;
+                                        });
+    if (found != m_memberIndex.cend() && found->first == id && qsizetype(found->second) < nodes.size()
+        && nodes[found->second].m_nId == id)
+        return textOf(nodes[found->second], column);
+    // The list moved since the list was filled (a node added or deleted
+    // before the next rebuild).
+    for (const Node &node : nodes)
+        if (node.m_nId == id)
+            return textOf(node, column);
+    return QString();
 }
 
 void OrbaFileView::showGroupBackground()
@@ -244,27 +279,34 @@ void OrbaFileView::OnUpdate(framework::CView *sender, LPARAM hint, void *hintObj
     CListCtrl &list = GetListCtrl();
     list.DeleteAllItems();
     // All members at once: item by item, a list of thousands of devices
-    // takes seconds to fill.
-    QVector<QVector<QString>> texts;
+    // takes seconds to fill. The rows hold no texts: they are read from
+    // their nodes whenever they are shown or asked for.
     QVector<LPARAM> ids;
     QVector<int> images;
     QList<std::pair<int, QPoint>> placed;
+    m_memberIndex.clear();
     {
         platform::CAutoCriticalSection lock(&g_csDocument);
+        const QList<Node> &nodes = map->m_nodeList;
         const bool atRoot = map->m_nCurrentGroup == map->m_nRootId;
-        for (const Node &node : std::as_const(map->m_nodeList)) {
+        for (qsizetype i = 0; i < nodes.size(); ++i) {
+            const Node &node = nodes[i];
             const bool member = node.m_nParentId == map->m_nCurrentGroup
                                 || (atRoot && node.m_nParentId == 0 && node.m_cLevel == 1);
             if (!member)
                 continue;
             if (node.m_nPosX != 0 && node.m_nPosY != 0)
                 placed.append({int(ids.size()), QPoint(node.m_nPosX, node.m_nPosY)});
-            texts.append(textsOf(node));
             ids.append(LPARAM(node.m_nId));
             images.append(imageOf(node));
+            m_memberIndex.append({node.m_nId, uint32_t(i)});
         }
     }
-    list.AppendItems(texts, ids, images);
+    // The first node of an id is the one its row shows.
+    std::stable_sort(m_memberIndex.begin(), m_memberIndex.end(),
+                     [](const auto &a, const auto &b) { return a.first < b.first; });
+    m_memberIndex.squeeze();
+    list.AppendItems(ids, images);
     for (const auto &[row, position] : std::as_const(placed))
         list.SetItemPosition(row, position);
     if (map->m_nSortOrder != 0 && isReport())
@@ -305,8 +347,8 @@ LRESULT OrbaFileView::OnListDeviceStatus(WPARAM wParam, LPARAM lParam)
         if (!IsSameIpAddress(list.GetItemText(i, 1), address))
             continue;
         list.SetItemImage(i, kFirstDeviceImage - int(lParam));
-        if (map)
-            list.SetItemText(i, kStatusColumn, statusText(map->GetNodeCopy(uint32_t(list.GetItemData(i)))));
+        // The status column shows the node's status, which has changed.
+        list.RedrawItems(i, i);
         changed = true;
     }
     if (changed && map) {
@@ -332,7 +374,7 @@ LRESULT OrbaFileView::OnListGroupStatus(WPARAM wParam, LPARAM lParam)
     for (int i = 0; i < list.GetItemCount(); ++i) {
         if (list.GetItemText(i, 0) == group.m_strName && list.GetItemText(i, 1).size() <= 1) {
             list.SetItemImage(i, kFirstGroupImage - int(lParam));
-            list.SetItemText(i, kStatusColumn, QString::fromLatin1(StatusName(uint8_t(lParam))));
+            list.RedrawItems(i, i);
         }
     }
     return 0;

@@ -50,8 +50,11 @@ private:
     bool isReport() const;
     // The item image of a node.
     static int imageOf(const Node &node);
-    // The list's column texts of a member.
-    static QVector<QString> textsOf(const Node &node);
+    // The list's text of `node` in `column`.
+    static QString textOf(const Node &node, int column);
+    // The text of the member with `id`, read from its node; the rows keep
+    // no texts of their own.
+    QString memberText(uint32_t id, int column);
     void showGroupBackground();
     void sortItems();
     // Ids of the selected items, in item order.
@@ -106,6 +109,9 @@ private:
     // A PipeAddressRecord payload, the request.
     LRESULT EchoDeviceInfo(WPARAM wParam, LPARAM);
 
+    // The members' ids, in id order, with the places of their nodes in the
+    // node list when the list was filled: a row's node is found at once.
+    QVector<std::pair<uint32_t, uint32_t>> m_memberIndex;
     CImageList m_largeImages;
     CImageList m_smallImages;
     uint32_t m_dwListStyle;

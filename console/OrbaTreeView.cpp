@@ -18,6 +18,7 @@
 #include "platform/framework/WinApp.h"
 
 #include <QCursor>
+#include <algorithm>
 #include <QHash>
 #include <array>
 
@@ -194,24 +195,32 @@ void OrbaTreeView::OnUpdate(framework::CView *sender, LPARAM hint, void *hintObj
         if (!map->m_bRebuildTree && !map->m_bRebuildTree2)
             return;
 
-        // A node without an item gets one, appended under its parent's;
-        // a node with one gets its image up to date.
-        const auto place = [&](Node &node, HTREEITEM parent) {
-            const int image = (node.m_cKind == NodeKind::Group ? kGroupImage : kDeviceImage) - node.m_cStatus;
-            if (node.m_nId == 0) {
-                if (tree.isValid(parent))
-                    node.m_nId = tree.InsertItem(node.m_strName, image, image, parent, TVI_LAST);
-            } else {
-                tree.SetItemImage(node.m_nId, image, image);
+        // Nodes without an item get one, appended under their parent's, a
+        // whole level at once (item by item, a map of thousands of devices
+        // holds the window); nodes with one get their image up to date.
+        const auto place = [&](uint8_t level) {
+            QVector<CTreeCtrl::NewItem> added;
+            std::vector<qsizetype> owners;
+            for (qsizetype i = 0; i < nodes.size(); ++i) {
+                const Node &node = std::as_const(nodes)[i];
+                if (node.m_cLevel != level)
+                    continue;
+                const int image = (node.m_cKind == NodeKind::Group ? kGroupImage : kDeviceImage) - node.m_cStatus;
+                const HTREEITEM parent = level == 1 ? m_hRoot : node.m_nParentId;
+                if (node.m_nId != 0) {
+                    tree.SetItemImage(node.m_nId, image, image);
+                } else if (tree.isValid(parent)) {
+                    added.append({node.m_strName, image, parent});
+                    owners.push_back(i);
+                }
             }
+            const QVector<HTREEITEM> handles = tree.AppendItems(added);
+            for (size_t k = 0; k < owners.size(); ++k)
+                nodes[owners[k]].m_nId = handles[qsizetype(k)];
         };
-        bool anyAtLevelOne = false;
-        for (Node &node : nodes) {
-            if (node.m_cLevel != 1)
-                continue;
-            anyAtLevelOne = true;
-            place(node, m_hRoot);
-        }
+        const bool anyAtLevelOne = std::any_of(nodes.cbegin(), nodes.cend(),
+                                               [](const Node &node) { return node.m_cLevel == 1; });
+        place(1);
         SetRootStatus();
         if (!anyAtLevelOne)
             return;
@@ -228,13 +237,10 @@ void OrbaTreeView::OnUpdate(framework::CView *sender, LPARAM hint, void *hintObj
             }
             if (!any)
                 break;
-            for (Node &node : nodes) {
-                if (node.m_cLevel != level)
-                    continue;
-                if (node.m_nStoredParentId != 0 && node.m_nParentId == 0)
+            for (Node &node : nodes)
+                if (node.m_cLevel == level && node.m_nStoredParentId != 0 && node.m_nParentId == 0)
                     node.m_nParentId = parentByStoredId.value(node.m_nStoredParentId, 0);
-                place(node, node.m_nParentId);
-            }
+            place(level);
         }
     }
     map->m_bRebuildTree = 0;

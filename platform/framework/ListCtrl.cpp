@@ -285,14 +285,12 @@ int CListCtrl::InsertItem(const LVITEM &item)
     return row;
 }
 
-void CListCtrl::AppendItems(const QVector<QVector<QString>> &texts, const QVector<LPARAM> &data,
-                            const QVector<int> &images)
+void CListCtrl::AppendItems(const QVector<QVector<QString>> &texts, const QVector<LPARAM> &data)
 {
     QVector<ListModel::Item> added(texts.size());
     for (qsizetype i = 0; i < texts.size(); ++i) {
         added[i].texts = texts[i];
         added[i].data = data.value(i);
-        added[i].image = images.value(i, -1);
     }
     m_quiet = true;
     m_model->appendItems(std::move(added));
@@ -306,11 +304,13 @@ void CListCtrl::SetTextCallback(std::function<QString(LPARAM, int)> callback)
     m_model->changedAll();
 }
 
-void CListCtrl::AppendItems(const QVector<LPARAM> &data)
+void CListCtrl::AppendItems(const QVector<LPARAM> &data, const QVector<int> &images)
 {
     QVector<ListModel::Item> added(data.size());
-    for (qsizetype i = 0; i < data.size(); ++i)
+    for (qsizetype i = 0; i < data.size(); ++i) {
         added[i].data = data[i];
+        added[i].image = images.value(i, -1);
+    }
     m_quiet = true;
     m_model->appendItems(std::move(added));
     m_lastStates.resize(GetItemCount());
@@ -465,6 +465,14 @@ BOOL CListCtrl::SetItemImage(int nItem, int image)
         return FALSE;
     m_model->items[nItem].image = image;
     emit m_model->dataChanged(m_model->index(nItem, 0), m_model->index(nItem, 0));
+    return TRUE;
+}
+
+BOOL CListCtrl::RedrawItems(int first, int last)
+{
+    if (!validItem(first) || !validItem(last) || first > last)
+        return FALSE;
+    emit m_model->dataChanged(m_model->index(first, 0), m_model->index(last, m_model->columnCount() - 1));
     return TRUE;
 }
 

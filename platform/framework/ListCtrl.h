@@ -171,18 +171,17 @@ public:
     QString GetItemText(int nItem, int nSubItem) const;
     // For lists of many thousands of items, where one call per item costs
     // too much: appends an item per entry of `texts` (its column texts)
-    // with the item data of `data` and the image of `images` (none where
-    // they are shorter); and deletes, in one step, every item whose row
-    // `remove` picks (the items left keep their order).
-    void AppendItems(const QVector<QVector<QString>> &texts, const QVector<LPARAM> &data,
-                     const QVector<int> &images = {});
+    // with the item data of `data`; and deletes, in one step, every item
+    // whose row `remove` picks (the items left keep their order).
+    void AppendItems(const QVector<QVector<QString>> &texts, const QVector<LPARAM> &data);
     int DeleteItemsIf(const std::function<bool(int row)> &remove);
     // A list too long to hold the texts of every row: items appended with
     // their data alone ask `callback` for their texts by data and column
-    // whenever they are shown or read; a text set on such an item makes it
-    // keep all of its texts from then on.
+    // whenever they are shown or read (with the image of `images`, none
+    // where it is shorter); a text set on such an item makes it keep all of
+    // its texts from then on.
     void SetTextCallback(std::function<QString(LPARAM data, int subItem)> callback);
-    void AppendItems(const QVector<LPARAM> &data);
+    void AppendItems(const QVector<LPARAM> &data, const QVector<int> &images = {});
     // Room for `count` items in all, so that a list filled in many steps
     // does not move what it holds each time it outgrows its room.
     void SetItemCount(int count);
@@ -194,6 +193,8 @@ public:
     BOOL GetItem(LVITEM &item) const; // fills what item.mask asks for
     int GetItemImage(int nItem) const;
     BOOL SetItemImage(int nItem, int image);
+    // Shows the items anew: what the text callback gives for them changed.
+    BOOL RedrawItems(int first, int last);
     // nItem -1 applies the state to every item.
     BOOL SetItemState(int nItem, UINT state, UINT mask);
     UINT GetItemState(int nItem, UINT mask) const;

@@ -33,7 +33,7 @@ HTREEITEM nextHandle()
 class TreeItem : public QTreeWidgetItem
 {
 public:
-    TreeItem(CTreeCtrl *owner, HTREEITEM handle) : m_owner(owner), handle(handle) {}
+    explicit TreeItem(HTREEITEM handle) : handle(handle) {}
 
     // The label is held here rather than in the item's table of roles,
     // which costs two allocations an item: a map has tens of thousands.
@@ -49,12 +49,16 @@ public:
 
     QVariant data(int column, int role) const override
     {
-        switch (role) {
-        case Qt::DisplayRole:
-        case Qt::EditRole:
+        if (role == Qt::DisplayRole || role == Qt::EditRole)
             return column == 0 ? QVariant(label) : QTreeWidgetItem::data(column, role);
+        // The control is asked through the view rather than kept in every
+        // item: a map has tens of thousands of them.
+        const CTreeCtrl *owner = treeWidget() ? static_cast<const CTreeCtrl *>(treeWidget()->parentWidget()) : nullptr;
+        if (!owner)
+            return QTreeWidgetItem::data(column, role);
+        switch (role) {
         case Qt::DecorationRole: {
-            const CImageList *list = m_owner->m_images;
+            const CImageList *list = owner->m_images;
             if (!list)
                 return QVariant();
             const QPixmap normal = list->pixmap(image);
@@ -76,14 +80,14 @@ public:
             return QVariant();
         case Qt::FontRole:
             if (state & TVIS_BOLD) {
-                QFont font = m_owner->font();
+                QFont font = owner->font();
                 font.setBold(true);
                 return font;
             }
             return QVariant();
         case Qt::SizeHintRole:
-            if (m_owner->m_itemHeight > 0)
-                return QSize(-1, m_owner->m_itemHeight);
+            if (owner->m_itemHeight > 0)
+                return QSize(-1, owner->m_itemHeight);
             return QVariant();
         default:
             return QTreeWidgetItem::data(column, role);
@@ -92,10 +96,8 @@ public:
 
     void changed() { emitDataChanged(); }
 
-    CTreeCtrl *m_owner;
     const HTREEITEM handle;
     QString label;
-    DWORD_PTR itemData = 0;
     int image = 0;
     int selectedImage = 0;
     UINT state = 0;
@@ -228,7 +230,7 @@ HTREEITEM CTreeCtrl::InsertItem(const QString &text, int image, int selectedImag
     const HTREEITEM handle = nextHandle();
     if (!handle)
         return 0;
-    auto *item = new TreeItem(this, handle);
+    auto *item = new TreeItem(handle);
     item->setText(0, text);
     item->image = image;
     item->selectedImage = selectedImage;
@@ -244,12 +246,49 @@ HTREEITEM CTreeCtrl::InsertItem(const QString &text, HTREEITEM parent, HTREEITEM
     return InsertItem(text, 0, 0, parent, after);
 }
 
+QVector<HTREEITEM> CTreeCtrl::AppendItems(const QVector<NewItem> &items)
+{
+    QVector<HTREEITEM> handles(items.size(), 0);
+    // The children of each parent go in at once, in the order given.
+    QList<QTreeWidgetItem *> parents;
+    QHash<QTreeWidgetItem *, QList<QTreeWidgetItem *>> children;
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const NewItem &wanted = items[i];
+        QTreeWidgetItem *parent = nullptr;
+        if (wanted.parent == TVI_ROOT || wanted.parent == 0)
+            parent = m_view->invisibleRootItem();
+        else if (TreeItem *p = itemOf(wanted.parent))
+            parent = p;
+        else
+            continue;
+        const HTREEITEM handle = nextHandle();
+        if (!handle)
+            break;
+        auto *item = new TreeItem(handle);
+        item->label = wanted.text;
+        item->image = wanted.image;
+        item->selectedImage = wanted.image;
+        m_items.insert(handle, item);
+        handles[i] = handle;
+        QList<QTreeWidgetItem *> &siblings = children[parent];
+        if (siblings.isEmpty())
+            parents.append(parent);
+        siblings.append(item);
+    }
+    m_quiet = true;
+    for (QTreeWidgetItem *parent : std::as_const(parents))
+        parent->addChildren(children.value(parent));
+    m_quiet = false;
+    return handles;
+}
+
 void CTreeCtrl::forget(QTreeWidgetItem *item)
 {
     for (int i = 0; i < item->childCount(); ++i)
         forget(item->child(i));
     const HTREEITEM handle = handleOf(item);
     m_items.remove(handle);
+    m_itemData.remove(handle);
     if (m_dropTarget == handle)
         m_dropTarget = 0;
     if (m_lastSelected == handle)
@@ -295,6 +334,7 @@ BOOL CTreeCtrl::DeleteAllItems()
     m_view->clear();
     m_quiet = false;
     m_items.clear();
+    m_itemData.clear();
     m_dropTarget = 0;
     m_lastSelected = 0;
     return TRUE;
@@ -418,7 +458,7 @@ BOOL CTreeCtrl::SetItemText(HTREEITEM handle, const QString &text)
 DWORD_PTR CTreeCtrl::GetItemData(HTREEITEM handle) const
 {
     TreeItem *item = itemOf(handle);
-    return item ? item->itemData : 0;
+    return item ? m_itemData.value(handle, 0) : 0;
 }
 
 BOOL CTreeCtrl::SetItemData(HTREEITEM handle, DWORD_PTR data)
@@ -426,7 +466,10 @@ BOOL CTreeCtrl::SetItemData(HTREEITEM handle, DWORD_PTR data)
     TreeItem *item = itemOf(handle);
     if (!item)
         return FALSE;
-    item->itemData = data;
+    if (data)
+        m_itemData.insert(handle, data);
+    else
+        m_itemData.remove(handle);
     return TRUE;
 }
 

@@ -12,6 +12,7 @@
 #include <QRect>
 #include <QString>
 #include <QTimer>
+#include <QVector>
 #include <QWidget>
 
 class CEdit;
@@ -98,6 +99,17 @@ public:
     HTREEITEM InsertItem(const QString &text, int image, int selectedImage, HTREEITEM parent = TVI_ROOT,
                          HTREEITEM after = TVI_LAST);
     HTREEITEM InsertItem(const QString &text, HTREEITEM parent = TVI_ROOT, HTREEITEM after = TVI_LAST);
+    // For trees of many thousands of items, where one insertion per item
+    // costs too much: appends every item last under its parent, in the order
+    // given, with the handles that inserting them one by one would give
+    // (0 for an item whose parent is no item).
+    struct NewItem
+    {
+        QString text;
+        int image = 0;
+        HTREEITEM parent = TVI_ROOT;
+    };
+    QVector<HTREEITEM> AppendItems(const QVector<NewItem> &items);
     // Deletes the item and everything below it; TVI_ROOT deletes all.
     BOOL DeleteItem(HTREEITEM item);
     BOOL DeleteAllItems();
@@ -184,6 +196,8 @@ private:
 
     TreeView *m_view;
     QHash<HTREEITEM, TreeItem *> m_items;
+    // Item data, of the few items that have any.
+    QHash<HTREEITEM, DWORD_PTR> m_itemData;
     CImageList *m_images = nullptr;
     CImageList *m_stateImages = nullptr;
     HTREEITEM m_dropTarget = 0;

@@ -526,6 +526,29 @@ TEST_F(MapViews, ANewMapWhileAGroupIsSelectedLeavesOnlyTheRoot)
     EXPECT_EQ(list().GetItemCount(), 0);
 }
 
+// The rows keep no texts of their own: each row reads its node, found by
+// the row's id also when the node list moved before the next rebuild (a
+// node put in front, another taken out), and shows what the node holds now.
+TEST_F(MapViews, TheListsRowsReadTheirNodes)
+{
+    openMapFile(storedMap());
+    clickTree(idOf("Room"));
+    const QStringList names{"UPS-A", "UPS-B", "Cabinet"};
+    ASSERT_EQ(listColumn(0), names);
+    {
+        platform::CAutoCriticalSection lock(&g_csDocument);
+        QList<Node> &nodes = m_document->m_nodeList;
+        nodes.prepend(node(NodeKind::Device, 7900, 0, 1, "Newcomer", "127.0.0.50"));
+        nodes.removeIf([](const Node &n) { return n.m_strName == "Spare"; });
+        for (Node &n : nodes)
+            if (n.m_strName == "UPS-B")
+                n.m_strFirmware = QStringLiteral("v3.0");
+    }
+    EXPECT_EQ(listColumn(0), names);
+    EXPECT_EQ(listColumn(1), (QStringList{"127.0.0.2", "127.0.0.3", ""}));
+    EXPECT_EQ(listColumn(2), (QStringList{"?", "v3.0", ""}));
+}
+
 TEST_F(MapViews, BothPanesShowANestedMapWithItsStatuses)
 {
     QList<Node> nodes = storedMap();

@@ -131,6 +131,30 @@ TEST_F(Tree, NavigationAndInsertPlaces)
     EXPECT_EQ(tree.GetItemState(group1, TVIS_EXPANDED), TVIS_EXPANDED);
 }
 
+// Many items at once: each last under its parent, in the order given, with
+// the handles one insertion after another would give; an item under no item
+// gets none and takes no handle.
+TEST_F(Tree, AppendItemsPutsEachLastUnderItsParentInOrder)
+{
+    const QVector<HTREEITEM> added = tree.AppendItems(
+        {{"Dev C", 1, group1}, {"Group3", 0, root}, {"Lost", 1, 0xABCDEF}, {"Dev D", 2, group1}, {"Top", 2, 0}});
+    ASSERT_EQ(added.size(), 5);
+    EXPECT_EQ(added[2], 0u);
+    EXPECT_EQ(added[1], added[0] + 1);
+    EXPECT_EQ(added[3], added[1] + 1);
+    EXPECT_EQ(added[4], added[3] + 1);
+    EXPECT_EQ(tree.InsertItem("Next"), added[4] + 1);
+    EXPECT_EQ(children(group1), (QStringList{"Dev A", "Dev B", "Dev C", "Dev D"}));
+    EXPECT_EQ(children(root), (QStringList{"Group1", "Group2", "Group3"}));
+    EXPECT_EQ(children(TVI_ROOT), (QStringList{"Velmora", "Top", "Next"}));
+    EXPECT_EQ(tree.GetParentItem(added[3]), group1);
+    int image = -1, selected = -1;
+    ASSERT_TRUE(tree.GetItemImage(added[3], image, selected));
+    EXPECT_EQ(image, 2);
+    EXPECT_EQ(selected, 2);
+    EXPECT_EQ(tree.GetCount(), 10u);
+}
+
 TEST_F(Tree, SelectionNotifiesAndLeavesADeletedItem)
 {
     QList<TreeViewNotify> changes;
