@@ -1,6 +1,6 @@
 // The two panes on a big map: 10,000 devices in 200 groups, one of them
 // holding 1,000, or all at the top. Opening the map file until the tree and
-// the list show it (and have laid it out),
+// the list show it (and have laid it out), also over the same map shown,
 // selecting the big group in the tree (the list shows its 1,000 devices),
 // sorting those rows by address, and one device's status change through the
 // main frame's roll-up to both panes; and the idle pass that sets the
@@ -112,13 +112,19 @@ void letTheViewsSettle()
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
-void openInto(benchmark::State &state, const QString &map)
+// Into empty panes, or over the same map shown (which the open takes down).
+void openInto(benchmark::State &state, const QString &map, bool overShownMap = false)
 {
     Panes &p = panes();
+    if (overShownMap) {
+        p.open(map);
+        letTheViewsSettle();
+    }
     WindowWatchdog &dog = watchdog();
     for (auto _ : state) {
         state.PauseTiming();
-        p.document.DeleteContents();
+        if (!overShownMap)
+            p.document.DeleteContents();
         letTheViewsSettle();
         state.ResumeTiming();
         dog.watch();
@@ -144,6 +150,12 @@ void OpenMapOfDevicesAtTheTop(benchmark::State &state)
     openInto(state, panes().flatPath);
 }
 BENCHMARK(OpenMapOfDevicesAtTheTop)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void ReopenMapOfDevicesAtTheTop(benchmark::State &state)
+{
+    openInto(state, panes().flatPath, true);
+}
+BENCHMARK(ReopenMapOfDevicesAtTheTop)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void SelectGroupOf1000Devices(benchmark::State &state)
 {

@@ -258,8 +258,9 @@ void OrbaTreeView::ResetTree()
             DeleteItemQuietly(item);
         item = next;
     }
-    while (const HTREEITEM child = tree.GetChildItem(m_hRoot))
-        DeleteItemQuietly(child);
+    ++m_nQuietDeletes;
+    tree.DeleteChildren(m_hRoot);
+    --m_nQuietDeletes;
     if (m_hRoot)
         tree.SetItemImage(m_hRoot, kRootImage, kRootImage);
     if (framework::CWnd *frame = GetParentFrame())

@@ -174,6 +174,8 @@ OrbaMap::MapRead OrbaMap::readMap(const QString &path, QString *error)
     bool readable = false;
     QString failure;
     std::optional<LoadedMap> loaded;
+    // Messages to the windows wait meanwhile: they are handled after the
+    // open, against the map it gives, as they would be without the worker.
     platform::RunWhileAnswering([&] {
         QFile file(path);
         QByteArray bytes;
@@ -195,7 +197,7 @@ OrbaMap::MapRead OrbaMap::readMap(const QString &path, QString *error)
         } catch (const platform::CArchiveException &e) {
             failure = QString::fromLatin1(e.what());
         }
-    });
+    }, platform::HeldBack::UserInputAndMessages);
     if (error && !failure.isEmpty())
         *error = failure;
     if (!readable)

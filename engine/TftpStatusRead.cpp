@@ -8,6 +8,7 @@
 #include "platform/core/Trace.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 
 #include <array>
 #include <cstring>
@@ -22,6 +23,7 @@ constexpr qsizetype kValueLimit = 39;   // values pass through 40-byte fields
 const uint8_t kReadRequest[16] = {0x00, 0x01, 's', 'y', 's', 'i', 'n', 'f', 'o', 0x00, 'o', 'c', 't', 'e', 't', 0x00};
 const uint8_t kAcknowledge[4] = {0x00, 0x04, 0x00, 0x01};
 
+// The received bytes, read where they lie.
 class Text
 {
 public:
@@ -74,7 +76,7 @@ public:
     }
 
 private:
-    QByteArray m_bytes;
+    QByteArrayView m_bytes;
 };
 
 enum class Fault { None, OpenSocket, Option, BadAddress };

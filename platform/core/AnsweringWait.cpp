@@ -1,6 +1,7 @@
 #include "platform/core/AnsweringWait.h"
 
 #include "platform/core/PostCall.h"
+#include "platform/core/ThreadQueue.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -10,7 +11,7 @@
 
 namespace platform {
 
-void RunWhileAnswering(const std::function<void()> &work)
+void RunWhileAnswering(const std::function<void()> &work, HeldBack held)
 {
     const QCoreApplication *app = QCoreApplication::instance();
     if (!app || QThread::currentThread() != app->thread()) {
@@ -27,8 +28,13 @@ void RunWhileAnswering(const std::function<void()> &work)
         }
         PostCall(&loop, [&loop] { loop.quit(); });
     });
+    ThreadQueue *queue = held == HeldBack::UserInputAndMessages ? ThreadQueue::current() : nullptr;
+    if (queue)
+        queue->holdMessages(true);
     loop.exec(QEventLoop::ExcludeUserInputEvents);
     worker.join();
+    if (queue)
+        queue->holdMessages(false);
     if (failure)
         std::rethrow_exception(failure);
 }

@@ -12,6 +12,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QTimerEvent>
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <unordered_map>
@@ -220,8 +221,32 @@ void ThreadQueue::handleIncomingSends()
     }
 }
 
+void ThreadQueue::holdMessages(bool hold)
+{
+    m_held += hold ? 1 : -1;
+    if (m_held > 0)
+        return;
+    // Ahead of whatever was posted since, in the order they came.
+    for (std::unique_ptr<QEvent> &held : m_heldEvents) {
+        QEvent *event = held.release();
+        handOver(event);
+        QCoreApplication::postEvent(this, event, Qt::HighEventPriority);
+    }
+    m_heldEvents.clear();
+}
+
 bool ThreadQueue::event(QEvent *event)
 {
+    if (m_held > 0 && (event->type() == kMessageEvent || event->type() == kWakeEvent)) {
+        takeOver(event);
+        if (event->type() == kWakeEvent) {
+            m_heldEvents.push_back(std::make_unique<QEvent>(kWakeEvent));
+        } else {
+            auto *message = static_cast<MessageEvent *>(event);
+            m_heldEvents.push_back(std::make_unique<MessageEvent>(message->msg, std::move(message->payload), m_waiting));
+        }
+        return true;
+    }
     if (event->type() == kMessageEvent) {
         auto *message = static_cast<MessageEvent *>(event);
         takeOver(message);
@@ -333,6 +358,18 @@ void ThreadQueue::timerEvent(QTimerEvent *event)
     msg.hwnd = it->first;
     msg.message = WM_TIMER;
     msg.wParam = it->second;
+    if (m_held > 0) {
+        // A timer that came up meanwhile fires once afterwards.
+        const bool waiting = std::any_of(m_heldEvents.cbegin(), m_heldEvents.cend(), [&](const auto &held) {
+            if (held->type() != kMessageEvent)
+                return false;
+            const MSG &other = static_cast<const MessageEvent *>(held.get())->msg;
+            return other.hwnd == msg.hwnd && other.message == WM_TIMER && other.wParam == msg.wParam;
+        });
+        if (!waiting)
+            m_heldEvents.push_back(std::make_unique<MessageEvent>(msg, nullptr, m_waiting));
+        return;
+    }
     dispatch(msg, nullptr);
 }
 

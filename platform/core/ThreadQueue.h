@@ -15,6 +15,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 class QEventLoop;
 
@@ -85,6 +86,10 @@ public:
 
     // While > 0, quit messages are dropped undispatched.
     void setDropQuit(bool drop) { m_dropQuit += drop ? 1 : -1; }
+    // While held, the posted messages, timers and messages sent from other
+    // threads that come up wait; when the last hold ends they come first,
+    // in their order, as if the thread had been busy all that time.
+    void holdMessages(bool hold);
     // Counts every dispatched message; waits use it to notice input.
     quint64 dispatchedCount() const { return m_dispatched; }
 
@@ -114,6 +119,8 @@ private:
     bool m_quit = false;
     int m_quitCode = 0;
     int m_dropQuit = 0;
+    int m_held = 0;
+    std::vector<std::unique_ptr<QEvent>> m_heldEvents;
     quint64 m_dispatched = 0;
     // Shared with the posted messages, which may outlive the queue's members.
     std::shared_ptr<std::atomic<size_t>> m_waiting = std::make_shared<std::atomic<size_t>>(0);

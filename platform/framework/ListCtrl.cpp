@@ -697,6 +697,8 @@ BOOL CListCtrl::EnsureVisible(int nItem, BOOL partialOK)
 {
     if (!validItem(nItem))
         return FALSE;
+    if (!isReport())
+        m_icons->settle();
     const QModelIndex index = m_model->index(nItem, 0);
     const QRect rect = currentView()->visualRect(index);
     if (partialOK && rect.intersects(viewportWidget()->rect()))
@@ -714,6 +716,8 @@ int CListCtrl::SubItemHitTest(QPoint point, int *subItem, UINT *flags) const
         *flags = LVHT_NOWHERE;
     if (!viewportWidget()->rect().contains(p))
         return -1;
+    if (!isReport())
+        m_icons->settle();
     const QModelIndex index = currentView()->indexAt(p);
     if (!index.isValid())
         return -1;
@@ -764,6 +768,7 @@ QRect CListCtrl::itemRect(int row, UINT code) const
     case LVIR_LABEL:
         return m_icons->textRect(first);
     default:
+        m_icons->settle();
         return m_icons->visualRect(first);
     }
 }
@@ -799,6 +804,7 @@ BOOL CListCtrl::Arrange(UINT)
     if (isReport())
         return FALSE;
     m_icons->doItemsLayout();
+    m_icons->settle();
     return TRUE;
 }
 

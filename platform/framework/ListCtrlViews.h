@@ -421,6 +421,8 @@ private:
 class ListIconView : public RoutedView<QListView>
 {
 public:
+    static constexpr int kLayoutBatch = 1000;
+
     explicit ListIconView(CListCtrl *owner) : RoutedView<QListView>(owner, owner, owner), m_owner(owner)
     {
         setViewMode(IconMode);
@@ -431,17 +433,43 @@ public:
         setResizeMode(Fixed);
         setWordWrap(true);
         setSpacing(8);
+        // Thousands of labels are measured and placed a batch at a time,
+        // the window answering between two; a shorter list in one go.
+        setLayoutMode(Batched);
+        setBatchSize(kLayoutBatch);
     }
 
-    QRect itemBounds(const QModelIndex &index) const { return rectForIndex(index); }
-    void placeItem(const QModelIndex &index, QPoint position) { setPositionForIndex(position, index); }
-    QRect decorationRect(const QModelIndex &index) const
+    // Lays out what batches have not reached yet, so that every item has
+    // its place before one is asked for or set.
+    void settle()
     {
+        const int rows = model() ? model()->rowCount(rootIndex()) : 0;
+        if (rows <= kLayoutBatch || rectForIndex(model()->index(rows - 1, modelColumn(), rootIndex())).isValid())
+            return;
+        setLayoutMode(SinglePass);
+        doItemsLayout();
+        setLayoutMode(Batched);
+    }
+
+    QRect itemBounds(const QModelIndex &index)
+    {
+        settle();
+        return rectForIndex(index);
+    }
+    void placeItem(const QModelIndex &index, QPoint position)
+    {
+        settle();
+        setPositionForIndex(position, index);
+    }
+    QRect decorationRect(const QModelIndex &index)
+    {
+        settle();
         const QStyleOptionViewItem option = itemOption(index, true);
         return style()->subElementRect(QStyle::SE_ItemViewItemDecoration, &option, this);
     }
-    QRect textRect(const QModelIndex &index) const
+    QRect textRect(const QModelIndex &index)
     {
+        settle();
         const QStyleOptionViewItem option = itemOption(index, true);
         return style()->subElementRect(QStyle::SE_ItemViewItemText, &option, this);
     }

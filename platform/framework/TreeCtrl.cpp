@@ -327,6 +327,32 @@ BOOL CTreeCtrl::DeleteItem(HTREEITEM handle)
     return TRUE;
 }
 
+BOOL CTreeCtrl::DeleteChildren(HTREEITEM handle)
+{
+    TreeItem *item = itemOf(handle);
+    if (!item)
+        return FALSE;
+    auto below = [item](QTreeWidgetItem *other) {
+        for (other = other ? other->parent() : nullptr; other; other = other->parent())
+            if (other == item)
+                return true;
+        return false;
+    };
+    if (GetEditControl() && below(itemOf(m_editItem)))
+        finishLabelEdit(false);
+    if (below(itemOf(GetSelectedItem())))
+        SelectItem(handle);
+    m_quiet = true;
+    const QList<QTreeWidgetItem *> children = item->takeChildren();
+    m_quiet = false;
+    for (QTreeWidgetItem *child : children)
+        forget(child);
+    m_quiet = true;
+    qDeleteAll(children);
+    m_quiet = false;
+    return TRUE;
+}
+
 BOOL CTreeCtrl::DeleteAllItems()
 {
     finishLabelEdit(false);

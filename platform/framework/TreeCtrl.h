@@ -112,6 +112,10 @@ public:
     QVector<HTREEITEM> AppendItems(const QVector<NewItem> &items);
     // Deletes the item and everything below it; TVI_ROOT deletes all.
     BOOL DeleteItem(HTREEITEM item);
+    // Deletes everything below `item` in one step (one by one, the children
+    // of a big map's root take long); the selection among them moves to
+    // `item` first.
+    BOOL DeleteChildren(HTREEITEM item);
     BOOL DeleteAllItems();
     UINT GetCount() const { return UINT(m_items.size()); }
     bool isValid(HTREEITEM item) const { return m_items.contains(item); }

@@ -385,6 +385,38 @@ TEST(ListIcons, PositionsHitTestAndViewSwitch)
     EXPECT_EQ(list.currentView()->metaObject()->className(), QString("QListView"));
 }
 
+// A long icon list is laid out a batch at a time, the window answering in
+// between; yet every item has its place as soon as one is asked for or set,
+// the place a layout in one go gives, and a place set is kept.
+TEST(ListIcons, ALongListIsLaidOutInBatchesWithEveryPlaceAtHand)
+{
+    CListCtrl batched(nullptr, LVS_ICON);
+    CListCtrl asked(nullptr, LVS_ICON);
+    QVector<QVector<QString>> texts;
+    for (int i = 0; i < 2500; ++i)
+        texts.append({QStringLiteral("UPS %1").arg(i)});
+    for (CListCtrl *list : {&batched, &asked}) {
+        list->resize(500, 400);
+        list->AppendItems(texts, {});
+        list->show();
+    }
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&asked));
+    QPoint last;
+    ASSERT_TRUE(asked.GetItemPosition(2499, &last));
+    EXPECT_NE(last, QPoint());
+    ASSERT_TRUE(asked.SetItemPosition(2498, QPoint(20, 30)));
+    QTest::qWait(300);
+    QPoint placed;
+    asked.GetItemPosition(2498, &placed);
+    EXPECT_EQ(placed, QPoint(20, 30));
+    for (const int row : {0, 999, 1000, 2499}) {
+        QPoint inBatches, inOneGo;
+        batched.GetItemPosition(row, &inBatches);
+        asked.GetItemPosition(row, &inOneGo);
+        EXPECT_EQ(inBatches, inOneGo) << row;
+    }
+}
+
 TEST(ListIcons, DragStartsAfterTheMouseMovesOnAnItem)
 {
     CListCtrl list(nullptr, LVS_ICON);

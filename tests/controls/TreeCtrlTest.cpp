@@ -155,6 +155,26 @@ TEST_F(Tree, AppendItemsPutsEachLastUnderItsParentInOrder)
     EXPECT_EQ(tree.GetCount(), 10u);
 }
 
+// Everything below an item goes in one step; a selection among it moves
+// to the item and says so, and the handles are gone for good.
+TEST_F(Tree, DeleteChildrenTakesTheWholeSubtree)
+{
+    tree.SelectItem(devB);
+    QList<HTREEITEM> selected;
+    QObject::connect(&tree, &CTreeCtrl::selChanged, [&](const TreeViewNotify &n) { selected << n.itemNew; });
+    EXPECT_TRUE(tree.DeleteChildren(root));
+    EXPECT_EQ(selected, QList<HTREEITEM>{root});
+    EXPECT_EQ(tree.GetSelectedItem(), root);
+    EXPECT_EQ(tree.GetCount(), 1u);
+    EXPECT_FALSE(tree.ItemHasChildren(root));
+    for (const HTREEITEM gone : {group1, group2, devA, devB})
+        EXPECT_FALSE(tree.isValid(gone));
+    EXPECT_FALSE(tree.DeleteChildren(devA));
+    const HTREEITEM again = tree.InsertItem("Group3", root);
+    EXPECT_GT(again, devB);
+    EXPECT_EQ(children(root), QStringList{"Group3"});
+}
+
 TEST_F(Tree, SelectionNotifiesAndLeavesADeletedItem)
 {
     QList<TreeViewNotify> changes;

@@ -2,6 +2,7 @@
 #include "console/OrbaDocument.h"
 #include "engine/TrapLog.h"
 #include "platform/core/MessageBoxService.h"
+#include "platform/core/MessageTarget.h"
 #include "platform/core/PostCall.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/core/Registry.h"
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <future>
 #include <csignal>
 #include <thread>
 #include <sys/resource.h>
@@ -274,9 +276,23 @@ TEST_F(MapFileTest, OpeningDoesNotWaitForTheSettingsFile)
 // A map file on a disk that answers late (a pipe here): while it is read,
 // the window thread goes on with its posted work. The bytes come from a
 // call posted to the window thread, or after 3 s from another thread when
-// that call does not run meanwhile.
+// that call does not run meanwhile. Window messages wait for the open, in
+// their order, as they would behind an open that held the thread.
 TEST_F(MapFileTest, TheWindowThreadAnswersWhileAMapFileIsRead)
 {
+    class Window : public platform::MessageTarget
+    {
+    public:
+        Window() { CreateHandle(); }
+        ~Window() override { DestroyHandle(); }
+        LRESULT WindowProc(UINT message, WPARAM, LPARAM) override
+        {
+            handled << message;
+            return 0;
+        }
+        QList<UINT> handled;
+    } window;
+    platform::PostMessage(window.GetSafeHwnd(), WM_USER + 1, 0, 0);
     using namespace std::chrono_literals;
     const QByteArray bytes = header(2, 1) + deviceRecord() + deviceRecord();
     const QByteArray fifo = QFile::encodeName(path("slow.mapv4"));
@@ -293,19 +309,27 @@ TEST_F(MapFileTest, TheWindowThreadAnswersWhileAMapFileIsRead)
         ::close(fd);
     };
     bool givenByWindowThread = false;
+    qsizetype handledWhileRead = -1;
     platform::PostCall(qApp, [&] {
         givenByWindowThread = !written;
+        handledWhileRead = window.handled.size();
+        platform::PostMessage(window.GetSafeHwnd(), WM_USER + 2, 0, 0);
         give();
     });
-    std::thread late([&] {
-        std::this_thread::sleep_for(3s);
-        give();
+    std::promise<void> readDone;
+    std::thread late([&, done = readDone.get_future()] {
+        if (done.wait_for(3s) == std::future_status::timeout)
+            give();
     });
     EXPECT_TRUE(doc.ReadMapFile(path("slow.mapv4")));
+    readDone.set_value();
     late.join();
     QCoreApplication::processEvents();
     EXPECT_TRUE(givenByWindowThread);
     EXPECT_EQ(doc.m_nodeList.size(), 2);
+    EXPECT_EQ(handledWhileRead, 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.handled, (QList<UINT>{WM_USER + 1, WM_USER + 2}));
 }
 
 TEST_F(MapFileTest, ForeignFileGivesTheFormatMessageAndAnEmptyMap)
