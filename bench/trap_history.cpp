@@ -161,6 +161,7 @@ void BM_SearchWholeMap(benchmark::State &state)
     state.counters["all_stall_max_ms"] = double(allDog.longestStallMs());
     state.counters["all_stall_ran_ms"] = allDog.longestStallRunningMs();
     state.counters["rows_left"] = double(list->GetItemCount());
+    state.counters["peak_MB"] = peakMegabytes();
     dialog.DestroyWindow();
 }
 
@@ -188,6 +189,7 @@ void BM_SortWholeMapByDeviceName(benchmark::State &state)
     }
     state.counters["last_step_ms"] = sortMs;
     state.counters["rows"] = double(list->GetItemCount());
+    state.counters["peak_MB"] = peakMegabytes();
     dog.report(state);
     dialog.DestroyWindow();
 }

@@ -25,6 +25,7 @@
 
 #include <QCursor>
 #include <QMainWindow>
+#include <QTimer>
 #include <algorithm>
 
 namespace {
@@ -166,14 +167,27 @@ LRESULT CMainFrameWnd::OnDeviceStatus(WPARAM wParam, LPARAM lParam)
 
 LRESULT CMainFrameWnd::OnTrapEvents(WPARAM, LPARAM)
 {
+    // The turns run on a timer: a storm's wakes, taken as posted messages
+    // one after the other, kept the window's timers from running for
+    // hundreds of milliseconds. A wake that comes while a turn is due adds
+    // nothing: that turn takes what waits.
+    if (!m_trapTurnDue) {
+        m_trapTurnDue = true;
+        QTimer::singleShot(0, GetWidget(), [this] { TakeTrapEvents(); });
+    }
+    return 0;
+}
+
+void CMainFrameWnd::TakeTrapEvents()
+{
+    m_trapTurnDue = false;
     StatusChangeRelay relay(m_hListWnd, m_hTreeWnd, MonitorPipe());
     const bool left = HandleTrapEvents(dynamic_cast<OrbaDocument *>(GetActiveDocument()), relay,
                                        [this](std::span<const TrapSet> traps) { ShowLastTraps(traps); },
                                        kTrapEventsTurnMs);
     // The rest waits behind what came meanwhile.
     if (left)
-        platform::PostMessage(GetSafeHwnd(), WM_TRAP_EVENTS, 0, 0);
-    return 0;
+        OnTrapEvents(0, 0);
 }
 
 void CMainFrameWnd::ShowLastTraps(std::span<const TrapSet> traps)

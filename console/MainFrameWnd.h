@@ -76,9 +76,10 @@ private:
     void ForwardToList(UINT message);
     LRESULT OnUninstallClose(WPARAM, LPARAM);
     LRESULT OnDeviceStatus(WPARAM wParam, LPARAM lParam);
-    // Takes the trap events waiting in TrapEventQueue a slice at a time,
-    // for a while, and owes itself a wake for the rest.
+    // Takes the trap events waiting in TrapEventQueue a slice at a time, in
+    // turns of a while each on a zero timer until none is left.
     LRESULT OnTrapEvents(WPARAM, LPARAM);
+    void TakeTrapEvents();
     void ShowLastTrap(const TrapSet &trap);
     // The status bar as if each trap had been shown in turn.
     void ShowLastTraps(std::span<const TrapSet> traps);
@@ -121,6 +122,7 @@ private:
     framework::NOTIFYICONDATA m_trayIcon;
     std::unique_ptr<framework::CMenu> m_trayMenu;
     bool m_trayMenuOpen = false;
+    bool m_trapTurnDue = false;
     CStatusBar *m_statusBar = nullptr;
     CToolBar *m_toolBar = nullptr;
     unsigned m_nTicks = 0;

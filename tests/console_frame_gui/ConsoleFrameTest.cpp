@@ -34,6 +34,14 @@ constexpr int kNormalGroupImage = 6;
 constexpr int kWarningGroupImage = 2;
 constexpr int kWarningDeviceImage = 9;
 
+// An alarm's image as shown between the clock's blink ticks: the tick
+// swaps images 1, 2, 8 and 9 with 42 to 45 and back.
+int steadyImage(int image)
+{
+    const int blinking[] = {1, 2, 8, 9};
+    return image >= 42 && image <= 45 ? blinking[image - 42] : image;
+}
+
 } // namespace
 
 TEST_F(ConsoleFrame, TrapFromAMapDeviceIsLoggedAndItsStatusGoesToTheDeviceMonitor)
@@ -65,8 +73,8 @@ TEST_F(ConsoleFrame, TrapFromAMapDeviceIsLoggedAndItsStatusGoesToTheDeviceMonito
     EXPECT_TRUE(monitorReceives(pipetest::message("UPDATE_STATUS", pipetest::statusRecord("127.0.0.2", kWarning))));
     EXPECT_TRUE(monitorReceives(pipetest::message("UPDATE_STATUS", pipetest::statusRecord("127.0.0.2", kWarning))));
     ASSERT_EQ(list.GetItemCount(), 2);
-    EXPECT_EQ(list.GetItemImage(0), kWarningGroupImage) << "rolled up into the group";
-    EXPECT_EQ(list.GetItemImage(1), kWarningDeviceImage);
+    EXPECT_EQ(steadyImage(list.GetItemImage(0)), kWarningGroupImage) << "rolled up into the group";
+    EXPECT_EQ(steadyImage(list.GetItemImage(1)), kWarningDeviceImage);
     EXPECT_EQ(list.GetItemText(1, 3), "Warning");
     QStringList lines;
     ReadTrapLog(TrapLogScope::CurrentPeriod, [&](const TrapLogLine &l) { lines << l.text; });
