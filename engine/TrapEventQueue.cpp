@@ -74,7 +74,10 @@ bool HandleTrapEvents(OrbaMap *document, StatusChangeListener &listener,
             OnDeviceStatusesChanged(*document, addresses, kEventKindFromTrapLog, listener);
         }
         shown(events);
-    } while (turn.elapsed() < turnMs);
+        // A slice short of full emptied the queue: the next add wakes the
+        // frame. Taking what trickles in meanwhile would cost a walk of the
+        // map for every few events.
+    } while (events.size() == kTrapEventSlice && turn.elapsed() < turnMs);
     // A full slice may have left some behind.
     return events.size() == kTrapEventSlice;
 }

@@ -38,8 +38,9 @@ private:
 class OrbaMap;
 class StatusChangeListener;
 
-// The frame's side: takes the waiting events a slice at a time until none
-// is left or `turnMs` has passed. Each slice's events become device statuses
+// The frame's side: takes the waiting events a slice at a time until a
+// slice empties the queue or `turnMs` has passed; what is added meanwhile
+// waits for its own wake. Each slice's events become device statuses
 // of event kind 0 on `document` (none: they are dropped) told to
 // `listener`, then go to `shown` in their order. True when events are left:
 // the caller owes the frame a wake.
