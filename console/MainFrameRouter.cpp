@@ -27,6 +27,7 @@
 #include <QMainWindow>
 #include <QTimer>
 #include <algorithm>
+#include <chrono>
 
 namespace {
 
@@ -42,6 +43,10 @@ constexpr WPARAM kTrayIconId = 103;
 // After this long the window thread turns to its other work; the trap
 // events left wait behind what came meanwhile.
 constexpr qint64 kTrapEventsTurnMs = 15;
+// Each turn walks the whole map for its devices: during a storm the turns
+// start this far apart at the nearest, so that a trickle is taken in one
+// slice instead of a few events a walk.
+constexpr qint64 kTrapTurnsApartMs = 10;
 // The tray icon for 20 minus the root's status, from 15 (Critical) to 20 (Normal).
 constexpr int kTrayIcons[] = {219, 220, 216, 217, 218, 215};
 
@@ -173,7 +178,9 @@ LRESULT CMainFrameWnd::OnTrapEvents(WPARAM, LPARAM)
     // nothing: that turn takes what waits.
     if (!m_trapTurnDue) {
         m_trapTurnDue = true;
-        QTimer::singleShot(0, GetWidget(), [this] { TakeTrapEvents(); });
+        const qint64 wait =
+            m_lastTrapTurn.isValid() ? std::max<qint64>(0, kTrapTurnsApartMs - m_lastTrapTurn.elapsed()) : 0;
+        QTimer::singleShot(std::chrono::milliseconds(wait), Qt::PreciseTimer, GetWidget(), [this] { TakeTrapEvents(); });
     }
     return 0;
 }
@@ -181,6 +188,7 @@ LRESULT CMainFrameWnd::OnTrapEvents(WPARAM, LPARAM)
 void CMainFrameWnd::TakeTrapEvents()
 {
     m_trapTurnDue = false;
+    m_lastTrapTurn.start();
     StatusChangeRelay relay(m_hListWnd, m_hTreeWnd, MonitorPipe());
     const bool left = HandleTrapEvents(dynamic_cast<OrbaDocument *>(GetActiveDocument()), relay,
                                        [this](std::span<const TrapSet> traps) { ShowLastTraps(traps); },

@@ -6,6 +6,7 @@
 #include "platform/framework/FrameWnd.h"
 #include "platform/framework/TrayIcon.h"
 
+#include <QElapsedTimer>
 #include <QString>
 #include <memory>
 #include <span>
@@ -77,7 +78,8 @@ private:
     LRESULT OnUninstallClose(WPARAM, LPARAM);
     LRESULT OnDeviceStatus(WPARAM wParam, LPARAM lParam);
     // Takes the trap events waiting in TrapEventQueue a slice at a time, in
-    // turns of a while each on a zero timer until none is left.
+    // turns of a while each on a timer, a few milliseconds apart at the
+    // nearest, until none is left.
     LRESULT OnTrapEvents(WPARAM, LPARAM);
     void TakeTrapEvents();
     void ShowLastTrap(const TrapSet &trap);
@@ -123,6 +125,7 @@ private:
     std::unique_ptr<framework::CMenu> m_trayMenu;
     bool m_trayMenuOpen = false;
     bool m_trapTurnDue = false;
+    QElapsedTimer m_lastTrapTurn;
     CStatusBar *m_statusBar = nullptr;
     CToolBar *m_toolBar = nullptr;
     unsigned m_nTicks = 0;
