@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
@@ -119,8 +120,15 @@ void pollAndReport(benchmark::State &state, CViewEx &view, const QString &answer
         dog.watch();
         view.StartPolling();
         // A kind that asks nothing never sends: a few periods are enough to see it.
-        while (starts.size() <= kCycles && clock.elapsed() < 3000 * (kCycles + 2))
-            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        // The loop sleeps between events: processEvents with a time limit would
+        // spin and count its own spinning as the grid's CPU.
+        QEventLoop loop;
+        QTimer::singleShot(3000 * (kCycles + 2), &loop, &QEventLoop::quit);
+        QObject::connect(&probe, &QTimer::timeout, &loop, [&] {
+            if (starts.size() > kCycles)
+                loop.quit();
+        });
+        loop.exec();
         view.StopPolling();
         dog.rest();
         const qint64 longestStall = dog.longestStallMs();
