@@ -227,18 +227,26 @@ HTREEITEM CTreeCtrl::InsertItem(const QString &text, int image, int selectedImag
             index = parentItem->indexOfChild(sibling) + 1;
     }
 
-    const HTREEITEM handle = nextHandle();
-    if (!handle)
+    TreeItem *item = newItem(text, image, selectedImage);
+    if (!item)
         return 0;
-    auto *item = new TreeItem(handle);
-    item->setText(0, text);
-    item->image = image;
-    item->selectedImage = selectedImage;
-    m_items.insert(handle, item);
     m_quiet = true;
     parentItem->insertChild(index, item);
     m_quiet = false;
-    return handle;
+    return item->handle;
+}
+
+TreeItem *CTreeCtrl::newItem(const QString &text, int image, int selectedImage)
+{
+    const HTREEITEM handle = nextHandle();
+    if (!handle)
+        return nullptr;
+    auto *item = new TreeItem(handle);
+    item->label = text;
+    item->image = image;
+    item->selectedImage = selectedImage;
+    m_items.insert(handle, item);
+    return item;
 }
 
 HTREEITEM CTreeCtrl::InsertItem(const QString &text, HTREEITEM parent, HTREEITEM after)
@@ -261,15 +269,10 @@ QVector<HTREEITEM> CTreeCtrl::AppendItems(const QVector<NewItem> &items)
             parent = p;
         else
             continue;
-        const HTREEITEM handle = nextHandle();
-        if (!handle)
+        TreeItem *item = newItem(wanted.text, wanted.image, wanted.image);
+        if (!item)
             break;
-        auto *item = new TreeItem(handle);
-        item->label = wanted.text;
-        item->image = wanted.image;
-        item->selectedImage = wanted.image;
-        m_items.insert(handle, item);
-        handles[i] = handle;
+        handles[i] = item->handle;
         QList<QTreeWidgetItem *> &siblings = children[parent];
         if (siblings.isEmpty())
             parents.append(parent);

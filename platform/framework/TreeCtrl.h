@@ -193,6 +193,9 @@ private:
     friend class TreeView;
 
     TreeItem *itemOf(HTREEITEM handle) const { return m_items.value(handle, nullptr); }
+    // A new item with a handle of its own, not yet in the tree; null when
+    // the handles are used up.
+    TreeItem *newItem(const QString &text, int image, int selectedImage);
     HTREEITEM handleOf(const QTreeWidgetItem *item) const;
     void forget(QTreeWidgetItem *item);
     QRect labelRect(TreeItem *item) const; // viewport coordinates
