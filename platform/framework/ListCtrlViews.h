@@ -210,13 +210,20 @@ public:
     {
         emit layoutAboutToBeChanged();
         permute(order);
-        // Few rows are held (the current and the selected ones): looking each
-        // up in the order costs less than turning a long order round.
+        // Mostly few rows are held (the current and the selected ones):
+        // looking each up in the order costs less than turning a long order
+        // round, unless many rows are selected apart.
         const QModelIndexList old = persistentIndexList();
+        QVector<int> newRowOf;
+        if (old.size() > 16) {
+            newRowOf.resize(order.size());
+            for (int i = 0; i < order.size(); ++i)
+                newRowOf[order[i]] = i;
+        }
         QModelIndexList moved;
         for (const QModelIndex &index : old) {
-            const qsizetype row = order.indexOf(index.row());
-            moved.append(this->index(int(row), index.column()));
+            const int row = newRowOf.isEmpty() ? int(order.indexOf(index.row())) : newRowOf[index.row()];
+            moved.append(this->index(row, index.column()));
         }
         changePersistentIndexList(old, moved);
         emit layoutChanged();

@@ -554,3 +554,26 @@ TEST(ListCallbackItems, OrderItemsMovesDataAndSelectionAndRefusesWhatIsNotAnOrde
         EXPECT_EQ(state(), (QStringList{"r0", "r3", "r1*", "r2"}));
     }
 }
+
+// Many rows selected apart: the order is turned round once for all of them.
+TEST(ListCallbackItems, OrderItemsKeepsManyScatteredSelectionsWithTheirItems)
+{
+    CListCtrl list(nullptr, LVS_REPORT | LVS_SHOWSELALWAYS);
+    list.InsertColumn(0, "Name", LVCFMT_LEFT, 120);
+    list.SetTextCallback([](LPARAM data, int) { return QString("r%1").arg(data); });
+    QVector<LPARAM> data;
+    QVector<int> reversed;
+    for (int row = 0; row < 100; ++row) {
+        data.append(row);
+        reversed.prepend(row);
+    }
+    list.AppendItems(data);
+    for (int row = 0; row < 100; row += 3)
+        list.SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
+    ASSERT_TRUE(list.OrderItems(reversed));
+    for (int row = 0; row < 100; ++row) {
+        const int item = 99 - row;
+        EXPECT_EQ(list.GetItemText(row, 0), QString("r%1").arg(item));
+        EXPECT_EQ(bool(list.GetItemState(row, LVIS_SELECTED)), item % 3 == 0) << row;
+    }
+}
