@@ -6,7 +6,6 @@
 #include "engine/OrbaMap.h"
 #include "engine/PelwickIds.h"
 #include "engine/SnmpRequests.h"
-#include "platform/core/AnsiCodePage.h"
 #include "platform/core/Trace.h"
 
 #include <cstring>
@@ -73,13 +72,7 @@ AddOutcome SnmpV3AddRun::Add(const Node &original)
         if (conflicts(registered, candidate))
             return userTaken;
 
-    const SnmpAccess &access = *candidate.m_access;
-    platform::writeAnsiField(m_block.userName, sizeof m_block.userName, access.m_strV3User);
-    platform::writeAnsiField(m_block.authPassword, sizeof m_block.authPassword, access.m_strV3AuthPassword);
-    platform::writeAnsiField(m_block.privPassword, sizeof m_block.privPassword, access.m_strV3PrivPassword);
-    m_block.securityLevel = WORD(access.m_nV3SecurityLevel);
-    m_block.authProtocol = WORD(access.m_nV3AuthProtocol);
-    m_block.privProtocol = 1;
+    m_block = SnmpV3BlockOf(*candidate.m_access);
 
     const QString local = localAddress();
     const QByteArray deviceText = address.toLatin1();

@@ -12,7 +12,6 @@
 #include "engine/TftpStatusRead.h"
 #include "engine/TrapEventIndex.h"
 #include "engine/TrapLog.h"
-#include "platform/core/AnsiCodePage.h"
 #include "platform/core/Clock.h"
 #include "platform/core/CriticalSection.h"
 #include "platform/core/MessageBoxService.h"
@@ -53,20 +52,6 @@ IpStatus watchedDevice(const Node &node)
     device.m_strFirmware = node.m_strFirmware;
     device.m_access = node.m_access;
     return device;
-}
-
-// Longer texts are cut to their field.
-SnmpV3Block v3Block(const IpStatus &device)
-{
-    SnmpV3Block block{};
-    const SnmpAccess &access = *device.m_access;
-    platform::writeAnsiField(block.userName, sizeof block.userName, access.m_strV3User);
-    platform::writeAnsiField(block.authPassword, sizeof block.authPassword, access.m_strV3AuthPassword);
-    platform::writeAnsiField(block.privPassword, sizeof block.privPassword, access.m_strV3PrivPassword);
-    block.securityLevel = WORD(access.m_nV3SecurityLevel);
-    block.authProtocol = WORD(access.m_nV3AuthProtocol);
-    block.privProtocol = 1;
-    return block;
 }
 
 QString localAddress()
@@ -217,7 +202,7 @@ void Poller::checkTrapTable(const IpStatus &device)
     if (version != 3)
         return;
 
-    const SnmpV3Block block = v3Block(device);
+    const SnmpV3Block block = SnmpV3BlockOf(*device.m_access);
     const QString address = device.m_strIP;
     const SnmpStringObject deviceText = reinterpret_cast<const char16_t *>(address.utf16());
     const SnmpStringObject localText = reinterpret_cast<const char16_t *>(local.utf16());

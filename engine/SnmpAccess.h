@@ -35,6 +35,10 @@ public:
     }
 };
 
+struct SnmpV3Block;
+// The block the SNMP support library takes; longer texts are cut to their field.
+SnmpV3Block SnmpV3BlockOf(const SnmpAccess &access);
+
 // A record's handle on its block. Reads go through -> and never copy the
 // block; edit() gives the record a block of its own first when it shares one.
 class SharedSnmpAccess
