@@ -13,7 +13,8 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QStyle>
-#include <QTreeWidget>
+#include <QSet>
+#include <QTreeView>
 
 namespace {
 
@@ -30,109 +31,147 @@ HTREEITEM nextHandle()
 
 } // namespace
 
-class TreeItem : public QTreeWidgetItem
+// The items as Qt's views see them: one column, an index's internal id its
+// item's slot.
+class TreeModel : public QAbstractItemModel
 {
 public:
-    explicit TreeItem(HTREEITEM handle) : handle(handle) {}
+    explicit TreeModel(CTreeCtrl *owner) : QAbstractItemModel(owner), m_owner(owner) {}
 
-    // The label is held here rather than in the item's table of roles,
-    // which costs two allocations an item: a map has tens of thousands.
-    void setData(int column, int role, const QVariant &value) override
+    QModelIndex index(int row, int column, const QModelIndex &parent = QModelIndex()) const override
     {
-        if (column != 0 || (role != Qt::DisplayRole && role != Qt::EditRole)) {
-            QTreeWidgetItem::setData(column, role, value);
-            return;
-        }
-        label = value.toString();
-        emitDataChanged();
+        if (column != 0)
+            return QModelIndex();
+        const int32_t slot = m_owner->m_store.childAt(m_owner->slotAt(parent), row);
+        return slot >= 0 ? createIndex(row, 0, quintptr(slot)) : QModelIndex();
+    }
+    QModelIndex parent(const QModelIndex &child) const override
+    {
+        return child.isValid() ? indexOf(m_owner->m_store.item(slotOf(child)).parent) : QModelIndex();
+    }
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override
+    {
+        return parent.column() > 0 ? 0 : int(m_owner->m_store.children(m_owner->slotAt(parent)).size());
+    }
+    int columnCount(const QModelIndex & = QModelIndex()) const override { return 1; }
+    bool hasChildren(const QModelIndex &parent = QModelIndex()) const override { return rowCount(parent) > 0; }
+    Qt::ItemFlags flags(const QModelIndex &index) const override
+    {
+        return index.isValid() ? Qt::ItemIsSelectable | Qt::ItemIsEnabled : Qt::NoItemFlags;
     }
 
-    QVariant data(int column, int role) const override
+    QVariant data(const QModelIndex &index, int role) const override
     {
-        if (role == Qt::DisplayRole || role == Qt::EditRole)
-            return column == 0 ? QVariant(label) : QTreeWidgetItem::data(column, role);
-        // The control is asked through the view rather than kept in every
-        // item: a map has tens of thousands of them.
-        const CTreeCtrl *owner = treeWidget() ? static_cast<const CTreeCtrl *>(treeWidget()->parentWidget()) : nullptr;
-        if (!owner)
-            return QTreeWidgetItem::data(column, role);
+        if (!index.isValid())
+            return QVariant();
+        const TreeStore::Item &item = m_owner->m_store.item(slotOf(index));
         switch (role) {
+        case Qt::DisplayRole:
+        case Qt::EditRole:
+            return item.label;
         case Qt::DecorationRole: {
-            const CImageList *list = owner->m_images;
+            const CImageList *list = m_owner->m_images;
             if (!list)
                 return QVariant();
-            const QPixmap normal = list->pixmap(image);
+            const QPixmap normal = list->pixmap(item.image);
             if (normal.isNull())
                 return QVariant();
             QIcon icon(normal);
-            const QPixmap selected = list->pixmap(selectedImage);
-            if (selectedImage != image && !selected.isNull())
+            const QPixmap selected = list->pixmap(item.selectedImage);
+            if (item.selectedImage != item.image && !selected.isNull())
                 icon.addPixmap(selected, QIcon::Selected);
             return icon;
         }
         case Qt::BackgroundRole:
-            if (state & TVIS_DROPHILITED)
+            if (item.state & TVIS_DROPHILITED)
                 return QApplication::palette().highlight();
             return QVariant();
         case Qt::ForegroundRole:
-            if (state & TVIS_DROPHILITED)
+            if (item.state & TVIS_DROPHILITED)
                 return QApplication::palette().highlightedText();
             return QVariant();
         case Qt::FontRole:
-            if (state & TVIS_BOLD) {
-                QFont font = owner->font();
+            if (item.state & TVIS_BOLD) {
+                QFont font = m_owner->font();
                 font.setBold(true);
                 return font;
             }
             return QVariant();
         case Qt::SizeHintRole:
-            if (owner->m_itemHeight > 0)
-                return QSize(-1, owner->m_itemHeight);
+            if (m_owner->m_itemHeight > 0)
+                return QSize(-1, m_owner->m_itemHeight);
             return QVariant();
         default:
-            return QTreeWidgetItem::data(column, role);
+            return QVariant();
         }
     }
 
-    void changed() { emitDataChanged(); }
+    QModelIndex indexOf(int32_t slot) const
+    {
+        return slot >= 0 ? createIndex(m_owner->m_store.item(slot).row, 0, quintptr(slot)) : QModelIndex();
+    }
+    static int32_t slotOf(const QModelIndex &index) { return int32_t(index.internalId()); }
 
-    const HTREEITEM handle;
-    QString label;
-    int image = 0;
-    int selectedImage = 0;
-    UINT state = 0;
+    // The store changes inside these, so the views hear of it in step.
+    template <class Change>
+    void insertRows(int32_t parent, int first, int last, Change &&change)
+    {
+        beginInsertRows(indexOf(parent), first, last);
+        change();
+        endInsertRows();
+    }
+    template <class Change>
+    void removeRows(int32_t parent, int first, int last, Change &&change)
+    {
+        beginRemoveRows(indexOf(parent), first, last);
+        change();
+        endRemoveRows();
+    }
+    template <class Change>
+    void reset(Change &&change)
+    {
+        beginResetModel();
+        change();
+        endResetModel();
+    }
+    void changed(int32_t slot)
+    {
+        const QModelIndex index = indexOf(slot);
+        emit dataChanged(index, index);
+    }
+
+private:
+    CTreeCtrl *m_owner;
 };
 
-class TreeView : public RoutedView<QTreeWidget>
+class TreeView : public RoutedView<QTreeView>
 {
 public:
-    explicit TreeView(CTreeCtrl *owner) : RoutedView<QTreeWidget>(owner, owner, owner)
+    explicit TreeView(CTreeCtrl *owner) : RoutedView<QTreeView>(owner, owner, owner)
     {
         setHeaderHidden(true);
-        setColumnCount(1);
         setSelectionMode(SingleSelection);
         setEditTriggers(NoEditTriggers);
         setDragEnabled(false);
         setExpandsOnDoubleClick(true);
     }
 
-    QRect decorationRect(QTreeWidgetItem *item) const
+    QRect decorationRect(const QModelIndex &index) const
     {
-        const QModelIndex index = indexFromItem(item);
         if (!index.data(Qt::DecorationRole).isValid())
             return QRect();
         const QStyleOptionViewItem option = itemOption(index);
         return style()->subElementRect(QStyle::SE_ItemViewItemDecoration, &option, this);
     }
     // The text itself, not the room right of it.
-    QRect textRect(QTreeWidgetItem *item) const
+    QRect textRect(const QModelIndex &index) const
     {
-        const QModelIndex index = indexFromItem(item);
         const QStyleOptionViewItem option = itemOption(index);
         QRect rect = style()->subElementRect(QStyle::SE_ItemViewItemText, &option, this);
-        const QFont font = index.data(Qt::FontRole).isValid() ? index.data(Qt::FontRole).value<QFont>() : this->font();
+        const QVariant bold = index.data(Qt::FontRole);
+        const QFont font = bold.isValid() ? bold.value<QFont>() : this->font();
         const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
-        rect.setWidth(qMin(rect.width(), QFontMetrics(font).horizontalAdvance(item->text(0)) + 2 * margin));
+        rect.setWidth(qMin(rect.width(), QFontMetrics(font).horizontalAdvance(index.data().toString()) + 2 * margin));
         return rect;
     }
     int defaultRowHeight() const
@@ -140,13 +179,16 @@ public:
         const int icon = iconSize().isValid() ? iconSize().height() : 16;
         return qMax(fontMetrics().height(), icon) + 2;
     }
-
+    QModelIndex below(const QModelIndex &index) const { return indexBelow(index); }
+    QModelIndex above(const QModelIndex &index) const { return indexAbove(index); }
 };
 
 // ---------------------------------------------------------------------------
 
-CTreeCtrl::CTreeCtrl(QWidget *parent, DWORD style) : ItemControl(parent, style), m_view(new TreeView(this))
+CTreeCtrl::CTreeCtrl(QWidget *parent, DWORD style)
+    : ItemControl(parent, style), m_model(new TreeModel(this)), m_view(new TreeView(this))
 {
+    m_view->setModel(m_model);
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_view);
@@ -155,7 +197,7 @@ CTreeCtrl::CTreeCtrl(QWidget *parent, DWORD style) : ItemControl(parent, style),
 
     // The view may move its current item without selecting it (on getting
     // the focus); only a change of the selected item is news.
-    connect(m_view, &QTreeWidget::itemSelectionChanged, this, [this] {
+    connect(m_view->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         if (m_quiet)
             return;
         const HTREEITEM now = GetSelectedItem();
@@ -168,13 +210,13 @@ CTreeCtrl::CTreeCtrl(QWidget *parent, DWORD style) : ItemControl(parent, style),
         m_lastSelected = now;
         emit selChanged(n);
     });
-    connect(m_view, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *item) {
+    connect(m_view, &QTreeView::expanded, this, [this](const QModelIndex &index) {
         if (!m_quiet)
-            emit itemExpanded(handleOf(item), TVE_EXPAND);
+            emit itemExpanded(handleAt(slotAt(index)), TVE_EXPAND);
     });
-    connect(m_view, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem *item) {
+    connect(m_view, &QTreeView::collapsed, this, [this](const QModelIndex &index) {
         if (!m_quiet)
-            emit itemExpanded(handleOf(item), TVE_COLLAPSE);
+            emit itemExpanded(handleAt(slotAt(index)), TVE_COLLAPSE);
     });
     connect(&m_editTimer, &QTimer::timeout, this, [this] {
         if (isValid(m_editTimerItem))
@@ -186,6 +228,9 @@ CTreeCtrl::CTreeCtrl(QWidget *parent, DWORD style) : ItemControl(parent, style),
 CTreeCtrl::~CTreeCtrl()
 {
     m_quiet = true;
+    // The view goes while the items it shows are still here.
+    delete m_view;
+    delete m_model;
 }
 
 void CTreeCtrl::applyStyle()
@@ -195,9 +240,24 @@ void CTreeCtrl::applyStyle()
     m_view->setIconSize(m_images ? m_images->GetImageSize() : QSize(16, 16));
 }
 
-HTREEITEM CTreeCtrl::handleOf(const QTreeWidgetItem *item) const
+int32_t CTreeCtrl::parentSlot(HTREEITEM parent) const
 {
-    return item ? static_cast<const TreeItem *>(item)->handle : 0;
+    return parent == TVI_ROOT || parent == 0 ? TreeStore::kTop : slotOf(parent);
+}
+
+QModelIndex CTreeCtrl::indexOf(int32_t slot) const
+{
+    return m_model->indexOf(slot);
+}
+
+int32_t CTreeCtrl::slotAt(const QModelIndex &index) const
+{
+    return index.isValid() ? TreeModel::slotOf(index) : TreeStore::kTop;
+}
+
+void CTreeCtrl::itemChanged(int32_t slot)
+{
+    m_model->changed(slot);
 }
 
 // ---- items -----------------------------------------------------------------
@@ -205,48 +265,37 @@ HTREEITEM CTreeCtrl::handleOf(const QTreeWidgetItem *item) const
 HTREEITEM CTreeCtrl::InsertItem(const QString &text, int image, int selectedImage, HTREEITEM parent,
                                 HTREEITEM after)
 {
-    QTreeWidgetItem *parentItem = nullptr;
-    if (parent == TVI_ROOT || parent == 0)
-        parentItem = m_view->invisibleRootItem();
-    else if (TreeItem *p = itemOf(parent))
-        parentItem = p;
-    else
+    const int32_t parentAt = parentSlot(parent);
+    if (parentAt == TreeStore::kNone)
         return 0;
-
-    int index = parentItem->childCount();
+    const std::vector<int32_t> &siblings = m_store.children(parentAt);
+    qsizetype row = qsizetype(siblings.size());
     if (after == TVI_FIRST) {
-        index = 0;
+        row = 0;
     } else if (after == TVI_SORT) {
-        index = 0;
-        while (index < parentItem->childCount() &&
-               parentItem->child(index)->text(0).compare(text, Qt::CaseInsensitive) <= 0)
-            ++index;
+        row = 0;
+        while (size_t(row) < siblings.size() &&
+               m_store.item(siblings[size_t(row)]).label.compare(text, Qt::CaseInsensitive) <= 0)
+            ++row;
     } else if (after != TVI_LAST) {
-        TreeItem *sibling = itemOf(after);
-        if (sibling && sibling->parent() == (parentItem == m_view->invisibleRootItem() ? nullptr : parentItem))
-            index = parentItem->indexOfChild(sibling) + 1;
+        const int32_t sibling = slotOf(after);
+        if (sibling >= 0 && m_store.item(sibling).parent == parentAt)
+            row = m_store.item(sibling).row + 1;
     }
 
-    TreeItem *item = newItem(text, image, selectedImage);
-    if (!item)
+    const int32_t slot = newItem(text, image, selectedImage);
+    if (slot == TreeStore::kNone)
         return 0;
     m_quiet = true;
-    parentItem->insertChild(index, item);
+    m_model->insertRows(parentAt, int(row), int(row), [&] { m_store.link(parentAt, row, {slot}); });
     m_quiet = false;
-    return item->handle;
+    return handleAt(slot);
 }
 
-TreeItem *CTreeCtrl::newItem(const QString &text, int image, int selectedImage)
+int32_t CTreeCtrl::newItem(const QString &text, int image, int selectedImage)
 {
     const HTREEITEM handle = nextHandle();
-    if (!handle)
-        return nullptr;
-    auto *item = new TreeItem(handle);
-    item->label = text;
-    item->image = image;
-    item->selectedImage = selectedImage;
-    m_items.insert(handle, item);
-    return item;
+    return handle ? m_store.create(handle, text, image, selectedImage) : TreeStore::kNone;
 }
 
 HTREEITEM CTreeCtrl::InsertItem(const QString &text, HTREEITEM parent, HTREEITEM after)
@@ -257,102 +306,96 @@ HTREEITEM CTreeCtrl::InsertItem(const QString &text, HTREEITEM parent, HTREEITEM
 QVector<HTREEITEM> CTreeCtrl::AppendItems(const QVector<NewItem> &items)
 {
     QVector<HTREEITEM> handles(items.size(), 0);
-    // The children of each parent go in at once, in the order given.
-    QList<QTreeWidgetItem *> parents;
-    QHash<QTreeWidgetItem *, QList<QTreeWidgetItem *>> children;
+    m_store.reserve(size_t(items.size()));
+    // The children of each parent go in at once, in the order given. A
+    // parent made in this same call is not in the tree yet: its children
+    // are linked first and come in with it.
+    std::vector<int32_t> parents;
+    QHash<int32_t, std::vector<int32_t>> children;
+    QSet<int32_t> made;
     for (qsizetype i = 0; i < items.size(); ++i) {
         const NewItem &wanted = items[i];
-        QTreeWidgetItem *parent = nullptr;
-        if (wanted.parent == TVI_ROOT || wanted.parent == 0)
-            parent = m_view->invisibleRootItem();
-        else if (TreeItem *p = itemOf(wanted.parent))
-            parent = p;
-        else
+        const int32_t parent = parentSlot(wanted.parent);
+        if (parent == TreeStore::kNone)
             continue;
-        TreeItem *item = newItem(wanted.text, wanted.image, wanted.image);
-        if (!item)
+        const int32_t slot = newItem(wanted.text, wanted.image, wanted.image);
+        if (slot == TreeStore::kNone)
             break;
-        handles[i] = item->handle;
-        QList<QTreeWidgetItem *> &siblings = children[parent];
-        if (siblings.isEmpty())
-            parents.append(parent);
-        siblings.append(item);
+        handles[i] = handleAt(slot);
+        std::vector<int32_t> &siblings = children[parent];
+        if (siblings.empty())
+            parents.push_back(parent);
+        siblings.push_back(slot);
+        made.insert(slot);
     }
+    for (const int32_t parent : parents)
+        if (made.contains(parent))
+            m_store.link(parent, 0, children.value(parent));
     m_quiet = true;
-    for (QTreeWidgetItem *parent : std::as_const(parents))
-        parent->addChildren(children.value(parent));
+    for (const int32_t parent : parents) {
+        if (made.contains(parent))
+            continue;
+        const std::vector<int32_t> &added = children[parent];
+        const int first = int(m_store.children(parent).size());
+        m_model->insertRows(parent, first, first + int(added.size()) - 1,
+                            [&] { m_store.link(parent, first, added); });
+    }
     m_quiet = false;
     return handles;
 }
 
-void CTreeCtrl::forget(QTreeWidgetItem *item)
+void CTreeCtrl::removeChildren(int32_t parent, qsizetype row, qsizetype count)
 {
-    for (int i = 0; i < item->childCount(); ++i)
-        forget(item->child(i));
-    const HTREEITEM handle = handleOf(item);
-    m_items.remove(handle);
-    m_itemData.remove(handle);
-    if (m_dropTarget == handle)
-        m_dropTarget = 0;
-    if (m_lastSelected == handle)
-        m_lastSelected = 0;
+    std::vector<int32_t> taken;
+    m_quiet = true;
+    m_model->removeRows(parent, int(row), int(row + count - 1), [&] { taken = m_store.unlink(parent, row, count); });
+    m_quiet = false;
+    for (const int32_t slot : taken)
+        m_store.release(slot, [this](HTREEITEM handle) {
+            m_itemData.remove(handle);
+            if (m_dropTarget == handle)
+                m_dropTarget = 0;
+            if (m_lastSelected == handle)
+                m_lastSelected = 0;
+        });
 }
 
 BOOL CTreeCtrl::DeleteItem(HTREEITEM handle)
 {
     if (handle == TVI_ROOT)
         return DeleteAllItems();
-    TreeItem *item = itemOf(handle);
-    if (!item)
+    const int32_t slot = slotOf(handle);
+    if (slot < 0)
         return FALSE;
-    auto within = [item](QTreeWidgetItem *other) {
-        for (; other; other = other->parent())
-            if (other == item)
-                return true;
-        return false;
-    };
-    if (GetEditControl() && within(itemOf(m_editItem)))
+    const int32_t editing = slotOf(m_editItem);
+    if (GetEditControl() && editing >= 0 && m_store.within(editing, slot))
         finishLabelEdit(false);
     // The selection moves off the doomed items first, and says so.
-    QTreeWidgetItem *current = itemOf(GetSelectedItem());
-    if (current && within(current)) {
-        QTreeWidgetItem *parent = item->parent() ? item->parent() : m_view->invisibleRootItem();
-        const int at = parent->indexOfChild(item);
-        QTreeWidgetItem *next = parent->child(at + 1);
-        if (!next)
-            next = at > 0 ? parent->child(at - 1) : item->parent();
-        SelectItem(handleOf(next));
+    const int32_t current = slotOf(GetSelectedItem());
+    const TreeStore::Item &item = m_store.item(slot);
+    if (current >= 0 && m_store.within(current, slot)) {
+        int32_t next = m_store.childAt(item.parent, item.row + 1);
+        if (next == TreeStore::kNone)
+            next = item.row > 0 ? m_store.childAt(item.parent, item.row - 1) : item.parent;
+        SelectItem(handleAt(next));
     }
-    forget(item);
-    m_quiet = true;
-    delete item;
-    m_quiet = false;
+    removeChildren(item.parent, item.row, 1);
     return TRUE;
 }
 
 BOOL CTreeCtrl::DeleteChildren(HTREEITEM handle)
 {
-    TreeItem *item = itemOf(handle);
-    if (!item)
+    const int32_t slot = slotOf(handle);
+    if (slot < 0)
         return FALSE;
-    auto below = [item](QTreeWidgetItem *other) {
-        for (other = other ? other->parent() : nullptr; other; other = other->parent())
-            if (other == item)
-                return true;
-        return false;
-    };
-    if (GetEditControl() && below(itemOf(m_editItem)))
+    const auto below = [this, slot](int32_t other) { return other >= 0 && other != slot && m_store.within(other, slot); };
+    if (GetEditControl() && below(slotOf(m_editItem)))
         finishLabelEdit(false);
-    if (below(itemOf(GetSelectedItem())))
+    if (below(slotOf(GetSelectedItem())))
         SelectItem(handle);
-    m_quiet = true;
-    const QList<QTreeWidgetItem *> children = item->takeChildren();
-    m_quiet = false;
-    for (QTreeWidgetItem *child : children)
-        forget(child);
-    m_quiet = true;
-    qDeleteAll(children);
-    m_quiet = false;
+    const qsizetype count = qsizetype(m_store.children(slot).size());
+    if (count > 0)
+        removeChildren(slot, 0, count);
     return TRUE;
 }
 
@@ -360,9 +403,8 @@ BOOL CTreeCtrl::DeleteAllItems()
 {
     finishLabelEdit(false);
     m_quiet = true;
-    m_view->clear();
+    m_model->reset([this] { m_store.clear(); });
     m_quiet = false;
-    m_items.clear();
     m_itemData.clear();
     m_dropTarget = 0;
     m_lastSelected = 0;
@@ -373,64 +415,69 @@ BOOL CTreeCtrl::DeleteAllItems()
 
 HTREEITEM CTreeCtrl::GetRootItem() const
 {
-    return handleOf(m_view->topLevelItem(0));
+    return handleAt(m_store.childAt(TreeStore::kTop, 0));
 }
 
 HTREEITEM CTreeCtrl::GetParentItem(HTREEITEM handle) const
 {
-    TreeItem *item = itemOf(handle);
-    return item ? handleOf(item->parent()) : 0;
+    const int32_t slot = slotOf(handle);
+    return slot >= 0 ? handleAt(m_store.item(slot).parent) : 0;
 }
 
 HTREEITEM CTreeCtrl::GetChildItem(HTREEITEM handle) const
 {
     if (handle == TVI_ROOT || handle == 0)
         return GetRootItem();
-    TreeItem *item = itemOf(handle);
-    return item ? handleOf(item->child(0)) : 0;
+    const int32_t slot = slotOf(handle);
+    return slot >= 0 ? handleAt(m_store.childAt(slot, 0)) : 0;
 }
 
 HTREEITEM CTreeCtrl::GetNextSiblingItem(HTREEITEM handle) const
 {
-    TreeItem *item = itemOf(handle);
-    if (!item)
+    const int32_t slot = slotOf(handle);
+    if (slot < 0)
         return 0;
-    QTreeWidgetItem *parent = item->parent() ? item->parent() : m_view->invisibleRootItem();
-    return handleOf(parent->child(parent->indexOfChild(item) + 1));
+    const TreeStore::Item &item = m_store.item(slot);
+    return handleAt(m_store.childAt(item.parent, item.row + 1));
 }
 
 HTREEITEM CTreeCtrl::GetPrevSiblingItem(HTREEITEM handle) const
 {
-    TreeItem *item = itemOf(handle);
-    if (!item)
+    const int32_t slot = slotOf(handle);
+    if (slot < 0)
         return 0;
-    QTreeWidgetItem *parent = item->parent() ? item->parent() : m_view->invisibleRootItem();
-    const int at = parent->indexOfChild(item);
-    return at > 0 ? handleOf(parent->child(at - 1)) : 0;
+    const TreeStore::Item &item = m_store.item(slot);
+    return handleAt(m_store.childAt(item.parent, item.row - 1));
 }
 
 HTREEITEM CTreeCtrl::GetFirstVisibleItem() const
 {
-    QTreeWidgetItem *top = m_view->itemAt(QPoint(1, 1));
-    return handleOf(top ? top : m_view->topLevelItem(0));
+    const QModelIndex top = m_view->indexAt(QPoint(1, 1));
+    return top.isValid() ? handleAt(slotAt(top)) : GetRootItem();
 }
 
 HTREEITEM CTreeCtrl::GetNextVisibleItem(HTREEITEM handle) const
 {
-    TreeItem *item = itemOf(handle);
-    return item ? handleOf(m_view->itemBelow(item)) : 0;
+    const int32_t slot = slotOf(handle);
+    if (slot < 0)
+        return 0;
+    const QModelIndex next = m_view->below(indexOf(slot));
+    return next.isValid() ? handleAt(slotAt(next)) : 0;
 }
 
 HTREEITEM CTreeCtrl::GetPrevVisibleItem(HTREEITEM handle) const
 {
-    TreeItem *item = itemOf(handle);
-    return item ? handleOf(m_view->itemAbove(item)) : 0;
+    const int32_t slot = slotOf(handle);
+    if (slot < 0)
+        return 0;
+    const QModelIndex previous = m_view->above(indexOf(slot));
+    return previous.isValid() ? handleAt(slotAt(previous)) : 0;
 }
 
 HTREEITEM CTreeCtrl::GetSelectedItem() const
 {
-    const QList<QTreeWidgetItem *> selected = m_view->selectedItems();
-    return selected.isEmpty() ? 0 : handleOf(selected.first());
+    const QModelIndexList selected = m_view->selectionModel()->selectedIndexes();
+    return selected.isEmpty() ? 0 : handleAt(slotAt(selected.first()));
 }
 
 HTREEITEM CTreeCtrl::GetNextItem(HTREEITEM handle, UINT code) const
@@ -463,37 +510,36 @@ HTREEITEM CTreeCtrl::GetNextItem(HTREEITEM handle, UINT code) const
 
 BOOL CTreeCtrl::ItemHasChildren(HTREEITEM handle) const
 {
-    TreeItem *item = itemOf(handle);
-    return item && item->childCount() > 0 ? TRUE : FALSE;
+    const int32_t slot = slotOf(handle);
+    return slot >= 0 && !m_store.children(slot).empty() ? TRUE : FALSE;
 }
 
 // ---- item properties -------------------------------------------------------
 
 QString CTreeCtrl::GetItemText(HTREEITEM handle) const
 {
-    TreeItem *item = itemOf(handle);
-    return item ? item->text(0) : QString();
+    const int32_t slot = slotOf(handle);
+    return slot >= 0 ? m_store.item(slot).label : QString();
 }
 
 BOOL CTreeCtrl::SetItemText(HTREEITEM handle, const QString &text)
 {
-    TreeItem *item = itemOf(handle);
-    if (!item)
+    const int32_t slot = slotOf(handle);
+    if (slot < 0)
         return FALSE;
-    item->setText(0, text);
+    m_store.item(slot).label = text;
+    itemChanged(slot);
     return TRUE;
 }
 
 DWORD_PTR CTreeCtrl::GetItemData(HTREEITEM handle) const
 {
-    TreeItem *item = itemOf(handle);
-    return item ? m_itemData.value(handle, 0) : 0;
+    return isValid(handle) ? m_itemData.value(handle, 0) : 0;
 }
 
 BOOL CTreeCtrl::SetItemData(HTREEITEM handle, DWORD_PTR data)
 {
-    TreeItem *item = itemOf(handle);
-    if (!item)
+    if (!isValid(handle))
         return FALSE;
     if (data)
         m_itemData.insert(handle, data);
@@ -504,75 +550,81 @@ BOOL CTreeCtrl::SetItemData(HTREEITEM handle, DWORD_PTR data)
 
 BOOL CTreeCtrl::GetItemImage(HTREEITEM handle, int &image, int &selectedImage) const
 {
-    TreeItem *item = itemOf(handle);
-    if (!item)
+    const int32_t slot = slotOf(handle);
+    if (slot < 0)
         return FALSE;
-    image = item->image;
-    selectedImage = item->selectedImage;
+    image = m_store.item(slot).image;
+    selectedImage = m_store.item(slot).selectedImage;
     return TRUE;
 }
 
 BOOL CTreeCtrl::SetItemImage(HTREEITEM handle, int image, int selectedImage)
 {
-    TreeItem *item = itemOf(handle);
-    if (!item)
+    const int32_t slot = slotOf(handle);
+    if (slot < 0)
         return FALSE;
-    item->image = image;
-    item->selectedImage = selectedImage;
-    item->changed();
+    TreeStore::Item &item = m_store.item(slot);
+    item.image = image;
+    item.selectedImage = selectedImage;
+    itemChanged(slot);
     return TRUE;
 }
 
 UINT CTreeCtrl::GetItemState(HTREEITEM handle, UINT mask) const
 {
-    TreeItem *item = itemOf(handle);
-    if (!item)
+    const int32_t slot = slotOf(handle);
+    if (slot < 0)
         return 0;
-    UINT state = item->state;
-    if (item->isSelected())
+    UINT state = m_store.item(slot).state;
+    const QModelIndex index = indexOf(slot);
+    if (m_view->selectionModel()->isSelected(index))
         state |= TVIS_SELECTED;
-    if (item->isExpanded())
+    if (m_view->isExpanded(index))
         state |= TVIS_EXPANDED;
     return state & mask;
 }
 
 BOOL CTreeCtrl::SetItemState(HTREEITEM handle, UINT state, UINT mask)
 {
-    TreeItem *item = itemOf(handle);
-    if (!item)
+    const int32_t slot = slotOf(handle);
+    if (slot < 0)
         return FALSE;
+    const QModelIndex index = indexOf(slot);
     if (mask & TVIS_SELECTED)
-        item->setSelected(state & TVIS_SELECTED);
+        m_view->selectionModel()->select(index, state & TVIS_SELECTED ? QItemSelectionModel::Select
+                                                                      : QItemSelectionModel::Deselect);
     if (mask & TVIS_EXPANDED)
-        item->setExpanded(state & TVIS_EXPANDED);
+        m_view->setExpanded(index, state & TVIS_EXPANDED);
     const UINT own = mask & kStoredStates;
     if (own) {
-        item->state = (item->state & ~own) | (state & own);
+        TreeStore::Item &item = m_store.item(slot);
+        item.state = (item.state & ~own) | (state & own);
         if (own & TVIS_DROPHILITED) {
             if (state & TVIS_DROPHILITED)
                 m_dropTarget = handle;
             else if (m_dropTarget == handle)
                 m_dropTarget = 0;
         }
-        item->changed();
+        itemChanged(slot);
     }
     return TRUE;
 }
 
 BOOL CTreeCtrl::Expand(HTREEITEM handle, UINT code)
 {
-    TreeItem *item = itemOf(handle);
-    if (!item)
+    const int32_t slot = slotOf(handle);
+    if (slot < 0)
         return FALSE;
+    const QModelIndex index = indexOf(slot);
     switch (code & 3) {
     case TVE_EXPAND:
-        item->setExpanded(true);
+        m_view->setExpanded(index, true);
         break;
     case TVE_COLLAPSE:
-        item->setExpanded(false);
+        m_view->setExpanded(index, false);
         break;
     case TVE_TOGGLE:
-        item->setExpanded(!item->isExpanded());
+        m_view->setExpanded(index, !m_view->isExpanded(index));
         break;
     default:
         return FALSE;
@@ -583,18 +635,19 @@ BOOL CTreeCtrl::Expand(HTREEITEM handle, UINT code)
 BOOL CTreeCtrl::SelectItem(HTREEITEM handle)
 {
     if (handle == 0) {
-        m_view->setCurrentItem(nullptr);
+        m_view->setCurrentIndex(QModelIndex());
         m_view->clearSelection();
         return TRUE;
     }
-    TreeItem *item = itemOf(handle);
-    if (!item)
+    const int32_t slot = slotOf(handle);
+    if (slot < 0)
         return FALSE;
     // Windows opens the way to the selected item.
-    for (QTreeWidgetItem *p = item->parent(); p; p = p->parent())
-        p->setExpanded(true);
-    m_view->setCurrentItem(item, 0, QItemSelectionModel::ClearAndSelect);
-    m_view->scrollToItem(item);
+    for (int32_t p = m_store.item(slot).parent; p >= 0; p = m_store.item(p).parent)
+        m_view->setExpanded(indexOf(p), true);
+    const QModelIndex index = indexOf(slot);
+    m_view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    m_view->scrollTo(index);
     return TRUE;
 }
 
@@ -606,10 +659,10 @@ BOOL CTreeCtrl::Select(HTREEITEM handle, UINT code)
     case TVGN_DROPHILITE:
         return SelectDropTarget(handle);
     case TVGN_FIRSTVISIBLE: {
-        TreeItem *item = itemOf(handle);
-        if (!item)
+        const int32_t slot = slotOf(handle);
+        if (slot < 0)
             return FALSE;
-        m_view->scrollToItem(item, QAbstractItemView::PositionAtTop);
+        m_view->scrollTo(indexOf(slot), QAbstractItemView::PositionAtTop);
         return TRUE;
     }
     default:
@@ -619,7 +672,7 @@ BOOL CTreeCtrl::Select(HTREEITEM handle, UINT code)
 
 BOOL CTreeCtrl::SelectDropTarget(HTREEITEM handle)
 {
-    if (handle && !itemOf(handle))
+    if (handle && !isValid(handle))
         return FALSE;
     if (m_dropTarget && m_dropTarget != handle)
         SetItemState(m_dropTarget, 0, TVIS_DROPHILITED);
@@ -631,25 +684,25 @@ BOOL CTreeCtrl::SelectDropTarget(HTREEITEM handle)
 
 BOOL CTreeCtrl::EnsureVisible(HTREEITEM handle)
 {
-    TreeItem *item = itemOf(handle);
-    if (!item)
+    const int32_t slot = slotOf(handle);
+    if (slot < 0)
         return FALSE;
-    for (QTreeWidgetItem *p = item->parent(); p; p = p->parent())
-        p->setExpanded(true);
-    m_view->scrollToItem(item);
+    for (int32_t p = m_store.item(slot).parent; p >= 0; p = m_store.item(p).parent)
+        m_view->setExpanded(indexOf(p), true);
+    m_view->scrollTo(indexOf(slot));
     return TRUE;
 }
 
 // ---- geometry --------------------------------------------------------------
 
-QRect CTreeCtrl::labelRect(TreeItem *item) const
+QRect CTreeCtrl::labelRect(const QModelIndex &index) const
 {
-    return m_view->textRect(item);
+    return m_view->textRect(index);
 }
 
-QRect CTreeCtrl::iconRect(TreeItem *item) const
+QRect CTreeCtrl::iconRect(const QModelIndex &index) const
 {
-    return m_view->decorationRect(item);
+    return m_view->decorationRect(index);
 }
 
 HTREEITEM CTreeCtrl::HitTest(QPoint point, UINT *flags) const
@@ -659,31 +712,33 @@ HTREEITEM CTreeCtrl::HitTest(QPoint point, UINT *flags) const
         *flags = TVHT_NOWHERE;
     if (!m_view->viewport()->rect().contains(p))
         return 0;
-    auto *item = static_cast<TreeItem *>(m_view->itemAt(p));
-    if (!item)
+    const QModelIndex index = m_view->indexAt(p);
+    if (!index.isValid())
         return 0;
     if (flags) {
-        const QRect cell = m_view->visualItemRect(item);
-        if (iconRect(item).contains(p))
+        const QRect cell = m_view->visualRect(index);
+        const QRect label = labelRect(index);
+        if (iconRect(index).contains(p))
             *flags = TVHT_ONITEMICON;
-        else if (labelRect(item).contains(p))
+        else if (label.contains(p))
             *flags = TVHT_ONITEMLABEL;
         else if (p.x() < cell.left())
             *flags = TVHT_ONITEMINDENT;
-        else if (p.x() > labelRect(item).right())
+        else if (p.x() > label.right())
             *flags = TVHT_ONITEMRIGHT;
         else
             *flags = TVHT_ONITEMLABEL;
     }
-    return item->handle;
+    return handleAt(slotAt(index));
 }
 
 BOOL CTreeCtrl::GetItemRect(HTREEITEM handle, QRect *rect, BOOL textOnly) const
 {
-    TreeItem *item = itemOf(handle);
-    if (!item || !rect)
+    const int32_t slot = slotOf(handle);
+    if (slot < 0 || !rect)
         return FALSE;
-    QRect r = textOnly ? labelRect(item) : m_view->visualItemRect(item);
+    const QModelIndex index = indexOf(slot);
+    QRect r = textOnly ? labelRect(index) : m_view->visualRect(index);
     if (!textOnly)
         r.setLeft(0);
     *rect = QRect(m_view->viewport()->mapTo(this, r.topLeft()), r.size());
@@ -692,22 +747,24 @@ BOOL CTreeCtrl::GetItemRect(HTREEITEM handle, QRect *rect, BOOL textOnly) const
 
 CImageList *CTreeCtrl::CreateDragImage(HTREEITEM handle)
 {
-    TreeItem *item = itemOf(handle);
-    if (!item)
+    const int32_t slot = slotOf(handle);
+    if (slot < 0)
         return nullptr;
-    const QRect icon = iconRect(item);
-    const QRect label = labelRect(item);
+    const QModelIndex index = indexOf(slot);
+    const QRect icon = iconRect(index);
+    const QRect label = labelRect(index);
     const QRect bounds = icon.isValid() ? icon.united(label) : label;
     if (bounds.isEmpty())
         return nullptr;
+    const TreeStore::Item &item = m_store.item(slot);
     QPixmap picture(bounds.size());
     picture.fill(Qt::transparent);
     {
         QPainter painter(&picture);
         if (icon.isValid() && m_images)
-            painter.drawPixmap(icon.topLeft() - bounds.topLeft(), m_images->pixmap(item->image));
+            painter.drawPixmap(icon.topLeft() - bounds.topLeft(), m_images->pixmap(item.image));
         painter.setFont(font());
-        painter.drawText(label.translated(-bounds.topLeft()), Qt::AlignCenter, item->text(0));
+        painter.drawText(label.translated(-bounds.topLeft()), Qt::AlignCenter, item.label);
     }
     auto *list = new CImageList;
     list->Create(bounds.width(), bounds.height(), ILC_COLOR32 | ILC_MASK, 1, 1);
@@ -728,8 +785,7 @@ CImageList *CTreeCtrl::SetImageList(CImageList *list, int type)
         return nullptr;
     }
     applyStyle();
-    for (TreeItem *item : std::as_const(m_items))
-        item->changed();
+    m_view->doItemsLayout();
     return old;
 }
 
@@ -747,9 +803,9 @@ int CTreeCtrl::SetItemHeight(int height)
 {
     const int old = GetItemHeight();
     m_itemHeight = height > 0 ? height : -1;
-    m_view->setUniformRowHeights(false);
-    for (TreeItem *item : std::as_const(m_items))
-        item->changed();
+    // Rows of one set height need no size asked of each item, nor a height
+    // kept for each row shown.
+    m_view->setUniformRowHeights(m_itemHeight > 0);
     m_view->doItemsLayout();
     return old;
 }
@@ -759,17 +815,17 @@ int CTreeCtrl::SetItemHeight(int height)
 CEdit *CTreeCtrl::EditLabel(HTREEITEM handle)
 {
     endPendingEdit();
-    TreeItem *item = itemOf(handle);
-    if (!item)
+    const int32_t slot = slotOf(handle);
+    if (slot < 0)
         return nullptr;
     EnsureVisible(handle);
-    QRect rect = labelRect(item);
+    QRect rect = labelRect(indexOf(slot));
     rect.setWidth(qMax(rect.width() + 20, 80));
     m_editItem = handle;
-    CEdit *editor = openEditor(m_view->viewport(), rect, item->text(0), [this, handle, item] {
+    CEdit *editor = openEditor(m_view->viewport(), rect, m_store.item(slot).label, [this, handle] {
         TreeLabelEdit begin;
         begin.hItem = handle;
-        begin.text = item->text(0);
+        begin.text = GetItemText(handle);
         begin.hasText = true;
         emit beginLabelEdit(begin);
         return begin.result;

@@ -6,8 +6,10 @@
 // label-edit ones answer through their argument), raw mouse and key
 // messages through the On... handlers that a subclass may override.
 #include "platform/framework/ItemControl.h"
+#include "platform/framework/TreeStore.h"
 
 #include <QHash>
+#include <QModelIndex>
 #include <QPointer>
 #include <QRect>
 #include <QString>
@@ -17,11 +19,8 @@
 
 class CEdit;
 class CImageList;
-class QTreeWidgetItem;
+class TreeModel;
 class TreeView;
-class TreeItem;
-
-using HTREEITEM = uint32_t;
 
 // Values no item handle takes.
 constexpr HTREEITEM TVI_ROOT = 0xFFFF0000u;
@@ -117,8 +116,8 @@ public:
     // `item` first.
     BOOL DeleteChildren(HTREEITEM item);
     BOOL DeleteAllItems();
-    UINT GetCount() const { return UINT(m_items.size()); }
-    bool isValid(HTREEITEM item) const { return m_items.contains(item); }
+    UINT GetCount() const { return UINT(m_store.size()); }
+    bool isValid(HTREEITEM item) const { return m_store.slotOf(item) != TreeStore::kNone; }
 
     HTREEITEM GetRootItem() const;
     HTREEITEM GetParentItem(HTREEITEM item) const; // 0 for a top-level item
@@ -189,20 +188,29 @@ protected:
     void labelEditEnded(bool accepted, const QString &text) override;
 
 private:
-    friend class TreeItem;
+    friend class TreeModel;
     friend class TreeView;
 
-    TreeItem *itemOf(HTREEITEM handle) const { return m_items.value(handle, nullptr); }
-    // A new item with a handle of its own, not yet in the tree; null when
+    // kNone for a stale handle; TVI_ROOT and 0 are no item.
+    int32_t slotOf(HTREEITEM handle) const { return m_store.slotOf(handle); }
+    HTREEITEM handleAt(int32_t slot) const { return slot >= 0 ? m_store.item(slot).handle : 0; }
+    // The parent for an insertion: the top for TVI_ROOT or 0.
+    int32_t parentSlot(HTREEITEM parent) const;
+    QModelIndex indexOf(int32_t slot) const;
+    int32_t slotAt(const QModelIndex &index) const;
+    // A new item with a handle of its own, not yet in the tree; kNone when
     // the handles are used up.
-    TreeItem *newItem(const QString &text, int image, int selectedImage);
-    HTREEITEM handleOf(const QTreeWidgetItem *item) const;
-    void forget(QTreeWidgetItem *item);
-    QRect labelRect(TreeItem *item) const; // viewport coordinates
-    QRect iconRect(TreeItem *item) const;  // viewport coordinates
+    int32_t newItem(const QString &text, int image, int selectedImage);
+    // Takes `count` children of `parent` from `row` on out of the tree and
+    // forgets them and everything below them.
+    void removeChildren(int32_t parent, qsizetype row, qsizetype count);
+    void itemChanged(int32_t slot);
+    QRect labelRect(const QModelIndex &index) const; // viewport coordinates
+    QRect iconRect(const QModelIndex &index) const;  // viewport coordinates
 
+    TreeStore m_store;
+    TreeModel *m_model;
     TreeView *m_view;
-    QHash<HTREEITEM, TreeItem *> m_items;
     // Item data, of the few items that have any.
     QHash<HTREEITEM, DWORD_PTR> m_itemData;
     CImageList *m_images = nullptr;

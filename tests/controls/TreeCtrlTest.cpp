@@ -299,3 +299,97 @@ TEST_F(Tree, LabelEditAcceptRejectAndRootRefused)
     tree.DeleteItem(devB);
     EXPECT_EQ(tree.GetEditControl(), nullptr);
 }
+
+// Items made in one call may hang under one another; the room of deleted
+// items serves new ones, which take nothing of the old: no handle, text,
+// child or expanded state.
+TEST_F(Tree, ItemsMadeTogetherNestAndDeletedItemsLeaveNothingBehind)
+{
+    const HTREEITEM probe = tree.InsertItem("Probe", root);
+    const QVector<HTREEITEM> nested =
+        tree.AppendItems({{"Group3", 0, root}, {"Dev E", 1, probe + 1}, {"Sub", 0, probe + 1}, {"Dev F", 1, probe + 3}});
+    ASSERT_EQ(nested, (QVector<HTREEITEM>{probe + 1, probe + 2, probe + 3, probe + 4}));
+    EXPECT_EQ(children(root), (QStringList{"Group1", "Group2", "Probe", "Group3"}));
+    EXPECT_EQ(children(nested[0]), (QStringList{"Dev E", "Sub"}));
+    EXPECT_EQ(children(nested[2]), QStringList{"Dev F"});
+    tree.Expand(nested[0], TVE_EXPAND);
+    EXPECT_EQ(tree.GetNextVisibleItem(nested[0]), nested[1]);
+
+    QVector<CTreeCtrl::NewItem> many;
+    for (int i = 0; i < 300; ++i)
+        many.append({QStringLiteral("Dev %1").arg(i), 1, group2});
+    const QVector<HTREEITEM> old = tree.AppendItems(many);
+    tree.Expand(group2, TVE_EXPAND);
+    ASSERT_TRUE(tree.DeleteItem(group2));
+    ASSERT_TRUE(tree.DeleteItem(nested[0]));
+    EXPECT_EQ(tree.GetCount(), 5u);
+
+    const HTREEITEM reborn = tree.InsertItem("Group4", root);
+    const QVector<HTREEITEM> fresh = tree.AppendItems({{"Dev G", 1, reborn}, {"Dev H", 1, reborn}});
+    EXPECT_EQ(tree.GetItemState(reborn, TVIS_EXPANDED), 0u);
+    EXPECT_EQ(children(reborn), (QStringList{"Dev G", "Dev H"}));
+    EXPECT_EQ(children(root), (QStringList{"Group1", "Probe", "Group4"}));
+    for (const HTREEITEM gone : old + nested) {
+        ASSERT_FALSE(tree.isValid(gone));
+        EXPECT_EQ(tree.GetItemText(gone), "");
+    }
+    for (const HTREEITEM kept : {root, group1, devA, devB, probe, reborn, fresh[0], fresh[1]})
+        EXPECT_TRUE(tree.isValid(kept));
+    EXPECT_EQ(tree.GetParentItem(fresh[1]), reborn);
+    EXPECT_EQ(tree.GetPrevSiblingItem(fresh[1]), fresh[0]);
+    EXPECT_EQ(tree.GetCount(), 8u);
+}
+
+// Keys and expanding say so in the order they happen: the key first, then
+// what the tree made of it.
+TEST_F(Tree, KeysAndExpandingNotifyInOrder)
+{
+    tree.SelectItem(devA);
+    QStringList heard;
+    auto name = [&](HTREEITEM h) { return tree.GetItemText(h); };
+    QObject::connect(&tree, &CTreeCtrl::keyDown, [&](UINT vk, UINT) { heard << QStringLiteral("key %1").arg(vk); });
+    QObject::connect(&tree, &CTreeCtrl::selChanged, [&](const TreeViewNotify &n) {
+        heard << QStringLiteral("selected %1 after %2%3")
+                     .arg(name(n.itemNew), name(n.itemOld), n.action == TVC_BYKEYBOARD ? " by key" : "");
+    });
+    QObject::connect(&tree, &CTreeCtrl::itemExpanded, [&](HTREEITEM h, UINT action) {
+        heard << (action == TVE_EXPAND ? "expanded " : "collapsed ") + name(h);
+    });
+    QWidget *view = tree.findChild<QTreeView *>();
+    view->setFocus();
+    for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Up, Qt::Key_Left, Qt::Key_Left, Qt::Key_Right})
+        QTest::keyClick(view, key);
+    tree.Expand(group2, TVE_TOGGLE);
+    tree.Expand(root, TVE_COLLAPSE);
+    EXPECT_EQ(heard, (QStringList{"key 40", "selected Dev B after Dev A by key", "key 38",
+                                  "selected Dev A after Dev B by key", "key 37", "selected Group1 after Dev A by key",
+                                  "key 37", "collapsed Group1", "key 39", "expanded Group1", "expanded Group2",
+                                  "collapsed Velmora"}));
+}
+
+// Every row is as high as set, a bold one too; a bold label is measured in
+// its own font.
+TEST_F(Tree, RowsKeepTheSetHeightAndBoldLabelsTheirWidth)
+{
+    const int before = tree.GetItemHeight();
+    EXPECT_EQ(tree.SetItemHeight(before + 6), before);
+    EXPECT_EQ(tree.GetItemHeight(), before + 6);
+    QRect plain;
+    ASSERT_TRUE(tree.GetItemRect(devA, &plain, TRUE));
+    tree.SetItemText(devB, tree.GetItemText(devA));
+    tree.SetItemState(devB, TVIS_BOLD, TVIS_BOLD);
+    EXPECT_EQ(tree.GetItemState(devB, TVIS_BOLD), TVIS_BOLD);
+    QApplication::processEvents();
+    int top = -1;
+    for (HTREEITEM h = tree.GetRootItem(); h; h = tree.GetNextVisibleItem(h)) {
+        QRect row;
+        ASSERT_TRUE(tree.GetItemRect(h, &row, FALSE));
+        EXPECT_EQ(row.height(), before + 6) << tree.GetItemText(h).toStdString();
+        if (top >= 0)
+            EXPECT_EQ(row.top(), top + before + 6);
+        top = row.top();
+    }
+    QRect bold;
+    ASSERT_TRUE(tree.GetItemRect(devB, &bold, TRUE));
+    EXPECT_GT(bold.width(), plain.width());
+}
