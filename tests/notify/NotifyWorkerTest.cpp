@@ -13,20 +13,26 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// Keeps the worker busy with a task until the promise returned is set.
+std::promise<void> holdWorker(NotifyWorker &worker)
+{
+    std::promise<void> started;
+    std::promise<void> release;
+    EXPECT_TRUE(worker.Post([&started, released = release.get_future().share()] {
+        started.set_value();
+        released.wait();
+    }));
+    started.get_future().wait();
+    return release;
+}
+
 TEST(NotifyWorker, RunsTasksInOrderAndRefusesBeyondItsCapacity)
 {
-    std::promise<void> release;
-    std::shared_future<void> released = release.get_future().share();
     std::mutex mutex;
     std::vector<int> ran;
     {
         NotifyWorker worker(QStringLiteral("test"), 3);
-        std::promise<void> started;
-        EXPECT_TRUE(worker.Post([&started, released] {
-            started.set_value();
-            released.wait();
-        }));
-        started.get_future().wait();
+        std::promise<void> release = holdWorker(worker);
         EXPECT_TRUE(worker.Post([&] { std::lock_guard l(mutex); ran.push_back(1); }));
         EXPECT_TRUE(worker.Post([&] { std::lock_guard l(mutex); ran.push_back(2); }));
         EXPECT_TRUE(worker.Post([&] { std::lock_guard l(mutex); ran.push_back(3); }));
@@ -47,13 +53,7 @@ TEST(NotifyWorker, EachBurstOfRefusalsIsReportedOnceWithItsCount)
         reports.push_back(refused);
     });
     for (int refusedInBurst : {3, 1}) {
-        std::promise<void> started;
-        std::promise<void> release;
-        worker.Post([&started, released = release.get_future().share()] {
-            started.set_value();
-            released.wait();
-        });
-        started.get_future().wait();
+        std::promise<void> release = holdWorker(worker);
         EXPECT_TRUE(worker.Post([] {}));
         for (int i = 0; i < refusedInBurst; ++i)
             EXPECT_FALSE(worker.Post([] {}));
@@ -75,13 +75,7 @@ TEST(NotifyWorker, ABatchTakesTheRoomLeftInOrderAndTheRestIsReportedRefused)
         std::lock_guard l(mutex);
         reports.push_back(refused);
     });
-    std::promise<void> started;
-    std::promise<void> release;
-    worker.Post([&started, released = release.get_future().share()] {
-        started.set_value();
-        released.wait();
-    });
-    started.get_future().wait();
+    std::promise<void> release = holdWorker(worker);
     std::vector<int> made; // on this thread only
     const auto record = [&](int base) {
         return [&, base](std::size_t i) -> NotifyWorker::Task {
