@@ -26,6 +26,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
+constexpr size_t kBatch = 128;
+
 int eventCount()
 {
     const int n = qEnvironmentVariableIntValue("VELMORA_STORM_EVENTS");
@@ -99,6 +101,8 @@ void NotifyStorm(benchmark::State &state)
             std::this_thread::sleep_for(10ms);
         QElapsedTimer clock;
         clock.start();
+        // In batches, as the trap receiver hands them over in a storm.
+        std::vector<TrapSet> batch;
         for (int i = 0; i < events; ++i) {
             TrapSet e;
             e.m_strName = QStringLiteral("UPS %1").arg(i % 50);
@@ -107,7 +111,11 @@ void NotifyStorm(benchmark::State &state)
             e.m_strTime = QStringLiteral("10:04:05");
             e.m_strMessage = QStringLiteral("event %1").arg(i, 5, 10, QLatin1Char('0'));
             e.m_cSeverity = 4;
-            thread.PostThreadMessage(WM_NEW_EVENT, std::make_unique<TrapSet>(e));
+            batch.push_back(e);
+            if (batch.size() == kBatch || i + 1 == events) {
+                thread.PostThreadMessage(WM_NEW_EVENT, std::make_unique<NewEvents>(batch));
+                batch.clear();
+            }
         }
         const std::vector<harness::SmtpServer::Mail> got = server.waitForMails(mails, std::chrono::minutes(20));
         const double seconds = clock.elapsed() / 1000.0;

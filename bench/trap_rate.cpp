@@ -18,7 +18,6 @@
 #include "notify/SendEventThread.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/core/Thread.h"
-#include "platform/core/ThreadQueue.h"
 #include "platform/snmplib/SnmpDll.h"
 #include "tests/harness/NetNamespace.h"
 #include "tests/support/MapNodes.h"
@@ -227,7 +226,7 @@ public:
         const uint64_t receiverBefore = socketDrops(kTrapForwardPort);
         runStorm(kConsolePort, s, [&] { return m_log->lines() + m_frame.traps; }, [&] {
             s.frameBacklog = std::max(s.frameBacklog, TrapEventQueue::instance().size());
-            s.notifierBacklog = std::max(s.notifierBacklog, platform::ThreadQueue::waiting(m_notifier.m_nThreadID));
+            s.notifierBacklog = std::max(s.notifierBacklog, NotificationBacklog());
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         });
         s.logged = m_log->lines();

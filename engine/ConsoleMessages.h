@@ -17,7 +17,8 @@ constexpr UINT WM_TOGGLE_LIST_STYLE = WM_USER + 3;
 constexpr UINT WM_OPEN_GROUP = WM_USER + 4;
 // Through the frame to the tree: the document updates all views.
 constexpr UINT WM_DEVICE_INFO_CHANGED = WM_USER + 5;
-// Thread message to the notification thread: a TrapSet payload, the trap receiver's copy of the event.
+// Thread message to the notification thread: a NewEvents payload (engine/TrapReceiverThread.h),
+// the trap receiver's copies of the events of one batch, in their order.
 constexpr UINT WM_NEW_EVENT = WM_USER + 6;
 // From start-up, through the frame to the list: open the stored map.
 constexpr UINT WM_AUTOLOAD_MAP = WM_USER + 7;

@@ -47,6 +47,7 @@ constexpr uint32_t kBindFailurePauseMs = 60000;
 constexpr DWORD kIdlePauseMs = 10;
 
 std::atomic<DWORD> g_notificationThread{0};
+std::atomic<size_t> g_notificationBacklog{0};
 
 void stopBox(const QString &text)
 {
@@ -58,10 +59,12 @@ void postToFrame(UINT message, WPARAM wParam)
     platform::PostMessage(g_hMainFrame, message, wParam, 0);
 }
 
-void postNewEvent(const TrapSet &event)
+// One message for the whole batch: a storm costs the notification thread a
+// wake per batch, not one per trap.
+void postNewEvents(std::span<const TrapSet> events)
 {
-    if (const DWORD thread = g_notificationThread.load())
-        platform::PostThreadMessage(thread, WM_NEW_EVENT, std::make_unique<TrapSet>(event));
+    if (const DWORD thread = g_notificationThread.load(); thread && !events.empty())
+        platform::PostThreadMessage(thread, WM_NEW_EVENT, std::make_unique<NewEvents>(events));
 }
 
 // The frame takes the events from the queue; one wake is pending at most.
@@ -157,10 +160,7 @@ constexpr int kSocketBufferBytes = 16 << 20;
 constexpr size_t kTrapBatch = 128;
 bool readersBehind()
 {
-    // Each event is one message to the notification thread.
-    const DWORD notifier = g_notificationThread.load();
-    return TrapEventQueue::instance().size() > kMaxUntakenEvents
-           || (notifier && platform::ThreadQueue::waiting(notifier) > kMaxUntakenEvents);
+    return TrapEventQueue::instance().size() > kMaxUntakenEvents || g_notificationBacklog.load() > kMaxUntakenEvents;
 }
 
 // Any local user can send to the forwarding port: only the support
@@ -234,6 +234,21 @@ void drain(int socket, bool forwarded, std::deque<ReceivedTrap> &pending)
 void SetNotificationThread(DWORD threadId)
 {
     g_notificationThread.store(threadId);
+}
+
+NewEvents::NewEvents(std::span<const TrapSet> events) : m_events(events.begin(), events.end())
+{
+    g_notificationBacklog += m_events.size();
+}
+
+NewEvents::~NewEvents()
+{
+    g_notificationBacklog -= m_events.size();
+}
+
+size_t NotificationBacklog()
+{
+    return g_notificationBacklog.load();
 }
 
 QString Ipv6SenderText(const sockaddr_in6 &from)
@@ -313,8 +328,7 @@ void TrapReceiver::deliver(std::span<const TrapSet> events)
     // Logged before the frame hears of them: the frame derives the
     // devices' status from the log.
     AppendTrapLog(events);
-    for (const TrapSet &event : events)
-        postNewEvent(event);
+    postNewEvents(events);
     postToFrameQueue(events);
 }
 

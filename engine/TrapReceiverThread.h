@@ -26,10 +26,10 @@ class OrbaMap;
 // Each event of the road of one trap travels as a copy of its own: in a
 // storm the notification thread and the frame fall far behind the receiver,
 // and must neither read an event that a later one overwrote nor read one
-// while it is being written. WM_NEW_EVENT hands its copy over as an owned
-// TrapSet payload; the frame takes its copies from TrapEventQueue, woken by
-// WM_TRAP_EVENTS, and handles each as WM_DEVICE_STATUS with event kind 0
-// and then the status bar's last trap.
+// while it is being written. One WM_NEW_EVENT hands the copies of a whole
+// batch over, in order, as an owned NewEvents payload; the frame takes its
+// copies from TrapEventQueue, woken by WM_TRAP_EVENTS, and handles each as
+// WM_DEVICE_STATUS with event kind 0 and then the status bar's last trap.
 
 constexpr uint16_t kTrapForwardPort = 23130;
 constexpr uint16_t kTrapIpv6Port = 162;
@@ -51,6 +51,26 @@ bool ReserveTrapForwardPort();
 
 // The thread that takes WM_NEW_EVENT (SendEventThread's); 0 while none exists.
 void SetNotificationThread(DWORD threadId);
+
+// WM_NEW_EVENT's payload: the events of one delivered batch, in their order.
+// While it lives its events count as not yet handled by the notification
+// thread, however its message ends: the receiver waits while too many are.
+class NewEvents
+{
+public:
+    explicit NewEvents(std::span<const TrapSet> events);
+    ~NewEvents();
+    NewEvents(const NewEvents &) = delete;
+    NewEvents &operator=(const NewEvents &) = delete;
+
+    std::span<const TrapSet> events() const { return m_events; }
+
+private:
+    std::vector<TrapSet> m_events;
+};
+
+// Events handed to the notification thread and not yet handled by it.
+size_t NotificationBacklog();
 
 // The receiver's state and its handling of one datagram, apart from the
 // sockets, so that it can be driven without its thread.

@@ -4,7 +4,10 @@
 
 #include <pthread.h>
 
+#include <algorithm>
+#include <iterator>
 #include <utility>
+#include <vector>
 
 NotifyWorker::NotifyWorker(QString name, std::size_t capacity, Task periodic, std::chrono::milliseconds period,
                            RefusalReport refused)
@@ -24,20 +27,52 @@ NotifyWorker::~NotifyWorker()
     m_thread.join();
 }
 
+void NotifyWorker::refuse(std::size_t count)
+{
+    m_refused += count;
+    if (!m_stop)
+        m_refusedUnreported += count;
+}
+
 bool NotifyWorker::Post(Task task)
 {
     {
         std::lock_guard lock(m_mutex);
         if (m_stop || m_tasks.size() >= m_capacity) {
-            ++m_refused;
-            if (!m_stop)
-                ++m_refusedUnreported;
+            refuse(1);
             return false;
         }
         m_tasks.push_back(std::move(task));
     }
     m_wake.notify_one();
     return true;
+}
+
+std::size_t NotifyWorker::PostEach(std::size_t count, const std::function<Task(std::size_t)> &make)
+{
+    std::size_t room = 0;
+    {
+        std::lock_guard lock(m_mutex);
+        room = m_stop ? 0 : m_capacity - std::min(m_capacity, m_tasks.size());
+    }
+    // Made outside the lock, so that the worker is not kept waiting.
+    const std::size_t making = std::min(count, room);
+    std::vector<Task> tasks;
+    tasks.reserve(making);
+    for (std::size_t i = 0; i < making; ++i)
+        tasks.push_back(make(i));
+    std::size_t queued = 0;
+    {
+        std::lock_guard lock(m_mutex);
+        // Another poster may have taken some of the room meanwhile.
+        const std::size_t fit = m_stop ? 0 : m_capacity - std::min(m_capacity, m_tasks.size());
+        queued = std::min(tasks.size(), fit);
+        std::move(tasks.begin(), tasks.begin() + std::ptrdiff_t(queued), std::back_inserter(m_tasks));
+        refuse(count - queued);
+    }
+    if (queued)
+        m_wake.notify_one();
+    return queued;
 }
 
 std::size_t NotifyWorker::Pending() const

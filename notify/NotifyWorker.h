@@ -35,6 +35,11 @@ public:
     // False when the queue is full or the worker is stopping: the task is
     // not run.
     bool Post(Task task);
+    // The tasks make(0) … make(count - 1) in one step: as many of the first
+    // as the queue has room for are queued in order, the rest are refused
+    // and counted as Post refuses them. Only the tasks queued are made.
+    // Returns how many were queued.
+    std::size_t PostEach(std::size_t count, const std::function<Task(std::size_t)> &make);
 
     std::size_t Pending() const;
     std::size_t Refused() const;
@@ -42,6 +47,8 @@ public:
     void WaitIdle() const;
 
 private:
+    // Caller holds the lock.
+    void refuse(std::size_t count);
     void run();
 
     const QString m_name;

@@ -129,23 +129,29 @@ std::size_t SendEventThread::SmsRefused() const
 
 void SendEventThread::OnNewEvent(WPARAM wParam, LPARAM)
 {
-    if (const std::unique_ptr<TrapSet> event = TakePayload<TrapSet>(wParam))
-        HandleEvent(*event);
+    // The batch counts as waiting until it has been handled.
+    if (const std::unique_ptr<NewEvents> batch = TakePayload<NewEvents>(wParam))
+        HandleEvents(batch->events());
 }
 
-void SendEventThread::HandleEvent(const TrapSet &event)
+void SendEventThread::HandleEvents(std::span<const TrapSet> events)
 {
-    // Each path gets its own copy: nothing is shared with the trap receiver
-    // or between the paths.
-    // A path that is full drops the event; the worker logs how many once it
-    // has room again.
+    // Each path takes the batch in one step, and each task gets its own
+    // copy: nothing is shared with the trap receiver or between the paths.
+    // A path that is full drops the events beyond its room; the worker logs
+    // how many once it has room again.
     if (m_mail)
-        m_mail->Post([event] { SendEventMail(event); });
+        m_mail->PostEach(events.size(), [&](std::size_t i) -> NotifyWorker::Task {
+            return [event = events[i]] { SendEventMail(event); };
+        });
     if (m_sms)
-        m_sms->Post([this, event] { SendEventSms(event); });
+        m_sms->PostEach(events.size(), [&](std::size_t i) -> NotifyWorker::Task {
+            return [this, event = events[i]] { SendEventSms(event); };
+        });
     EventPopup *popup = TheEventPopup();
-    if (popup && popup->MainWindowAway())
-        popup->ShowEvent(event);
+    for (const TrapSet &event : events)
+        if (popup && popup->MainWindowAway())
+            popup->ShowEvent(event);
 }
 
 void SendEventThread::OnSendTestSms(WPARAM wParam, LPARAM)

@@ -1,7 +1,7 @@
 #pragma once
-// The notification thread: takes the trap receiver's events in posting
-// order and notifies each by e-mail, by SMS and with the event pop-up; it
-// also sends the settings dialogs' test SMS and test e-mail.
+// The notification thread: takes the trap receiver's events, a batch per
+// message, in posting order and notifies each by e-mail, by SMS and with the
+// event pop-up; it also sends the settings dialogs' test SMS and test e-mail.
 //
 // Each path keeps its own order but waits for no other: the pop-up is shown
 // on this thread at once, e-mail goes out on a worker of its own, and the
@@ -20,6 +20,7 @@
 
 #include <chrono>
 #include <memory>
+#include <span>
 
 struct TestSmsRequest;
 struct TestMailRequest;
@@ -53,8 +54,8 @@ public:
     std::size_t SmsRefused() const;
 
 protected:
-    // One event; the record is valid during the call only.
-    virtual void HandleEvent(const TrapSet &event);
+    // The events of one batch in their order; valid during the call only.
+    virtual void HandleEvents(std::span<const TrapSet> events);
 
     HWND m_hMainFrame;
 

@@ -13,20 +13,26 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// Keeps the worker busy with a task until the promise returned is set.
+std::promise<void> holdWorker(NotifyWorker &worker)
+{
+    std::promise<void> started;
+    std::promise<void> release;
+    EXPECT_TRUE(worker.Post([&started, released = release.get_future().share()] {
+        started.set_value();
+        released.wait();
+    }));
+    started.get_future().wait();
+    return release;
+}
+
 TEST(NotifyWorker, RunsTasksInOrderAndRefusesBeyondItsCapacity)
 {
-    std::promise<void> release;
-    std::shared_future<void> released = release.get_future().share();
     std::mutex mutex;
     std::vector<int> ran;
     {
         NotifyWorker worker(QStringLiteral("test"), 3);
-        std::promise<void> started;
-        EXPECT_TRUE(worker.Post([&started, released] {
-            started.set_value();
-            released.wait();
-        }));
-        started.get_future().wait();
+        std::promise<void> release = holdWorker(worker);
         EXPECT_TRUE(worker.Post([&] { std::lock_guard l(mutex); ran.push_back(1); }));
         EXPECT_TRUE(worker.Post([&] { std::lock_guard l(mutex); ran.push_back(2); }));
         EXPECT_TRUE(worker.Post([&] { std::lock_guard l(mutex); ran.push_back(3); }));
@@ -47,13 +53,7 @@ TEST(NotifyWorker, EachBurstOfRefusalsIsReportedOnceWithItsCount)
         reports.push_back(refused);
     });
     for (int refusedInBurst : {3, 1}) {
-        std::promise<void> started;
-        std::promise<void> release;
-        worker.Post([&started, released = release.get_future().share()] {
-            started.set_value();
-            released.wait();
-        });
-        started.get_future().wait();
+        std::promise<void> release = holdWorker(worker);
         EXPECT_TRUE(worker.Post([] {}));
         for (int i = 0; i < refusedInBurst; ++i)
             EXPECT_FALSE(worker.Post([] {}));
@@ -62,6 +62,39 @@ TEST(NotifyWorker, EachBurstOfRefusalsIsReportedOnceWithItsCount)
     }
     std::lock_guard l(mutex);
     EXPECT_EQ(reports, (std::vector<std::size_t>{3, 1}));
+}
+
+// A batch takes what room the queue has, from its first task on, and the
+// rest is refused, counted and reported like refused single posts.
+TEST(NotifyWorker, ABatchTakesTheRoomLeftInOrderAndTheRestIsReportedRefused)
+{
+    std::mutex mutex;
+    std::vector<int> ran;
+    std::vector<std::size_t> reports;
+    NotifyWorker worker(QStringLiteral("test"), 4, {}, 0ms, [&](std::size_t refused) {
+        std::lock_guard l(mutex);
+        reports.push_back(refused);
+    });
+    std::promise<void> release = holdWorker(worker);
+    std::vector<int> made; // on this thread only
+    const auto record = [&](int base) {
+        return [&, base](std::size_t i) -> NotifyWorker::Task {
+            made.push_back(base + int(i));
+            return [&, n = base + int(i)] { std::lock_guard l(mutex); ran.push_back(n); };
+        };
+    };
+    EXPECT_EQ(worker.PostEach(3, record(10)), 3u);
+    EXPECT_EQ(worker.PostEach(5, record(20)), 1u) << "one place left of four";
+    EXPECT_EQ(worker.PostEach(2, record(30)), 0u);
+    EXPECT_EQ(made, (std::vector<int>{10, 11, 12, 20})) << "refused tasks are never made";
+    EXPECT_EQ(worker.Refused(), 6u);
+    release.set_value();
+    worker.WaitIdle();
+    EXPECT_EQ(worker.PostEach(1, record(40)), 1u) << "a batch of one, as a single post";
+    worker.WaitIdle();
+    std::lock_guard l(mutex);
+    EXPECT_EQ(ran, (std::vector<int>{10, 11, 12, 20, 40}));
+    EXPECT_EQ(reports, std::vector<std::size_t>{6}) << "one report for the burst";
 }
 
 TEST(NotifyWorker, PeriodicTaskRunsFirstAndALongTaskDelaysItWithoutDoublingIt)

@@ -56,24 +56,32 @@ class RecordingNotifier : public SendEventThread
 {
 public:
     RecordingNotifier() : SendEventThread(0) {}
-    // The loop calls HandleEvent: it must end while this part still exists.
+    // The loop calls HandleEvents: it must end while this part still exists.
     ~RecordingNotifier() override { Stop(); }
     std::vector<TrapSet> events()
     {
         std::lock_guard lock(m_mutex);
         return m_events;
     }
-
-protected:
-    void HandleEvent(const TrapSet &event) override
+    // The size of each batch handled, in order.
+    std::vector<size_t> batches()
     {
         std::lock_guard lock(m_mutex);
-        m_events.push_back(event);
+        return m_batches;
+    }
+
+protected:
+    void HandleEvents(std::span<const TrapSet> events) override
+    {
+        std::lock_guard lock(m_mutex);
+        m_events.insert(m_events.end(), events.begin(), events.end());
+        m_batches.push_back(events.size());
     }
 
 private:
     std::mutex m_mutex;
     std::vector<TrapSet> m_events;
+    std::vector<size_t> m_batches;
 };
 
 using harness::pumpUntil;
@@ -202,6 +210,8 @@ TEST_F(TrapReceiverTest, EveryEventReachesTheNotificationThreadAndTheFrameIntact
 
 TEST_F(TrapReceiverTest, ABatchIsLoggedInOneWriteBeforeAnyOfItsEventsIsPosted)
 {
+    RecordingNotifier notifier;
+    ASSERT_TRUE(notifier.CreateThread());
     receiver.BeginBatch();
     m_clock.now = m_clock.now.addSecs(5); // handled later, stamped with the batch's start
     ASSERT_TRUE(send("127.0.0.2", kAlarmAdded));
@@ -219,9 +229,19 @@ TEST_F(TrapReceiverTest, ABatchIsLoggedInOneWriteBeforeAnyOfItsEventsIsPosted)
     ASSERT_TRUE(pumpUntil([&] { return frame.seen.size() == 4; }));
     EXPECT_EQ(frame.seen, QStringList({"34 127.0.0.2", "35 UPS-B 09:00:01", "34 127.0.0.3", "35 UPS-3 09:00:01"}));
 
+    // The notification thread has the batch as one, in its order.
+    ASSERT_TRUE(pumpUntil([&] { return notifier.events().size() == 2; }));
+    EXPECT_EQ(notifier.batches(), std::vector<size_t>{2});
+    EXPECT_EQ(notifier.events()[0].m_strName, "UPS-B");
+    EXPECT_EQ(notifier.events()[1].m_strName, "UPS-3");
+
     // Outside a batch each trap goes at once again, with its own time.
     ASSERT_TRUE(send("127.0.0.2", kAlarmAdded));
     EXPECT_TRUE(logLines().last().startsWith("14/03/2026^09:00:06^UPS-B^"));
+    ASSERT_TRUE(pumpUntil([&] { return notifier.events().size() == 3; }));
+    EXPECT_EQ(notifier.batches(), (std::vector<size_t>{2, 1}));
+    EXPECT_EQ(notifier.events()[2].m_strTime, "09:00:06");
+    ASSERT_TRUE(pumpUntil([] { return NotificationBacklog() == 0; })) << "handled events no longer count";
 }
 
 TEST(Ipv6SenderTextTest, UpperCaseWithScopeOfLinkLocal)

@@ -66,10 +66,11 @@ public:
     }
 
 protected:
-    void HandleEvent(const TrapSet &e) override
+    void HandleEvents(std::span<const TrapSet> events) override
     {
         std::lock_guard lock(m_mutex);
-        m_events << e.m_strName + u' ' + e.m_strIP + u' ' + e.m_strMessage;
+        for (const TrapSet &e : events)
+            m_events << e.m_strName + u' ' + e.m_strIP + u' ' + e.m_strMessage;
     }
 
 private:
