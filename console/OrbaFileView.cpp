@@ -17,6 +17,8 @@
 #include "platform/framework/Menu.h"
 #include "platform/core/MessagePayload.h"
 
+#include <QAbstractItemModel>
+#include <QAbstractItemView>
 #include <algorithm>
 #include <array>
 
@@ -35,6 +37,19 @@ constexpr int kFirstDeviceImage = 13;
 // Images that blink and their partners: Critical and Warning groups and devices.
 constexpr std::array<int, 4> kBlinking = {1, 2, 8, 9};
 constexpr std::array<int, 4> kBlinkPartners = {42, 43, 44, 45};
+
+// The image a blinking image turns into at the next tick, and back; -1 for
+// an image that does not blink.
+int blinkPartner(int image)
+{
+    for (size_t k = 0; k < kBlinking.size(); ++k) {
+        if (image == kBlinking[k])
+            return kBlinkPartners[k];
+        if (image == kBlinkPartners[k])
+            return kBlinking[k];
+    }
+    return -1;
+}
 constexpr int kStatusColumn = 3;
 constexpr COLORREF kWhite = 0xFFFFFF;
 
@@ -188,6 +203,7 @@ void OrbaFileView::OnInitialUpdate()
     // Once in the program's life.
     g_pMapDocument = document();
     m_nDragging = 0;
+    watchBlinkingRows();
     m_largeImages.Create(32, 32, ILC_COLOR | ILC_MASK, 0, 1);
     m_smallImages.Create(16, 16, ILC_COLOR | ILC_MASK, 0, 1);
     for (const int icon : kStatusIcons) {
@@ -383,16 +399,48 @@ LRESULT OrbaFileView::OnListGroupStatus(WPARAM wParam, LPARAM lParam)
 LRESULT OrbaFileView::OnBlinkTick(WPARAM, LPARAM)
 {
     CListCtrl &list = GetListCtrl();
-    for (int i = 0; i < list.GetItemCount(); ++i) {
-        const int image = list.GetItemImage(i);
-        for (size_t k = 0; k < kBlinking.size(); ++k) {
-            if (image == kBlinking[k])
-                list.SetItemImage(i, kBlinkPartners[k]);
-            else if (image == kBlinkPartners[k])
-                list.SetItemImage(i, kBlinking[k]);
-        }
+    if (!m_blinkRowsKnown) {
+        m_blinkRows.clear();
+        for (int i = 0; i < list.GetItemCount(); ++i)
+            if (blinkPartner(list.GetItemImage(i)) >= 0)
+                m_blinkRows.push_back(i);
+        m_blinkRowsKnown = true;
     }
+    m_blinking = true;
+    std::erase_if(m_blinkRows, [&list](int row) {
+        const int partner = blinkPartner(list.GetItemImage(row));
+        if (partner < 0)
+            return true;
+        list.SetItemImage(row, partner);
+        return false;
+    });
+    m_blinking = false;
     return 0;
+}
+
+void OrbaFileView::watchBlinkingRows()
+{
+    QAbstractItemModel *rows = GetListCtrl().currentView()->model();
+    const auto moved = [this] { m_blinkRowsKnown = false; };
+    QObject::connect(rows, &QAbstractItemModel::rowsInserted, rows, moved);
+    QObject::connect(rows, &QAbstractItemModel::rowsRemoved, rows, moved);
+    QObject::connect(rows, &QAbstractItemModel::rowsMoved, rows, moved);
+    QObject::connect(rows, &QAbstractItemModel::layoutChanged, rows, moved);
+    QObject::connect(rows, &QAbstractItemModel::modelReset, rows, moved);
+    // A row whose image now blinks joins the rows a tick touches.
+    QObject::connect(rows, &QAbstractItemModel::dataChanged, rows,
+                     [this](const QModelIndex &first, const QModelIndex &last) {
+                         if (m_blinking || !m_blinkRowsKnown)
+                             return;
+                         const CListCtrl &list = GetListCtrl();
+                         for (int row = first.row(); row <= last.row(); ++row) {
+                             if (blinkPartner(list.GetItemImage(row)) < 0)
+                                 continue;
+                             const auto at = std::lower_bound(m_blinkRows.begin(), m_blinkRows.end(), row);
+                             if (at == m_blinkRows.end() || *at != row)
+                                 m_blinkRows.insert(at, row);
+                         }
+                     });
 }
 
 LRESULT OrbaFileView::OnSetIconStyle(WPARAM, LPARAM)

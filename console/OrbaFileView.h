@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 class OrbaDocument;
 
@@ -67,6 +68,9 @@ private:
     // wParam the group's Node, valid during the call.
     LRESULT OnListGroupStatus(WPARAM wParam, LPARAM lParam);
     LRESULT OnBlinkTick(WPARAM, LPARAM);
+    // Keeps the rows whose image blinks as the list changes, so that a tick
+    // touches only them.
+    void watchBlinkingRows();
     LRESULT OnSetIconStyle(WPARAM, LPARAM);
     LRESULT OnSetReportStyle(WPARAM, LPARAM);
     LRESULT OnToggleListStyle(WPARAM, LPARAM);
@@ -112,6 +116,11 @@ private:
     // The members' ids, in id order, with the places of their nodes in the
     // node list when the list was filled: a row's node is found at once.
     QVector<std::pair<uint32_t, uint32_t>> m_memberIndex;
+    // Rows showing a blinking image or its partner, in row order; to be
+    // found anew after rows came, went or moved.
+    std::vector<int> m_blinkRows;
+    bool m_blinkRowsKnown = false;
+    bool m_blinking = false;
     CImageList m_largeImages;
     CImageList m_smallImages;
     uint32_t m_dwListStyle;

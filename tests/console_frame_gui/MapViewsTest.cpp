@@ -338,6 +338,55 @@ TEST_F(MapViews, SortingEachColumnStepsThroughItsThreeStates)
     EXPECT_EQ(listColumn(0), (QStringList{"b-ups", "c-ups", "d-ups", "A-ups"}));
 }
 
+// Each tick swaps the alarm icon of exactly the rows that show one, however
+// the rows came to show it: statuses changing, rows sorted, the list filled
+// anew.
+TEST_F(MapViews, EachTickSwapsTheAlarmIconsOfExactlyTheRowsThatShowOne)
+{
+    openMapFile({node(NodeKind::Group, 8200, 0, 1, "Hall"), node(NodeKind::Group, 8201, 8200, 2, "Rack"),
+                 node(NodeKind::Device, 8202, 8200, 2, "A", "127.0.0.2"),
+                 node(NodeKind::Device, 8203, 8200, 2, "B", "127.0.0.3"),
+                 node(NodeKind::Device, 8204, 8200, 2, "C", "127.0.0.4"),
+                 node(NodeKind::Device, 8205, 8201, 3, "D", "127.0.0.5")});
+    clickTree(idOf("Hall"));
+    useReportView();
+    const auto images = [&] {
+        QList<int> out;
+        for (int row = 0; row < list().GetItemCount(); ++row)
+            out << list().GetItemImage(row);
+        return out;
+    };
+    const QHash<int, int> partners{{1, 42}, {2, 43}, {8, 44}, {9, 45}, {42, 1}, {43, 2}, {44, 8}, {45, 9}};
+    const auto tick = [&] {
+        const QList<int> before = images();
+        const QStringList names = listColumn(0);
+        m_list->SendMessage(WM_BLINK_TICK, 0, 0);
+        const QList<int> after = images();
+        int blinking = 0;
+        for (qsizetype row = 0; row < before.size(); ++row) {
+            EXPECT_EQ(after.value(row), partners.value(before[row], before[row])) << names[row].toStdString();
+            blinking += partners.contains(before[row]) ? 1 : 0;
+        }
+        return blinking;
+    };
+    EXPECT_EQ(tick(), 0);
+    deviceStatus("127.0.0.2", kEventCritical);
+    EXPECT_EQ(tick(), 1);
+    deviceStatus("127.0.0.5", kEventWarning); // Rack's row
+    EXPECT_EQ(tick(), 2);
+    clickHeader(0);
+    EXPECT_EQ(tick(), 2);
+    deviceStatus("127.0.0.4", kEventWarning);
+    deviceStatus("127.0.0.2", kEventNormal);
+    EXPECT_EQ(tick(), 2);
+    EXPECT_EQ(tick(), 2);
+    clickTree(tree().GetRootItem());
+    clickTree(idOf("Hall"));
+    EXPECT_EQ(tick(), 2);
+    deviceStatus("127.0.0.3", kEventCritical);
+    EXPECT_EQ(tick(), 3);
+}
+
 TEST_F(MapViews, AlertsBlinkAndIgnoreResumeAcknowledgeAndBrowseActOnTheDevice)
 {
     QList<Node> nodes{node(NodeKind::Group, 8100, 0, 1, "Hall"),
