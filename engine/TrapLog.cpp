@@ -34,7 +34,7 @@ void appendField(QString &line, const QString &text)
 void appendNumber(QString &line, int32_t number)
 {
     char digits[12];
-    const auto [end, error] = std::to_chars(digits, digits + sizeof digits, number);
+    const char *end = std::to_chars(digits, digits + sizeof digits, number).ptr;
     line += QLatin1StringView(digits, end);
 }
 
@@ -43,27 +43,16 @@ void appendNumber(QString &line, int32_t number)
 void appendLine(QString &lines, const TrapSet &r)
 {
     const QChar sep = u'^';
-    appendField(lines, r.m_strDate);
-    lines += sep;
-    appendField(lines, r.m_strTime);
-    lines += sep;
-    appendField(lines, r.m_strName);
-    lines += sep;
-    appendField(lines, r.m_strIP);
-    lines += sep;
-    appendField(lines, r.m_strMessage);
-    lines += sep;
+    for (const QString *text : {&r.m_strDate, &r.m_strTime, &r.m_strName, &r.m_strIP, &r.m_strMessage}) {
+        appendField(lines, *text);
+        lines += sep;
+    }
     lines += QChar(char16_t(u'0' + r.m_cSeverity));
-    lines += sep;
-    appendNumber(lines, r.m_nSource);
-    lines += sep;
-    appendNumber(lines, r.m_cTrapType);
-    lines += sep;
-    appendNumber(lines, r.m_cEventKind);
-    lines += sep;
-    appendNumber(lines, r.m_nEventCode);
-    lines += sep;
-    appendNumber(lines, r.m_nAcknowledged);
+    for (const int32_t number :
+         {r.m_nSource, int32_t(r.m_cTrapType), int32_t(r.m_cEventKind), r.m_nEventCode, r.m_nAcknowledged}) {
+        lines += sep;
+        appendNumber(lines, number);
+    }
     lines += u'\n';
 }
 
