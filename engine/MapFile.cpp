@@ -125,6 +125,7 @@ OrbaMap::LoadedMap OrbaMap::parse(platform::CArchive &ar)
             sharedTexts.insert(text);
     };
     QSet<SharedSnmpAccess> sharedAccess;
+    const QString unset = Node().m_strMac;
     Node node;
     for (uint32_t i = 0; i < count; ++i) {
         // A fresh block: the read's edit then copies nothing of the node before.
@@ -134,6 +135,11 @@ OrbaMap::LoadedMap OrbaMap::parse(platform::CArchive &ar)
             node.m_cStatus = kStatusNormal;
         share(node.m_strModel);
         share(node.m_strFirmware);
+        // Groups and devices whose MAC address was never read keep the new
+        // node's "?", which takes no memory of its own.
+        for (QString *text : {&node.m_strMac, &node.m_strIP})
+            if (*text == unset)
+                *text = unset;
         if (const auto found = sharedAccess.constFind(node.m_access); found != sharedAccess.constEnd()) {
             node.m_access = *found;
         } else {

@@ -173,6 +173,9 @@ private:
 
 // 1 when an IpStatus record of the document has exactly that address.
 int IsInIpStatusList(const QString &address, OrbaMap *document);
+// Leaves the first record of each address, the records in their order: the
+// list that asking IsInIpStatusList before each append would have built.
+void KeepFirstRecordOfEachAddress(QList<IpStatus> &records);
 // The worst status of the direct members of `parentId`, Ignore left out;
 // 0 when there is none. The caller holds the document lock.
 uint8_t GetGroupHighestStatus(int32_t parentId, OrbaMap *document);

@@ -9,6 +9,8 @@
 #include <QSet>
 
 #include <algorithm>
+#include <numeric>
+#include <vector>
 
 namespace {
 
@@ -377,6 +379,28 @@ int IsInIpStatusList(const QString &address, OrbaMap *document)
         if (status.m_strIP == address)
             return 1;
     return 0;
+}
+
+void KeepFirstRecordOfEachAddress(QList<IpStatus> &records)
+{
+    // The records' positions sorted by address, equal ones in list order:
+    // a few bytes a record, where a set of the addresses takes tens.
+    std::vector<uint32_t> order(size_t(records.size()));
+    std::iota(order.begin(), order.end(), 0u);
+    std::stable_sort(order.begin(), order.end(),
+                     [&records](uint32_t a, uint32_t b) { return records.at(a).m_strIP < records.at(b).m_strIP; });
+    std::vector<bool> repeated(order.size());
+    for (size_t k = 1; k < order.size(); ++k)
+        repeated[order[k]] = records.at(order[k]).m_strIP == records.at(order[k - 1]).m_strIP;
+    qsizetype kept = 0;
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        if (repeated[size_t(i)])
+            continue;
+        if (kept != i)
+            records[kept] = std::move(records[i]);
+        ++kept;
+    }
+    records.resize(kept);
 }
 
 uint8_t GetGroupHighestStatus(int32_t parentId, OrbaMap *document)

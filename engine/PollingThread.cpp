@@ -17,7 +17,6 @@
 #include "platform/core/MessageBoxService.h"
 #include "platform/core/MessageTarget.h"
 
-#include <QSet>
 #include <pthread.h>
 
 namespace {
@@ -112,18 +111,14 @@ void Poller::queryNodes()
     // Room for every device at once: grown record by record, the list
     // would pass through copies of itself.
     watched.reserve(nodes.size());
-    // The addresses in the list so far: what IsInIpStatusList would find,
-    // without walking the list for every node of a big map.
-    QSet<QString> addresses;
-    addresses.reserve(nodes.size());
     for (qsizetype i = 0; i < nodes.size(); ++i) {
         Node node = nodes[i];
         switch (node.m_cKind) {
         case NodeKind::Device:
-            if (node.m_cStatus != kStatusIgnore && !addresses.contains(node.m_strIP)) {
-                addresses.insert(node.m_strIP);
+            // Two nodes of one address give one record: sorted out after the
+            // walk, without asking the list for every node of a big map.
+            if (node.m_cStatus != kStatusIgnore)
                 watched.append(watchedDevice(node));
-            }
             break;
         case NodeKind::StorageBox: {
             const uint32_t candidates[3] = {node.m_dwStorageAddress, 0, 0};
@@ -148,6 +143,7 @@ void Poller::queryNodes()
             break;
         }
     }
+    KeepFirstRecordOfEachAddress(watched);
 }
 
 void Poller::watchDevice(const IpStatus &device)

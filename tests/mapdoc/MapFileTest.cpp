@@ -198,6 +198,9 @@ TEST_F(MapFileTest, LoadedDevicesWithEqualSnmpSettingsShareThemAndStayApartWhenO
     EXPECT_EQ(nodes[0].m_access->m_strReadCommunity, "public");
     EXPECT_EQ(nodes[3].m_access->m_strReadCommunity, "public");
     EXPECT_TRUE(nodes[0].m_access.sharesBlockWith(nodes[3].m_access));
+    // The MAC address, never read, is the new node's "?" again: one text.
+    EXPECT_EQ(nodes[0].m_strMac, "?");
+    EXPECT_EQ(nodes[0].m_strMac.constData(), nodes[1].m_strMac.constData());
 }
 
 TEST_F(MapFileTest, LoadedNodeRecords)

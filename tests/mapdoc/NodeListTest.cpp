@@ -240,4 +240,31 @@ TEST(IpStatusListTest, ExactAddressOnly)
     EXPECT_EQ(IsInIpStatusList("10.0.0.01", &doc), 0);
 }
 
+TEST(IpStatusListTest, TheFirstRecordOfEachAddressStaysInListOrder)
+{
+    struct Case { QStringList addresses; QStringList kept; };
+    const Case cases[] = {
+        {{}, {}},
+        {{"10.0.0.1"}, {"10.0.0.1#0"}},
+        {{"10.0.0.2", "10.0.0.1", "10.0.0.2", "10.0.0.3", "10.0.0.1", "10.0.0.2"},
+         {"10.0.0.2#0", "10.0.0.1#1", "10.0.0.3#3"}},
+        {{"10.0.0.9", "10.0.0.09", "10.0.0.9", "fe80::1", "FE80::1"},
+         {"10.0.0.9#0", "10.0.0.09#1", "fe80::1#3", "FE80::1#4"}},
+    };
+    for (const Case &c : cases) {
+        QList<IpStatus> records;
+        for (const QString &address : c.addresses) {
+            IpStatus record;
+            record.m_strIP = address;
+            record.m_strName = QString::number(records.size());
+            records << record;
+        }
+        KeepFirstRecordOfEachAddress(records);
+        QStringList kept;
+        for (const IpStatus &record : std::as_const(records))
+            kept << record.m_strIP + u'#' + record.m_strName;
+        EXPECT_EQ(kept, c.kept) << c.addresses.join(u' ').toStdString();
+    }
+}
+
 } // namespace
