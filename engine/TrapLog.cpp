@@ -8,6 +8,8 @@
 #include "platform/core/ProgramFolder.h"
 #include "platform/core/Utf16TextFile.h"
 
+#include <charconv>
+
 namespace {
 
 const QString kProductName = QStringLiteral("Velmora");
@@ -18,22 +20,40 @@ uint64_t g_nRewrites = 0;
 // Field positions of a line.
 enum Field { Date, Time, Name, Address, Message, Severity, Source, TrapType, EventKind, EventCode, Acknowledged };
 
-// A text as one field: a separator inside it would move the fields after
-// it, a line end would start a record of its own.
-QString oneField(QString text)
+// Appends `text` as one field: a separator inside it would move the fields
+// after it, a line end would start a record of its own.
+void appendField(QString &line, const QString &text)
 {
-    return text.replace(u'^', u' ').replace(u'\r', u' ').replace(u'\n', u' ');
+    const qsizetype start = line.size();
+    line += text;
+    for (QChar *c = line.data() + start, *end = line.data() + line.size(); c != end; ++c)
+        if (*c == u'^' || *c == u'\r' || *c == u'\n')
+            *c = u' ';
 }
 
-QString formatLine(const TrapSet &r)
+void appendNumber(QString &line, int32_t number)
 {
-    // Joined, not formatted, so a '%' in a device's text stays as it is.
+    char digits[12];
+    const char *end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+    line += QLatin1StringView(digits, end);
+}
+
+// Appended in place, not formatted, so a '%' in a device's text stays as it
+// is and a storm's lines cost no text of their own each.
+void appendLine(QString &lines, const TrapSet &r)
+{
     const QChar sep = u'^';
-    return oneField(r.m_strDate) + sep + oneField(r.m_strTime) + sep + oneField(r.m_strName) + sep + oneField(r.m_strIP)
-           + sep + oneField(r.m_strMessage) + sep + QChar(char16_t(u'0' + r.m_cSeverity)) + sep
-           + QString::number(r.m_nSource) + sep + QString::number(r.m_cTrapType) + sep
-           + QString::number(r.m_cEventKind) + sep + QString::number(r.m_nEventCode) + sep
-           + QString::number(r.m_nAcknowledged);
+    for (const QString *text : {&r.m_strDate, &r.m_strTime, &r.m_strName, &r.m_strIP, &r.m_strMessage}) {
+        appendField(lines, *text);
+        lines += sep;
+    }
+    lines += QChar(char16_t(u'0' + r.m_cSeverity));
+    for (const int32_t number :
+         {r.m_nSource, int32_t(r.m_cTrapType), int32_t(r.m_cEventKind), r.m_nEventCode, r.m_nAcknowledged}) {
+        lines += sep;
+        appendNumber(lines, number);
+    }
+    lines += u'\n';
 }
 
 // First character less '0', as every reader reads the one-digit fields.
@@ -130,9 +150,12 @@ void AppendTrapLog(std::span<const TrapSet> records)
 {
     if (records.empty())
         return;
+    // Room for lines of usual length, so that the text is not moved as it grows.
+    constexpr qsizetype kUsualLine = 160;
     QString lines;
+    lines.reserve(qsizetype(records.size()) * kUsualLine);
     for (const TrapSet &record : records)
-        lines += formatLine(record) + u'\n';
+        appendLine(lines, record);
     const QString path = TrapLogPath();
     platform::CAutoCriticalSection lock(&g_csTrapLog);
     platform::Utf16TextFile file;

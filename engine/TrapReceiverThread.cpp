@@ -26,6 +26,7 @@
 #include <atomic>
 #include <deque>
 #include <memory>
+#include <tuple>
 #include <cstring>
 #include <net/if.h>
 #include <poll.h>
@@ -77,13 +78,10 @@ void postToFrameQueue(std::span<const TrapSet> events)
         queue.clear();
 }
 
-// The family-independent part of one received trap: where it came from and
-// when (`now` as GetDateTimeText gives it).
-void stampRecord(TrapSet &record, const QString &address, const QString &now)
+// The date and time of `now` as GetDateTimeText gives it.
+std::pair<QString, QString> dateAndTime(const QString &now)
 {
-    record.m_strIP = address;
-    record.m_strDate = now.section(u' ', 0, 0);
-    record.m_strTime = now.section(u' ', 1, 1);
+    return {now.section(u' ', 0, 0), now.section(u' ', 1, 1)};
 }
 
 // The forwarding port bound ahead of the thread by ReserveTrapForwardPort; -1 when none.
@@ -269,10 +267,15 @@ bool TrapReceiver::HandleForwarded(const uint8_t *data, size_t size)
     // Read as the receiver's zeroed buffer holds it: bytes not received are 0.
     uint8_t buffer[kTrapReceiveSize + 1] = {};
     std::memcpy(buffer, data, std::min(size, kTrapReceiveSize));
-    char address[INET_ADDRSTRLEN] = {};
-    ::inet_ntop(AF_INET, buffer + kForwardedAddressOffset, address, sizeof address);
+    const uint8_t *addressBytes = buffer + kForwardedAddressOffset;
+    if (m_lastAddress.isEmpty() || std::memcmp(addressBytes, m_lastAddressBytes, sizeof m_lastAddressBytes) != 0) {
+        char address[INET_ADDRSTRLEN] = {};
+        ::inet_ntop(AF_INET, addressBytes, address, sizeof address);
+        m_lastAddress = QString::fromLatin1(address);
+        std::memcpy(m_lastAddressBytes, addressBytes, sizeof m_lastAddressBytes);
+    }
     const char *text = reinterpret_cast<const char *>(buffer + kForwardedTextOffset);
-    return HandleTrapText(QString::fromLatin1(address), platform::fromAnsi(text, std::strlen(text)));
+    return HandleTrapText(m_lastAddress, platform::fromAnsi(text, std::strlen(text)));
 }
 
 bool TrapReceiver::HandleIpv6(const uint8_t *data, size_t size, const sockaddr_in6 &from)
@@ -285,11 +288,17 @@ bool TrapReceiver::HandleIpv6(const uint8_t *data, size_t size, const sockaddr_i
 
 bool TrapReceiver::HandleTrapText(const QString &address, const QString &text)
 {
-    const std::optional<TrapClassification> meaning = ClassifyTrapText(text);
+    if (!m_batching || m_lastText != text) {
+        m_lastMeaning = ClassifyTrapText(text);
+        m_lastText = m_batching ? std::optional(text) : std::nullopt;
+    }
+    const std::optional<TrapClassification> &meaning = m_lastMeaning;
     if (!meaning)
         return false;
-    // The traps of a batch are handled within a moment: they share its time.
-    stampRecord(m_record, address, m_batching ? m_batchTime : GetDateTimeText());
+    // The family-independent part: where it came from and when. The traps of
+    // a batch are handled within a moment: they share its time.
+    m_record.m_strIP = address;
+    std::tie(m_record.m_strDate, m_record.m_strTime) = m_batching ? m_batchTime : dateAndTime(GetDateTimeText());
     ApplyTrapClassification(*meaning, m_record);
     return dispatch();
 }
@@ -338,13 +347,14 @@ void TrapReceiver::BeginBatch()
     // up in it once.
     m_batchLock = std::unique_lock(g_csDocument);
     m_batching = true;
-    m_batchTime = GetDateTimeText();
+    m_batchTime = dateAndTime(GetDateTimeText());
 }
 
 void TrapReceiver::EndBatch()
 {
     m_batching = false;
     m_batchNames.clear();
+    m_lastText.reset();
     m_batchLock = {};
     deliver(m_batch);
     m_batch.clear();

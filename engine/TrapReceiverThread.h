@@ -5,6 +5,7 @@
 // in the map, logs the event and tells the notification thread and the
 // main frame.
 #include "engine/ConsoleMessages.h"
+#include "engine/TrapClassifier.h"
 #include "engine/TrapSet.h"
 #include "platform/core/WinTypes.h"
 
@@ -17,6 +18,7 @@
 #include <mutex>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include <netinet/in.h>
@@ -102,10 +104,17 @@ private:
     OrbaMap *m_document;
     TrapSet m_record; // reused: what a trap does not set keeps the previous trap's value
     bool m_batching = false;
-    QString m_batchTime; // the date and time the batch began
+    std::pair<QString, QString> m_batchTime; // the date and time the batch began
     std::vector<TrapSet> m_batch;
     std::unique_lock<platform::CriticalSection> m_batchLock;
     QHash<QString, std::optional<QString>> m_batchNames;
+    // A storm mostly repeats one trap: the meaning of the batch's last text
+    // serves again while the text is the same.
+    std::optional<QString> m_lastText;
+    std::optional<TrapClassification> m_lastMeaning;
+    // The address text of the last forwarded trap and its four bytes.
+    uint8_t m_lastAddressBytes[4] = {};
+    QString m_lastAddress;
 };
 
 // The address text of an IPv6 sender, upper-cased ("FD00::2", "FE80::1%2").

@@ -244,6 +244,32 @@ TEST_F(TrapReceiverTest, ABatchIsLoggedInOneWriteBeforeAnyOfItsEventsIsPosted)
     ASSERT_TRUE(pumpUntil([] { return NotificationBacklog() == 0; })) << "handled events no longer count";
 }
 
+// Within a batch the meaning of a repeated text is taken again; every trap
+// must still come out as it does alone, whatever came before it.
+TEST_F(TrapReceiverTest, TrapsOfABatchMeanWhatTheyMeanAlone)
+{
+    const QByteArray removed = "1.3.6.1.2.1.33.2.0.4^7^1.3.6.1.2.1.33.1.6.3.2";
+    const QByteArray noFamily = "1.3.6.1.4.1.99999.1.2.0.1^x";
+    const std::vector<std::pair<const char *, QByteArray>> traps = {
+        {"127.0.0.2", kAlarmAdded}, {"127.0.0.3", kAlarmAdded}, {"127.0.0.2", noFamily}, {"127.0.0.2", noFamily},
+        {"127.0.0.2", removed},     {"127.0.0.2", kAlarmAdded}, {"127.0.0.2", ""},       {"127.0.0.9", kAlarmAdded},
+        {"127.0.0.2", kAlarmAdded},
+    };
+    std::vector<bool> alone;
+    for (const auto &[sender, text] : traps)
+        alone.push_back(send(sender, text));
+    const QStringList aloneLines = logLines();
+    ASSERT_EQ(aloneLines.size(), 5);
+
+    receiver.BeginBatch();
+    std::vector<bool> batched;
+    for (const auto &[sender, text] : traps)
+        batched.push_back(send(sender, text));
+    receiver.EndBatch();
+    EXPECT_EQ(batched, alone);
+    EXPECT_EQ(logLines().mid(aloneLines.size()), aloneLines);
+}
+
 TEST(Ipv6SenderTextTest, UpperCaseWithScopeOfLinkLocal)
 {
     sockaddr_in6 from{};
