@@ -35,8 +35,8 @@ void fillMap(OrbaMap &doc)
         n.m_strFirmware = QStringLiteral("2.14.07");
         n.m_strMac = QStringLiteral("00:11:22:33:%1:%2").arg(i / 256 % 256, 2, 16, QChar(u'0')).arg(i % 256, 2, 16, QChar(u'0'));
         n.m_strIP = QStringLiteral("10.%1.%2.%3").arg(i / 65536).arg(i / 256 % 256).arg(i % 256);
-        n.m_strReadCommunity = QStringLiteral("public");
-        n.m_strWriteCommunity = QStringLiteral("private");
+        n.m_access.edit().m_strReadCommunity = QStringLiteral("public");
+        n.m_access.edit().m_strWriteCommunity = QStringLiteral("private");
         n.m_nId = uint32_t(i + 1);
         n.m_nParentId = uint32_t(i / 10 * 10 + 1);
         doc.m_nodeList << n;

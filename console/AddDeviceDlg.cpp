@@ -234,16 +234,17 @@ void AddDeviceDlg::FillDiscoveredList()
     const QString unreachable = LoadLangString(IDS_ADD_UNREACHABLE);
     for (int i = 0; i < g_addDeviceList.size(); ++i) {
         const Node &node = g_addDeviceList.at(i);
+        const SnmpAccess &access = *node.m_access;
         m_pList->InsertItem(i, node.m_strIP, node.m_strImage == unreachable ? kImageUnreachable : kImageNormal);
         m_pList->SetItemData(i, DWORD_PTR(i));
         const QString subitems[] = {node.m_strName,
-                                    masked(node.m_strReadCommunity),
-                                    masked(node.m_strWriteCommunity),
-                                    node.m_strV3User,
-                                    masked(node.m_strV3AuthPassword),
-                                    masked(node.m_strV3PrivPassword),
-                                    levelText(node.m_nV3SecurityLevel),
-                                    protocolText(node.m_nV3AuthProtocol)};
+                                    masked(access.m_strReadCommunity),
+                                    masked(access.m_strWriteCommunity),
+                                    access.m_strV3User,
+                                    masked(access.m_strV3AuthPassword),
+                                    masked(access.m_strV3PrivPassword),
+                                    levelText(access.m_nV3SecurityLevel),
+                                    protocolText(access.m_nV3AuthProtocol)};
         for (int column = 1; column <= int(std::size(subitems)); ++column)
             m_pList->SetItemText(i, column, subitems[column - 1]);
     }
@@ -288,10 +289,10 @@ void AddDeviceDlg::OnModify()
     const int index = CandidateIndex(address);
     if (index < 0)
         return;
-    const Node node = g_addDeviceList.at(index);
-    NewDeviceDlg entry(this, address, name, node.m_strReadCommunity, node.m_strWriteCommunity,
-                       node.m_strV3AuthPassword, node.m_strV3PrivPassword, node.m_strV3User,
-                       int(node.m_nV3SecurityLevel), int(node.m_nV3AuthProtocol), int(node.m_nSnmpVersion));
+    const SnmpAccess access = *g_addDeviceList.at(index).m_access;
+    NewDeviceDlg entry(this, address, name, access.m_strReadCommunity, access.m_strWriteCommunity,
+                       access.m_strV3AuthPassword, access.m_strV3PrivPassword, access.m_strV3User,
+                       int(access.m_nV3SecurityLevel), int(access.m_nV3AuthProtocol), int(access.m_nSnmpVersion));
     if (entry.DoModal() == IDOK) {
         m_pList->DeleteItem(row);
         FillDiscoveredList();
@@ -367,15 +368,16 @@ void AddDeviceDlg::OnVersion(int mode)
     for (const UINT id : {IDC_SNMP_V1, IDC_SNMP_V2C, IDC_SNMP_V3})
         CheckDlgButton(int(id), id == (mode == 1 ? IDC_SNMP_V1 : mode == 2 ? IDC_SNMP_V2C : IDC_SNMP_V3));
     for (Node &node : g_addDeviceList) {
+        SnmpAccess &access = node.m_access.edit();
         if (mode == 3) {
-            node.m_strReadCommunity.clear();
-            node.m_strWriteCommunity.clear();
+            access.m_strReadCommunity.clear();
+            access.m_strWriteCommunity.clear();
         } else {
-            node.m_strV3User.clear();
-            node.m_strV3AuthPassword.clear();
-            node.m_strV3PrivPassword.clear();
-            node.m_nV3SecurityLevel = 0;
-            node.m_nV3AuthProtocol = 0;
+            access.m_strV3User.clear();
+            access.m_strV3AuthPassword.clear();
+            access.m_strV3PrivPassword.clear();
+            access.m_nV3SecurityLevel = 0;
+            access.m_nV3AuthProtocol = 0;
         }
     }
     FillDiscoveredList();
@@ -409,8 +411,10 @@ void AddDeviceDlg::EditEveryCandidate(int column)
         RWCommunityDlg ask(this, &text, column == 2);
         if (ask.DoModal() != IDOK || text.isEmpty())
             return;
-        for (Node &node : g_addDeviceList)
-            (column == 2 ? node.m_strReadCommunity : node.m_strWriteCommunity) = text;
+        for (Node &node : g_addDeviceList) {
+            SnmpAccess &access = node.m_access.edit();
+            (column == 2 ? access.m_strReadCommunity : access.m_strWriteCommunity) = text;
+        }
     } else if (m_nVersionMode == 3 && column >= 4 && column <= 8) {
         const int modes[] = {DlgRWCommunityV3::UserName, DlgRWCommunityV3::AuthPassword, DlgRWCommunityV3::PrivPassword,
                              DlgRWCommunityV3::SecurityLevel, DlgRWCommunityV3::AuthProtocol};
@@ -418,23 +422,24 @@ void AddDeviceDlg::EditEveryCandidate(int column)
         if (ask.DoModal() != IDOK || text.isEmpty())
             return;
         for (Node &node : g_addDeviceList) {
+            SnmpAccess &access = node.m_access.edit();
             switch (column) {
-            case 4: node.m_strV3User = text; break;
-            case 5: node.m_strV3AuthPassword = text; break;
-            case 6: node.m_strV3PrivPassword = text; break;
+            case 4: access.m_strV3User = text; break;
+            case 5: access.m_strV3AuthPassword = text; break;
+            case 6: access.m_strV3PrivPassword = text; break;
             case 7:
                 if (text == QLatin1String("noAuthNOPriv")) {
-                    node.m_nV3SecurityLevel = 1;
-                    node.m_strV3AuthPassword.clear();
-                    node.m_strV3PrivPassword.clear();
+                    access.m_nV3SecurityLevel = 1;
+                    access.m_strV3AuthPassword.clear();
+                    access.m_strV3PrivPassword.clear();
                 } else if (text == QLatin1String("AuthNOPriv")) {
-                    node.m_nV3SecurityLevel = 2;
-                    node.m_strV3PrivPassword.clear();
+                    access.m_nV3SecurityLevel = 2;
+                    access.m_strV3PrivPassword.clear();
                 } else {
-                    node.m_nV3SecurityLevel = 3;
+                    access.m_nV3SecurityLevel = 3;
                 }
                 break;
-            case 8: node.m_nV3AuthProtocol = text == QLatin1String("HMAC-MD5") ? 1 : 2; break;
+            case 8: access.m_nV3AuthProtocol = text == QLatin1String("HMAC-MD5") ? 1 : 2; break;
             }
         }
     } else {
@@ -509,7 +514,7 @@ void AddDeviceDlg::OnAdd()
             continue;
         Node candidate = g_addDeviceList.at(index);
         AddOutcome outcome;
-        switch (candidate.m_nSnmpVersion) {
+        switch (candidate.m_access->m_nSnmpVersion) {
         case 1:
         case 2: outcome = AddSnmpV1V2Candidate(candidate); break;
         case 3: outcome = v3Run.Add(candidate); break;

@@ -223,17 +223,18 @@ void NewDeviceDlg::OnOk()
     }
 
     Node candidate;
+    SnmpAccess &access = candidate.m_access.edit();
     if (IsDlgButtonChecked(IDC_SNMP_V1) || IsDlgButtonChecked(IDC_SNMP_V2C)) {
-        candidate.m_nSnmpVersion = IsDlgButtonChecked(IDC_SNMP_V1) ? 1 : 2;
-        candidate.m_strReadCommunity = m_strReadCommunity;
-        candidate.m_strWriteCommunity = m_strWriteCommunity;
+        access.m_nSnmpVersion = IsDlgButtonChecked(IDC_SNMP_V1) ? 1 : 2;
+        access.m_strReadCommunity = m_strReadCommunity;
+        access.m_strWriteCommunity = m_strWriteCommunity;
     } else {
-        candidate.m_nSnmpVersion = 3;
-        candidate.m_nV3SecurityLevel = uint32_t(level);
-        candidate.m_nV3AuthProtocol = uint32_t(protocol);
-        candidate.m_strV3User = m_strUserName;
-        candidate.m_strV3AuthPassword = m_strAuthPassword;
-        candidate.m_strV3PrivPassword = m_strPrivPassword;
+        access.m_nSnmpVersion = 3;
+        access.m_nV3SecurityLevel = uint32_t(level);
+        access.m_nV3AuthProtocol = uint32_t(protocol);
+        access.m_strV3User = m_strUserName;
+        access.m_strV3AuthPassword = m_strAuthPassword;
+        access.m_strV3PrivPassword = m_strPrivPassword;
     }
     m_strAddress = address;
     m_strName = name;
@@ -288,14 +289,14 @@ NewDeviceDlg::Identification NewDeviceDlg::Identify(const QString &address, Node
     }
     if (ipv4Map) {
         step(2);
-        const int version = int(candidate.m_nSnmpVersion);
-        const QString firmware = SnmpGetStorageFirmware(address, candidate.m_strReadCommunity, version);
+        const int version = int(candidate.m_access->m_nSnmpVersion);
+        const QString firmware = SnmpGetStorageFirmware(address, candidate.m_access->m_strReadCommunity, version);
         if (!firmware.isEmpty()) {
             candidate.m_strFirmware = firmware;
             candidate.m_cKind = NodeKind::StorageServer;
             candidate.m_strModel = QStringLiteral("56788899");
             candidate.m_strIP = address;
-            candidate.m_strMac = SnmpGetStorageMac(address, candidate.m_strReadCommunity, version);
+            candidate.m_strMac = SnmpGetStorageMac(address, candidate.m_access->m_strReadCommunity, version);
             result.way = Identification::StorageServer;
             result.candidate = candidate;
         }

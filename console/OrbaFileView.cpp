@@ -535,15 +535,15 @@ void OrbaFileView::BuildPipeDeviceRecord(const Node &node, PipeDeviceRecord &rec
     SetPipeText(record.ipc_szName, node.m_strName);
     SetPipeText(record.ipc_szIP, node.m_strIP);
     record.ipc_dwType = deviceTypeOf(node.m_strModel);
-    SetPipeText(record.ipc_szReadCommunity, node.m_strReadCommunity);
-    SetPipeText(record.ipc_szV3User, node.m_strV3User);
-    SetPipeText(record.ipc_szAuthPassword, node.m_strV3AuthPassword);
-    SetPipeText(record.ipc_szPrivPassword, node.m_strV3PrivPassword);
-    record.ipc_dwSecurityLevel = node.m_nV3SecurityLevel;
-    record.ipc_dwAuthProtocol = node.m_nV3AuthProtocol;
+    SetPipeText(record.ipc_szReadCommunity, node.m_access->m_strReadCommunity);
+    SetPipeText(record.ipc_szV3User, node.m_access->m_strV3User);
+    SetPipeText(record.ipc_szAuthPassword, node.m_access->m_strV3AuthPassword);
+    SetPipeText(record.ipc_szPrivPassword, node.m_access->m_strV3PrivPassword);
+    record.ipc_dwSecurityLevel = node.m_access->m_nV3SecurityLevel;
+    record.ipc_dwAuthProtocol = node.m_access->m_nV3AuthProtocol;
     record.ipc_dwV3Option = 1;
-    record.ipc_dwSnmpVersion = node.m_nSnmpVersion;
+    record.ipc_dwSnmpVersion = node.m_access->m_nSnmpVersion;
     record.ipc_dwInterfaceIndex = node.m_nInterfaceIndex;
-    SetPipeText(record.ipc_szWriteCommunity, node.m_strWriteCommunity);
+    SetPipeText(record.ipc_szWriteCommunity, node.m_access->m_strWriteCommunity);
     record.ipc_cStatus = node.m_cStatus;
 }

@@ -6,7 +6,6 @@
 #include "engine/OrbaMap.h"
 #include "engine/PelwickIds.h"
 #include "engine/SnmpRequests.h"
-#include "platform/core/AnsiCodePage.h"
 #include "platform/core/Trace.h"
 
 #include <cstring>
@@ -36,15 +35,15 @@ AddOutcome AddSnmpV1V2Candidate(const Node &candidate)
     if (candidate.m_strModel == QLatin1String("20010005") || candidate.m_cKind == NodeKind::StorageBox
         || candidate.m_cKind == NodeKind::StorageServer)
         return {true, {}};
-    const int version = int(candidate.m_nSnmpVersion);
+    const int version = int(candidate.m_access->m_nSnmpVersion);
     int32_t row = 0;
-    const int onTable = IsOnTrapRecvTable(candidate.m_strIP, candidate.m_strReadCommunity, candidate.m_strModel,
-                                          version, &row);
+    const int onTable = IsOnTrapRecvTable(candidate.m_strIP, candidate.m_access->m_strReadCommunity,
+                                          candidate.m_strModel, version, &row);
     if (onTable == 0 && row == -1)
         return {false, faultText(candidate.m_strIP, IDS_ADD_TABLE_FULL)};
     if (onTable == 0 && row == 0)
         return {false, faultText(candidate.m_strIP, IDS_ADD_READ_COMMUNITY_WRONG)};
-    if (SnmpSetTrapReceiver(candidate.m_strFirmware, candidate.m_strIP, candidate.m_strWriteCommunity,
+    if (SnmpSetTrapReceiver(candidate.m_strFirmware, candidate.m_strIP, candidate.m_access->m_strWriteCommunity,
                             candidate.m_strModel, row, version) == 1)
         return {true, {}};
     return {false, faultText(candidate.m_strIP, IDS_ADD_WRITE_COMMUNITY_WRONG)};
@@ -52,18 +51,20 @@ AddOutcome AddSnmpV1V2Candidate(const Node &candidate)
 
 bool SnmpV3AddRun::conflicts(const Node &a, const Node &b) const
 {
-    return a.m_strV3User == b.m_strV3User
-           && (a.m_nV3SecurityLevel != b.m_nV3SecurityLevel || a.m_nV3AuthProtocol != b.m_nV3AuthProtocol
-               || a.m_strV3AuthPassword != b.m_strV3AuthPassword || a.m_strV3PrivPassword != b.m_strV3PrivPassword);
+    const SnmpAccess &x = *a.m_access;
+    const SnmpAccess &y = *b.m_access;
+    return x.m_strV3User == y.m_strV3User
+           && (x.m_nV3SecurityLevel != y.m_nV3SecurityLevel || x.m_nV3AuthProtocol != y.m_nV3AuthProtocol
+               || x.m_strV3AuthPassword != y.m_strV3AuthPassword || x.m_strV3PrivPassword != y.m_strV3PrivPassword);
 }
 
 AddOutcome SnmpV3AddRun::Add(const Node &original)
 {
     Node candidate = original;
-    if (candidate.m_nV3SecurityLevel == 1)
-        candidate.m_strV3AuthPassword.clear();
-    if (candidate.m_nV3SecurityLevel <= 2)
-        candidate.m_strV3PrivPassword.clear();
+    if (candidate.m_access->m_nV3SecurityLevel == 1)
+        candidate.m_access.edit().m_strV3AuthPassword.clear();
+    if (candidate.m_access->m_nV3SecurityLevel <= 2)
+        candidate.m_access.edit().m_strV3PrivPassword.clear();
     const QString address = candidate.m_strIP;
     const AddOutcome userTaken{
         false, v3FaultText(address, " The user name was already used\nPlease change SNMPv3 user name !!  ")};
@@ -71,12 +72,7 @@ AddOutcome SnmpV3AddRun::Add(const Node &original)
         if (conflicts(registered, candidate))
             return userTaken;
 
-    platform::writeAnsiField(m_block.userName, sizeof m_block.userName, candidate.m_strV3User);
-    platform::writeAnsiField(m_block.authPassword, sizeof m_block.authPassword, candidate.m_strV3AuthPassword);
-    platform::writeAnsiField(m_block.privPassword, sizeof m_block.privPassword, candidate.m_strV3PrivPassword);
-    m_block.securityLevel = WORD(candidate.m_nV3SecurityLevel);
-    m_block.authProtocol = WORD(candidate.m_nV3AuthProtocol);
-    m_block.privProtocol = 1;
+    m_block = SnmpV3BlockOf(*candidate.m_access);
 
     const QString local = localAddress();
     const QByteArray deviceText = address.toLatin1();

@@ -34,20 +34,22 @@ constexpr qsizetype kTypicalNodeBytes = 256;
 void Node::Serialize(platform::CArchive &ar)
 {
     if (ar.IsStoring()) {
+        const SnmpAccess &a = *m_access;
         ar << m_cStatus << uint32_t(m_nPosX) << uint32_t(m_nPosY) << m_strImage << m_dwColor
-           << m_strReadCommunity << m_strWriteCommunity << m_cKind << m_cLevel << m_strName
+           << a.m_strReadCommunity << a.m_strWriteCommunity << m_cKind << m_cLevel << m_strName
            << m_strModel << m_strFirmware << m_strMac << m_strIP << m_nId << m_nParentId
-           << m_nV3SecurityLevel << m_nV3AuthProtocol << m_strV3AuthPassword << m_strV3PrivPassword
-           << m_strV3User << m_nSnmpVersion << m_dwStorageAddress << m_nStorageState
+           << a.m_nV3SecurityLevel << a.m_nV3AuthProtocol << a.m_strV3AuthPassword << a.m_strV3PrivPassword
+           << a.m_strV3User << a.m_nSnmpVersion << m_dwStorageAddress << m_nStorageState
            << m_nInterfaceIndex << m_nFailCount;
         return;
     }
     uint32_t x = 0;
     uint32_t y = 0;
-    ar >> m_cStatus >> x >> y >> m_strImage >> m_dwColor >> m_strReadCommunity >> m_strWriteCommunity
+    SnmpAccess &a = m_access.edit();
+    ar >> m_cStatus >> x >> y >> m_strImage >> m_dwColor >> a.m_strReadCommunity >> a.m_strWriteCommunity
         >> m_cKind >> m_cLevel >> m_strName >> m_strModel >> m_strFirmware >> m_strMac >> m_strIP
-        >> m_nStoredId >> m_nStoredParentId >> m_nV3SecurityLevel >> m_nV3AuthProtocol
-        >> m_strV3AuthPassword >> m_strV3PrivPassword >> m_strV3User >> m_nSnmpVersion
+        >> m_nStoredId >> m_nStoredParentId >> a.m_nV3SecurityLevel >> a.m_nV3AuthProtocol
+        >> a.m_strV3AuthPassword >> a.m_strV3PrivPassword >> a.m_strV3User >> a.m_nSnmpVersion
         >> m_dwStorageAddress >> m_nStorageState >> m_nInterfaceIndex >> m_nFailCount;
     m_nPosX = int32_t(x);
     m_nPosY = int32_t(y);
@@ -112,24 +114,35 @@ OrbaMap::LoadedMap OrbaMap::parse(platform::CArchive &ar)
     // actually read, so a false count ends at the end of the file.
     QList<Node> &nodes = read.nodes;
     nodes.reserve(qsizetype(std::min<uint64_t>(count, ar.BytesLeft() / kSmallestNodeBytes)));
-    // Devices of a site mostly share their model, firmware, communities and
-    // SNMPv3 settings: equal texts are held once, not once a device.
-    QSet<QString> shared;
-    const auto share = [&shared](QString &text) {
-        if (const auto found = shared.constFind(text); found != shared.constEnd())
+    // Devices of a site mostly share their model, firmware and SNMP
+    // settings: equal texts and equal settings are held once, not once a
+    // device.
+    QSet<QString> sharedTexts;
+    const auto share = [&sharedTexts](QString &text) {
+        if (const auto found = sharedTexts.constFind(text); found != sharedTexts.constEnd())
             text = *found;
         else
-            shared.insert(text);
+            sharedTexts.insert(text);
     };
+    QSet<SharedSnmpAccess> sharedAccess;
     Node node;
     for (uint32_t i = 0; i < count; ++i) {
+        // A fresh block: the read's edit then copies nothing of the node before.
+        node.m_access = SharedSnmpAccess();
         node.Serialize(ar);
         if (node.m_cStatus != kStatusIgnore)
             node.m_cStatus = kStatusNormal;
-        for (QString *text : {&node.m_strModel, &node.m_strFirmware, &node.m_strReadCommunity,
-                              &node.m_strWriteCommunity, &node.m_strV3User, &node.m_strV3AuthPassword,
-                              &node.m_strV3PrivPassword})
-            share(*text);
+        share(node.m_strModel);
+        share(node.m_strFirmware);
+        if (const auto found = sharedAccess.constFind(node.m_access); found != sharedAccess.constEnd()) {
+            node.m_access = *found;
+        } else {
+            SnmpAccess &a = node.m_access.edit();
+            for (QString *text : {&a.m_strReadCommunity, &a.m_strWriteCommunity, &a.m_strV3User,
+                                  &a.m_strV3AuthPassword, &a.m_strV3PrivPassword})
+                share(*text);
+            sharedAccess.insert(node.m_access);
+        }
         nodes.append(node);
     }
     return read;

@@ -2,6 +2,8 @@
 // One item of the map: a device or a group of the group tree. Held by value
 // in the document's list; callers copy it out, change the copy and write it
 // back under the document lock.
+#include "engine/SnmpAccess.h"
+
 #include <QList>
 #include <QString>
 #include <cstdint>
@@ -40,15 +42,10 @@ public:
     QString m_strMac = QStringLiteral("?");
     QString m_strIP = QStringLiteral("?");
     QString m_strMark = QStringLiteral("?");
-    QString m_strReadCommunity;
-    QString m_strWriteCommunity;
     QString m_strImage;
-    uint32_t m_nV3SecurityLevel = 0;
-    uint32_t m_nV3AuthProtocol = 0;
-    QString m_strV3AuthPassword;
-    QString m_strV3PrivPassword;
-    QString m_strV3User;
-    uint32_t m_nSnmpVersion = 1;
+    // Communities, SNMP version and SNMPv3 settings, shared with the nodes
+    // that have the same.
+    SharedSnmpAccess m_access;
     uint32_t m_dwStorageAddress = 0;
     uint32_t m_nStorageState = 1;
     uint32_t m_nInterfaceIndex = 0;

@@ -286,20 +286,22 @@ void OrbaMap::AddNode(NodeDescription d)
         node.m_strFirmware = d.firmware;
         node.m_strMac = d.mac;
         node.m_strIP = d.ip;
-        node.m_nSnmpVersion = d.snmpVersion;
         node.m_dwStorageAddress = d.storageAddress;
         node.m_nStorageState = d.storageState;
         node.m_nInterfaceIndex = d.interfaceIndex;
         node.m_nFailCount = d.failCount;
-        node.m_strReadCommunity = d.readCommunity;
-        node.m_strWriteCommunity = d.writeCommunity;
+        SnmpAccess &access = node.m_access.edit();
+        access.m_nSnmpVersion = d.snmpVersion;
+        access.m_strReadCommunity = d.readCommunity;
+        access.m_strWriteCommunity = d.writeCommunity;
     }
-    if (node.m_nSnmpVersion == 3) {
-        node.m_strV3User = d.v3User;
-        node.m_nV3SecurityLevel = d.v3SecurityLevel;
-        node.m_nV3AuthProtocol = d.v3AuthProtocol;
-        node.m_strV3AuthPassword = d.v3AuthPassword;
-        node.m_strV3PrivPassword = d.v3PrivPassword;
+    if (node.m_access->m_nSnmpVersion == 3) {
+        SnmpAccess &access = node.m_access.edit();
+        access.m_strV3User = d.v3User;
+        access.m_nV3SecurityLevel = d.v3SecurityLevel;
+        access.m_nV3AuthProtocol = d.v3AuthProtocol;
+        access.m_strV3AuthPassword = d.v3AuthPassword;
+        access.m_strV3PrivPassword = d.v3PrivPassword;
     }
     node.m_cStatus = d.status;
     node.m_cKind = d.kind;

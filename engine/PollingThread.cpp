@@ -12,7 +12,6 @@
 #include "engine/TftpStatusRead.h"
 #include "engine/TrapEventIndex.h"
 #include "engine/TrapLog.h"
-#include "platform/core/AnsiCodePage.h"
 #include "platform/core/Clock.h"
 #include "platform/core/CriticalSection.h"
 #include "platform/core/MessageBoxService.h"
@@ -49,31 +48,10 @@ IpStatus watchedDevice(const Node &node)
     IpStatus device;
     device.m_strIP = node.m_strIP;
     device.m_strName = node.m_strName;
-    device.m_strCommunity = node.m_strReadCommunity;
     device.m_strModel = node.m_strModel;
     device.m_strFirmware = node.m_strFirmware;
-    device.m_nSnmpVersion = node.m_nSnmpVersion;
-    if (node.m_nSnmpVersion == 3) {
-        device.m_nV3SecurityLevel = node.m_nV3SecurityLevel;
-        device.m_nV3AuthProtocol = node.m_nV3AuthProtocol;
-        device.m_strV3AuthPassword = node.m_strV3AuthPassword;
-        device.m_strV3PrivPassword = node.m_strV3PrivPassword;
-        device.m_strV3User = node.m_strV3User;
-    }
+    device.m_access = node.m_access;
     return device;
-}
-
-// Longer texts are cut to their field.
-SnmpV3Block v3Block(const IpStatus &device)
-{
-    SnmpV3Block block{};
-    platform::writeAnsiField(block.userName, sizeof block.userName, device.m_strV3User);
-    platform::writeAnsiField(block.authPassword, sizeof block.authPassword, device.m_strV3AuthPassword);
-    platform::writeAnsiField(block.privPassword, sizeof block.privPassword, device.m_strV3PrivPassword);
-    block.securityLevel = WORD(device.m_nV3SecurityLevel);
-    block.authProtocol = WORD(device.m_nV3AuthProtocol);
-    block.privProtocol = 1;
-    return block;
 }
 
 QString localAddress()
@@ -158,7 +136,8 @@ void Poller::queryNodes()
             break;
         }
         case NodeKind::StorageServer: {
-            const QString status = SnmpGetStorageStatus(node.m_strIP, node.m_strReadCommunity, node.m_nSnmpVersion);
+            const QString status = SnmpGetStorageStatus(node.m_strIP, node.m_access->m_strReadCommunity,
+                                                             node.m_access->m_nSnmpVersion);
             const int kind = StorageServerStep(status, node);
             nodes[i] = node;
             if (kind)
@@ -210,19 +189,20 @@ void Poller::checkTrapTable(const IpStatus &device)
     const QString lostText = LoadLangString(IDS_TABLE_LOSE) + local + LoadLangString(IDS_TABLE_SUFFIX);
     const QString restoredText = LoadLangString(IDS_TABLE_RECOVER) + local + LoadLangString(IDS_TABLE_SUFFIX);
 
-    if (device.m_nSnmpVersion == 1 || device.m_nSnmpVersion == 2) {
-        const bool onTable =
-            IsOnTrapRecvTable(device.m_strIP, device.m_strCommunity, device.m_strModel, int(device.m_nSnmpVersion)) != 0;
+    const uint32_t version = device.m_access->m_nSnmpVersion;
+    if (version == 1 || version == 2) {
+        const bool onTable = IsOnTrapRecvTable(device.m_strIP, device.m_access->m_strReadCommunity, device.m_strModel,
+                                               int(version)) != 0;
         if (!onTable && !tableLost)
             writeEvent(device, kSeverityCFail, kKindLost, kCodeTrapTable, lostText);
         else if (onTable && tableLost)
             writeEvent(device, kSeverityNormal, kKindRegained, kCodeTrapTable, restoredText);
         return;
     }
-    if (device.m_nSnmpVersion != 3)
+    if (version != 3)
         return;
 
-    const SnmpV3Block block = v3Block(device);
+    const SnmpV3Block block = SnmpV3BlockOf(*device.m_access);
     const QString address = device.m_strIP;
     const SnmpStringObject deviceText = reinterpret_cast<const char16_t *>(address.utf16());
     const SnmpStringObject localText = reinterpret_cast<const char16_t *>(local.utf16());

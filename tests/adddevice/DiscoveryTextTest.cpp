@@ -93,8 +93,8 @@ TEST(DiscoveryReply, CandidatesOnlyOfSupportedModelsWithAnAddressOfTheMapsFamily
     EXPECT_EQ(ups->m_strFirmware, QStringLiteral("v2.13"));
     EXPECT_EQ(ups->m_strMac, QStringLiteral("00:11:22:33:44:55"));
     EXPECT_EQ(ups->m_strIP, QStringLiteral("198.51.100.2"));
-    EXPECT_EQ(ups->m_nSnmpVersion, 1u);
-    EXPECT_TRUE(ups->m_strReadCommunity.isEmpty());
+    EXPECT_EQ(ups->m_access->m_nSnmpVersion, 1u);
+    EXPECT_TRUE(ups->m_access->m_strReadCommunity.isEmpty());
 
     auto six = candidate(sysinfo("21080117", "198.51.100.2"), false);
     ASSERT_TRUE(six);

@@ -221,7 +221,7 @@ TEST_F(EntryDialogs, AddDeviceOpensEmptyEditsEveryCandidateSortsAndRemoves)
                       clickHeader(list, 2);
                   }
                   for (const Node &node : std::as_const(g_addDeviceList))
-                      EXPECT_EQ(node.m_strReadCommunity, QStringLiteral("public"));
+                      EXPECT_EQ(node.m_access->m_strReadCommunity, QStringLiteral("public"));
                   EXPECT_EQ(column(list, 2), (QStringList{"****", "****", "****"}));
                   EXPECT_EQ(column(list, 3), (QStringList{"", "", ""}));
 

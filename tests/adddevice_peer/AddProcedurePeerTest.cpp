@@ -54,20 +54,22 @@ Node candidate(const char *address, int version, const char *read = "public", co
     node.m_strName = node.m_strIP;
     node.m_strModel = QStringLiteral("21010217");
     node.m_strFirmware = QStringLiteral("v2.13");
-    node.m_nSnmpVersion = uint32_t(version);
-    node.m_strReadCommunity = QString::fromLatin1(read);
-    node.m_strWriteCommunity = QString::fromLatin1(write);
+    SnmpAccess &access = node.m_access.edit();
+    access.m_nSnmpVersion = uint32_t(version);
+    access.m_strReadCommunity = QString::fromLatin1(read);
+    access.m_strWriteCommunity = QString::fromLatin1(write);
     return node;
 }
 
 Node v3Candidate(const char *address, const harness::UsmUser &user, const char *authPassword = nullptr)
 {
     Node node = candidate(address, 3, "", "");
-    node.m_strV3User = QString::fromStdString(user.name);
-    node.m_strV3AuthPassword = QString::fromLatin1(authPassword ? authPassword : user.authPassword.c_str());
-    node.m_strV3PrivPassword = QString::fromStdString(user.privPassword);
-    node.m_nV3SecurityLevel = user.privProtocol.empty() ? 2 : 3;
-    node.m_nV3AuthProtocol = user.authProtocol == "MD5" ? 1 : 2;
+    SnmpAccess &access = node.m_access.edit();
+    access.m_strV3User = QString::fromStdString(user.name);
+    access.m_strV3AuthPassword = QString::fromLatin1(authPassword ? authPassword : user.authPassword.c_str());
+    access.m_strV3PrivPassword = QString::fromStdString(user.privPassword);
+    access.m_nV3SecurityLevel = user.privProtocol.empty() ? 2 : 3;
+    access.m_nV3AuthProtocol = user.authProtocol == "MD5" ? 1 : 2;
     return node;
 }
 

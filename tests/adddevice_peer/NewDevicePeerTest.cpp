@@ -126,7 +126,7 @@ TEST_F(AddDevicePeer, EntryIdentifiesTftpDevicesStorageBoxesAndServers)
     EXPECT_EQ(ups.m_strIP, QStringLiteral("127.0.0.2"));
     EXPECT_EQ(ups.m_strName, QStringLiteral("UPS entered"));
     EXPECT_EQ(ups.m_strModel, QStringLiteral("21080117"));
-    EXPECT_EQ(ups.m_strReadCommunity, QStringLiteral("public"));
+    EXPECT_EQ(ups.m_access->m_strReadCommunity, QStringLiteral("public"));
     const Node &storage = g_addDeviceList[1];
     EXPECT_EQ(storage.m_cKind, NodeKind::StorageBox);
     EXPECT_EQ(storage.m_strModel, QStringLiteral("56788888"));

@@ -26,14 +26,15 @@ protected:
         startConsole();
         Node ups = device(NodeKind::Device, 11, 10, 2, "UPS-4", "127.0.0.2", 4);
         ups.m_strModel = QStringLiteral("21010217");
-        ups.m_strReadCommunity = QStringLiteral("public");
-        ups.m_strWriteCommunity = QStringLiteral("private");
-        ups.m_strV3User = QStringLiteral("admin");
-        ups.m_strV3AuthPassword = QStringLiteral("authpass1");
-        ups.m_strV3PrivPassword = QStringLiteral("privpass1");
-        ups.m_nV3SecurityLevel = 3;
-        ups.m_nV3AuthProtocol = 2;
-        ups.m_nSnmpVersion = 3;
+        SnmpAccess &access = ups.m_access.edit();
+        access.m_strReadCommunity = QStringLiteral("public");
+        access.m_strWriteCommunity = QStringLiteral("private");
+        access.m_strV3User = QStringLiteral("admin");
+        access.m_strV3AuthPassword = QStringLiteral("authpass1");
+        access.m_strV3PrivPassword = QStringLiteral("privpass1");
+        access.m_nV3SecurityLevel = 3;
+        access.m_nV3AuthProtocol = 2;
+        access.m_nSnmpVersion = 3;
         ups.m_nInterfaceIndex = 2;
         platform::CAutoCriticalSection lock(&g_csDocument);
         m_document->m_nodeList = {

@@ -14,7 +14,7 @@ QList<Node> lastRunsMap()
 {
     Node ups = mapnodes::treeNode(NodeKind::Device, 11, 10, 2, "UPS-A", "127.0.0.2");
     ups.m_cStatus = 5;
-    ups.m_strReadCommunity = QStringLiteral("public");
+    ups.m_access.edit().m_strReadCommunity = QStringLiteral("public");
     return {mapnodes::treeNode(NodeKind::Group, 10, 0, 1, "Hall"), ups,
             mapnodes::treeNode(NodeKind::Device, 12, 0, 1, "UPS-B", "127.0.0.3")};
 }

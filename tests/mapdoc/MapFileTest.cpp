@@ -74,8 +74,9 @@ protected:
         n.m_strName = QStringLiteral("ups-%1").arg(id);
         n.m_strModel = QStringLiteral("20020101");
         n.m_strIP = QStringLiteral("10.0.0.%1").arg(id);
-        n.m_strReadCommunity = QStringLiteral("public");
-        n.m_strWriteCommunity = QStringLiteral("private");
+        SnmpAccess &access = n.m_access.edit();
+        access.m_strReadCommunity = QStringLiteral("public");
+        access.m_strWriteCommunity = QStringLiteral("private");
         n.m_nId = id;
         n.m_nParentId = parent;
         return n;
@@ -151,9 +152,10 @@ TEST_F(MapFileTest, SavedMapLoadsAndSavesAgainByteForByte)
     group.m_strName = QString::fromUtf8("Halle Süd");
     group.m_nId = 3;
     doc.m_nodeList << group << device(7, 3, kStatusIgnore) << device(8, 3);
-    doc.m_nodeList[2].m_nSnmpVersion = 3;
-    doc.m_nodeList[2].m_strV3User = QStringLiteral("admin");
-    doc.m_nodeList[2].m_strV3AuthPassword = QStringLiteral("secret1");
+    SnmpAccess &v3 = doc.m_nodeList[2].m_access.edit();
+    v3.m_nSnmpVersion = 3;
+    v3.m_strV3User = QStringLiteral("admin");
+    v3.m_strV3AuthPassword = QStringLiteral("secret1");
     doc.m_nodeList[2].m_dwStorageAddress = 0xC0A80001;
     doc.m_reserved[10] = 0xAB;
     doc.m_strBackImage = QStringLiteral("/pics/root.png");
@@ -170,6 +172,32 @@ TEST_F(MapFileTest, SavedMapLoadsAndSavesAgainByteForByte)
     }
     ASSERT_TRUE(loaded.WriteMapFile(path("b.mapv4")));
     EXPECT_EQ(bytesOf("b.mapv4"), bytesOf("a.mapv4"));
+}
+
+TEST_F(MapFileTest, LoadedDevicesWithEqualSnmpSettingsShareThemAndStayApartWhenOneIsEdited)
+{
+    doc.m_nodeList << device(1, 0) << device(2, 0) << device(3, 0) << device(4, 0);
+    doc.m_nodeList[2].m_access.edit().m_strWriteCommunity = QStringLiteral("other");
+    ASSERT_TRUE(doc.WriteMapFile(path("a.mapv4")));
+    ASSERT_TRUE(doc.ReadMapFile(path("a.mapv4")));
+    const QList<Node> &nodes = doc.m_nodeList;
+    ASSERT_EQ(nodes.size(), 4);
+    EXPECT_TRUE(nodes[0].m_access.sharesBlockWith(nodes[1].m_access));
+    EXPECT_TRUE(nodes[0].m_access.sharesBlockWith(nodes[3].m_access));
+    EXPECT_FALSE(nodes[0].m_access.sharesBlockWith(nodes[2].m_access));
+    EXPECT_EQ(nodes[2].m_access->m_strWriteCommunity, "other");
+
+    // A copy read through is still the same settings; one copied out,
+    // edited and written back takes its own.
+    Node edited = nodes[1];
+    EXPECT_EQ(edited.m_access->m_strReadCommunity, "public");
+    EXPECT_TRUE(edited.m_access.sharesBlockWith(nodes[0].m_access));
+    edited.m_access.edit().m_strReadCommunity = QStringLiteral("changed");
+    doc.m_nodeList[1] = edited;
+    EXPECT_EQ(nodes[1].m_access->m_strReadCommunity, "changed");
+    EXPECT_EQ(nodes[0].m_access->m_strReadCommunity, "public");
+    EXPECT_EQ(nodes[3].m_access->m_strReadCommunity, "public");
+    EXPECT_TRUE(nodes[0].m_access.sharesBlockWith(nodes[3].m_access));
 }
 
 TEST_F(MapFileTest, LoadedNodeRecords)

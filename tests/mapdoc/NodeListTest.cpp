@@ -48,7 +48,7 @@ TEST(NodeTest, NewRecordsCarryTheirInitialValues)
         EXPECT_EQ(text, "?");
     EXPECT_EQ(n.m_cLevel, 1);
     EXPECT_EQ(n.m_dwColor, 0xFFFFFFu);
-    EXPECT_EQ(n.m_nSnmpVersion, 1u);
+    EXPECT_EQ(n.m_access->m_nSnmpVersion, 1u);
     EXPECT_EQ(n.m_nStorageState, 1u);
     const TrapSet t;
     EXPECT_EQ(t.m_nSource, 1);
@@ -95,10 +95,10 @@ TEST_F(NodeListTest, AddNodeTakesDeviceFieldsOnlyForDevicesAndV3OnlyForVersion3)
     d.snmpVersion = 3;
     doc.AddNode(d);
     EXPECT_EQ(doc.GetNodeCopy(1).m_strIP, "?");
-    EXPECT_EQ(doc.GetNodeCopy(1).m_strReadCommunity, "");
-    EXPECT_EQ(doc.GetNodeCopy(2).m_strReadCommunity, "public");
-    EXPECT_EQ(doc.GetNodeCopy(2).m_strV3User, "");
-    EXPECT_EQ(doc.GetNodeCopy(3).m_strV3User, "admin");
+    EXPECT_EQ(doc.GetNodeCopy(1).m_access->m_strReadCommunity, "");
+    EXPECT_EQ(doc.GetNodeCopy(2).m_access->m_strReadCommunity, "public");
+    EXPECT_EQ(doc.GetNodeCopy(2).m_access->m_strV3User, "");
+    EXPECT_EQ(doc.GetNodeCopy(3).m_access->m_strV3User, "admin");
 }
 
 TEST_F(NodeListTest, LookupsAnswerTheRootAndUnknownIds)

@@ -65,6 +65,7 @@ TEST_F(PollerPeerTest, OneRecordPerAddressIgnoredDevicesAreNotReadFirmwareReache
 
     ASSERT_EQ(m_document.m_ipStatusList.size(), 1);
     EXPECT_EQ(m_document.m_ipStatusList[0].m_strName, "UPS-A");
+    EXPECT_TRUE(m_document.m_ipStatusList[0].m_access.sharesBlockWith(m_document.m_nodeList[1].m_access));
     QStringList firmware;
     for (const Node &node : std::as_const(m_document.m_nodeList))
         firmware << node.m_strFirmware;

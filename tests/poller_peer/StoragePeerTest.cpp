@@ -41,8 +41,8 @@ TEST_F(PollerPeerTest, ServerStatusChangesArePostedWithTheirKinds)
     Node node;
     node.m_cKind = NodeKind::StorageServer;
     node.m_strIP = QStringLiteral("127.0.0.5");
-    node.m_strReadCommunity = QStringLiteral("public");
-    node.m_nSnmpVersion = 2;
+    node.m_access.edit().m_strReadCommunity = QStringLiteral("public");
+    node.m_access.edit().m_nSnmpVersion = 2;
     node.m_nStorageState = 1;
     m_document.m_nodeList = {node};
     Poller poller(&m_document);

@@ -120,11 +120,12 @@ protected:
     {
         m_server = statusFileServer("127.0.0.2");
         Node node = mapnodes::polledDevice("127.0.0.2", "UPS-3", "20040101", 3);
-        node.m_strV3User = QStringLiteral("operator-with-a-very-long-name");
-        node.m_nV3SecurityLevel = 3;
-        node.m_nV3AuthProtocol = 2;
-        node.m_strV3AuthPassword = QStringLiteral("auth-pass");
-        node.m_strV3PrivPassword = QStringLiteral("priv-pass");
+        SnmpAccess &access = node.m_access.edit();
+        access.m_strV3User = QStringLiteral("operator-with-a-very-long-name");
+        access.m_nV3SecurityLevel = 3;
+        access.m_nV3AuthProtocol = 2;
+        access.m_strV3AuthPassword = QStringLiteral("auth-pass");
+        access.m_strV3PrivPassword = QStringLiteral("priv-pass");
         m_document.m_nodeList = {node};
         m_poller = std::make_unique<Poller>(&m_document, TrapTableLibrary{answer, restart});
         m_poller->Start();

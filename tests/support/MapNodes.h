@@ -32,8 +32,8 @@ inline Node polledDevice(const QString &address, const QString &name, const QStr
     node.m_strName = name;
     node.m_strModel = model;
     node.m_strFirmware = QStringLiteral("v2.13");
-    node.m_strReadCommunity = QStringLiteral("public");
-    node.m_nSnmpVersion = version;
+    node.m_access.edit().m_strReadCommunity = QStringLiteral("public");
+    node.m_access.edit().m_nSnmpVersion = version;
     return node;
 }
 
