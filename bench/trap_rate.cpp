@@ -25,8 +25,10 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
 #include <signal.h>
@@ -227,7 +229,12 @@ public:
         runStorm(kConsolePort, s, [&] { return m_log->lines() + m_frame.traps; }, [&] {
             s.frameBacklog = std::max(s.frameBacklog, TrapEventQueue::instance().size());
             s.notifierBacklog = std::max(s.notifierBacklog, NotificationBacklog());
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            // A turn of 20 ms that sleeps while the frame has nothing to do:
+            // counting the log's lines after each turn is the bench's own work
+            // and must not keep the frame's thread busy.
+            QEventLoop turn;
+            QTimer::singleShot(20, &turn, &QEventLoop::quit);
+            turn.exec();
         });
         s.logged = m_log->lines();
         s.framed = m_frame.traps - framedBefore;

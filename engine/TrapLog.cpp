@@ -150,10 +150,16 @@ void AppendTrapLog(std::span<const TrapSet> records)
 {
     if (records.empty())
         return;
-    // Room for lines of usual length, so that the text is not moved as it grows.
-    constexpr qsizetype kUsualLine = 160;
+    // Room for every line at its longest, so that the text is never moved as
+    // it grows: the five texts, the severity, five numbers of 11 characters
+    // at most, the separators and the line end.
+    constexpr qsizetype kBeyondTexts = 1 + 5 * 11 + 10 + 1;
+    qsizetype room = 0;
+    for (const TrapSet &r : records)
+        room += r.m_strDate.size() + r.m_strTime.size() + r.m_strName.size() + r.m_strIP.size()
+                + r.m_strMessage.size() + kBeyondTexts;
     QString lines;
-    lines.reserve(qsizetype(records.size()) * kUsualLine);
+    lines.reserve(room);
     for (const TrapSet &record : records)
         appendLine(lines, record);
     const QString path = TrapLogPath();

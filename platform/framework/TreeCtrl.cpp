@@ -13,7 +13,6 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QStyle>
-#include <QSet>
 #include <QTreeView>
 
 namespace {
@@ -312,7 +311,7 @@ QVector<HTREEITEM> CTreeCtrl::AppendItems(const QVector<NewItem> &items)
     // are linked first and come in with it.
     std::vector<int32_t> parents;
     QHash<int32_t, std::vector<int32_t>> children;
-    QSet<int32_t> made;
+    HTREEITEM firstMade = 0;
     for (qsizetype i = 0; i < items.size(); ++i) {
         const NewItem &wanted = items[i];
         const int32_t parent = parentSlot(wanted.parent);
@@ -322,18 +321,21 @@ QVector<HTREEITEM> CTreeCtrl::AppendItems(const QVector<NewItem> &items)
         if (slot == TreeStore::kNone)
             break;
         handles[i] = handleAt(slot);
+        if (!firstMade)
+            firstMade = handles[i];
         std::vector<int32_t> &siblings = children[parent];
         if (siblings.empty())
             parents.push_back(parent);
         siblings.push_back(slot);
-        made.insert(slot);
     }
+    // Handles only grow: the parents made here are those from the first on.
+    const auto made = [&](int32_t parent) { return firstMade && handleAt(parent) >= firstMade; };
     for (const int32_t parent : parents)
-        if (made.contains(parent))
+        if (made(parent))
             m_store.link(parent, 0, children.value(parent));
     m_quiet = true;
     for (const int32_t parent : parents) {
-        if (made.contains(parent))
+        if (made(parent))
             continue;
         const std::vector<int32_t> &added = children[parent];
         const int first = int(m_store.children(parent).size());
