@@ -235,7 +235,8 @@ void AddDeviceDlg::FillDiscoveredList()
     for (int i = 0; i < g_addDeviceList.size(); ++i) {
         const Node &node = g_addDeviceList.at(i);
         const SnmpAccess &access = *node.m_access;
-        m_pList->InsertItem(i, node.m_strIP, node.m_strImage == unreachable ? kImageUnreachable : kImageNormal);
+        const bool answers = node.m_extras->m_strImage != unreachable;
+        m_pList->InsertItem(i, node.m_strIP, answers ? kImageNormal : kImageUnreachable);
         m_pList->SetItemData(i, DWORD_PTR(i));
         const QString subitems[] = {node.m_strName,
                                     masked(access.m_strReadCommunity),
@@ -464,7 +465,7 @@ void AddDeviceDlg::Reprobe()
     QList<ProbeTarget> targets;
     for (const Node &node : std::as_const(g_addDeviceList))
         if (node.m_cKind != NodeKind::StorageBox && node.m_cKind != NodeKind::StorageServer)
-            targets.append({node.m_strIP, node.m_strImage == unreachable});
+            targets.append({node.m_strIP, node.m_extras->m_strImage == unreachable});
     // Made here, so that it asks from this thread's network.
     const HWND window = GetSafeHwnd();
     const int counter = m_nReprobeCounter;
@@ -486,7 +487,7 @@ LRESULT AddDeviceDlg::OnReprobed(WPARAM wParam, LPARAM)
     if (result->address.isEmpty() || index < 0)
         return 0;
     const QString unreachable = LoadLangString(IDS_ADD_UNREACHABLE);
-    g_addDeviceList[index].m_strImage = result->unreachable ? unreachable : QString();
+    g_addDeviceList[index].m_extras.edit().m_strImage = result->unreachable ? unreachable : QString();
     for (int row = 0; row < m_pList->GetItemCount(); ++row)
         if (m_pList->GetItemText(row, 0) == result->address)
             m_pList->SetItemImage(row, result->unreachable ? kImageUnreachable : kImageNormal);
@@ -521,7 +522,7 @@ void AddDeviceDlg::OnAdd()
         default: continue;
         }
         if (outcome.accepted) {
-            candidate.m_strMark = kMarkAddUp;
+            candidate.m_extras.edit().m_strMark = kMarkAddUp;
             g_addDeviceList[index] = candidate;
             accepted = true;
         } else {

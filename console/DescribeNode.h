@@ -19,7 +19,7 @@ inline NodeDescription DescribeNode(const Node &node)
     d.posX = node.m_nPosX;
     d.posY = node.m_nPosY;
     d.color = node.m_dwColor;
-    d.image = node.m_strImage;
+    d.image = node.m_extras->m_strImage;
     d.status = node.m_cStatus;
     d.v3User = node.m_access->m_strV3User;
     d.v3SecurityLevel = node.m_access->m_nV3SecurityLevel;
@@ -27,9 +27,9 @@ inline NodeDescription DescribeNode(const Node &node)
     d.v3AuthPassword = node.m_access->m_strV3AuthPassword;
     d.v3PrivPassword = node.m_access->m_strV3PrivPassword;
     d.snmpVersion = node.m_access->m_nSnmpVersion;
-    d.storageAddress = node.m_dwStorageAddress;
-    d.storageState = node.m_nStorageState;
-    d.interfaceIndex = node.m_nInterfaceIndex;
-    d.failCount = node.m_nFailCount;
+    d.storageAddress = node.m_extras->m_dwStorageAddress;
+    d.storageState = node.m_extras->m_nStorageState;
+    d.interfaceIndex = node.m_extras->m_nInterfaceIndex;
+    d.failCount = node.m_extras->m_nFailCount;
     return d;
 }

@@ -272,14 +272,14 @@ NewDeviceDlg::Identification NewDeviceDlg::Identify(const QString &address, Node
         if (nas.NasApiGetRemoteInfo(candidates, record) >= 0) {
             candidate.m_strIP = address;
             candidate.m_cKind = NodeKind::StorageBox;
-            candidate.m_dwStorageAddress = boxAddress;
+            candidate.m_extras.edit().m_dwStorageAddress = boxAddress;
             candidate.m_strModel = QStringLiteral("56788888");
             candidate.m_strFirmware = QString::asprintf("%u.%02u", record.firmwareMajor, record.firmwareMinor);
-            candidate.m_nInterfaceIndex = 0;
+            candidate.m_extras.edit().m_nInterfaceIndex = 0;
             for (uint32_t i = 0; i < 3; ++i)
                 if (record.interfaceAddress[i] == boxAddress)
-                    candidate.m_nInterfaceIndex = i;
-            const uint8_t *mac = record.mac[candidate.m_nInterfaceIndex];
+                    candidate.m_extras.edit().m_nInterfaceIndex = i;
+            const uint8_t *mac = record.mac[candidate.m_extras->m_nInterfaceIndex];
             candidate.m_strMac = QString::asprintf("%02x-%02x-%02x-%02x-%02x-%02x", mac[0], mac[1], mac[2], mac[3],
                                                    mac[4], mac[5]);
             result.way = Identification::StorageBox;

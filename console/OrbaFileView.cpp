@@ -81,7 +81,7 @@ QString storageStateText(uint32_t state)
 QString statusText(const Node &node)
 {
     if (node.m_cKind == NodeKind::StorageBox)
-        return storageStateText(node.m_nStorageState);
+        return storageStateText(node.m_extras->m_nStorageState);
     // Made once: every row of a big map holds one of these few texts.
     static const std::array<QString, kStatusNames.size()> names = [] {
         std::array<QString, kStatusNames.size()> texts;
@@ -543,7 +543,7 @@ void OrbaFileView::BuildPipeDeviceRecord(const Node &node, PipeDeviceRecord &rec
     record.ipc_dwAuthProtocol = node.m_access->m_nV3AuthProtocol;
     record.ipc_dwV3Option = 1;
     record.ipc_dwSnmpVersion = node.m_access->m_nSnmpVersion;
-    record.ipc_dwInterfaceIndex = node.m_nInterfaceIndex;
+    record.ipc_dwInterfaceIndex = node.m_extras->m_nInterfaceIndex;
     SetPipeText(record.ipc_szWriteCommunity, node.m_access->m_strWriteCommunity);
     record.ipc_cStatus = node.m_cStatus;
 }

@@ -235,7 +235,7 @@ void OrbaTreeView::OnCommandAddDevice()
         return;
     if (treeDialogs().addDevice(this) == IDOK) {
         for (const Node &entry : std::as_const(g_addDeviceList)) {
-            if (entry.m_strMark != kMarkAddUp)
+            if (entry.m_extras->m_strMark != kMarkAddUp)
                 continue;
             if (map->HasSiblingWithAddress(entry, parent)) {
                 MessageBox(entry.m_strIP + LoadLangString(IDS_ALREADY_IN_GROUP), LoadLangString(IDS_ERROR_CAPTION),
@@ -268,7 +268,7 @@ void OrbaTreeView::OnCommandAddDevice()
 void OrbaTreeView::ResetClipboardMarks()
 {
     for (Node &entry : g_nodeClipboard)
-        entry.m_strMark = QStringLiteral("?");
+        entry.m_extras.edit().m_strMark = QStringLiteral("?");
 }
 
 void OrbaTreeView::OnCommandPaste()
@@ -284,7 +284,7 @@ void OrbaTreeView::OnCommandPaste()
     ResetClipboardMarks();
     for (Node &entry : g_nodeClipboard) {
         if (map->HasSiblingWithAddress(entry, target)) {
-            entry.m_strMark = kMarkNotPaste;
+            entry.m_extras.edit().m_strMark = kMarkNotPaste;
             MessageBox(LoadLangString(IDS_NO_REPEATED_PASTE) + entry.m_strIP + QStringLiteral(")."),
                        LoadLangString(IDS_ERROR_CAPTION), MB_ICONSTOP);
             continue;
@@ -297,7 +297,7 @@ void OrbaTreeView::OnCommandPaste()
     if (map->m_bCutMode) {
         map->m_bCutMode = 0;
         for (const Node &entry : std::as_const(g_nodeClipboard)) {
-            if (entry.m_strMark == kMarkNotPaste)
+            if (entry.m_extras->m_strMark == kMarkNotPaste)
                 continue;
             map->DeleteSubtree(entry.m_nStoredId);
             DeleteItemQuietly(entry.m_nStoredId);
@@ -305,7 +305,7 @@ void OrbaTreeView::OnCommandPaste()
     }
     map->PasteNodes(parentId);
     for (const Node &entry : std::as_const(g_nodeClipboard))
-        if (entry.m_strMark != kMarkNotPaste)
+        if (entry.m_extras->m_strMark != kMarkNotPaste)
             SendDeviceStatus(entry.m_strIP, 1);
     map->m_bRebuildTree = 1;
     map->UpdateAllViews(nullptr);

@@ -35,22 +35,24 @@ void Node::Serialize(platform::CArchive &ar)
 {
     if (ar.IsStoring()) {
         const SnmpAccess &a = *m_access;
-        ar << m_cStatus << uint32_t(m_nPosX) << uint32_t(m_nPosY) << m_strImage << m_dwColor
+        const NodeExtras &e = *m_extras;
+        ar << m_cStatus << uint32_t(m_nPosX) << uint32_t(m_nPosY) << e.m_strImage << m_dwColor
            << a.m_strReadCommunity << a.m_strWriteCommunity << m_cKind << m_cLevel << m_strName
            << m_strModel << m_strFirmware << m_strMac << m_strIP << m_nId << m_nParentId
            << a.m_nV3SecurityLevel << a.m_nV3AuthProtocol << a.m_strV3AuthPassword << a.m_strV3PrivPassword
-           << a.m_strV3User << a.m_nSnmpVersion << m_dwStorageAddress << m_nStorageState
-           << m_nInterfaceIndex << m_nFailCount;
+           << a.m_strV3User << a.m_nSnmpVersion << e.m_dwStorageAddress << e.m_nStorageState
+           << e.m_nInterfaceIndex << e.m_nFailCount;
         return;
     }
     uint32_t x = 0;
     uint32_t y = 0;
     SnmpAccess &a = m_access.edit();
-    ar >> m_cStatus >> x >> y >> m_strImage >> m_dwColor >> a.m_strReadCommunity >> a.m_strWriteCommunity
+    NodeExtras &e = m_extras.edit();
+    ar >> m_cStatus >> x >> y >> e.m_strImage >> m_dwColor >> a.m_strReadCommunity >> a.m_strWriteCommunity
         >> m_cKind >> m_cLevel >> m_strName >> m_strModel >> m_strFirmware >> m_strMac >> m_strIP
         >> m_nStoredId >> m_nStoredParentId >> a.m_nV3SecurityLevel >> a.m_nV3AuthProtocol
         >> a.m_strV3AuthPassword >> a.m_strV3PrivPassword >> a.m_strV3User >> a.m_nSnmpVersion
-        >> m_dwStorageAddress >> m_nStorageState >> m_nInterfaceIndex >> m_nFailCount;
+        >> e.m_dwStorageAddress >> e.m_nStorageState >> e.m_nInterfaceIndex >> e.m_nFailCount;
     m_nPosX = int32_t(x);
     m_nPosY = int32_t(y);
 }
@@ -115,8 +117,8 @@ OrbaMap::LoadedMap OrbaMap::parse(platform::CArchive &ar)
     QList<Node> &nodes = read.nodes;
     nodes.reserve(qsizetype(std::min<uint64_t>(count, ar.BytesLeft() / kSmallestNodeBytes)));
     // Devices of a site mostly share their model, firmware and SNMP
-    // settings: equal texts and equal settings are held once, not once a
-    // device.
+    // settings, and most nodes keep the extras' initial values: equal texts
+    // and equal blocks are held once, not once a node.
     QSet<QString> sharedTexts;
     const auto share = [&sharedTexts](QString &text) {
         if (const auto found = sharedTexts.constFind(text); found != sharedTexts.constEnd())
@@ -124,12 +126,14 @@ OrbaMap::LoadedMap OrbaMap::parse(platform::CArchive &ar)
         else
             sharedTexts.insert(text);
     };
-    QSet<SharedSnmpAccess> sharedAccess;
+    QSet<SharedSnmpAccess> sharedAccess{SharedSnmpAccess()};
+    QSet<SharedBlock<NodeExtras>> sharedExtras{SharedBlock<NodeExtras>()};
     const QString unset = Node().m_strMac;
     Node node;
     for (uint32_t i = 0; i < count; ++i) {
-        // A fresh block: the read's edit then copies nothing of the node before.
+        // Fresh blocks: the read's edits then copy nothing of the node before.
         node.m_access = SharedSnmpAccess();
+        node.m_extras = SharedBlock<NodeExtras>();
         node.Serialize(ar);
         if (node.m_cStatus != kStatusIgnore)
             node.m_cStatus = kStatusNormal;
@@ -148,6 +152,12 @@ OrbaMap::LoadedMap OrbaMap::parse(platform::CArchive &ar)
                                   &a.m_strV3AuthPassword, &a.m_strV3PrivPassword})
                 share(*text);
             sharedAccess.insert(node.m_access);
+        }
+        if (const auto found = sharedExtras.constFind(node.m_extras); found != sharedExtras.constEnd()) {
+            node.m_extras = *found;
+        } else {
+            share(node.m_extras.edit().m_strImage);
+            sharedExtras.insert(node.m_extras);
         }
         nodes.append(node);
     }

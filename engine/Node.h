@@ -27,6 +27,33 @@ constexpr uint8_t kStatusIgnore = 6;
 inline const QString kMarkAddUp = QStringLiteral("ADDUP");
 inline const QString kMarkNotPaste = QStringLiteral("Not Paste");
 
+// The members that most nodes leave at their initial values, held once for
+// all nodes that have the same: the working mark of the lists outside the
+// map, a group's background image and a storage device's address, state,
+// interface and unanswered queries.
+class NodeExtras : public QSharedData
+{
+public:
+    QString m_strMark = QStringLiteral("?");
+    QString m_strImage;
+    uint32_t m_dwStorageAddress = 0;
+    uint32_t m_nStorageState = 1;
+    uint32_t m_nInterfaceIndex = 0;
+    uint32_t m_nFailCount = 0;
+
+    friend bool operator==(const NodeExtras &a, const NodeExtras &b)
+    {
+        return a.m_dwStorageAddress == b.m_dwStorageAddress && a.m_nStorageState == b.m_nStorageState
+               && a.m_nInterfaceIndex == b.m_nInterfaceIndex && a.m_nFailCount == b.m_nFailCount
+               && a.m_strMark == b.m_strMark && a.m_strImage == b.m_strImage;
+    }
+    friend size_t qHash(const NodeExtras &a, size_t seed = 0)
+    {
+        return qHashMulti(seed, a.m_dwStorageAddress, a.m_nStorageState, a.m_nInterfaceIndex, a.m_nFailCount,
+                          a.m_strMark, a.m_strImage);
+    }
+};
+
 class Node
 {
 public:
@@ -41,15 +68,11 @@ public:
     QString m_strFirmware = QStringLiteral("?");
     QString m_strMac = QStringLiteral("?");
     QString m_strIP = QStringLiteral("?");
-    QString m_strMark = QStringLiteral("?");
-    QString m_strImage;
     // Communities, SNMP version and SNMPv3 settings, shared with the nodes
     // that have the same.
     SharedSnmpAccess m_access;
-    uint32_t m_dwStorageAddress = 0;
-    uint32_t m_nStorageState = 1;
-    uint32_t m_nInterfaceIndex = 0;
-    uint32_t m_nFailCount = 0;
+    // The mark, the image and the storage members.
+    SharedBlock<NodeExtras> m_extras;
     // Ids are tree item handles and do not outlive the run; a loaded node
     // finds its parent through the ids it had when the map was saved.
     uint32_t m_nId = 0;

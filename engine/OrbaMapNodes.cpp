@@ -156,7 +156,7 @@ QString OrbaMap::GetGroupImage(uint32_t id)
     platform::CAutoCriticalSection lock(&g_csDocument);
     for (const Node &node : std::as_const(m_nodeList))
         if (node.m_cKind == NodeKind::Group && node.m_nId == id)
-            return node.m_strImage;
+            return node.m_extras->m_strImage;
     return {};
 }
 
@@ -179,7 +179,7 @@ void OrbaMap::PasteNodes(uint32_t parentId)
     // Each pasted node goes right after the parent, so they end up there in
     // the reverse of their clipboard order.
     for (const Node &node : std::as_const(g_nodeClipboard)) {
-        if (node.m_strMark == kMarkNotPaste)
+        if (node.m_extras->m_strMark == kMarkNotPaste)
             continue;
         if (parentId == 0)
             m_nodeList.append(node);
@@ -272,7 +272,7 @@ BOOL OrbaMap::SetGroupImage(uint32_t id, const QString &image)
     platform::CAutoCriticalSection lock(&g_csDocument);
     for (Node &node : m_nodeList) {
         if (node.m_cKind == NodeKind::Group && node.m_nId == id) {
-            node.m_strImage = image;
+            node.m_extras.edit().m_strImage = image;
             SetModifiedFlag();
             return TRUE;
         }
@@ -288,10 +288,11 @@ void OrbaMap::AddNode(NodeDescription d)
         node.m_strFirmware = d.firmware;
         node.m_strMac = d.mac;
         node.m_strIP = d.ip;
-        node.m_dwStorageAddress = d.storageAddress;
-        node.m_nStorageState = d.storageState;
-        node.m_nInterfaceIndex = d.interfaceIndex;
-        node.m_nFailCount = d.failCount;
+        NodeExtras &extras = node.m_extras.edit();
+        extras.m_dwStorageAddress = d.storageAddress;
+        extras.m_nStorageState = d.storageState;
+        extras.m_nInterfaceIndex = d.interfaceIndex;
+        extras.m_nFailCount = d.failCount;
         SnmpAccess &access = node.m_access.edit();
         access.m_nSnmpVersion = d.snmpVersion;
         access.m_strReadCommunity = d.readCommunity;
@@ -312,7 +313,7 @@ void OrbaMap::AddNode(NodeDescription d)
     node.m_nPosX = d.posX;
     node.m_nPosY = d.posY;
     node.m_dwColor = d.color;
-    node.m_strImage = d.image;
+    node.m_extras.edit().m_strImage = d.image;
 
     {
         platform::CAutoCriticalSection lock(&g_csDocument);

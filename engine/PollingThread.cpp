@@ -121,7 +121,7 @@ void Poller::queryNodes()
                 watched.append(watchedDevice(node));
             break;
         case NodeKind::StorageBox: {
-            const uint32_t candidates[3] = {node.m_dwStorageAddress, 0, 0};
+            const uint32_t candidates[3] = {node.m_extras->m_dwStorageAddress, 0, 0};
             NAS_REC_IPV4_SVR_INFO info{};
             const int result = CRemoteNasInfo().NasApiGetRemoteInfo(candidates, info);
             const int kind = StorageBoxStep(result, info.status, node);

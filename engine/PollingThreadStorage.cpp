@@ -14,8 +14,9 @@ constexpr uint32_t kQuietQueriesBeforeLost = 16;
 
 int StorageBoxStep(int result, uint32_t statusWord, Node &node)
 {
-    uint32_t &state = node.m_nStorageState;
-    uint32_t &failures = node.m_nFailCount;
+    NodeExtras &extras = node.m_extras.edit();
+    uint32_t &state = extras.m_nStorageState;
+    uint32_t &failures = extras.m_nFailCount;
     if (result == -1) {
         if (state == 2 || state == 3) {
             if (++failures > kQuietQueriesBeforeLost) {
@@ -51,9 +52,9 @@ int StorageBoxStep(int result, uint32_t statusWord, Node &node)
 int StorageServerStep(const QString &statusText, Node &node)
 {
     const int value = ReadDecimal(statusText);
-    if (value == static_cast<int32_t>(node.m_nStorageState))
+    if (value == static_cast<int32_t>(node.m_extras->m_nStorageState))
         return 0;
-    node.m_nStorageState = static_cast<uint32_t>(value);
+    node.m_extras.edit().m_nStorageState = static_cast<uint32_t>(value);
     switch (value) {
     case 1: return kStorageRegained;
     case 0:

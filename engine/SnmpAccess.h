@@ -1,11 +1,10 @@
 #pragma once
 // How a device is reached by SNMP: its communities, version and SNMPv3
 // settings. The devices of a site mostly have the same, so nodes and the
-// poller's records point to one block instead of each holding the texts:
-// a block, once shared, is never changed; an edit gets its own copy.
-#include <QHashFunctions>
+// poller's records point to one block instead of each holding the texts.
+#include "engine/SharedBlock.h"
+
 #include <QSharedData>
-#include <QSharedDataPointer>
 #include <QString>
 #include <cstdint>
 
@@ -39,33 +38,4 @@ struct SnmpV3Block;
 // The block the SNMP support library takes; longer texts are cut to their field.
 SnmpV3Block SnmpV3BlockOf(const SnmpAccess &access);
 
-// A record's handle on its block. Reads go through -> and never copy the
-// block; edit() gives the record a block of its own first when it shares one.
-class SharedSnmpAccess
-{
-public:
-    // Every new record starts on one block of the initial values.
-    SharedSnmpAccess() : m_block(initialBlock()) {}
-
-    const SnmpAccess *operator->() const { return m_block.constData(); }
-    const SnmpAccess &operator*() const { return *m_block.constData(); }
-    SnmpAccess &edit() { return *m_block.data(); }
-
-    bool sharesBlockWith(const SharedSnmpAccess &other) const { return m_block.constData() == other.m_block.constData(); }
-
-    // Equal when the settings are, whether the blocks are one or two.
-    friend bool operator==(const SharedSnmpAccess &a, const SharedSnmpAccess &b)
-    {
-        return a.sharesBlockWith(b) || *a == *b;
-    }
-    friend size_t qHash(const SharedSnmpAccess &a, size_t seed = 0) { return qHash(*a, seed); }
-
-private:
-    static const QSharedDataPointer<SnmpAccess> &initialBlock()
-    {
-        static const QSharedDataPointer<SnmpAccess> block(new SnmpAccess);
-        return block;
-    }
-
-    QSharedDataPointer<SnmpAccess> m_block;
-};
+using SharedSnmpAccess = SharedBlock<SnmpAccess>;

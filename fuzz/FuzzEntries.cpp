@@ -63,8 +63,8 @@ void FuzzStorageReply(const uint8_t *data, size_t size)
     if (size == 0)
         return;
     Node node;
-    node.m_nStorageState = data[0] & 7;
-    node.m_nFailCount = data[0] >> 3;
+    node.m_extras.edit().m_nStorageState = data[0] & 7;
+    node.m_extras.edit().m_nFailCount = data[0] >> 3;
     size_t at = 1;
     while (at < size) {
         const uint8_t choice = data[at++];

@@ -273,5 +273,5 @@ TEST_F(EntryDialogs, AddAcceptsFennAndStorageCandidatesWithoutARequest)
               IDOK);
     ASSERT_EQ(g_addDeviceList.size(), 2);
     for (const Node &node : std::as_const(g_addDeviceList))
-        EXPECT_EQ(node.m_strMark, kMarkAddUp) << node.m_strName.toStdString();
+        EXPECT_EQ(node.m_extras->m_strMark, kMarkAddUp) << node.m_strName.toStdString();
 }

@@ -131,9 +131,9 @@ TEST_F(AddDevicePeer, Version1And2RegisterOrTellWhyNot)
                                         "Configuration Fault: 127.0.0.4 Write-Community is Wrong !!  ",
                                         "Configuration Fault: 127.0.0.5 Read-Community is Wrong !!  "}));
     ASSERT_EQ(g_addDeviceList.size(), 4);
-    EXPECT_EQ(g_addDeviceList[0].m_strMark, kMarkAddUp);
+    EXPECT_EQ(g_addDeviceList[0].m_extras->m_strMark, kMarkAddUp);
     for (int i = 1; i < 4; ++i)
-        EXPECT_NE(g_addDeviceList[i].m_strMark, kMarkAddUp) << i;
+        EXPECT_NE(g_addDeviceList[i].m_extras->m_strMark, kMarkAddUp) << i;
     EXPECT_EQ(valueAt(*good, kColumns + "2.3"), harness::kHostIpv4);
     EXPECT_TRUE(readOnly->recordedSets().empty());
 }

@@ -131,9 +131,9 @@ TEST_F(AddDevicePeer, EntryIdentifiesTftpDevicesStorageBoxesAndServers)
     EXPECT_EQ(storage.m_cKind, NodeKind::StorageBox);
     EXPECT_EQ(storage.m_strModel, QStringLiteral("56788888"));
     EXPECT_EQ(storage.m_strFirmware, QStringLiteral("3.07"));
-    EXPECT_EQ(storage.m_nInterfaceIndex, 1u);
+    EXPECT_EQ(storage.m_extras->m_nInterfaceIndex, 1u);
     EXPECT_EQ(storage.m_strMac, QStringLiteral("aa-bb-cc-dd-ee-ff"));
-    EXPECT_EQ(storage.m_dwStorageAddress, 0x7F000003u);
+    EXPECT_EQ(storage.m_extras->m_dwStorageAddress, 0x7F000003u);
     const Node &nas = g_addDeviceList[2];
     EXPECT_EQ(nas.m_cKind, NodeKind::StorageServer);
     EXPECT_EQ(nas.m_strModel, QStringLiteral("56788899"));
@@ -262,7 +262,7 @@ TEST_F(AddDevicePeer, NewModifyAndTheReprobeThroughTheAddDeviceDialog)
         // The device goes away: a re-probe marks it.
         tftp.reset();
         EXPECT_TRUE(QTest::qWaitFor([&] { return list->GetItemImage(0) == 11; }, 8000));
-        EXPECT_EQ(g_addDeviceList[0].m_strImage, QStringLiteral("Disconnect"));
+        EXPECT_EQ(g_addDeviceList[0].m_extras->m_strImage, QStringLiteral("Disconnect"));
         d.click(add_device_dialog::IDC_CLOSE);
     });
     EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join(u'|').toStdString();

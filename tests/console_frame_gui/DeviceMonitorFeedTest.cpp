@@ -35,7 +35,7 @@ protected:
         access.m_nV3SecurityLevel = 3;
         access.m_nV3AuthProtocol = 2;
         access.m_nSnmpVersion = 3;
-        ups.m_nInterfaceIndex = 2;
+        ups.m_extras.edit().m_nInterfaceIndex = 2;
         platform::CAutoCriticalSection lock(&g_csDocument);
         m_document->m_nodeList = {
             mapnodes::treeNode(NodeKind::Group, 10, 0, 1, "Room"),

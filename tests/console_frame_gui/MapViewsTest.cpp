@@ -602,7 +602,7 @@ TEST_F(MapViews, BothPanesShowANestedMapWithItsStatuses)
 {
     QList<Node> nodes = storedMap();
     Node box = node(NodeKind::StorageBox, 7400, 7200, 2, "Backup NAS", "127.0.0.6");
-    box.m_nStorageState = 2;
+    box.m_extras.edit().m_nStorageState = 2;
     nodes.insert(12, box);
     Node ignored = node(NodeKind::Device, 7401, 7200, 2, "Old UPS", "127.0.0.7", kStatusIgnore);
     nodes.insert(12, ignored);
@@ -642,9 +642,9 @@ TEST_F(MapViews, AddDeviceSkipsAnAddressTheGroupHasAndNamesItEverywhere)
     openMapFile(storedMap());
     treeDialogs().addDevice = [](framework::CWnd *) {
         Node known = MapViews::node(NodeKind::Device, 0, 0, 0, "UPS-A again", "127.0.0.2");
-        known.m_strMark = kMarkAddUp;
+        known.m_extras.edit().m_strMark = kMarkAddUp;
         Node fresh = MapViews::node(NodeKind::Device, 0, 0, 0, "UPS-C", "127.0.0.5");
-        fresh.m_strMark = kMarkAddUp;
+        fresh.m_extras.edit().m_strMark = kMarkAddUp;
         fresh.m_strModel = QStringLiteral("21010217");
         Node unchosen = MapViews::node(NodeKind::Device, 0, 0, 0, "UPS-D", "127.0.0.8");
         g_addDeviceList = {known, fresh, unchosen};

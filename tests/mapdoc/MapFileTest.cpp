@@ -148,7 +148,7 @@ TEST_F(MapFileTest, SavedMapLoadsAndSavesAgainByteForByte)
     Node group;
     group.m_cKind = NodeKind::Group;
     group.m_dwColor = 0x123456;
-    group.m_strImage = QStringLiteral("/pics/hall.png");
+    group.m_extras.edit().m_strImage = QStringLiteral("/pics/hall.png");
     group.m_strName = QString::fromUtf8("Halle Süd");
     group.m_nId = 3;
     doc.m_nodeList << group << device(7, 3, kStatusIgnore) << device(8, 3);
@@ -156,7 +156,7 @@ TEST_F(MapFileTest, SavedMapLoadsAndSavesAgainByteForByte)
     v3.m_nSnmpVersion = 3;
     v3.m_strV3User = QStringLiteral("admin");
     v3.m_strV3AuthPassword = QStringLiteral("secret1");
-    doc.m_nodeList[2].m_dwStorageAddress = 0xC0A80001;
+    doc.m_nodeList[2].m_extras.edit().m_dwStorageAddress = 0xC0A80001;
     doc.m_reserved[10] = 0xAB;
     doc.m_strBackImage = QStringLiteral("/pics/root.png");
     ASSERT_TRUE(doc.WriteMapFile(path("a.mapv4")));
@@ -174,10 +174,11 @@ TEST_F(MapFileTest, SavedMapLoadsAndSavesAgainByteForByte)
     EXPECT_EQ(bytesOf("b.mapv4"), bytesOf("a.mapv4"));
 }
 
-TEST_F(MapFileTest, LoadedDevicesWithEqualSnmpSettingsShareThemAndStayApartWhenOneIsEdited)
+TEST_F(MapFileTest, LoadedNodesWithEqualSettingsShareThemAndStayApartWhenOneIsEdited)
 {
     doc.m_nodeList << device(1, 0) << device(2, 0) << device(3, 0) << device(4, 0);
     doc.m_nodeList[2].m_access.edit().m_strWriteCommunity = QStringLiteral("other");
+    doc.m_nodeList[3].m_extras.edit().m_nStorageState = 4;
     ASSERT_TRUE(doc.WriteMapFile(path("a.mapv4")));
     ASSERT_TRUE(doc.ReadMapFile(path("a.mapv4")));
     const QList<Node> &nodes = doc.m_nodeList;
@@ -186,6 +187,10 @@ TEST_F(MapFileTest, LoadedDevicesWithEqualSnmpSettingsShareThemAndStayApartWhenO
     EXPECT_TRUE(nodes[0].m_access.sharesBlockWith(nodes[3].m_access));
     EXPECT_FALSE(nodes[0].m_access.sharesBlockWith(nodes[2].m_access));
     EXPECT_EQ(nodes[2].m_access->m_strWriteCommunity, "other");
+    // Extras at their initial values are the new node's.
+    EXPECT_TRUE(nodes[0].m_extras.sharesBlockWith(Node().m_extras));
+    EXPECT_TRUE(nodes[2].m_extras.sharesBlockWith(Node().m_extras));
+    EXPECT_EQ(nodes[3].m_extras->m_nStorageState, 4u);
 
     // A copy read through is still the same settings; one copied out,
     // edited and written back takes its own.
@@ -193,11 +198,14 @@ TEST_F(MapFileTest, LoadedDevicesWithEqualSnmpSettingsShareThemAndStayApartWhenO
     EXPECT_EQ(edited.m_access->m_strReadCommunity, "public");
     EXPECT_TRUE(edited.m_access.sharesBlockWith(nodes[0].m_access));
     edited.m_access.edit().m_strReadCommunity = QStringLiteral("changed");
+    edited.m_extras.edit().m_strMark = kMarkNotPaste;
     doc.m_nodeList[1] = edited;
     EXPECT_EQ(nodes[1].m_access->m_strReadCommunity, "changed");
     EXPECT_EQ(nodes[0].m_access->m_strReadCommunity, "public");
     EXPECT_EQ(nodes[3].m_access->m_strReadCommunity, "public");
     EXPECT_TRUE(nodes[0].m_access.sharesBlockWith(nodes[3].m_access));
+    EXPECT_EQ(nodes[1].m_extras->m_strMark, kMarkNotPaste);
+    EXPECT_EQ(Node().m_extras->m_strMark, "?");
     // The MAC address, never read, is the new node's "?" again: one text.
     EXPECT_EQ(nodes[0].m_strMac, "?");
     EXPECT_EQ(nodes[0].m_strMac.constData(), nodes[1].m_strMac.constData());
@@ -209,7 +217,7 @@ TEST_F(MapFileTest, LoadedNodeRecords)
     const Case cases[] = {{"critical", 5, 0}, {"information", 3, 0}, {"disconnect", 2, 0}, {"ignore", 6, 6}};
     for (const Case &c : cases) {
         Node n = device(5, 3, c.savedStatus);
-        n.m_strMark = QStringLiteral("ADDUP");
+        n.m_extras.edit().m_strMark = QStringLiteral("ADDUP");
         doc.m_nodeList = {n};
         ASSERT_TRUE(doc.WriteMapFile(path("n.mapv4")));
         ASSERT_TRUE(doc.ReadMapFile(path("n.mapv4")));
@@ -219,7 +227,7 @@ TEST_F(MapFileTest, LoadedNodeRecords)
         EXPECT_EQ(loaded.m_nParentId, 0u);
         EXPECT_EQ(loaded.m_nStoredId, 5u);
         EXPECT_EQ(loaded.m_nStoredParentId, 3u);
-        EXPECT_EQ(loaded.m_strMark, "?"); // marks are not part of the file
+        EXPECT_EQ(loaded.m_extras->m_strMark, "?"); // marks are not part of the file
         EXPECT_EQ(loaded.m_nPosX, -3);
     }
 }

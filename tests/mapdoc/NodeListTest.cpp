@@ -44,12 +44,13 @@ protected:
 TEST(NodeTest, NewRecordsCarryTheirInitialValues)
 {
     const Node n;
-    for (const QString &text : {n.m_strName, n.m_strModel, n.m_strFirmware, n.m_strMac, n.m_strIP, n.m_strMark})
+    for (const QString &text :
+         {n.m_strName, n.m_strModel, n.m_strFirmware, n.m_strMac, n.m_strIP, n.m_extras->m_strMark})
         EXPECT_EQ(text, "?");
     EXPECT_EQ(n.m_cLevel, 1);
     EXPECT_EQ(n.m_dwColor, 0xFFFFFFu);
     EXPECT_EQ(n.m_access->m_nSnmpVersion, 1u);
-    EXPECT_EQ(n.m_nStorageState, 1u);
+    EXPECT_EQ(n.m_extras->m_nStorageState, 1u);
     const TrapSet t;
     EXPECT_EQ(t.m_nSource, 1);
     EXPECT_EQ(t.m_cTrapType, 127);
@@ -175,7 +176,7 @@ TEST_F(NodeListTest, PasteGoesAfterTheParentInReverseOrAppendsUnderTheRoot)
     }
     Node skipped;
     skipped.m_nId = 14;
-    skipped.m_strMark = kMarkNotPaste;
+    skipped.m_extras.edit().m_strMark = kMarkNotPaste;
     g_nodeClipboard << skipped;
 
     doc.PasteNodes(5);

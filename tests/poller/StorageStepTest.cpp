@@ -13,8 +13,8 @@ Node storageNode(uint32_t state, uint32_t failures = 0)
 {
     Node node;
     node.m_cKind = NodeKind::StorageBox;
-    node.m_nStorageState = state;
-    node.m_nFailCount = failures;
+    node.m_extras.edit().m_nStorageState = state;
+    node.m_extras.edit().m_nFailCount = failures;
     return node;
 }
 
@@ -40,8 +40,8 @@ TEST(StorageBoxStepTest, SilentNewBoxIsLostAtOnceThenOneCycleLaterThenEvery13)
     // Other states than 0, 2 and 3 are lost at once too, counter unchanged.
     Node node = storageNode(7, 5);
     EXPECT_EQ(StorageBoxStep(-1, 0, node), kStorageLost);
-    EXPECT_EQ(node.m_nStorageState, 0u);
-    EXPECT_EQ(node.m_nFailCount, 5u);
+    EXPECT_EQ(node.m_extras->m_nStorageState, 0u);
+    EXPECT_EQ(node.m_extras->m_nFailCount, 5u);
 }
 
 TEST(StorageBoxStepTest, HealthyBoxIsLostOnlyAtThe17thSilentQuery)
@@ -52,7 +52,7 @@ TEST(StorageBoxStepTest, HealthyBoxIsLostOnlyAtThe17thSilentQuery)
         // After that it counts as a silent lost box: next report 1 cycle later.
         for (int i = 0; i < 17; ++i)
             StorageBoxStep(-1, 0, node);
-        EXPECT_EQ(node.m_nStorageState, 0u);
+        EXPECT_EQ(node.m_extras->m_nStorageState, 0u);
         EXPECT_EQ(StorageBoxStep(-1, 0, node), kStorageLost);
     }
 }
@@ -69,8 +69,8 @@ TEST(StorageBoxStepTest, AnAnswerResetsTheCounterAndReportsANewStatusWord)
     for (const auto &c : cases) {
         Node node = storageNode(c.stateBefore, 12);
         EXPECT_EQ(StorageBoxStep(0, c.word, node), c.kind) << c.stateBefore << " " << c.word;
-        EXPECT_EQ(node.m_nStorageState, c.word);
-        EXPECT_EQ(node.m_nFailCount, 0u);
+        EXPECT_EQ(node.m_extras->m_nStorageState, c.word);
+        EXPECT_EQ(node.m_extras->m_nFailCount, 0u);
     }
     // The counter restarts: a healthy box again needs 17 silent queries.
     Node node = storageNode(2, 16);
@@ -83,8 +83,8 @@ TEST(StorageBoxStepTest, OtherResultCodesChangeNothing)
     for (int result : {1, -2, 255}) {
         Node node = storageNode(2, 3);
         EXPECT_EQ(StorageBoxStep(result, 1, node), 0);
-        EXPECT_EQ(node.m_nStorageState, 2u);
-        EXPECT_EQ(node.m_nFailCount, 3u);
+        EXPECT_EQ(node.m_extras->m_nStorageState, 2u);
+        EXPECT_EQ(node.m_extras->m_nFailCount, 3u);
     }
 }
 
@@ -107,9 +107,9 @@ TEST(StorageServerStepTest, ValueChangesPostTheirKinds)
     for (const auto &c : cases) {
         Node node;
         node.m_cKind = NodeKind::StorageServer;
-        node.m_nStorageState = c.before;
+        node.m_extras.edit().m_nStorageState = c.before;
         EXPECT_EQ(StorageServerStep(QString::fromLatin1(c.text), node), c.kind) << c.before << " " << c.text;
-        EXPECT_EQ(node.m_nStorageState, c.after) << c.text;
+        EXPECT_EQ(node.m_extras->m_nStorageState, c.after) << c.text;
     }
 }
 

@@ -14,8 +14,8 @@ TEST_F(PollerPeerTest, SilentBoxIsReportedAtOnceOneCycleLaterThenEvery13)
     box.m_cKind = NodeKind::StorageBox;
     box.m_cStatus = kStatusIgnore;   // queried all the same
     box.m_strIP = QStringLiteral("127.0.0.4");
-    box.m_dwStorageAddress = 0x7F000004;
-    box.m_nStorageState = 1;
+    box.m_extras.edit().m_dwStorageAddress = 0x7F000004;
+    box.m_extras.edit().m_nStorageState = 1;
     m_document.m_nodeList = {box};
     Poller poller(&m_document);
     poller.Start();
@@ -29,8 +29,8 @@ TEST_F(PollerPeerTest, SilentBoxIsReportedAtOnceOneCycleLaterThenEvery13)
         }
     }
     EXPECT_EQ(reported, (std::vector<int>{1, 2, 15}));
-    EXPECT_EQ(m_document.m_nodeList[0].m_nStorageState, 0u);
-    EXPECT_EQ(m_document.m_nodeList[0].m_nFailCount, 2u);
+    EXPECT_EQ(m_document.m_nodeList[0].m_extras->m_nStorageState, 0u);
+    EXPECT_EQ(m_document.m_nodeList[0].m_extras->m_nFailCount, 2u);
     EXPECT_TRUE(events().empty());
     EXPECT_TRUE(m_document.m_ipStatusList.isEmpty());
 }
@@ -43,7 +43,7 @@ TEST_F(PollerPeerTest, ServerStatusChangesArePostedWithTheirKinds)
     node.m_strIP = QStringLiteral("127.0.0.5");
     node.m_access.edit().m_strReadCommunity = QStringLiteral("public");
     node.m_access.edit().m_nSnmpVersion = 2;
-    node.m_nStorageState = 1;
+    node.m_extras.edit().m_nStorageState = 1;
     m_document.m_nodeList = {node};
     Poller poller(&m_document);
     poller.Start();
@@ -57,7 +57,7 @@ TEST_F(PollerPeerTest, ServerStatusChangesArePostedWithTheirKinds)
         const std::vector<Post> expected =
             step.kind ? std::vector<Post>{{WM_DEVICE_STATUS, "127.0.0.5", step.kind}} : std::vector<Post>{};
         EXPECT_EQ(takePosts(), expected) << step.value;
-        EXPECT_EQ(m_document.m_nodeList[0].m_nStorageState, uint32_t(atoi(step.value)));
+        EXPECT_EQ(m_document.m_nodeList[0].m_extras->m_nStorageState, uint32_t(atoi(step.value)));
     }
     // A server that stops answering reads as 0: Information, never lost.
     server.stop();
