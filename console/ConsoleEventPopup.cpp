@@ -13,6 +13,8 @@
 #include <QWidget>
 #include <atomic>
 #include <memory>
+#include <mutex>
+#include <optional>
 
 namespace {
 
@@ -40,14 +42,21 @@ public:
 
     bool MainWindowAway() const override { return m_away; }
 
+    // The window shows one event, the newest. In a storm the events come
+    // faster than the GUI thread can show them one by one, and a call
+    // carried for each would keep that thread from the map's own trap
+    // events; so one call is in flight at most and shows the newest event
+    // at the time it runs.
     void ShowEvent(const TrapSet &event) override
     {
-        platform::PostCall(this, [this, event] {
-            EmptyFrameWnd &popup = window();
-            popup.ShowWindow(framework::SW_HIDE);
-            popup.SetEvent(event);
-            popup.ShowWindow(framework::SW_SHOWNORMAL);
-        });
+        {
+            std::lock_guard lock(m_pendingMutex);
+            const bool inFlight = m_pending.has_value();
+            m_pending = event;
+            if (inFlight)
+                return;
+        }
+        platform::PostCall(this, [this] { showPending(); });
     }
 
     EmptyFrameWnd *existing() const { return m_window.get(); }
@@ -62,6 +71,20 @@ protected:
     }
 
 private:
+    void showPending()
+    {
+        TrapSet event;
+        {
+            std::lock_guard lock(m_pendingMutex);
+            event = std::move(*m_pending);
+            m_pending.reset();
+        }
+        EmptyFrameWnd &popup = window();
+        popup.ShowWindow(framework::SW_HIDE);
+        popup.SetEvent(event);
+        popup.ShowWindow(framework::SW_SHOWNORMAL);
+    }
+
     // Made at the first call: by the notification thread's start, else by
     // the first event.
     EmptyFrameWnd &window()
@@ -83,6 +106,8 @@ private:
     QPointer<QWidget> m_mainWidget;
     std::atomic<bool> m_away{true};
     std::unique_ptr<EmptyFrameWnd> m_window;
+    std::mutex m_pendingMutex;
+    std::optional<TrapSet> m_pending;
 };
 
 ConsoleEventPopup &popup()

@@ -1,6 +1,6 @@
 #pragma once
-// The console's event pop-up as the notification thread sees it: each call
-// is carried to the GUI thread, where the one EmptyFrameWnd lives.
+// The console's event pop-up as the notification thread sees it: its calls
+// are carried to the GUI thread, where the one EmptyFrameWnd lives.
 namespace framework {
 class CFrameWnd;
 }

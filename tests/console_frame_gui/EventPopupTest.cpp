@@ -112,6 +112,54 @@ TEST_F(MainFrame, EventShowsInThePopUpOnlyWhileTheMainWindowIsAway)
 
 namespace {
 
+class ShowCounter : public QObject
+{
+public:
+    int shows = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show)
+            ++shows;
+        return false;
+    }
+};
+
+} // namespace
+
+TEST_F(MainFrame, AStormOfEventsShowsTheNewestWithoutAShowForEach)
+{
+    startConsole();
+    EventPopup *popup = TheEventPopup();
+    fromAnotherThread([popup] { popup->Create(); });
+    ASSERT_TRUE(harness::pumpUntil([] { return popupWidget() != nullptr; }));
+    QWidget *window = popupWidget();
+    ShowCounter counter;
+    window->installEventFilter(&counter);
+    m_frame->SendMessage(WM_CLOSE, 0, 0);
+    ASSERT_TRUE(popup->MainWindowAway());
+
+    // The GUI thread is busy elsewhere while the events come.
+    fromAnotherThread([popup] {
+        for (int i = 0; i < 2000; ++i)
+            popup->ShowEvent(event(QStringLiteral("UPS-%1").arg(i), "127.0.0.2", 4));
+    });
+    ASSERT_TRUE(harness::pumpUntil([&] { return window->isVisible(); }));
+    harness::pumpFor(std::chrono::milliseconds(100));
+    EXPECT_EQ(window->findChild<QLineEdit *>()->text(), "UPS-1999");
+    EXPECT_EQ(counter.shows, 1);
+
+    // An event after the storm is shown as before.
+    fromAnotherThread([popup] { popup->ShowEvent(event("UPS-After", "127.0.0.2", 5)); });
+    ASSERT_TRUE(harness::pumpUntil([&] { return window->findChild<QLineEdit *>()->text() == "UPS-After"; }));
+    EXPECT_EQ(counter.shows, 2);
+    window->removeEventFilter(&counter);
+    window->close();
+}
+
+namespace {
+
 void mouse(QWidget *window, QEvent::Type type, QPoint client, Qt::MouseButtons buttons)
 {
     const QPoint global = window->mapToGlobal(client);

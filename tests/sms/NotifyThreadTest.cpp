@@ -435,8 +435,9 @@ TEST_F(NotifyThreadTest, EachRunStartsANewSmsLog)
     old.close();
     ASSERT_TRUE(start());
     EXPECT_EQ(frame.states.first(), QStringLiteral("0/0")) << "no modem";
+    // The state is posted just before the line is written.
+    EXPECT_TRUE(pumpUntil([&] { return SmsLogBytes().contains("Modem not found."); }, 5s));
     EXPECT_FALSE(SmsLogBytes().contains("left from the last run"));
-    EXPECT_TRUE(SmsLogBytes().contains("Modem not found."));
 }
 
 } // namespace
