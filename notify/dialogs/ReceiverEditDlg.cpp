@@ -24,8 +24,8 @@ CReceiverEditDlg::CReceiverEditDlg(UINT idd, framework::CWnd *parent, std::vecto
       m_build(build)
 {
     MapControl(kPrefixBox, framework::BN_CLICKED, [this] { OnPrefixBox(); });
-    for (const auto &[id, tag] : m_tags)
-        MapControl(id, framework::BN_CLICKED, [this, id, tag] { OnTagBox(tag, id); });
+    for (const Tag &box : m_tags)
+        MapControl(box.first, framework::BN_CLICKED, [this, box] { OnTagBox(box.second, box.first); });
     MapControl(kPrefixText, framework::EN_CHANGE, [this] { OnPrefixChange(); });
     MapControl(kPrefixText, framework::EN_KILLFOCUS, [this] {
         if (m_choice.prefixOn) {
