@@ -55,5 +55,5 @@ TEST(KeptLogRowsFuzzReplay, SeedsMutationsAndNoise)
     const std::vector<QByteArray> corpus = fuzzreplay::seeds(QStringLiteral("kept_log_rows"));
     ASSERT_FALSE(corpus.empty());
     fuzzreplay::replay(corpus, FuzzKeptLogRows,
-                       {.mutationsPerSeed = 300, .noiseInputs = 300, .alphabet = QByteArray(",/:\r\n09\0\xb0AD", 12)});
+                       {.mutationsPerSeed = 300, .noiseInputs = 300, .alphabet = QByteArray(",/:\r\n09\0\xb0" "AD", 11)});
 }
