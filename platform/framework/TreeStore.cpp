@@ -11,10 +11,30 @@ const std::vector<int32_t> kNoChildren;
 TreeStore::TreeStore() = default;
 TreeStore::~TreeStore() = default;
 
+namespace {
+
+template <class Handles>
+auto entryIn(Handles &handles, HTREEITEM handle)
+{
+    return std::lower_bound(handles.begin(), handles.end(), handle,
+                            [](const auto &entry, HTREEITEM wanted) { return entry.handle < wanted; });
+}
+
+} // namespace
+
+std::vector<TreeStore::Handle>::iterator TreeStore::entryOf(HTREEITEM handle)
+{
+    return entryIn(m_handles, handle);
+}
+
+std::vector<TreeStore::Handle>::const_iterator TreeStore::entryOf(HTREEITEM handle) const
+{
+    return entryIn(m_handles, handle);
+}
+
 int32_t TreeStore::slotOf(HTREEITEM handle) const
 {
-    const auto at = std::lower_bound(m_handles.begin(), m_handles.end(), handle,
-                                     [](const Handle &entry, HTREEITEM wanted) { return entry.handle < wanted; });
+    const auto at = entryOf(handle);
     return at != m_handles.end() && at->handle == handle ? at->slot : kNone;
 }
 
@@ -82,9 +102,7 @@ int32_t TreeStore::create(HTREEITEM handle, const QString &label, int image, int
     if (m_handles.empty() || m_handles.back().handle < handle)
         m_handles.push_back(entry);
     else
-        m_handles.insert(std::lower_bound(m_handles.begin(), m_handles.end(), handle,
-                                          [](const Handle &e, HTREEITEM wanted) { return e.handle < wanted; }),
-                         entry);
+        m_handles.insert(entryOf(handle), entry);
     ++m_live;
     return slot;
 }
@@ -122,8 +140,7 @@ std::vector<int32_t> TreeStore::unlink(int32_t parent, qsizetype row, qsizetype 
 void TreeStore::free(int32_t slot)
 {
     Item &it = item(slot);
-    const auto entry = std::lower_bound(m_handles.begin(), m_handles.end(), it.handle,
-                                        [](const Handle &e, HTREEITEM wanted) { return e.handle < wanted; });
+    const auto entry = entryOf(it.handle);
     if (entry != m_handles.end() && entry->handle == it.handle && entry->slot == slot) {
         entry->slot = kNone;
         ++m_deadHandles;

@@ -78,6 +78,9 @@ private:
         int32_t slot; // kNone once the item is gone
     };
 
+    // The entry of `handle` in the table, or where it would go.
+    std::vector<Handle>::iterator entryOf(HTREEITEM handle);
+    std::vector<Handle>::const_iterator entryOf(HTREEITEM handle) const;
     std::vector<int32_t> &childrenOf(int32_t parent);
     void renumber(int32_t parent, qsizetype from);
     void free(int32_t slot);
