@@ -1,8 +1,7 @@
 #include "notify/NotifyWorker.h"
 
+#include "platform/core/Thread.h"
 #include "platform/core/Trace.h"
-
-#include <pthread.h>
 
 #include <algorithm>
 #include <iterator>
@@ -27,6 +26,11 @@ NotifyWorker::~NotifyWorker()
     m_thread.join();
 }
 
+std::size_t NotifyWorker::room() const
+{
+    return m_stop ? 0 : m_capacity - std::min(m_capacity, m_tasks.size());
+}
+
 void NotifyWorker::refuse(std::size_t count)
 {
     m_refused += count;
@@ -38,7 +42,7 @@ bool NotifyWorker::Post(Task task)
 {
     {
         std::lock_guard lock(m_mutex);
-        if (m_stop || m_tasks.size() >= m_capacity) {
+        if (room() == 0) {
             refuse(1);
             return false;
         }
@@ -50,13 +54,13 @@ bool NotifyWorker::Post(Task task)
 
 std::size_t NotifyWorker::PostEach(std::size_t count, const std::function<Task(std::size_t)> &make)
 {
-    std::size_t room = 0;
+    std::size_t free = 0;
     {
         std::lock_guard lock(m_mutex);
-        room = m_stop ? 0 : m_capacity - std::min(m_capacity, m_tasks.size());
+        free = room();
     }
     // Made outside the lock, so that the worker is not kept waiting.
-    const std::size_t making = std::min(count, room);
+    const std::size_t making = std::min(count, free);
     std::vector<Task> tasks;
     tasks.reserve(making);
     for (std::size_t i = 0; i < making; ++i)
@@ -65,8 +69,7 @@ std::size_t NotifyWorker::PostEach(std::size_t count, const std::function<Task(s
     {
         std::lock_guard lock(m_mutex);
         // Another poster may have taken some of the room meanwhile.
-        const std::size_t fit = m_stop ? 0 : m_capacity - std::min(m_capacity, m_tasks.size());
-        queued = std::min(tasks.size(), fit);
+        queued = std::min(tasks.size(), room());
         std::move(tasks.begin(), tasks.begin() + std::ptrdiff_t(queued), std::back_inserter(m_tasks));
         refuse(count - queued);
     }
@@ -96,7 +99,7 @@ void NotifyWorker::WaitIdle() const
 void NotifyWorker::run()
 {
     // Named, so that a thread left running is seen for what it is.
-    pthread_setname_np(pthread_self(), ("notify-" + m_name.toLatin1()).left(15).constData());
+    platform::NameThisThread("notify-" + m_name.toLatin1());
     using Clock = std::chrono::steady_clock;
     Clock::time_point nextPeriodic = Clock::now();
     std::unique_lock lock(m_mutex);

@@ -48,6 +48,7 @@ public:
 
 private:
     // Caller holds the lock.
+    std::size_t room() const;
     void refuse(std::size_t count);
     void run();
 
