@@ -16,8 +16,7 @@
 #include "platform/core/CriticalSection.h"
 #include "platform/core/MessageBoxService.h"
 #include "platform/core/MessageTarget.h"
-
-#include <pthread.h>
+#include "platform/core/Thread.h"
 
 namespace {
 
@@ -253,7 +252,7 @@ void Poller::post(const QString &address, int eventKind)
 UINT PollingThread(void *param)
 {
     // Named, so that its share of the program's time can be told apart.
-    pthread_setname_np(pthread_self(), "poller");
+    platform::NameThisThread("poller");
     auto *document = static_cast<OrbaMap *>(param);
     const platform::StopSignal &stop = document->WorkerStop();
     Poller poller(document, {}, &stop);

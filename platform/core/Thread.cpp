@@ -3,6 +3,7 @@
 #include "platform/core/MessageTarget.h"
 
 #include <QThread>
+#include <pthread.h>
 
 #include <atomic>
 
@@ -193,6 +194,11 @@ CWinThread *AfxBeginThread(AFX_THREADPROC proc, void *param, int priority)
     thread->SetThreadPriority(priority);
     thread->CreateThread();
     return thread;
+}
+
+void NameThisThread(const QByteArray &name)
+{
+    pthread_setname_np(pthread_self(), name.left(15).constData());
 }
 
 } // namespace platform

@@ -6,6 +6,7 @@
 #include "platform/core/ThreadQueue.h"
 #include "platform/core/Timer.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <functional>
 
@@ -98,5 +99,9 @@ private:
 // Starts a worker thread running `proc(param)`; the object is never deleted
 // by the framework.
 CWinThread *AfxBeginThread(AFX_THREADPROC proc, void *param, int priority = THREAD_PRIORITY_NORMAL);
+
+// Names the calling thread as tools such as top and perf show it; cut to
+// the 15 bytes the system keeps.
+void NameThisThread(const QByteArray &name);
 
 } // namespace platform
