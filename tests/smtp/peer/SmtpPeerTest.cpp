@@ -343,6 +343,11 @@ private:
             const int client = ::accept(m_fd, nullptr, nullptr);
             if (client < 0)
                 return;
+            // A small send buffer: what is counted as sent is then close to what
+            // the client took, not what the system queued for it (megabytes on a
+            // loopback link whose buffers grow with the load).
+            const int sendBuffer = 64 * 1024;
+            setsockopt(client, SOL_SOCKET, SO_SNDBUF, &sendBuffer, sizeof sendBuffer);
             while (!m_stop) {
                 const ssize_t n = ::send(client, m_script.data(), m_script.size(), MSG_NOSIGNAL);
                 if (n <= 0)
