@@ -269,8 +269,9 @@ int CListCtrl::InsertItem(const LVITEM &item)
     ListModel::Item data;
     // Room for every column at once: grown column by column, each item's
     // texts would be rounded up to the next power of two.
-    data.texts.reserve(qMax(1, m_model->columnCount()));
-    data.texts.append((item.mask & LVIF_TEXT) ? item.pszText : QString());
+    QVector<QString> &texts = data.texts.edit();
+    texts.reserve(qMax(1, m_model->columnCount()));
+    texts.append((item.mask & LVIF_TEXT) ? item.pszText : QString());
     if (item.mask & LVIF_IMAGE)
         data.image = item.iImage;
     if (item.mask & LVIF_PARAM)
@@ -289,13 +290,21 @@ void CListCtrl::AppendItems(const QVector<QVector<QString>> &texts, const QVecto
 {
     QVector<ListModel::Item> added(texts.size());
     for (qsizetype i = 0; i < texts.size(); ++i) {
-        added[i].texts = texts[i];
+        if (!texts[i].isEmpty())
+            added[i].texts.edit() = texts[i];
         added[i].data = data.value(i);
     }
     m_quiet = true;
     m_model->appendItems(std::move(added));
-    m_lastStates.resize(GetItemCount());
+    growLastStates();
     m_quiet = false;
+}
+
+void CListCtrl::growLastStates()
+{
+    if (m_lastStates.isEmpty())
+        m_lastStates.reserve(GetItemCount());
+    m_lastStates.resize(GetItemCount());
 }
 
 void CListCtrl::SetTextCallback(std::function<QString(LPARAM, int)> callback)
@@ -313,7 +322,7 @@ void CListCtrl::AppendItems(const QVector<LPARAM> &data, const QVector<int> &ima
     }
     m_quiet = true;
     m_model->appendItems(std::move(added));
-    m_lastStates.resize(GetItemCount());
+    growLastStates();
     m_quiet = false;
 }
 
@@ -375,8 +384,9 @@ BOOL CListCtrl::SetItemText(int nItem, int nSubItem, const QString &text)
     if (!validItem(nItem) || nSubItem < 0)
         return FALSE;
     ListModel::Item &item = m_model->items[nItem];
-    QVector<QString> &texts = item.texts;
-    if (texts.isEmpty() && m_textCallback)
+    const bool fromCallback = item.texts.isEmpty() && m_textCallback;
+    QVector<QString> &texts = item.texts.edit();
+    if (fromCallback)
         for (int column = 0; column < m_model->columnCount(); ++column)
             texts.append(m_textCallback(item.data, column));
     if (nSubItem >= texts.size())

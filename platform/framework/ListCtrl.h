@@ -290,6 +290,8 @@ private:
     // lookup per row.
     std::vector<std::pair<int, int>> selectedRuns() const;
     QRect itemRect(int row, UINT code) const; // viewport coordinates
+    // One entry per item, the first fill taking no room beyond it.
+    void growLastStates();
     QWidget *viewportWidget() const;
     void paintBackground(QPainter &painter, const QRect &area) const;
 

@@ -13,6 +13,7 @@
 #include <QStyle>
 #include <QTableView>
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 inline Qt::Alignment alignmentOf(int format)
@@ -29,14 +30,45 @@ inline Qt::Alignment alignmentOf(int format)
 
 // ---------------------------------------------------------------------------
 
+// An item's column texts, held apart: the longest lists take their texts
+// from a callback and hold none, so such a row spends a pointer on them.
+class RowTexts
+{
+public:
+    RowTexts() = default;
+    RowTexts(const RowTexts &other) { *this = other; }
+    RowTexts(RowTexts &&) noexcept = default;
+    RowTexts &operator=(const RowTexts &other)
+    {
+        if (this != &other)
+            m_texts = other.isEmpty() ? nullptr : std::make_unique<QVector<QString>>(*other.m_texts);
+        return *this;
+    }
+    RowTexts &operator=(RowTexts &&) noexcept = default;
+
+    bool isEmpty() const { return !m_texts || m_texts->isEmpty(); }
+    qsizetype size() const { return m_texts ? m_texts->size() : 0; }
+    QString value(qsizetype i) const { return m_texts ? m_texts->value(i) : QString(); }
+    QVector<QString> &edit()
+    {
+        if (!m_texts)
+            m_texts = std::make_unique<QVector<QString>>();
+        return *m_texts;
+    }
+
+private:
+    std::unique_ptr<QVector<QString>> m_texts;
+};
+
 class ListModel : public QAbstractTableModel
 {
 public:
+    // A device list holds tens of thousands of these.
     struct Item
     {
-        QVector<QString> texts;
-        int image = -1;
+        RowTexts texts;
         LPARAM data = 0;
+        int image = -1;
         UINT state = 0; // bits other than selected and focused
     };
     struct Column
@@ -159,7 +191,11 @@ public:
         if (added.isEmpty())
             return;
         beginInsertRows(QModelIndex(), int(items.size()), int(items.size() + added.size()) - 1);
-        items.append(std::move(added));
+        // Appending to an empty list would round its room up to a power of two.
+        if (items.isEmpty())
+            items = std::move(added);
+        else
+            items.append(std::move(added));
         endInsertRows();
     }
     void resetItems(QVector<Item> kept)
@@ -184,7 +220,7 @@ public:
         // Column data moves with its column, as on Windows.
         for (Item &item : items)
             if (col > 0 && col < item.texts.size())
-                item.texts.insert(col, QString());
+                item.texts.edit().insert(col, QString());
         if (structural)
             endInsertColumns();
         else
@@ -199,7 +235,7 @@ public:
         columns.remove(col);
         for (Item &item : items)
             if (col > 0 && col < item.texts.size())
-                item.texts.remove(col);
+                item.texts.edit().remove(col);
         if (structural)
             endRemoveColumns();
         else
