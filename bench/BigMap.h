@@ -32,13 +32,15 @@ QList<Node> nodes(AddressOf address)
         nodes << group;
     }
     const int perGroup = (kDevices - kBigGroupDevices) / (kGroups - 1) + 1;
+    SharedBlock<NodeProduct> product;
+    product.edit().m_strModel = QStringLiteral("21010217");
     for (int d = 0; d < kDevices; ++d) {
         Node device;
         device.m_cKind = NodeKind::Device;
         device.m_cLevel = 2;
         device.m_strName = QStringLiteral("UPS %1").arg(d);
         device.m_strIP = address(d);
-        device.m_strModel = QStringLiteral("21010217");
+        device.m_product = product;
         device.m_nId = uint32_t(100000 + d);
         const int group = d < kBigGroupDevices ? 0 : 1 + (d - kBigGroupDevices) / perGroup;
         device.m_nParentId = uint32_t(1 + std::min(group, kGroups - 1));

@@ -112,7 +112,7 @@ void passWithStalledDevices(benchmark::State &state)
     for (int i = 0; i < 100; ++i) {
         Node node;
         node.m_cKind = NodeKind::Device;
-        node.m_strModel = QStringLiteral("21010217");
+        node.m_product.edit().m_strModel = QStringLiteral("21010217");
         node.m_strIP = i % 10 == 9 ? QStringLiteral("127.0.2.%1").arg(i / 10 + 1) : QStringLiteral("127.0.1.%1").arg(i + 1);
         document.m_nodeList << node;
     }

@@ -31,8 +31,8 @@ void fillMap(OrbaMap &doc)
         n.m_cKind = i % 10 == 0 ? NodeKind::Group : NodeKind::Device;
         n.m_cLevel = uint8_t(1 + i % 3);
         n.m_strName = QStringLiteral("device %1 in the east hall").arg(i);
-        n.m_strModel = QStringLiteral("20020101");
-        n.m_strFirmware = QStringLiteral("2.14.07");
+        n.m_product.edit().m_strModel = QStringLiteral("20020101");
+        n.m_product.edit().m_strFirmware = QStringLiteral("2.14.07");
         n.m_strMac = QStringLiteral("00:11:22:33:%1:%2").arg(i / 256 % 256, 2, 16, QChar(u'0')).arg(i % 256, 2, 16, QChar(u'0'));
         n.m_strIP = QStringLiteral("10.%1.%2.%3").arg(i / 65536).arg(i / 256 % 256).arg(i % 256);
         n.m_access.edit().m_strReadCommunity = QStringLiteral("public");

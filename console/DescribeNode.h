@@ -10,8 +10,8 @@ inline NodeDescription DescribeNode(const Node &node)
     d.name = node.m_strName;
     d.parentId = node.m_nParentId;
     d.id = node.m_nId;
-    d.model = node.m_strModel;
-    d.firmware = node.m_strFirmware;
+    d.model = node.m_product->m_strModel;
+    d.firmware = node.m_product->m_strFirmware;
     d.mac = node.m_strMac;
     d.ip = node.m_strIP;
     d.readCommunity = node.m_access->m_strReadCommunity;

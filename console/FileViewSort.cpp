@@ -43,7 +43,7 @@ SortKeys SortKeys::Of(const QList<Node> &nodes, const QList<uint32_t> &ids, int 
             key.number = Ipv4Number(node.m_strIP);
             break;
         case Firmware:
-            key.text = node.m_strFirmware;
+            key.text = node.m_product->m_strFirmware;
             break;
         case Status:
             key.number = node.m_cStatus;

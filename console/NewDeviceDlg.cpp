@@ -273,8 +273,9 @@ NewDeviceDlg::Identification NewDeviceDlg::Identify(const QString &address, Node
             candidate.m_strIP = address;
             candidate.m_cKind = NodeKind::StorageBox;
             candidate.m_extras.edit().m_dwStorageAddress = boxAddress;
-            candidate.m_strModel = QStringLiteral("56788888");
-            candidate.m_strFirmware = QString::asprintf("%u.%02u", record.firmwareMajor, record.firmwareMinor);
+            NodeProduct &product = candidate.m_product.edit();
+            product.m_strModel = QStringLiteral("56788888");
+            product.m_strFirmware = QString::asprintf("%u.%02u", record.firmwareMajor, record.firmwareMinor);
             candidate.m_extras.edit().m_nInterfaceIndex = 0;
             for (uint32_t i = 0; i < 3; ++i)
                 if (record.interfaceAddress[i] == boxAddress)
@@ -292,9 +293,9 @@ NewDeviceDlg::Identification NewDeviceDlg::Identify(const QString &address, Node
         const int version = int(candidate.m_access->m_nSnmpVersion);
         const QString firmware = SnmpGetStorageFirmware(address, candidate.m_access->m_strReadCommunity, version);
         if (!firmware.isEmpty()) {
-            candidate.m_strFirmware = firmware;
+            candidate.m_product.edit().m_strFirmware = firmware;
             candidate.m_cKind = NodeKind::StorageServer;
-            candidate.m_strModel = QStringLiteral("56788899");
+            candidate.m_product.edit().m_strModel = QStringLiteral("56788899");
             candidate.m_strIP = address;
             candidate.m_strMac = SnmpGetStorageMac(address, candidate.m_access->m_strReadCommunity, version);
             result.way = Identification::StorageServer;
@@ -325,7 +326,7 @@ LRESULT NewDeviceDlg::OnIdentified(WPARAM wParam, LPARAM)
     candidate.m_strName = m_strName;
     switch (result->way) {
     case Identification::StatusFile:
-        if (!isSupportedByEntry(candidate.m_strModel)) {
+        if (!isSupportedByEntry(candidate.m_product->m_strModel)) {
             MessageBox(address + LoadLangString(IDS_ENTRY_NOT_SUPPORTED), QString(), MB_OK | MB_ICONERROR);
             return 0;
         }

@@ -233,7 +233,7 @@ QString OrbaFileView::textOf(const Node &node, int column)
     case 1:
         return node.isDevice() ? node.m_strIP : QString();
     case 2:
-        return node.isDevice() ? node.m_strFirmware : QString();
+        return node.isDevice() ? node.m_product->m_strFirmware : QString();
     case kStatusColumn:
         return statusText(node);
     case 4:
@@ -534,7 +534,7 @@ void OrbaFileView::BuildPipeDeviceRecord(const Node &node, PipeDeviceRecord &rec
     SetPipeText(record.ipc_szGroup, document()->GetParentName(node.m_nId));
     SetPipeText(record.ipc_szName, node.m_strName);
     SetPipeText(record.ipc_szIP, node.m_strIP);
-    record.ipc_dwType = deviceTypeOf(node.m_strModel);
+    record.ipc_dwType = deviceTypeOf(node.m_product->m_strModel);
     SetPipeText(record.ipc_szReadCommunity, node.m_access->m_strReadCommunity);
     SetPipeText(record.ipc_szV3User, node.m_access->m_strV3User);
     SetPipeText(record.ipc_szAuthPassword, node.m_access->m_strV3AuthPassword);

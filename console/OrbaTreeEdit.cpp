@@ -340,7 +340,7 @@ void OrbaTreeView::OnCommandProperties()
         trap = LoadLangString(IDS_NO_FINAL_TRAP);
     QString text = LoadLangString(IDS_DEVICE_PROPERTIES_TEXT);
     qsizetype from = 0;
-    for (const QString &value : {node.m_strName, node.m_strIP, node.m_strMac, node.m_strFirmware,
+    for (const QString &value : {node.m_strName, node.m_strIP, node.m_strMac, node.m_product->m_strFirmware,
                                  StatusDisplayName(node.m_cStatus), trap}) {
         const qsizetype at = text.indexOf(QStringLiteral("%s"), from);
         if (at < 0)

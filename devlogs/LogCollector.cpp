@@ -81,8 +81,8 @@ QStringList LogCollector::deviceAddresses() const
     for (const Node &node : m_document->m_nodeList) {
         // Each collection takes only the devices of its own kind, and only
         // addresses that can safely name a folder.
-        if (node.isDevice() && node.m_cStatus != kStatusIgnore && m_collection.modelCodes.contains(node.m_strModel)
-            && isAddressLiteral(node.m_strIP))
+        if (node.isDevice() && node.m_cStatus != kStatusIgnore
+            && m_collection.modelCodes.contains(node.m_product->m_strModel) && isAddressLiteral(node.m_strIP))
             addresses << node.m_strIP;
     }
     return addresses;

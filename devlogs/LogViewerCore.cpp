@@ -19,7 +19,7 @@ ViewerDevices listViewerDevices(const LogCollection &collection, OrbaMap *docume
     if (document && document->CountDevices() > 0) {
         platform::CAutoCriticalSection lock(&g_csDocument);
         for (const Node &node : document->m_nodeList)
-            if (node.m_cKind == NodeKind::Device && collection.modelCodes.contains(node.m_strModel)
+            if (node.m_cKind == NodeKind::Device && collection.modelCodes.contains(node.m_product->m_strModel)
                 && !devices.addresses.contains(node.m_strIP))
                 devices.addresses << node.m_strIP;
     }

@@ -32,19 +32,20 @@ QString localAddress()
 
 AddOutcome AddSnmpV1V2Candidate(const Node &candidate)
 {
-    if (candidate.m_strModel == QLatin1String("20010005") || candidate.m_cKind == NodeKind::StorageBox
+    const NodeProduct &product = *candidate.m_product;
+    if (product.m_strModel == QLatin1String("20010005") || candidate.m_cKind == NodeKind::StorageBox
         || candidate.m_cKind == NodeKind::StorageServer)
         return {true, {}};
     const int version = int(candidate.m_access->m_nSnmpVersion);
     int32_t row = 0;
     const int onTable = IsOnTrapRecvTable(candidate.m_strIP, candidate.m_access->m_strReadCommunity,
-                                          candidate.m_strModel, version, &row);
+                                          product.m_strModel, version, &row);
     if (onTable == 0 && row == -1)
         return {false, faultText(candidate.m_strIP, IDS_ADD_TABLE_FULL)};
     if (onTable == 0 && row == 0)
         return {false, faultText(candidate.m_strIP, IDS_ADD_READ_COMMUNITY_WRONG)};
-    if (SnmpSetTrapReceiver(candidate.m_strFirmware, candidate.m_strIP, candidate.m_access->m_strWriteCommunity,
-                            candidate.m_strModel, row, version) == 1)
+    if (SnmpSetTrapReceiver(product.m_strFirmware, candidate.m_strIP, candidate.m_access->m_strWriteCommunity,
+                            product.m_strModel, row, version) == 1)
         return {true, {}};
     return {false, faultText(candidate.m_strIP, IDS_ADD_WRITE_COMMUNITY_WRONG)};
 }
@@ -92,7 +93,8 @@ AddOutcome SnmpV3AddRun::Add(const Node &original)
                     return userTaken;
             }
         }
-        DLL_ConfigTrapRecvTab(devices, 1, &localObject, results, &m_block, ClassifyModelCode(candidate.m_strModel));
+        DLL_ConfigTrapRecvTab(devices, 1, &localObject, results, &m_block,
+                              ClassifyModelCode(candidate.m_product->m_strModel));
     }
     WORD status = 0;
     std::memcpy(&status, result + kConfigResultStatusOffset, sizeof status);

@@ -38,9 +38,9 @@ std::optional<Node> DiscoveryCandidate(const QByteArray &text, bool ipv4Map)
         return std::nullopt;
     Node node;
     node.m_cKind = NodeKind::Device;
-    node.m_strModel = values.modelCode;
+    node.m_product.edit().m_strModel = values.modelCode;
     if (values.firmware)
-        node.m_strFirmware = *values.firmware;
+        node.m_product.edit().m_strFirmware = *values.firmware;
     if (values.mac)
         node.m_strMac = *values.mac;
     if (!values.address || !IsAddressLiteralOf(*values.address, ipv4Map))

@@ -1,5 +1,6 @@
 #pragma once
 // One SNMP device that the polling thread watches in the current cycle.
+#include "engine/NodeProduct.h"
 #include "engine/SnmpAccess.h"
 
 #include <QString>
@@ -9,9 +10,8 @@ class IpStatus
 public:
     QString m_strIP;
     QString m_strName;
-    QString m_strModel;
-    QString m_strFirmware;
-    // The node's block: its read community is the one the poller asks
+    // The node's blocks. The read community is the one the poller asks
     // with; the SNMPv3 members mean something only when the version is 3.
+    SharedBlock<NodeProduct> m_product;
     SharedSnmpAccess m_access;
 };

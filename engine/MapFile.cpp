@@ -29,6 +29,19 @@ constexpr uint64_t kSmallestNodeBytes = 1 + 4 + 4 + 1 + 4 + 1 + 1 + 1 + 1 + 1 + 
 // What a node with the usual names and addresses takes, to size the save at once.
 constexpr qsizetype kTypicalNodeBytes = 256;
 
+// Takes the equal block read before, if any; else keeps this one, its texts
+// shared through shareTexts, for the nodes after.
+template<typename Block, typename ShareTexts>
+void holdOnce(QSet<SharedBlock<Block>> &blocks, SharedBlock<Block> &block, ShareTexts shareTexts)
+{
+    if (const auto found = blocks.constFind(block); found != blocks.constEnd()) {
+        block = *found;
+        return;
+    }
+    shareTexts(block.edit());
+    blocks.insert(block);
+}
+
 } // namespace
 
 void Node::Serialize(platform::CArchive &ar)
@@ -36,9 +49,10 @@ void Node::Serialize(platform::CArchive &ar)
     if (ar.IsStoring()) {
         const SnmpAccess &a = *m_access;
         const NodeExtras &e = *m_extras;
+        const NodeProduct &p = *m_product;
         ar << m_cStatus << uint32_t(m_nPosX) << uint32_t(m_nPosY) << e.m_strImage << m_dwColor
            << a.m_strReadCommunity << a.m_strWriteCommunity << m_cKind << m_cLevel << m_strName
-           << m_strModel << m_strFirmware << m_strMac << m_strIP << m_nId << m_nParentId
+           << p.m_strModel << p.m_strFirmware << m_strMac << m_strIP << m_nId << m_nParentId
            << a.m_nV3SecurityLevel << a.m_nV3AuthProtocol << a.m_strV3AuthPassword << a.m_strV3PrivPassword
            << a.m_strV3User << a.m_nSnmpVersion << e.m_dwStorageAddress << e.m_nStorageState
            << e.m_nInterfaceIndex << e.m_nFailCount;
@@ -48,8 +62,9 @@ void Node::Serialize(platform::CArchive &ar)
     uint32_t y = 0;
     SnmpAccess &a = m_access.edit();
     NodeExtras &e = m_extras.edit();
+    NodeProduct &p = m_product.edit();
     ar >> m_cStatus >> x >> y >> e.m_strImage >> m_dwColor >> a.m_strReadCommunity >> a.m_strWriteCommunity
-        >> m_cKind >> m_cLevel >> m_strName >> m_strModel >> m_strFirmware >> m_strMac >> m_strIP
+        >> m_cKind >> m_cLevel >> m_strName >> p.m_strModel >> p.m_strFirmware >> m_strMac >> m_strIP
         >> m_nStoredId >> m_nStoredParentId >> a.m_nV3SecurityLevel >> a.m_nV3AuthProtocol
         >> a.m_strV3AuthPassword >> a.m_strV3PrivPassword >> a.m_strV3User >> a.m_nSnmpVersion
         >> e.m_dwStorageAddress >> e.m_nStorageState >> e.m_nInterfaceIndex >> e.m_nFailCount;
@@ -128,37 +143,32 @@ OrbaMap::LoadedMap OrbaMap::parse(platform::CArchive &ar)
     };
     QSet<SharedSnmpAccess> sharedAccess{SharedSnmpAccess()};
     QSet<SharedBlock<NodeExtras>> sharedExtras{SharedBlock<NodeExtras>()};
+    QSet<SharedBlock<NodeProduct>> sharedProducts{SharedBlock<NodeProduct>()};
     const QString unset = Node().m_strMac;
     Node node;
     for (uint32_t i = 0; i < count; ++i) {
         // Fresh blocks: the read's edits then copy nothing of the node before.
         node.m_access = SharedSnmpAccess();
         node.m_extras = SharedBlock<NodeExtras>();
+        node.m_product = SharedBlock<NodeProduct>();
         node.Serialize(ar);
         if (node.m_cStatus != kStatusIgnore)
             node.m_cStatus = kStatusNormal;
-        share(node.m_strModel);
-        share(node.m_strFirmware);
         // Groups and devices whose MAC address was never read keep the new
         // node's "?", which takes no memory of its own.
         for (QString *text : {&node.m_strMac, &node.m_strIP})
             if (*text == unset)
                 *text = unset;
-        if (const auto found = sharedAccess.constFind(node.m_access); found != sharedAccess.constEnd()) {
-            node.m_access = *found;
-        } else {
-            SnmpAccess &a = node.m_access.edit();
+        holdOnce(sharedAccess, node.m_access, [&share](SnmpAccess &a) {
             for (QString *text : {&a.m_strReadCommunity, &a.m_strWriteCommunity, &a.m_strV3User,
                                   &a.m_strV3AuthPassword, &a.m_strV3PrivPassword})
                 share(*text);
-            sharedAccess.insert(node.m_access);
-        }
-        if (const auto found = sharedExtras.constFind(node.m_extras); found != sharedExtras.constEnd()) {
-            node.m_extras = *found;
-        } else {
-            share(node.m_extras.edit().m_strImage);
-            sharedExtras.insert(node.m_extras);
-        }
+        });
+        holdOnce(sharedExtras, node.m_extras, [&share](NodeExtras &e) { share(e.m_strImage); });
+        holdOnce(sharedProducts, node.m_product, [&share](NodeProduct &p) {
+            share(p.m_strModel);
+            share(p.m_strFirmware);
+        });
         nodes.append(node);
     }
     return read;

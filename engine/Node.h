@@ -2,6 +2,7 @@
 // One item of the map: a device or a group of the group tree. Held by value
 // in the document's list; callers copy it out, change the copy and write it
 // back under the document lock.
+#include "engine/NodeProduct.h"
 #include "engine/SnmpAccess.h"
 
 #include <QList>
@@ -64,8 +65,8 @@ public:
     int32_t m_nPosX = 0;
     int32_t m_nPosY = 0;
     QString m_strName = QStringLiteral("?");
-    QString m_strModel = QStringLiteral("?");
-    QString m_strFirmware = QStringLiteral("?");
+    // Model code and firmware, shared with the nodes that have the same.
+    SharedBlock<NodeProduct> m_product;
     QString m_strMac = QStringLiteral("?");
     QString m_strIP = QStringLiteral("?");
     // Communities, SNMP version and SNMPv3 settings, shared with the nodes

@@ -47,7 +47,7 @@ QString OrbaMap::GetNodeFirmware(uint32_t id)
 {
     platform::CAutoCriticalSection lock(&g_csDocument);
     const qsizetype i = indexOf(id);
-    return i >= 0 ? m_nodeList.at(i).m_strFirmware : QString();
+    return i >= 0 ? m_nodeList.at(i).m_product->m_strFirmware : QString();
 }
 
 QString OrbaMap::GetNodeMac(uint32_t id)
@@ -284,8 +284,9 @@ void OrbaMap::AddNode(NodeDescription d)
 {
     Node node;
     if (d.kind == NodeKind::Device || d.kind == NodeKind::StorageBox || d.kind == NodeKind::StorageServer) {
-        node.m_strModel = d.model;
-        node.m_strFirmware = d.firmware;
+        NodeProduct &product = node.m_product.edit();
+        product.m_strModel = d.model;
+        product.m_strFirmware = d.firmware;
         node.m_strMac = d.mac;
         node.m_strIP = d.ip;
         NodeExtras &extras = node.m_extras.edit();
@@ -329,12 +330,20 @@ void OrbaMap::AddNode(NodeDescription d)
                 node.m_cLevel = m_nodeList.at(parent).m_cLevel + 1;
             }
         }
+        qsizetype at = -1;
         if (placed && !d.insertAfter) {
-            m_nodeList.append(node);
+            at = m_nodeList.size();
         } else if (placed) {
             const qsizetype after = indexOf(d.insertAfterId);
             if (after >= 0)
-                m_nodeList.insert(after + 1, node);
+                at = after + 1;
+        }
+        if (at >= 0) {
+            // Devices added one after another are mostly of one model and
+            // firmware: they take the block of the node before them.
+            if (at > 0 && m_nodeList.at(at - 1).m_product == node.m_product)
+                node.m_product = m_nodeList.at(at - 1).m_product;
+            m_nodeList.insert(at, node);
         }
     }
     SetModifiedFlag();

@@ -18,6 +18,8 @@
 #include "platform/core/MessageTarget.h"
 #include "platform/core/Thread.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int32_t kCodeLink = 98;
@@ -46,8 +48,7 @@ IpStatus watchedDevice(const Node &node)
     IpStatus device;
     device.m_strIP = node.m_strIP;
     device.m_strName = node.m_strName;
-    device.m_strModel = node.m_strModel;
-    device.m_strFirmware = node.m_strFirmware;
+    device.m_product = node.m_product;
     device.m_access = node.m_access;
     return device;
 }
@@ -158,10 +159,10 @@ void Poller::watchDevice(const IpStatus &device)
     } else {
         if (GetLinkStateFromTrapLog(device.m_strIP) == kStateLost)
             writeEvent(device, kSeverityNormal, kKindRegained, kCodeLink, LoadLangString(IDS_LINK_REGAINED));
-        if (answer.m_strFirmware != device.m_strFirmware)
-            updateFirmware(device, answer.m_strFirmware);
+        if (answer.m_product->m_strFirmware != device.m_product->m_strFirmware)
+            updateFirmware(device, answer.m_product->m_strFirmware);
     }
-    if (device.m_strModel != kModelWithoutTable && m_cycle % kTableCheckEvery == 0
+    if (device.m_product->m_strModel != kModelWithoutTable && m_cycle % kTableCheckEvery == 0
         && GetLinkStateFromTrapLog(device.m_strIP) != kStateLost)
         checkTrapTable(device);
 }
@@ -170,9 +171,22 @@ void Poller::updateFirmware(const IpStatus &device, const QString &firmware)
 {
     {
         platform::CAutoCriticalSection lock(&g_csDocument);
-        for (Node &node : m_document->m_nodeList)
-            if (node.m_cKind == NodeKind::Device && node.m_strIP == device.m_strIP && node.m_cStatus != kStatusIgnore)
-                node.m_strFirmware = firmware;
+        QList<Node> &nodes = m_document->m_nodeList;
+        for (Node &node : nodes) {
+            if (node.m_cKind != NodeKind::Device || node.m_strIP != device.m_strIP || node.m_cStatus == kStatusIgnore
+                || node.m_product->m_strFirmware == firmware)
+                continue;
+            // A node that has this model and firmware already lends its
+            // block: a site-wide upgrade leaves the devices on one block.
+            const auto same = std::find_if(nodes.cbegin(), nodes.cend(), [&](const Node &other) {
+                return other.m_product->m_strFirmware == firmware
+                       && other.m_product->m_strModel == node.m_product->m_strModel;
+            });
+            if (same != nodes.cend())
+                node.m_product = same->m_product;
+            else
+                node.m_product.edit().m_strFirmware = firmware;
+        }
     }
     platform::PostMessage(g_hMainFrame, WM_DEVICE_INFO_CHANGED, 0, 0);
 }
@@ -186,8 +200,8 @@ void Poller::checkTrapTable(const IpStatus &device)
 
     const uint32_t version = device.m_access->m_nSnmpVersion;
     if (version == 1 || version == 2) {
-        const bool onTable = IsOnTrapRecvTable(device.m_strIP, device.m_access->m_strReadCommunity, device.m_strModel,
-                                               int(version)) != 0;
+        const bool onTable = IsOnTrapRecvTable(device.m_strIP, device.m_access->m_strReadCommunity,
+                                               device.m_product->m_strModel, int(version)) != 0;
         if (!onTable && !tableLost)
             writeEvent(device, kSeverityCFail, kKindLost, kCodeTrapTable, lostText);
         else if (onTable && tableLost)
@@ -201,7 +215,7 @@ void Poller::checkTrapTable(const IpStatus &device)
     const QString address = device.m_strIP;
     const SnmpStringObject deviceText = reinterpret_cast<const char16_t *>(address.utf16());
     const SnmpStringObject localText = reinterpret_cast<const char16_t *>(local.utf16());
-    const int modelClass = ClassifyModelCode(device.m_strModel);
+    const int modelClass = ClassifyModelCode(device.m_product->m_strModel);
     const int result = m_library.isOnTable(&block, &deviceText, &localText, modelClass);
     if (result == 1) {
         if (tableLost)

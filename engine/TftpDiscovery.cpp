@@ -202,13 +202,13 @@ QList<Node> DiscoveryCandidates(const QList<QByteArray> &texts, bool ipv4Map, co
         // A device that answered on several of our addresses is asked for its name once.
         if (listed(candidate->m_strIP))
             continue;
-        QString name = mapName(candidate->m_strIP, candidate->m_strModel);
+        QString name = mapName(candidate->m_strIP, candidate->m_product->m_strModel);
         if (name.isEmpty()) {
             if (candidate->m_strIP.size() <= 2)
                 continue;
             // A device's own name is held to the rule of a typed one, so
             // it cannot forge fields of the trap log.
-            name = deviceName(candidate->m_strIP, candidate->m_strModel);
+            name = deviceName(candidate->m_strIP, candidate->m_product->m_strModel);
             if (!IsAcceptableNodeName(name))
                 name = candidate->m_strIP;
         }

@@ -223,7 +223,7 @@ int ApplySysinfo(const SysinfoText &text, int result, Node &node)
     if (!text.hasFirmwareKey)
         return 0;
     if (text.firmware)
-        node.m_strFirmware = *text.firmware;
+        node.m_product.edit().m_strFirmware = *text.firmware;
     if (!text.hasMacKey)
         return 0;
     if (text.mac)
@@ -234,6 +234,6 @@ int ApplySysinfo(const SysinfoText &text, int result, Node &node)
         node.m_strIP = *text.address;
     node.m_cKind = NodeKind::Device;
     node.m_strName = node.m_strIP;
-    node.m_strModel = text.modelCode;
+    node.m_product.edit().m_strModel = text.modelCode;
     return 1;
 }

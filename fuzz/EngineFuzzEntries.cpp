@@ -302,7 +302,7 @@ void FuzzTftpExchange(const uint8_t *data, size_t size)
         __builtin_trap();
     if (withText) {
         Node node;
-        if (ApplySysinfo(text, result, node) == 1 && (result != 1 || node.m_strModel.size() > 8))
+        if (ApplySysinfo(text, result, node) == 1 && (result != 1 || node.m_product->m_strModel.size() > 8))
             __builtin_trap();
     }
 }

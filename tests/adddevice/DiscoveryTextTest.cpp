@@ -89,8 +89,8 @@ TEST(DiscoveryReply, CandidatesOnlyOfSupportedModelsWithAnAddressOfTheMapsFamily
     auto ups = candidate(sysinfo("21010217", "198.51.100.2"), true);
     ASSERT_TRUE(ups);
     EXPECT_EQ(ups->m_cKind, NodeKind::Device);
-    EXPECT_EQ(ups->m_strModel, QStringLiteral("21010217"));
-    EXPECT_EQ(ups->m_strFirmware, QStringLiteral("v2.13"));
+    EXPECT_EQ(ups->m_product->m_strModel, QStringLiteral("21010217"));
+    EXPECT_EQ(ups->m_product->m_strFirmware, QStringLiteral("v2.13"));
     EXPECT_EQ(ups->m_strMac, QStringLiteral("00:11:22:33:44:55"));
     EXPECT_EQ(ups->m_strIP, QStringLiteral("198.51.100.2"));
     EXPECT_EQ(ups->m_access->m_nSnmpVersion, 1u);

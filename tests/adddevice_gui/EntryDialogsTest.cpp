@@ -37,7 +37,7 @@ Node candidate(const char *address, const char *name, const char *model = "21010
     node.m_cKind = NodeKind::Device;
     node.m_strIP = QString::fromLatin1(address);
     node.m_strName = QString::fromLatin1(name);
-    node.m_strModel = QString::fromLatin1(model);
+    node.m_product.edit().m_strModel = QString::fromLatin1(model);
     return node;
 }
 

@@ -102,7 +102,7 @@ TEST_F(AddDevicePeer, Ipv4DiscoveryFindsEverySupportedDeviceOnce)
     ASSERT_EQ(g_addDeviceList.size(), 2);
     for (const Node &node : std::as_const(g_addDeviceList)) {
         EXPECT_EQ(node.m_cKind, NodeKind::Device);
-        EXPECT_EQ(node.m_strFirmware, QStringLiteral("v2.13"));
+        EXPECT_EQ(node.m_product->m_strFirmware, QStringLiteral("v2.13"));
         EXPECT_EQ(node.m_access->m_nSnmpVersion, 1u);
         EXPECT_TRUE(node.m_access->m_strReadCommunity.isEmpty());
     }

@@ -125,19 +125,19 @@ TEST_F(AddDevicePeer, EntryIdentifiesTftpDevicesStorageBoxesAndServers)
     const Node &ups = g_addDeviceList[0];
     EXPECT_EQ(ups.m_strIP, QStringLiteral("127.0.0.2"));
     EXPECT_EQ(ups.m_strName, QStringLiteral("UPS entered"));
-    EXPECT_EQ(ups.m_strModel, QStringLiteral("21080117"));
+    EXPECT_EQ(ups.m_product->m_strModel, QStringLiteral("21080117"));
     EXPECT_EQ(ups.m_access->m_strReadCommunity, QStringLiteral("public"));
     const Node &storage = g_addDeviceList[1];
     EXPECT_EQ(storage.m_cKind, NodeKind::StorageBox);
-    EXPECT_EQ(storage.m_strModel, QStringLiteral("56788888"));
-    EXPECT_EQ(storage.m_strFirmware, QStringLiteral("3.07"));
+    EXPECT_EQ(storage.m_product->m_strModel, QStringLiteral("56788888"));
+    EXPECT_EQ(storage.m_product->m_strFirmware, QStringLiteral("3.07"));
     EXPECT_EQ(storage.m_extras->m_nInterfaceIndex, 1u);
     EXPECT_EQ(storage.m_strMac, QStringLiteral("aa-bb-cc-dd-ee-ff"));
     EXPECT_EQ(storage.m_extras->m_dwStorageAddress, 0x7F000003u);
     const Node &nas = g_addDeviceList[2];
     EXPECT_EQ(nas.m_cKind, NodeKind::StorageServer);
-    EXPECT_EQ(nas.m_strModel, QStringLiteral("56788899"));
-    EXPECT_EQ(nas.m_strFirmware, QStringLiteral("v3.1.4"));
+    EXPECT_EQ(nas.m_product->m_strModel, QStringLiteral("56788899"));
+    EXPECT_EQ(nas.m_product->m_strFirmware, QStringLiteral("v3.1.4"));
     EXPECT_EQ(nas.m_strMac, QStringLiteral("00:11:22:33:44:55"));
 }
 

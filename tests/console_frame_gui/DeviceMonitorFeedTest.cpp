@@ -25,7 +25,7 @@ protected:
             return;
         startConsole();
         Node ups = device(NodeKind::Device, 11, 10, 2, "UPS-4", "127.0.0.2", 4);
-        ups.m_strModel = QStringLiteral("21010217");
+        ups.m_product.edit().m_strModel = QStringLiteral("21010217");
         SnmpAccess &access = ups.m_access.edit();
         access.m_strReadCommunity = QStringLiteral("public");
         access.m_strWriteCommunity = QStringLiteral("private");
@@ -125,7 +125,7 @@ TEST_F(DeviceMonitorFeed, DeviceTypeIsTheModelCodeReadAsEightHexadecimalDigits)
     };
     for (const auto &c : cases) {
         Node node = device(NodeKind::Device, 12, 0, 1, "UPS", "127.0.0.2");
-        node.m_strModel = QString::fromLatin1(c.model);
+        node.m_product.edit().m_strModel = QString::fromLatin1(c.model);
         PipeDeviceRecord record;
         m_list->BuildPipeDeviceRecord(node, record);
         EXPECT_EQ(record.ipc_dwType, c.type) << c.model;

@@ -302,7 +302,7 @@ TEST_F(MapViews, SortingEachColumnStepsThroughItsThreeStates)
     uint32_t id = 8001;
     for (const auto &d : devices) {
         Node device = node(NodeKind::Device, id++, 8000, 2, d.name, d.ip, d.status);
-        device.m_strFirmware = d.firmware;
+        device.m_product.edit().m_strFirmware = d.firmware;
         device.m_strMac = d.mac;
         nodes << device;
     }
@@ -591,7 +591,7 @@ TEST_F(MapViews, TheListsRowsReadTheirNodes)
         nodes.removeIf([](const Node &n) { return n.m_strName == "Spare"; });
         for (Node &n : nodes)
             if (n.m_strName == "UPS-B")
-                n.m_strFirmware = QStringLiteral("v3.0");
+                n.m_product.edit().m_strFirmware = QStringLiteral("v3.0");
     }
     EXPECT_EQ(listColumn(0), names);
     EXPECT_EQ(listColumn(1), (QStringList{"127.0.0.2", "127.0.0.3", ""}));
@@ -607,7 +607,8 @@ TEST_F(MapViews, BothPanesShowANestedMapWithItsStatuses)
     Node ignored = node(NodeKind::Device, 7401, 7200, 2, "Old UPS", "127.0.0.7", kStatusIgnore);
     nodes.insert(12, ignored);
     for (Node &n : nodes) {
-        n.m_strFirmware = n.isDevice() ? QStringLiteral("v2.1%1").arg(n.m_nId % 10) : n.m_strFirmware;
+        if (n.isDevice())
+            n.m_product.edit().m_strFirmware = QStringLiteral("v2.1%1").arg(n.m_nId % 10);
         n.m_strMac = n.isDevice() ? QStringLiteral("00:22:C7:00:%1").arg(n.m_nId % 100, 2, 10, QLatin1Char('0')) : n.m_strMac;
     }
     openMapFile(nodes);
@@ -645,7 +646,7 @@ TEST_F(MapViews, AddDeviceSkipsAnAddressTheGroupHasAndNamesItEverywhere)
         known.m_extras.edit().m_strMark = kMarkAddUp;
         Node fresh = MapViews::node(NodeKind::Device, 0, 0, 0, "UPS-C", "127.0.0.5");
         fresh.m_extras.edit().m_strMark = kMarkAddUp;
-        fresh.m_strModel = QStringLiteral("21010217");
+        fresh.m_product.edit().m_strModel = QStringLiteral("21010217");
         Node unchosen = MapViews::node(NodeKind::Device, 0, 0, 0, "UPS-D", "127.0.0.8");
         g_addDeviceList = {known, fresh, unchosen};
         return INT_PTR(IDOK);
@@ -661,6 +662,6 @@ TEST_F(MapViews, AddDeviceSkipsAnAddressTheGroupHasAndNamesItEverywhere)
     const Node added = nodeNamed("UPS-C");
     EXPECT_EQ(added.m_nParentId, idOf("Room"));
     EXPECT_EQ(added.m_cLevel, 2);
-    EXPECT_EQ(added.m_strModel, "21010217");
+    EXPECT_EQ(added.m_product->m_strModel, "21010217");
     EXPECT_EQ(monitorMessages(), std::vector<std::string>{});
 }

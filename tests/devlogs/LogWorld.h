@@ -108,7 +108,7 @@ public:
         node.m_cKind = kind;
         node.m_cStatus = status;
         node.m_strIP = address;
-        node.m_strModel = model;
+        node.m_product.edit().m_strModel = model;
         node.m_nId = uint32_t(document->m_nodeList.size() + 10);
         platform::CAutoCriticalSection lock(&g_csDocument);
         document->m_nodeList.append(node);

@@ -72,7 +72,7 @@ protected:
         n.m_nPosX = -3;
         n.m_nPosY = 40;
         n.m_strName = QStringLiteral("ups-%1").arg(id);
-        n.m_strModel = QStringLiteral("20020101");
+        n.m_product.edit().m_strModel = QStringLiteral("20020101");
         n.m_strIP = QStringLiteral("10.0.0.%1").arg(id);
         SnmpAccess &access = n.m_access.edit();
         access.m_strReadCommunity = QStringLiteral("public");
@@ -179,6 +179,7 @@ TEST_F(MapFileTest, LoadedNodesWithEqualSettingsShareThemAndStayApartWhenOneIsEd
     doc.m_nodeList << device(1, 0) << device(2, 0) << device(3, 0) << device(4, 0);
     doc.m_nodeList[2].m_access.edit().m_strWriteCommunity = QStringLiteral("other");
     doc.m_nodeList[3].m_extras.edit().m_nStorageState = 4;
+    doc.m_nodeList[3].m_product.edit().m_strFirmware = QStringLiteral("v2.14");
     ASSERT_TRUE(doc.WriteMapFile(path("a.mapv4")));
     ASSERT_TRUE(doc.ReadMapFile(path("a.mapv4")));
     const QList<Node> &nodes = doc.m_nodeList;
@@ -191,6 +192,12 @@ TEST_F(MapFileTest, LoadedNodesWithEqualSettingsShareThemAndStayApartWhenOneIsEd
     EXPECT_TRUE(nodes[0].m_extras.sharesBlockWith(Node().m_extras));
     EXPECT_TRUE(nodes[2].m_extras.sharesBlockWith(Node().m_extras));
     EXPECT_EQ(nodes[3].m_extras->m_nStorageState, 4u);
+    EXPECT_TRUE(nodes[0].m_product.sharesBlockWith(nodes[1].m_product));
+    EXPECT_TRUE(nodes[0].m_product.sharesBlockWith(nodes[2].m_product));
+    EXPECT_FALSE(nodes[0].m_product.sharesBlockWith(nodes[3].m_product));
+    EXPECT_EQ(nodes[3].m_product->m_strFirmware, "v2.14");
+    // Blocks apart still hold one text of a model they have alike.
+    EXPECT_EQ(nodes[0].m_product->m_strModel.constData(), nodes[3].m_product->m_strModel.constData());
 
     // A copy read through is still the same settings; one copied out,
     // edited and written back takes its own.
@@ -199,6 +206,7 @@ TEST_F(MapFileTest, LoadedNodesWithEqualSettingsShareThemAndStayApartWhenOneIsEd
     EXPECT_TRUE(edited.m_access.sharesBlockWith(nodes[0].m_access));
     edited.m_access.edit().m_strReadCommunity = QStringLiteral("changed");
     edited.m_extras.edit().m_strMark = kMarkNotPaste;
+    edited.m_product.edit().m_strFirmware = QStringLiteral("v3.0");
     doc.m_nodeList[1] = edited;
     EXPECT_EQ(nodes[1].m_access->m_strReadCommunity, "changed");
     EXPECT_EQ(nodes[0].m_access->m_strReadCommunity, "public");
@@ -206,6 +214,10 @@ TEST_F(MapFileTest, LoadedNodesWithEqualSettingsShareThemAndStayApartWhenOneIsEd
     EXPECT_TRUE(nodes[0].m_access.sharesBlockWith(nodes[3].m_access));
     EXPECT_EQ(nodes[1].m_extras->m_strMark, kMarkNotPaste);
     EXPECT_EQ(Node().m_extras->m_strMark, "?");
+    EXPECT_EQ(nodes[1].m_product->m_strFirmware, "v3.0");
+    EXPECT_EQ(nodes[0].m_product->m_strFirmware, "?");
+    EXPECT_EQ(nodes[1].m_product->m_strModel, "20020101");
+    EXPECT_TRUE(nodes[0].m_product.sharesBlockWith(nodes[2].m_product));
     // The MAC address, never read, is the new node's "?" again: one text.
     EXPECT_EQ(nodes[0].m_strMac, "?");
     EXPECT_EQ(nodes[0].m_strMac.constData(), nodes[1].m_strMac.constData());

@@ -44,8 +44,8 @@ protected:
 TEST(NodeTest, NewRecordsCarryTheirInitialValues)
 {
     const Node n;
-    for (const QString &text :
-         {n.m_strName, n.m_strModel, n.m_strFirmware, n.m_strMac, n.m_strIP, n.m_extras->m_strMark})
+    for (const QString &text : {n.m_strName, n.m_product->m_strModel, n.m_product->m_strFirmware, n.m_strMac,
+                                n.m_strIP, n.m_extras->m_strMark})
         EXPECT_EQ(text, "?");
     EXPECT_EQ(n.m_cLevel, 1);
     EXPECT_EQ(n.m_dwColor, 0xFFFFFFu);
@@ -100,6 +100,34 @@ TEST_F(NodeListTest, AddNodeTakesDeviceFieldsOnlyForDevicesAndV3OnlyForVersion3)
     EXPECT_EQ(doc.GetNodeCopy(2).m_access->m_strReadCommunity, "public");
     EXPECT_EQ(doc.GetNodeCopy(2).m_access->m_strV3User, "");
     EXPECT_EQ(doc.GetNodeCopy(3).m_access->m_strV3User, "admin");
+}
+
+TEST_F(NodeListTest, ADeviceAddedBesideOneOfTheSameModelAndFirmwareSharesItsBlock)
+{
+    NodeDescription d;
+    d.kind = NodeKind::Device;
+    d.parentId = kRoot;
+    d.model = "21010217";
+    d.firmware = "v2.13";
+    for (const uint32_t id : {1, 2}) {
+        d.id = id;
+        doc.AddNode(d);
+    }
+    d.id = 3;
+    d.firmware = "v2.14";
+    doc.AddNode(d);
+    d.id = 4;
+    d.firmware = "v2.13";
+    d.insertAfter = 1;
+    d.insertAfterId = 1;
+    doc.AddNode(d);
+    ASSERT_EQ(order(), (QList<uint32_t>{1, 4, 2, 3}));
+    const QList<Node> &nodes = doc.m_nodeList;
+    EXPECT_TRUE(nodes[0].m_product.sharesBlockWith(nodes[1].m_product));
+    EXPECT_TRUE(nodes[0].m_product.sharesBlockWith(nodes[2].m_product));
+    EXPECT_FALSE(nodes[2].m_product.sharesBlockWith(nodes[3].m_product));
+    EXPECT_EQ(nodes[3].m_product->m_strFirmware, "v2.14");
+    EXPECT_EQ(nodes[3].m_product->m_strModel, "21010217");
 }
 
 TEST_F(NodeListTest, LookupsAnswerTheRootAndUnknownIds)

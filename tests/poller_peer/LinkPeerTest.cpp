@@ -68,7 +68,7 @@ TEST_F(PollerPeerTest, OneRecordPerAddressIgnoredDevicesAreNotReadFirmwareReache
     EXPECT_TRUE(m_document.m_ipStatusList[0].m_access.sharesBlockWith(m_document.m_nodeList[1].m_access));
     QStringList firmware;
     for (const Node &node : std::as_const(m_document.m_nodeList))
-        firmware << node.m_strFirmware;
+        firmware << node.m_product->m_strFirmware;
     EXPECT_EQ(firmware, QStringList({"?", "v3.01", "v2.13", "v2.13", "v3.01"}));
     EXPECT_EQ(takePosts(), (std::vector<Post>{{kInfoChanged, "", 0}}));
     // The silent, ignored device was never read: no link event.
@@ -77,6 +77,29 @@ TEST_F(PollerPeerTest, OneRecordPerAddressIgnoredDevicesAreNotReadFirmwareReache
     // The next cycle's record carries the new version: nothing more to post.
     poller.RunCycle();
     EXPECT_TRUE(takePosts().empty());
+    EXPECT_TRUE(m_document.m_ipStatusList[0].m_product.sharesBlockWith(m_document.m_nodeList[1].m_product));
+}
+
+TEST_F(PollerPeerTest, AFirmwareUpgradeLeavesTheDevicesOfOneModelOnOneBlock)
+{
+    std::vector<std::unique_ptr<harness::TftpServer>> servers;
+    for (const char *address : {"127.0.0.2", "127.0.0.4", "127.0.0.5"})
+        servers.push_back(statusFileServer(address, "v3.01"));
+    m_document.m_nodeList = {mapnodes::polledDevice("127.0.0.2", "UPS-A"),
+                             mapnodes::polledDevice("127.0.0.2", "UPS-A copy"),
+                             mapnodes::polledDevice("127.0.0.4", "UPS-B"),
+                             mapnodes::polledDevice("127.0.0.5", "UPS-C", QStringLiteral("21080117"))};
+    Poller poller(&m_document);
+    poller.Start();
+    poller.RunCycle();
+
+    const QList<Node> &nodes = m_document.m_nodeList;
+    for (const Node &node : nodes)
+        EXPECT_EQ(node.m_product->m_strFirmware, "v3.01") << node.m_strName.toStdString();
+    EXPECT_TRUE(nodes[0].m_product.sharesBlockWith(nodes[1].m_product));
+    EXPECT_TRUE(nodes[0].m_product.sharesBlockWith(nodes[2].m_product));
+    EXPECT_FALSE(nodes[0].m_product.sharesBlockWith(nodes[3].m_product));
+    EXPECT_EQ(nodes[3].m_product->m_strModel, "21080117");
 }
 
 TEST_F(PollerPeerTest, StartWritesTheStartUpRecordAndTheSystemLogLine)

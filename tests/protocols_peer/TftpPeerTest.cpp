@@ -66,8 +66,8 @@ TEST_F(TftpPeerTest, NodeFilledFromTheText)
     node.m_strIP = QStringLiteral("127.0.0.2");
     ASSERT_EQ(TftpUniReadReq(QStringLiteral("127.0.0.2"), &node, 1), 1);
     EXPECT_EQ(node.m_cKind, NodeKind::Device);
-    EXPECT_EQ(node.m_strModel, "21080117");
-    EXPECT_EQ(node.m_strFirmware, "v2.13");
+    EXPECT_EQ(node.m_product->m_strModel, "21080117");
+    EXPECT_EQ(node.m_product->m_strFirmware, "v2.13");
     EXPECT_EQ(node.m_strMac, "00:11:22:33:44:55");
     EXPECT_EQ(node.m_strName, "127.0.0.2");
 }
@@ -83,7 +83,7 @@ TEST_F(TftpPeerTest, OnlyTheFirstBlockOfALongTextIsRead)
     // Firmware and MAC are kept in the node although the read fails.
     Node node;
     EXPECT_EQ(TftpUniReadReq(QStringLiteral("127.0.0.2"), &node, 1), 0);
-    EXPECT_EQ(node.m_strFirmware, "v2.13");
+    EXPECT_EQ(node.m_product->m_strFirmware, "v2.13");
     EXPECT_EQ(node.m_strMac, "00:11");
     EXPECT_EQ(node.m_cKind, 0);
 }

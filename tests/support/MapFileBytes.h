@@ -67,7 +67,8 @@ inline QByteArray record(const Node &n)
     Bytes r;
     r.u8(n.m_cStatus).u32(uint32_t(n.m_nPosX)).u32(uint32_t(n.m_nPosY)).text(n.m_extras->m_strImage).u32(n.m_dwColor);
     r.text(a.m_strReadCommunity).text(a.m_strWriteCommunity).u8(n.m_cKind).u8(n.m_cLevel).text(n.m_strName);
-    r.text(n.m_strModel).text(n.m_strFirmware).text(n.m_strMac).text(n.m_strIP).u32(n.m_nId).u32(n.m_nParentId);
+    r.text(n.m_product->m_strModel).text(n.m_product->m_strFirmware).text(n.m_strMac).text(n.m_strIP);
+    r.u32(n.m_nId).u32(n.m_nParentId);
     r.u32(a.m_nV3SecurityLevel).u32(a.m_nV3AuthProtocol).text(a.m_strV3AuthPassword).text(a.m_strV3PrivPassword);
     r.text(a.m_strV3User).u32(a.m_nSnmpVersion).u32(n.m_extras->m_dwStorageAddress).u32(n.m_extras->m_nStorageState);
     r.u32(n.m_extras->m_nInterfaceIndex).u32(n.m_extras->m_nFailCount);

@@ -30,8 +30,8 @@ inline Node polledDevice(const QString &address, const QString &name, const QStr
     node.m_cKind = NodeKind::Device;
     node.m_strIP = address;
     node.m_strName = name;
-    node.m_strModel = model;
-    node.m_strFirmware = QStringLiteral("v2.13");
+    node.m_product.edit().m_strModel = model;
+    node.m_product.edit().m_strFirmware = QStringLiteral("v2.13");
     node.m_access.edit().m_strReadCommunity = QStringLiteral("public");
     node.m_access.edit().m_nSnmpVersion = version;
     return node;
