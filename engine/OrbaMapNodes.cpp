@@ -394,11 +394,14 @@ int IsInIpStatusList(const QString &address, OrbaMap *document)
 void KeepFirstRecordOfEachAddress(QList<IpStatus> &records)
 {
     // The records' positions sorted by address, equal ones in list order:
-    // a few bytes a record, where a set of the addresses takes tens.
+    // a few bytes a record, where a set of the addresses takes tens. The
+    // position breaks ties, so no stable sort's buffer is needed.
     std::vector<uint32_t> order(size_t(records.size()));
     std::iota(order.begin(), order.end(), 0u);
-    std::stable_sort(order.begin(), order.end(),
-                     [&records](uint32_t a, uint32_t b) { return records.at(a).m_strIP < records.at(b).m_strIP; });
+    std::sort(order.begin(), order.end(), [&records](uint32_t a, uint32_t b) {
+        const int byAddress = QString::compare(records.at(a).m_strIP, records.at(b).m_strIP);
+        return byAddress != 0 ? byAddress < 0 : a < b;
+    });
     std::vector<bool> repeated(order.size());
     for (size_t k = 1; k < order.size(); ++k)
         repeated[order[k]] = records.at(order[k]).m_strIP == records.at(order[k - 1]).m_strIP;

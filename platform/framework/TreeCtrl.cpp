@@ -18,6 +18,7 @@
 namespace {
 
 constexpr UINT kStoredStates = TVIS_CUT | TVIS_DROPHILITED | TVIS_BOLD | TVIS_STATEIMAGEMASK;
+static_assert(kStoredStates <= 0xFFFF, "the item store keeps its states in 16 bits");
 
 // Handles are numbered for the whole program and never reused.
 HTREEITEM nextHandle()
@@ -566,8 +567,8 @@ BOOL CTreeCtrl::SetItemImage(HTREEITEM handle, int image, int selectedImage)
     if (slot < 0)
         return FALSE;
     TreeStore::Item &item = m_store.item(slot);
-    item.image = image;
-    item.selectedImage = selectedImage;
+    item.image = int16_t(image);
+    item.selectedImage = int16_t(selectedImage);
     itemChanged(slot);
     return TRUE;
 }
@@ -600,7 +601,7 @@ BOOL CTreeCtrl::SetItemState(HTREEITEM handle, UINT state, UINT mask)
     const UINT own = mask & kStoredStates;
     if (own) {
         TreeStore::Item &item = m_store.item(slot);
-        item.state = (item.state & ~own) | (state & own);
+        item.state = uint16_t((item.state & ~own) | (state & own));
         if (own & TVIS_DROPHILITED) {
             if (state & TVIS_DROPHILITED)
                 m_dropTarget = handle;

@@ -43,7 +43,7 @@ const std::vector<int32_t> &TreeStore::children(int32_t slot) const
     if (slot == kTop)
         return m_top;
     const Item &it = item(slot);
-    return it.children ? *it.children : kNoChildren;
+    return it.childList != kNoList ? m_childLists[size_t(it.childList)] : kNoChildren;
 }
 
 int32_t TreeStore::childAt(int32_t parent, qsizetype row) const
@@ -64,10 +64,26 @@ std::vector<int32_t> &TreeStore::childrenOf(int32_t parent)
 {
     if (parent == kTop)
         return m_top;
-    std::unique_ptr<std::vector<int32_t>> &list = item(parent).children;
-    if (!list)
-        list = std::make_unique<std::vector<int32_t>>();
-    return *list;
+    Item &it = item(parent);
+    if (it.childList == kNoList) {
+        if (m_freeChildLists.empty()) {
+            it.childList = int32_t(m_childLists.size());
+            m_childLists.emplace_back();
+        } else {
+            it.childList = m_freeChildLists.back();
+            m_freeChildLists.pop_back();
+        }
+    }
+    return m_childLists[size_t(it.childList)];
+}
+
+void TreeStore::dropChildList(Item &it)
+{
+    if (it.childList == kNoList)
+        return;
+    std::vector<int32_t>().swap(m_childLists[size_t(it.childList)]);
+    m_freeChildLists.push_back(it.childList);
+    it.childList = kNoList;
 }
 
 void TreeStore::reserve(size_t count)
@@ -95,8 +111,8 @@ int32_t TreeStore::create(HTREEITEM handle, const QString &label, int image, int
     it.handle = handle;
     it.parent = kTop;
     it.row = 0;
-    it.image = image;
-    it.selectedImage = selectedImage;
+    it.image = int16_t(image);
+    it.selectedImage = int16_t(selectedImage);
     it.state = 0;
     const Handle entry{handle, slot};
     if (m_handles.empty() || m_handles.back().handle < handle)
@@ -131,7 +147,7 @@ std::vector<int32_t> TreeStore::unlink(int32_t parent, qsizetype row, qsizetype 
     std::vector<int32_t> taken(list.begin() + row, list.begin() + row + count);
     list.erase(list.begin() + row, list.begin() + row + count);
     if (list.empty() && parent != kTop)
-        item(parent).children.reset();
+        dropChildList(item(parent));
     else
         renumber(parent, row);
     return taken;
@@ -145,6 +161,7 @@ void TreeStore::free(int32_t slot)
         entry->slot = kNone;
         ++m_deadHandles;
     }
+    dropChildList(it);
     it = Item();
     m_freeSlots.push_back(slot);
     --m_live;
@@ -159,6 +176,8 @@ void TreeStore::free(int32_t slot)
 void TreeStore::clear()
 {
     m_blocks.clear();
+    m_childLists.clear();
+    m_freeChildLists.clear();
     m_used = 0;
     m_freeSlots.clear();
     m_top.clear();

@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -18,17 +19,20 @@ public:
     // The slot of the invisible top, the parent of the top-level items.
     static constexpr int32_t kTop = -1;
     static constexpr int32_t kNone = -2;
+    static constexpr int32_t kNoList = -1;
 
+    // A map holds one of these per device: image numbers and the states
+    // kept here fit in 16 bits.
     struct Item
     {
         QString label;
         HTREEITEM handle = 0;
         int32_t parent = kTop;
         int32_t row = 0;
-        int32_t image = 0;
-        int32_t selectedImage = 0;
-        UINT state = 0; // the states kept here, not the view's
-        std::unique_ptr<std::vector<int32_t>> children;
+        int32_t childList = kNoList; // where its children are listed, once it has some
+        int16_t image = 0;
+        int16_t selectedImage = 0;
+        uint16_t state = 0; // the states kept here, not the view's
     };
 
     TreeStore();
@@ -61,8 +65,8 @@ public:
     void release(int32_t slot, Gone &&gone)
     {
         Item &it = item(slot);
-        if (it.children)
-            for (const int32_t child : *it.children)
+        if (it.childList != kNoList)
+            for (const int32_t child : m_childLists[size_t(it.childList)])
                 release(child, gone);
         gone(it.handle);
         free(slot);
@@ -83,10 +87,14 @@ private:
     std::vector<Handle>::const_iterator entryOf(HTREEITEM handle) const;
     std::vector<int32_t> &childrenOf(int32_t parent);
     void renumber(int32_t parent, qsizetype from);
+    void dropChildList(Item &it);
     void free(int32_t slot);
     int32_t newSlot();
 
     std::vector<std::unique_ptr<Item[]>> m_blocks;
+    // A deque: a list handed out stays where it is while others are added.
+    std::deque<std::vector<int32_t>> m_childLists;
+    std::vector<int32_t> m_freeChildLists;
     int32_t m_used = 0; // slots ever handed out
     std::vector<int32_t> m_freeSlots;
     std::vector<int32_t> m_top;

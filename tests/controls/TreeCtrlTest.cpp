@@ -338,6 +338,17 @@ TEST_F(Tree, ItemsMadeTogetherNestAndDeletedItemsLeaveNothingBehind)
     EXPECT_EQ(tree.GetParentItem(fresh[1]), reborn);
     EXPECT_EQ(tree.GetPrevSiblingItem(fresh[1]), fresh[0]);
     EXPECT_EQ(tree.GetCount(), 8u);
+
+    // A parent that loses its last child gives up its list of children;
+    // the next parent that takes a list starts empty.
+    ASSERT_TRUE(tree.DeleteItem(devA));
+    ASSERT_TRUE(tree.DeleteItem(devB));
+    EXPECT_FALSE(tree.ItemHasChildren(group1));
+    const HTREEITEM probeChild = tree.InsertItem("Dev I", probe);
+    EXPECT_EQ(children(probe), QStringList{"Dev I"});
+    EXPECT_TRUE(children(group1).isEmpty());
+    EXPECT_EQ(tree.GetParentItem(probeChild), probe);
+    EXPECT_EQ(children(reborn), (QStringList{"Dev G", "Dev H"}));
 }
 
 // Keys and expanding say so in the order they happen: the key first, then
