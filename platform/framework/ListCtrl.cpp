@@ -112,6 +112,12 @@ void CListCtrl::applyStyle()
     const CImageList *icons = (m_style & LVS_TYPEMASK) == LVS_ICON ? m_normalImages : m_smallImages;
     m_icons->setIconSize(icons ? icons->GetImageSize() : QSize(32, 32));
     m_report->setIconSize(m_smallImages ? m_smallImages->GetImageSize() : QSize(16, 16));
+    // The report view's rows are laid out by its row header, an entry per
+    // item: a device list of tens of thousands shown as icons need not keep
+    // one. The header follows the items again when the report is shown.
+    QHeaderView *rows = m_report->verticalHeader();
+    if (report != (rows->model() == m_model))
+        rows->setModel(report ? m_model : nullptr);
 
     QWidget *wanted = report ? static_cast<QWidget *>(m_report) : static_cast<QWidget *>(m_icons);
     if (m_stack->currentWidget() != wanted) {

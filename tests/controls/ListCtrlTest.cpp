@@ -376,13 +376,26 @@ TEST(ListIcons, PositionsHitTestAndViewSwitch)
     EXPECT_EQ(drag->GetImageCount(), 1);
     EXPECT_EQ(list.CreateDragImage(5, &at), nullptr);
 
-    // The report bit switches views; the items stay.
+    // The report bit switches views; the items stay, with their rows laid
+    // out and the selection made among the icons.
+    list.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
     list.ModifyStyle(0, LVS_REPORT);
     EXPECT_EQ(list.currentView()->metaObject()->className(), QString("QTableView"));
     EXPECT_EQ(list.GetItemCount(), 2);
     EXPECT_FALSE(list.SetItemPosition(1, QPoint(10, 10)));
+    const auto rowHit = [&list](int item) {
+        QRect row;
+        UINT where = 0;
+        return list.GetItemRect(item, &row, LVIR_BOUNDS) && !row.isEmpty() ? list.HitTest(row.center(), &where) : -2;
+    };
+    EXPECT_EQ(rowHit(1), 1);
+    EXPECT_EQ(list.GetItemState(1, LVIS_SELECTED), UINT(LVIS_SELECTED));
     list.ModifyStyle(LVS_REPORT, 0);
     EXPECT_EQ(list.currentView()->metaObject()->className(), QString("QListView"));
+    list.InsertItem(2, "PDU", 1);
+    list.ModifyStyle(0, LVS_REPORT);
+    EXPECT_EQ(rowHit(2), 2);
+    EXPECT_EQ(rowHit(0), 0);
 }
 
 // A long icon list is laid out a batch at a time, the window answering in
