@@ -255,7 +255,7 @@ void BM_ConsoleMemory(benchmark::State &state)
             storeAutoLoadMap(folder.mapPath(), devices);
             QElapsedTimer timer;
             timer.start();
-            harness::Process console(harness::Process::Options{"Pelwick", {"/usr/bin/heaptrack", "-o", "/tmp/hp/pel" + std::to_string(devices), folder.program()}, {}, 0});
+            harness::Process console(harness::Process::Options{"Pelwick", {folder.program()}, {}, 0});
             const std::string consoleFolder = "/proc/" + std::to_string(console.pid());
             PauseCost pauseCost;
 
