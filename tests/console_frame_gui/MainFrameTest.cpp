@@ -432,7 +432,7 @@ TEST_F(MainFrame, CloseWithoutATrayMinimisesTheWindowAndExitClosesTheMonitor)
     // The test's platform has no system tray: the icon is kept but nobody
     // could click it, so closing leaves the window on the task bar.
     ASSERT_FALSE(framework::trayIconShown(m_frame->GetSafeHwnd(), 103));
-    for (const auto close : {std::function<void()>([&] { m_frame->SendMessage(WM_CLOSE, 0, 0); }),
+    for (const auto &close : {std::function<void()>([&] { m_frame->SendMessage(WM_CLOSE, 0, 0); }),
                              std::function<void()>([&] { command(ID_FILE_CLOSE_WINDOW); }),
                              std::function<void()>([&] { command(ID_TRAY_HIDE); })}) {
         close();

@@ -396,8 +396,9 @@ TEST_F(Tree, RowsKeepTheSetHeightAndBoldLabelsTheirWidth)
         QRect row;
         ASSERT_TRUE(tree.GetItemRect(h, &row, FALSE));
         EXPECT_EQ(row.height(), before + 6) << tree.GetItemText(h).toStdString();
-        if (top >= 0)
+        if (top >= 0) {
             EXPECT_EQ(row.top(), top + before + 6);
+        }
         top = row.top();
     }
     QRect bold;

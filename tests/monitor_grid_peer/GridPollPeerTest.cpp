@@ -57,9 +57,9 @@ protected:
 TEST_F(GridPeer, OrbaGridShowsItsUpsValues)
 {
     harness::SimulatedDevice device("127.0.0.2", kindtables::Orba());
-    harness::SimulatedDevice v1({.address = "127.0.0.3", .table = kindtables::Orba()});
+    harness::SimulatedDevice v1("127.0.0.3", kindtables::Orba());
     netns_->addAddress("fd00::2/128");
-    harness::SimulatedDevice v6({.address = "fd00::2", .table = kindtables::Orba()});
+    harness::SimulatedDevice v6("fd00::2", kindtables::Orba());
     CViewOrba *view = makeView<CViewOrba>();
     view->AddDevice(record("Room", "UPS", "127.0.0.2"));
     view->AddDevice(record("Room", "UPS v1", "127.0.0.3", 0x20020001, 1));
@@ -178,7 +178,10 @@ TEST_F(GridPeer, SilentAndOddDevicesLeaveCellsWithoutValue)
 {
     // A device with another community never answers; answers of a string
     // or a counter where an INTEGER belongs change nothing; none raises a box.
-    harness::SimulatedDevice other({.address = "127.0.0.2", .readCommunity = "secret", .table = kindtables::Orba()});
+    harness::SimulatedDevice::Options secret;
+    secret.readCommunity = "secret";
+    secret.table = kindtables::Orba();
+    harness::SimulatedDevice other(secret);
     harness::OidTable strings = kindtables::Orba();
     for (auto &row : strings) {
         if (row.oid.find("33.1.2.7") != std::string::npos)

@@ -97,8 +97,9 @@ TEST(SystemLogLine, SplitsAtTheFirstTwoCommasOnly)
         SCOPED_TRACE(c.line);
         const std::optional<SystemLogRow> row = ParseSystemLogLine(QString::fromLatin1(c.line));
         ASSERT_EQ(row.has_value(), c.row.has_value());
-        if (row)
+        if (row) {
             EXPECT_EQ((QStringList{row->date, row->time, row->event}), *c.row);
+        }
     }
 }
 
