@@ -40,7 +40,9 @@ std::optional<GridValue> GridReplyValue(const CInfoSnmp &reply)
     case SNMP_TAG_NO_SUCH_OBJECT:
     case SNMP_TAG_NO_SUCH_INSTANCE:
     case SNMP_TAG_END_OF_MIB_VIEW:
-        return GridValue();
+        // An empty cell; made in place, as a copied empty value trips the
+        // compiler's uninitialized-use check.
+        return std::optional<GridValue>(std::in_place);
     default:
         qCDebug(platform::lcMonitor) << "reply from" << reply.address << "holds no INTEGER, tag" << Qt::hex << reply.tag;
         return std::nullopt;

@@ -96,8 +96,9 @@ TEST(ReplyShapes, TervalonProShowsOnlyShortIntegersOfTheShownUnit)
                                 EXPECT_NE(cells.end(), std::find(cells.begin(), cells.end(), cell.id));
                             }
                             // Another unit's index never reaches this unit's cells.
-                            if (otherUnitsIndex && oid.size() == request.oid.size() + 1)
+                            if (otherUnitsIndex && oid.size() == request.oid.size() + 1) {
                                 EXPECT_TRUE(shown.isEmpty()) << unit << " " << oid.toHex().constData();
+                            }
                         }
                     }
                 }

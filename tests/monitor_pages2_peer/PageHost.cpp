@@ -21,8 +21,9 @@ void PageHostTest::SetUp()
 
 void PageHostTest::TearDown()
 {
-    if (boxes)
+    if (boxes) {
         EXPECT_TRUE(boxes->texts().isEmpty()) << qPrintable(boxes->texts().join(u'\n'));
+    }
     m_host.reset();
     boxes.reset();
     QCoreApplication::setApplicationName(m_appName);

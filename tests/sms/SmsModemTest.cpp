@@ -297,10 +297,12 @@ TEST_F(SmsModemTest, APortAnotherProgramHoldsIsLeftAlone)
             else
                 harness::writeFileAtomically(lockFile, std::to_string(other->pid()) + "\n");
         }
-        if (hold == Hold::Flock)
+        if (hold == Hold::Flock) {
             ASSERT_EQ(flock(mine, LOCK_EX), 0);
-        if (hold == Hold::Exclusive)
+        }
+        if (hold == Hold::Exclusive) {
             ASSERT_EQ(ioctl(mine, TIOCEXCL), 0);
+        }
 
         EXPECT_EQ(Detect().port, 2);
         EXPECT_TRUE(held.commands().empty());
