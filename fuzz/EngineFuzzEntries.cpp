@@ -176,18 +176,18 @@ void FuzzCloseRequest(const uint8_t *data, size_t size)
 {
     // The console's memory, made once; each input is what another program wrote into it.
     static const platform::CloseRequestChannel::Names names{
-        "/velmora-fuzz-close-" + std::to_string(::getpid()),
+        (fuzzFolder() + QStringLiteral("/close-memory")).toStdString(),
         (fuzzFolder() + QStringLiteral("/close-lock")).toStdString()};
     static platform::CloseRequestChannel::Status status;
     static const std::unique_ptr<platform::CloseRequestChannel> console =
         platform::CloseRequestChannel::create(&status, names);
     static void *view = [] {
-        const int fd = ::shm_open(names.memory.c_str(), O_RDWR, 0600);
+        const int fd = ::open(names.memory.c_str(), O_RDWR | O_CLOEXEC);
         void *mapped = fd < 0 ? MAP_FAILED
                               : ::mmap(nullptr, platform::CloseRequestChannel::Size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
         if (fd >= 0)
             ::close(fd);
-        ::shm_unlink(names.memory.c_str());
+        ::unlink(names.memory.c_str());
         return mapped == MAP_FAILED ? nullptr : mapped;
     }();
     if (!console || !view)

@@ -26,12 +26,57 @@ bool ownedByUser(int fd)
     return fstat(fd, &info) == 0 && info.st_uid == getuid();
 }
 
+bool isOwnMemory(int fd)
+{
+    struct stat info {};
+    return fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == getuid()
+           && info.st_size >= off_t(CloseRequestChannel::Size);
+}
+
 int openLockFile(const std::string &path)
 {
     if (path.empty())
         return -1;
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd >= 0 && !ownedByUser(fd)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// The memory of a console, when one holds it. One that no console holds is
+// a left-over of a console that died: it is removed. Under the lock.
+int openLiveMemory(const std::string &path, CloseRequestChannel::Status *status)
+{
+    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) {
+        *status = errno == ENOENT ? CloseRequestChannel::Status::NoConsole : CloseRequestChannel::Status::CreateFailed;
+        return -1;
+    }
+    if (!isOwnMemory(fd)) {
+        ::close(fd);
+        *status = CloseRequestChannel::Status::CreateFailed;
+        return -1;
+    }
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        ::unlink(path.c_str());
+        ::close(fd);
+        *status = CloseRequestChannel::Status::NoConsole;
+        return -1;
+    }
+    *status = CloseRequestChannel::Status::Ok;
+    return fd;
+}
+
+// A new memory file: made here, so nobody else can have it open, all zeros.
+int makeMemory(const std::string &path)
+{
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0)
+        return -1;
+    if (!ownedByUser(fd) || ftruncate(fd, CloseRequestChannel::Size) != 0) {
+        ::unlink(path.c_str());
         ::close(fd);
         return -1;
     }
@@ -62,10 +107,12 @@ private:
 
 CloseRequestChannel::Names CloseRequestChannel::defaultNames()
 {
-    const std::string uid = std::to_string(getuid());
     const QString folder = runtimeFolder();
-    return {"/KT_UNINSTALL_MEMORY-" + uid,
-            folder.isEmpty() ? std::string() : (QFile::encodeName(folder) + "KT_UNINSTALL_MUTEX-").toStdString() + uid};
+    if (folder.isEmpty())
+        return {};
+    const std::string prefix = QFile::encodeName(folder).toStdString();
+    const std::string uid = std::to_string(getuid());
+    return {prefix + "KT_UNINSTALL_MEMORY-" + uid, prefix + "KT_UNINSTALL_MUTEX-" + uid};
 }
 
 CloseRequestChannel::CloseRequestChannel(const Names &names, bool console, int memoryFd, int lockFd, void *view)
@@ -81,11 +128,12 @@ std::unique_ptr<CloseRequestChannel> CloseRequestChannel::create(Status *status,
         return nullptr;
     }
     Lock lock(lockFd);
-    const int fd = shm_open(names.memory.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    // An object of another user's making could be read and written by them.
-    if (fd < 0 || !ownedByUser(fd) || fchmod(fd, 0600) != 0 || ftruncate(fd, Size) != 0) {
-        if (fd >= 0)
-            ::close(fd);
+    // Another console in this folder shares its memory, as it would the
+    // section; a request there closes both.
+    int fd = openLiveMemory(names.memory, status);
+    if (*status == Status::NoConsole)
+        fd = makeMemory(names.memory);
+    if (fd < 0) {
         ::close(lockFd);
         *status = Status::CreateFailed;
         return nullptr;
@@ -93,8 +141,6 @@ std::unique_ptr<CloseRequestChannel> CloseRequestChannel::create(Status *status,
     // The shared flock says "a console runs" for as long as this fd lives.
     flockRetrying(fd, LOCK_SH);
     void *view = mapView(fd);
-    if (view)
-        std::memset(view, 0, Size); // what an earlier run left is no request
     *status = view ? Status::Ok : Status::MapFailed;
     return std::unique_ptr<CloseRequestChannel>(new CloseRequestChannel(names, true, fd, lockFd, view));
 }
@@ -107,25 +153,9 @@ std::unique_ptr<CloseRequestChannel> CloseRequestChannel::open(Status *status, c
         return nullptr;
     }
     Lock lock(lockFd);
-    const int fd = shm_open(names.memory.c_str(), O_RDWR | O_CLOEXEC, 0);
+    const int fd = openLiveMemory(names.memory, status);
     if (fd < 0) {
         ::close(lockFd);
-        *status = errno == ENOENT ? Status::NoConsole : Status::CreateFailed;
-        return nullptr;
-    }
-    struct stat info {};
-    if (!ownedByUser(fd) || fstat(fd, &info) != 0 || info.st_size < off_t(Size)) {
-        ::close(fd);
-        ::close(lockFd);
-        *status = Status::CreateFailed;
-        return nullptr;
-    }
-    if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
-        // No console holds it: a left-over of a console that died.
-        shm_unlink(names.memory.c_str());
-        ::close(fd);
-        ::close(lockFd);
-        *status = Status::NoConsole;
         return nullptr;
     }
     void *view = mapView(fd);
@@ -142,7 +172,7 @@ CloseRequestChannel::~CloseRequestChannel()
         // The last console takes the object with it, as the section goes
         // with its last handle.
         if (m_console && flock(m_memoryFd, LOCK_EX | LOCK_NB) == 0)
-            shm_unlink(m_names.memory.c_str());
+            ::unlink(m_names.memory.c_str());
         ::close(m_memoryFd);
     }
     ::close(m_lockFd);

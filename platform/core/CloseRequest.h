@@ -1,11 +1,13 @@
 #pragma once
-// The close request: 1,024 bytes of shared memory "KT_UNINSTALL_MEMORY"
-// guarded by the lock "KT_UNINSTALL_MUTEX", both private to the user. The
-// console owns the memory for as long as it runs; UnInstall writes into it.
+// The close request: 1,024 bytes of memory "KT_UNINSTALL_MEMORY" guarded by
+// the lock "KT_UNINSTALL_MUTEX", both files in the user's runtime folder, so
+// that no other user can make or reach them and only the programs that
+// meet in that folder (one login's) find them. The console owns the memory
+// for as long as it runs; UnInstall writes into it.
 //
 // The Windows section vanishes with its last handle, so a request written
-// while no console runs is lost. Here the console creates the object
-// cleared, holds a shared flock on it for its whole run and removes it when
+// while no console runs is lost. Here the console makes the file new
+// (zeros), holds a shared flock on it for its whole run and removes it when
 // it ends; a writer writes only while some process holds that flock. So
 // neither a request written without a console nor one left by a console
 // that died can close a later console.
@@ -23,9 +25,10 @@ public:
 
     struct Names
     {
-        std::string memory;   // shm_open name, "/KT_UNINSTALL_MEMORY-<uid>"
+        std::string memory;   // path, "<runtime folder>KT_UNINSTALL_MEMORY-<uid>"
         std::string lockFile; // path, "<runtime folder>KT_UNINSTALL_MUTEX-<uid>"
     };
+    // Both empty when there is no runtime folder.
     static Names defaultNames();
 
     enum class Status {
@@ -35,8 +38,8 @@ public:
         MapFailed,    // "MapViewOfFile function failed"
     };
 
-    // Console side: makes the memory, cleared, and keeps it while the
-    // channel lives.
+    // Console side: makes the memory, or joins that of another console
+    // that runs in the same folder, and keeps it while the channel lives.
     static std::unique_ptr<CloseRequestChannel> create(Status *status, const Names &names = defaultNames());
     // Writer side: the memory of a running console.
     static std::unique_ptr<CloseRequestChannel> open(Status *status, const Names &names = defaultNames());

@@ -1,10 +1,12 @@
 #include "platform/core/ProcessStart.h"
 
+#include <algorithm>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <cerrno>
 #include <csignal>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -47,7 +49,8 @@ public:
 
 } // namespace
 
-bool startDetached(const QString &program, const QStringList &arguments, const QString &workingFolder)
+bool startDetached(const QString &program, const QStringList &arguments, const QString &workingFolder,
+                   const QStringList &environment)
 {
     if (program.isEmpty())
         return false;
@@ -59,6 +62,19 @@ bool startDetached(const QString &program, const QStringList &arguments, const Q
     for (std::string &s : strings)
         argv.push_back(s.data());
     argv.push_back(nullptr);
+
+    std::vector<std::string> entries;
+    for (const QString &entry : environment)
+        entries.push_back(entry.toStdString());
+    std::vector<char *> envp;
+    for (char **inherited = environ; *inherited; ++inherited) {
+        const std::string_view name = std::string_view(*inherited).substr(0, std::string_view(*inherited).find('=') + 1);
+        if (std::none_of(entries.begin(), entries.end(), [name](const std::string &e) { return e.starts_with(name); }))
+            envp.push_back(*inherited);
+    }
+    for (std::string &entry : entries)
+        envp.push_back(entry.data());
+    envp.push_back(nullptr);
 
     SpawnSettings settings;
     posix_spawn_file_actions_addclosefrom_np(&settings.actions, 3);
@@ -78,7 +94,7 @@ bool startDetached(const QString &program, const QStringList &arguments, const Q
                              POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
 
     pid_t pid = 0;
-    if (posix_spawnp(&pid, argv[0], &settings.actions, &settings.attributes, argv.data(), environ) != 0)
+    if (posix_spawnp(&pid, argv[0], &settings.actions, &settings.attributes, argv.data(), envp.data()) != 0)
         return false;
     reapWhenDone(pid);
     return true;

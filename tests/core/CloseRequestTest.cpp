@@ -5,7 +5,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <fcntl.h>
-#include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <gtest/gtest.h>
 
@@ -14,14 +14,14 @@ using Status = CloseRequestChannel::Status;
 
 namespace {
 
-// Names of this test's own, so that parallel tests and a running console
-// never meet.
+// Names in a folder of this test's own, so that parallel tests and a
+// running console never meet.
 struct CloseRequestTest : testing::Test
 {
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        names.memory = "/KT_UNINSTALL_MEMORY-test-" + std::to_string(getpid());
+        names.memory = QFile::encodeName(dir.filePath(QStringLiteral("KT_UNINSTALL_MEMORY"))).toStdString();
         names.lockFile = QFile::encodeName(dir.filePath(QStringLiteral("KT_UNINSTALL_MUTEX"))).toStdString();
     }
     void TearDown() override
@@ -30,7 +30,6 @@ struct CloseRequestTest : testing::Test
             console.kill();
             console.waitForFinished();
         }
-        shm_unlink(names.memory.c_str());
     }
 
     int runWriter(const QString &text)
@@ -54,13 +53,7 @@ struct CloseRequestTest : testing::Test
         ASSERT_TRUE(QFile::exists(ready));
     }
 
-    bool memoryExists() const
-    {
-        const int fd = shm_open(names.memory.c_str(), O_RDONLY, 0);
-        if (fd >= 0)
-            ::close(fd);
-        return fd >= 0;
-    }
+    bool memoryExists() const { return QFile::exists(QFile::decodeName(names.memory.c_str())); }
 
     QTemporaryDir dir;
     CloseRequestChannel::Names names;
@@ -75,6 +68,12 @@ TEST_F(CloseRequestTest, AWriterReachesARunningConsole)
     auto channel = CloseRequestChannel::create(&status, names);
     ASSERT_EQ(status, Status::Ok);
     EXPECT_EQ(channel->readText(), QString());
+    struct stat info {};
+    ASSERT_EQ(lstat(names.memory.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISREG(info.st_mode));
+    EXPECT_EQ(info.st_uid, getuid());
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    EXPECT_EQ(info.st_size, off_t(CloseRequestChannel::Size));
 
     EXPECT_EQ(runWriter(QStringLiteral("Close Velmora")), int(Status::Ok));
     EXPECT_EQ(channel->readText(), QStringLiteral("Close Velmora"));
@@ -153,10 +152,18 @@ TEST_F(CloseRequestTest, AnUnusableLockFileFailsLikeAFailedSection)
     EXPECT_EQ(status, Status::CreateFailed);
 }
 
-TEST(CloseRequestNames, ArePerUser)
+TEST(CloseRequestNames, LieInTheRuntimeFolder)
 {
+    QTemporaryDir runtime;
+    const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
     const CloseRequestChannel::Names names = CloseRequestChannel::defaultNames();
+    if (saved.isNull())
+        qunsetenv("XDG_RUNTIME_DIR");
+    else
+        qputenv("XDG_RUNTIME_DIR", saved);
+    const std::string folder = QFile::encodeName(runtime.path()).toStdString();
     const std::string uid = std::to_string(getuid());
-    EXPECT_EQ(names.memory, "/KT_UNINSTALL_MEMORY-" + uid);
-    EXPECT_TRUE(names.lockFile.ends_with("/KT_UNINSTALL_MUTEX-" + uid)) << names.lockFile;
+    EXPECT_EQ(names.memory, folder + "/KT_UNINSTALL_MEMORY-" + uid);
+    EXPECT_EQ(names.lockFile, folder + "/KT_UNINSTALL_MUTEX-" + uid);
 }

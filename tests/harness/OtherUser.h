@@ -1,0 +1,23 @@
+#pragma once
+// A second local user beside the test's own (root): "nobody", whose files,
+// folders and sockets are what another user of the computer could make
+// first. Commands run as that user through setpriv.
+#include "tests/harness/Process.h"
+
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace harness {
+
+inline constexpr uid_t kOtherUid = 65534;
+
+// `argv` as run by the other user, for runCommand or Process.
+std::vector<std::string> asOtherUser(const std::vector<std::string> &argv);
+
+// Makes `path` as the other user: a folder of mode 0700, or an empty file.
+// Throws PeerError when that fails.
+void makeFolderAsOtherUser(const std::string &path);
+void makeFileAsOtherUser(const std::string &path);
+
+} // namespace harness
