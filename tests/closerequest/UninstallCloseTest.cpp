@@ -1,6 +1,7 @@
 #include "engine/LangString.h"
 #include "engine/UninstallWatchThread.h"
 #include "tests/harness/EventWait.h"
+#include "tests/harness/OtherUser.h"
 #include "tests/harness/PrivateSharedMemory.h"
 #include "platform/core/Clock.h"
 #include "platform/core/CloseRequest.h"
@@ -19,9 +20,6 @@
 #include <fcntl.h>
 #include <functional>
 #include <mutex>
-#include <sched.h>
-#include <sys/mman.h>
-#include <sys/mount.h>
 #include <thread>
 #include <unistd.h>
 #include <gtest/gtest.h>
@@ -89,8 +87,9 @@ bool pumpUntil(const std::function<bool()> &done)
 }
 
 // This process, the watchers it starts and the UnInstall it runs get a
-// /dev/shm and a runtime folder of their own, so that neither a console of
-// the user nor a parallel test sees their requests. Empty when done.
+// runtime folder of their own, so that neither a console of the user nor a
+// parallel test sees their requests, and a /dev/shm of their own, where
+// what another user could plant there is planted. Empty when done.
 std::string isolate()
 {
     std::string whyNot;
@@ -128,17 +127,11 @@ protected:
     {
         // A watcher that saw no request runs on; its memory must not meet
         // the next test's.
-        shm_unlink(CloseRequestChannel::defaultNames().memory.c_str());
+        ::unlink(CloseRequestChannel::defaultNames().memory.c_str());
         platform::overrideProgramFolder(QString());
     }
 
-    static bool memoryExists()
-    {
-        const int fd = shm_open(CloseRequestChannel::defaultNames().memory.c_str(), O_RDONLY, 0);
-        if (fd >= 0)
-            ::close(fd);
-        return fd >= 0;
-    }
+    static bool memoryExists() { return QFile::exists(QFile::decodeName(CloseRequestChannel::defaultNames().memory.c_str())); }
 
     // The console's watcher, once it has made its memory.
     void startConsole()
@@ -164,13 +157,13 @@ protected:
 
     bool closeSeen() { return pumpUntil([this] { return frame.closes > 0; }); }
 
-    // Many polls pass and no close is posted.
-    void expectNoClose()
+    // Many polls pass and no close is posted to `to` (the test's frame).
+    void expectNoClose(const Frame *to = nullptr)
     {
         const int from = pollClock.polls;
         pumpUntil([from] { return pollClock.polls >= from + 20; });
         QCoreApplication::processEvents();
-        EXPECT_EQ(frame.closes, 0);
+        EXPECT_EQ((to ? to : &frame)->closes, 0);
     }
 
     static inline std::string skipReason;
@@ -196,6 +189,42 @@ TEST_F(UninstallCloseTest, UnInstallClosesARunningConsole)
 
     EXPECT_FALSE(memoryExists()) << "the watcher gave its memory up";
     EXPECT_TRUE(boxes.taken().isEmpty());
+}
+
+TEST_F(UninstallCloseTest, AnotherUsersObjectUnderTheSharedMemoryNameTakesNothingAway)
+{
+    if (getuid() != 0)
+        GTEST_SKIP() << "the other user's object is made through setpriv, which needs root";
+    // Made first by another user in /dev/shm (this test's own).
+    const std::string planted = "/dev/shm/KT_UNINSTALL_MEMORY-" + std::to_string(getuid());
+    harness::makeFileAsOtherUser(planted);
+    startConsole();
+    const Run run = runUnInstall();
+    ::unlink(planted.c_str());
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.errors, QByteArray()) << "no message box";
+    EXPECT_TRUE(closeSeen());
+    EXPECT_TRUE(boxes.taken().isEmpty());
+}
+
+TEST_F(UninstallCloseTest, UnInstallClosesOnlyTheConsoleOfItsOwnRuntimeFolder)
+{
+    // A console of another login of the user, with a runtime folder of its own.
+    QTemporaryDir otherLogin;
+    Frame otherFrame;
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(otherLogin.path()));
+    const QString otherMemory = QFile::decodeName(CloseRequestChannel::defaultNames().memory.c_str());
+    StartUninstallWatchThread(otherFrame.GetSafeHwnd());
+    const bool otherStarted = pumpUntil([&] { return QFile::exists(otherMemory); });
+    qputenv("XDG_RUNTIME_DIR", runtime);
+    ASSERT_TRUE(otherStarted);
+
+    startConsole();
+    EXPECT_EQ(runUnInstall().exitCode, 0);
+    EXPECT_TRUE(closeSeen());
+    expectNoClose(&otherFrame); // the other login's console runs on
+    QFile::remove(otherMemory);
 }
 
 TEST_F(UninstallCloseTest, ARequestDifferingInLetterCaseIsIgnored)
