@@ -10,10 +10,12 @@
 #include "engine/Node.h"
 #include "engine/OrbaDocumentLoadMap.h"
 #include "engine/PelwickIds.h"
+#include "engine/RuntimeFolderLog.h"
 #include "engine/ThreadNamedPipeConsole.h"
 #include "engine/TrapReceiverThread.h"
 #include "platform/core/ProcessStart.h"
 #include "platform/core/ProgramFolder.h"
+#include "platform/core/RuntimeFolder.h"
 #include "platform/snmplib/SnmpDll.h"
 #include "platform/framework/DocTemplate.h"
 #include "platform/framework/FrameWnd.h"
@@ -90,6 +92,7 @@ BOOL CMainApp::InitInstance()
     // port taken; what the library forwards waits for the trap receiver.
     ReserveTrapForwardPort();
     DLL_StartTrapThread();
+    LogRuntimeFolderRefusal();
 
     // The thirteen locks are ready before anything runs: they are made with
     // the program-wide objects, in their order, before the entry function.
@@ -166,5 +169,6 @@ QString CMainApp::GetDeviceMonitorPath()
 
 BOOL CMainApp::StartDeviceMonitor()
 {
-    return platform::startDetached(GetDeviceMonitorPath());
+    // It meets the console in the console's runtime folder, whichever that is.
+    return platform::startDetached(GetDeviceMonitorPath(), {}, {}, platform::runtimeFolderEnvironment());
 }

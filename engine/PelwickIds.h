@@ -18,6 +18,8 @@
 constexpr UINT IDS_OPEN_SOCKET_V4_FAIL = 60526;      // "Open Socket v4 Fail @trap thread !"
 constexpr UINT IDS_OPEN_SOCKET_FAIL = 60565;         // "Open Socket Fail @trap thread !"
 constexpr UINT IDS_OPTION_FAULT = 60567;             // "Option Fault @trap thread !"
+constexpr UINT IDS_FORWARD_PORT_HELD = 61407;        // "Bind Error: UDP port %1 on 127.0.0.1 is held by another program.\n..."
+constexpr UINT IDS_FORWARD_PORT_UNUSABLE = 61408;    // "Bind Error: UDP port %1 on 127.0.0.1 cannot be bound: %2\n..."
 constexpr UINT IDS_NO_HOST_INFORMATION = 60562;      // "Cannot get host information !"
 constexpr UINT IDS_STARTUP_MESSAGE = 60594;          // "Velmora Start Up !!"
 
@@ -107,6 +109,15 @@ constexpr UINT IDS_CLOSE_REQUEST = 60580;            // "Close Velmora"
 constexpr UINT IDS_FILE_MAPPING_FAILED = 60581;      // "Creation of file mapping failed"
 constexpr UINT IDS_NOT_SAVED_CLOSE = 60587;          // "Document not saved!\nWill you close it?"
 constexpr UINT IDS_MAP_FORMAT_ERROR = 60879;         // "The Map File Format Error !"
+
+// The runtime folder, when the first choice is refused (system log).
+constexpr UINT IDS_RUNTIME_FOLDER_REPLACED = 61400;  // "The runtime folder %1 is not used: %2. Velmora uses ... %3 instead."
+constexpr UINT IDS_RUNTIME_FOLDER_NONE = 61401;      // "The runtime folder %1 is not used: %2. No private folder ..."
+constexpr UINT IDS_FOLDER_OTHER_OWNER = 61402;       // "it belongs to another user (uid %1)"
+constexpr UINT IDS_FOLDER_OPEN_MODE = 61403;         // "its access mode is %1, not 0700"
+constexpr UINT IDS_FOLDER_SYMBOLIC_LINK = 61404;     // "it is a symbolic link"
+constexpr UINT IDS_FOLDER_NOT_A_FOLDER = 61405;      // "it is not a folder"
+constexpr UINT IDS_FOLDER_UNUSABLE = 61406;          // "it cannot be used (%1)"
 
 // The server end of the device-monitor link.
 constexpr UINT IDS_CREATE_PIPE_FAIL = 60660;         // "Create Pipe Fail !"
