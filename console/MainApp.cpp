@@ -90,8 +90,9 @@ BOOL CMainApp::InitInstance()
     }
     // The IPv4 traps are received from now on, so a second copy finds the
     // port taken; what the library forwards waits for the trap receiver.
-    ReserveTrapForwardPort();
-    DLL_StartTrapThread();
+    // Traps go to whoever holds the forwarding port: never to another program.
+    if (ReserveTrapForwardPort())
+        DLL_StartTrapThread();
     LogRuntimeFolderRefusal();
 
     // The thirteen locks are ready before anything runs: they are made with

@@ -27,6 +27,7 @@
 #include <deque>
 #include <memory>
 #include <tuple>
+#include <cerrno>
 #include <cstring>
 #include <net/if.h>
 #include <poll.h>
@@ -35,9 +36,6 @@
 
 namespace {
 
-const QString kBindErrorV4 = QStringLiteral(
-    "Bind Error: The Port 162 already be used by another application,\t\t\t\n"
-    "Please remove the application which used port 162,\t\t\t\nThen restart computer if need.");
 const QString kBindErrorV6 = QStringLiteral(
     "Bind Error: The IPv6 Port 162 already be used by another application,or isn't install IPv6 protocol"
     "\t\t\t\t\t   \nPlease remove the application which used port 162,or install IPv6 protocol\t\t\t\t\t   \n"
@@ -86,6 +84,8 @@ std::pair<QString, QString> dateAndTime(const QString &now)
 
 // The forwarding port bound ahead of the thread by ReserveTrapForwardPort; -1 when none.
 std::atomic<int> g_reservedLoopback{-1};
+// Why ReserveTrapForwardPort could not bind it; 0 when it was not asked or could.
+std::atomic<int> g_reserveError{0};
 
 // Never with SO_REUSEADDR: a second socket allowed to share the port, of
 // any user, would get the forwarded traps instead of us.
@@ -107,12 +107,23 @@ int openLoopbackSocket(const platform::StopSignal &stop)
         stopBox(LoadLangString(IDS_OPEN_SOCKET_FAIL));
         return -1;
     }
-    if (!bindLoopback(s)) {
+    // Start-up's attempt decides: the support library was not started after
+    // it failed, so a port won now would receive nothing.
+    const int reserveError = g_reserveError.exchange(0);
+    if (reserveError != 0 || !bindLoopback(s)) {
+        // The port that could not be bound, and why: mostly another
+        // program, of any user, holds it.
+        const int error = reserveError != 0 ? reserveError : errno;
+        const QString text = error == EADDRINUSE
+                                 ? LoadLangString(IDS_FORWARD_PORT_HELD).arg(kTrapForwardPort)
+                                 : LoadLangString(IDS_FORWARD_PORT_UNUSABLE)
+                                       .arg(kTrapForwardPort)
+                                       .arg(QString::fromLocal8Bit(std::strerror(error)));
         platform::Sleep(kBindRetryPauseMs);
         postToFrame(WM_TRAY_ICON_REMOVE, 0);
         // The box waits for the user; only then does the console end, as
         // one that could not start.
-        stopBox(kBindErrorV4);
+        stopBox(text);
         MarkStartFailed();
         postToFrame(WM_UNINSTALL_CLOSE, 0);
         platform::Sleep(kBindFailurePauseMs, stop);
@@ -366,9 +377,11 @@ bool ReserveTrapForwardPort()
     if (s < 0)
         return false;
     if (!bindLoopback(s)) {
+        g_reserveError = errno;
         ::close(s);
         return false;
     }
+    g_reserveError = 0;
     platform::EnlargeReceiveBuffer(s, kSocketBufferBytes);
     if (const int old = g_reservedLoopback.exchange(s); old >= 0)
         ::close(old);

@@ -48,7 +48,8 @@ constexpr size_t kMaxUntakenEvents = 8192;
 // Binds the port the SNMP support library forwards traps to before the
 // receiver's thread runs, so that traps forwarded from the library's start
 // wait in the socket instead of being lost. False when the port cannot be
-// bound now; the thread then binds it itself and reports a failure.
+// bound now: another program holds it and would get the forwarded traps,
+// so the library must not be started; the thread then reports the failure.
 bool ReserveTrapForwardPort();
 
 // The thread that takes WM_NEW_EVENT (SendEventThread's); 0 while none exists.
