@@ -2,6 +2,7 @@
 #include "platform/core/ShowRequest.h"
 #include "tests/harness/EventWait.h"
 #include "tests/harness/NetNamespace.h"
+#include "tests/harness/OtherUser.h"
 #include "tests/harness/PortWait.h"
 #include "tests/harness/TempDir.h"
 
@@ -49,24 +50,27 @@ private:
     int m_fd;
 };
 
-// The loopback port the support library forwards IPv4 traps to, held by
-// another program.
+// The loopback port the support library forwards IPv4 traps to, held by a
+// program of another user.
 class ForwardPortHolder
 {
 public:
     ForwardPortHolder()
+        : m_holder({"another user's UDP socket",
+                    harness::asOtherUser({"/usr/bin/python3", "-c",
+                                          "import signal, socket\n"
+                                          "s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)\n"
+                                          "s.bind(('127.0.0.1', 23130))\n"
+                                          "signal.pause()\n"}),
+                    {},
+                    0})
     {
-        m_fd = socket(AF_INET, SOCK_DGRAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        address.sin_port = htons(23130);
-        EXPECT_EQ(bind(m_fd, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+        m_holder.waitUntil([] { return harness::portIsBound(harness::Protocol::Udp, "127.0.0.1", 23130); },
+                           "bind 127.0.0.1:23130");
     }
-    ~ForwardPortHolder() { close(m_fd); }
 
 private:
-    int m_fd;
+    harness::Process m_holder;
 };
 
 size_t occurrences(const std::string &text, const std::string &part)
@@ -77,7 +81,9 @@ size_t occurrences(const std::string &text, const std::string &part)
     return count;
 }
 
-const std::string kForwardPortMessage = "Bind Error: The Port 162 already be used by another application";
+const std::string kForwardPortMessage =
+    "Bind Error: UDP port 23130 on 127.0.0.1 is held by another program.\n"
+    "Please close the program that holds port 23130, then start Velmora again.";
 
 class StartupTest : public harness::NetNamespaceTest
 {
@@ -238,7 +244,22 @@ TEST_F(StartupTest, ATakenForwardPortIsShownAndTheConsoleEndsAsAFailedStart)
     const harness::CommandResult result = harness::runCommand({m_program}, options);
     ASSERT_FALSE(result.timedOut) << result.err;
     EXPECT_NE(result.err.find(kForwardPortMessage), std::string::npos) << result.err;
+    EXPECT_EQ(result.err.find("Port 162"), std::string::npos) << result.err;
     EXPECT_NE(result.exitCode, 0) << result.err;
+}
+
+TEST_F(StartupTest, ATakenForwardPortGetsNoTrapOfTheConsole)
+{
+    ForwardPortHolder taken;
+    // Real (offscreen) boxes keep the console there while it is looked at.
+    qunsetenv("VELMORA_MESSAGE_BOXES");
+    harness::Process console({"Pelwick", {m_program}, {}, 0});
+    // Start-up has passed the support library's start once it listens for
+    // a second copy.
+    const QString socket = ShowRequestSocketPath(QStringLiteral("Velmora"));
+    console.waitUntil([&] { return QFile::exists(socket); }, "finish its start-up", 20s);
+    EXPECT_FALSE(harness::portIsBound(harness::Protocol::Udp, "0.0.0.0", 162, 0, console.pid()))
+        << "the support library would forward the traps it receives to the other user's socket";
 }
 
 TEST_F(StartupTest, ATakenForwardPortKeepsTheConsoleUntilTheUserHasClosedTheBox)
