@@ -47,6 +47,21 @@ TEST(StartDetached, RunsInTheGivenFolderWithOnlyTheStandardDescriptors)
     EXPECT_EQ(waitForFile(dir.filePath(QStringLiteral("out.txt"))), dir.path());
 }
 
+TEST(StartDetached, GivenEnvironmentEntriesTakeThePlaceOfTheCallers)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    qputenv("VELMORA_TEST_KEPT", "kept");
+    qputenv("VELMORA_TEST_GIVEN", "old");
+    const QString script = QStringLiteral("env | grep '^VELMORA_TEST_' | sort > env.txt");
+    ASSERT_TRUE(platform::startDetached(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script}, dir.path(),
+                                        {QStringLiteral("VELMORA_TEST_GIVEN=new")}));
+    qunsetenv("VELMORA_TEST_KEPT");
+    qunsetenv("VELMORA_TEST_GIVEN");
+    EXPECT_EQ(waitForFile(dir.filePath(QStringLiteral("env.txt"))),
+              QStringLiteral("VELMORA_TEST_GIVEN=new\nVELMORA_TEST_KEPT=kept"));
+}
+
 TEST(StartDetached, LeavesNoZombieBehind)
 {
     for (int i = 0; i < 3; ++i)
