@@ -118,12 +118,13 @@ public:
     void DeleteDevice(const PipeAddressRecord &record) override { deleted.push_back(PipeText(record.ipc_szIP)); }
     void DeleteAll() override { ++deleteAll; }
     void SaveDevicesToDocument() override { ++saves; }
+    void StoreDevicesToDocument() override { ++stores; }
     void SaveConfig() override { ++configSaves; }
     void SelectGroup(int group) override { groups.push_back(group); }
 
     std::vector<QString> added, deleted;
     std::vector<int> statuses, groups;
-    int deleteAll = 0, saves = 0, configSaves = 0;
+    int deleteAll = 0, saves = 0, stores = 0, configSaves = 0;
 
 private:
     void show() { m_window.SetText(QStringLiteral("%1 page").arg(QLatin1String(KindName(m_kind))) + m_shown); }
@@ -393,8 +394,9 @@ TEST_F(MainDialog, CloseQuorlaneSavesTheFileByteExactly)
     QFile::remove(cfgPath);
     console->WriteCommand(PIPE_CLOSE_QUORLANE);
     ASSERT_TRUE(pumpUntil([&] { return QFileInfo::exists(cfgPath); }));
-    EXPECT_EQ(pages[KIND_ORBA]->saves, 1);
-    EXPECT_EQ(pages[KIND_FENN]->saves, 0);
+    // Every list view's rows, Fenn's too, reach the document for the one save.
+    for (MonitorKind kind : {KIND_ORBA, KIND_TERVALON, KIND_TERVALON_IO2400, KIND_FENN, KIND_ATS})
+        EXPECT_EQ(pages[kind]->stores, 1) << kind;
     QFile file(cfgPath);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), cfgtest::DefaultFile());
