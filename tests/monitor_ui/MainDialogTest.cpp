@@ -276,9 +276,15 @@ TEST_F(MainDialog, ButtonsKeysAndCloseBoxNeverEndIt)
         QCoreApplication::processEvents();
         EXPECT_TRUE(window->isVisible()) << key;
     }
+    // The close box hides the window and brings the file up to date with
+    // every list view's rows.
+    QFile::remove(cfgPath);
     window->close();
     QCoreApplication::processEvents();
     EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(QFileInfo::exists(cfgPath));
+    for (MonitorKind kind : {KIND_ORBA, KIND_TERVALON, KIND_TERVALON_IO2400, KIND_FENN, KIND_ATS})
+        EXPECT_EQ(pages[kind]->stores, 1) << kind;
     EXPECT_FALSE(pages[KIND_ATS]->Window().IsWindowVisible());
     console->WriteCommand(PIPE_SHOW_QUORLANE);
     ASSERT_TRUE(pumpUntil([&] { return window->isVisible(); }));
