@@ -30,10 +30,7 @@ void FuzzGridSnmpReply(const uint8_t *data, size_t size)
     info.oid = reply->oid;
     info.tag = reply->tag;
     info.value = reply->value;
-    const std::optional<GridValue> taken = GridReplyValue(info);
-    if (!taken)
-        return;
-    const GridValue value = *taken;
+    const GridValue value = GridReplyValue(info);
     if (const auto cell = MatchUpsReply(info.oid, value))
         checkCell(*cell);
     if (const auto cell = MatchAtsReply(info.oid, value))

@@ -28,6 +28,8 @@ public:
     virtual void DeleteAll() {}
     // List views: the grid's rows into the document (and the file).
     virtual void SaveDevicesToDocument() {}
+    // List views: the grid's rows into the document only.
+    virtual void StoreDevicesToDocument() {}
     // Tervalon Pro: the document to its file.
     virtual void SaveConfig() {}
     // "-": a list view deletes its selected rows and stores its list.

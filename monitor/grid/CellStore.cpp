@@ -53,11 +53,11 @@ CellStore StoreCellText(int colType, const QString &text, CItemData &item)
     else if (colType >= 100 && colType <= 103)
         item.m_dSpare[colType - 100] = number(text);
     else if (colType >= 105 && colType <= 108)
-        item.m_fFenn[colType - 105] = float(number(text));
+        item.m_fFenn[colType - 105] = text == kNoReadingText ? kNoFennReading : float(number(text));
     else if (colType == 109 || colType == 110)
-        item.m_nFennAlarm[colType - 109] = text == u"Normal" ? 0 : 1;
+        item.m_nFennAlarm[colType - 109] = text == kNoReadingText ? -1 : text == u"Normal" ? 0 : 1;
     else if (colType >= 200 && colType <= 203)
-        item.m_nAlarmState[colType - 200] = int32_t(number(text));
+        item.m_nAlarmState[colType - 200] = text == kNoReadingText ? -1 : int32_t(number(text));
     else if (colType >= 251 && colType <= 258)
         item.m_nDI[colType - 251] = text == u"Disable" ? 1 : text == u"Open" ? 2 : text == u"Close" ? 3 : -1;
     else if (colType >= 259 && colType <= 262)
@@ -75,4 +75,19 @@ CellStore StoreCellText(int colType, const QString &text, CItemData &item)
     else
         return CellStore::UnknownType;
     return CellStore::Stored;
+}
+
+bool IsReadingColumn(int colType)
+{
+    return (colType >= 31 && colType <= 42) || colType == 51 || colType == 52 || colType == 61 || colType == 62
+        || (colType >= 105 && colType <= 110) || (colType >= 200 && colType <= 203)
+        || (colType >= 251 && colType <= 268) || (colType >= 303 && colType <= 313);
+}
+
+QString NoReadingCellText(int colType)
+{
+    // The states of inputs, outputs and sources are written as "-1".
+    if ((colType >= 251 && colType <= 262) || colType == 312 || colType == 313)
+        return QStringLiteral("-1");
+    return kNoReadingText.toString();
 }

@@ -15,3 +15,10 @@ enum class CellStore {
 };
 
 CellStore StoreCellText(int colType, const QString &text, CItemData &item);
+
+// A column that a device's answers fill: once the device no longer gives a
+// usable answer for it, it shows no reading.
+bool IsReadingColumn(int colType);
+// The text of such a column without a reading, as an answer without a value
+// writes it; stored, it gives the column's no-reply value.
+QString NoReadingCellText(int colType);

@@ -10,7 +10,7 @@ void CItemData::Reset()
     std::fill(std::begin(m_dValue), std::end(m_dValue), kNoReading);
     std::fill(std::begin(m_dSensor), std::end(m_dSensor), kNoReading);
     std::fill(std::begin(m_dAts), std::end(m_dAts), kNoReading);
-    std::fill(std::begin(m_fFenn), std::end(m_fFenn), -999.9f);
+    std::fill(std::begin(m_fFenn), std::end(m_fFenn), kNoFennReading);
     std::fill(std::begin(m_nFennAlarm), std::end(m_nFennAlarm), -1);
     std::fill(std::begin(m_fAI), std::end(m_fAI), float(kNoReading));
     std::fill(std::begin(m_nDO), std::end(m_nDO), -1);

@@ -2,6 +2,7 @@
 // The live state of one grid row: its status, the button held down and the
 // last value of every measured column. A new record, and a reset one, means
 // no reply has come yet.
+#include <QSet>
 #include <QString>
 #include <QStringView>
 #include <cmath>
@@ -17,6 +18,8 @@ inline bool IsReading(double value)
 }
 // The cell text of a measured column without a reading.
 inline constexpr QStringView kNoReadingText = u"N/A";
+// A Fenn measurement without a reading, as the painter knows it.
+constexpr float kNoFennReading = -999.9f;
 
 class CItemData
 {
@@ -38,7 +41,7 @@ public:
     QString m_strText[4];                                                  // types 5 to 8
     double m_dSensor[4] = {kNoReading, kNoReading, kNoReading, kNoReading}; // types 51, 52, 61, 62
     int32_t m_nAlarmState[4] = {-1, -1, -1, -1};                           // types 200 to 203
-    float m_fFenn[4] = {-999.9f, -999.9f, -999.9f, -999.9f};               // types 105 to 108
+    float m_fFenn[4] = {kNoFennReading, kNoFennReading, kNoFennReading, kNoFennReading}; // types 105 to 108
     int32_t m_nFennAlarm[2] = {-1, -1};                                    // types 109, 110
     int32_t m_nFurther = 0;
     double m_dAts[9] = {kNoReading, kNoReading, kNoReading, kNoReading, kNoReading,
@@ -47,4 +50,6 @@ public:
     float m_fAI[4] = {float(kNoReading), float(kNoReading), float(kNoReading), float(kNoReading)}; // types 263 to 266
     int32_t m_nDO[4] = {-1, -1, -1, -1};                                   // types 259 to 262
     int32_t m_nDI[8] = {-1, -1, -1, -1, -1, -1, -1, -1};                   // types 251 to 258
+    // Types of the columns an answer filled since the row was last polled.
+    QSet<int> m_answered;
 };

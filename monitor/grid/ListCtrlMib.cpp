@@ -375,6 +375,15 @@ QList<CDeviceData> *CListCtrlMib::documentDevices() const
     return &doc->m_arrDevices[set][group];
 }
 
+void CListCtrlMib::countDocumentDevices() const
+{
+    if (QList<CDeviceData> *stored = documentDevices()) {
+        CCfgDocument *doc = document();
+        doc->m_nDevCount[columnSetOf(Kind())][std::clamp(doc->m_nCurGroup[Kind()], 0, CFG_GROUPS - 1)] =
+            int32_t(stored->size());
+    }
+}
+
 CItemData *CListCtrlMib::ItemDataOf(int row) const
 {
     return row >= 0 && size_t(row) < m_items.size() ? m_items[size_t(row)].get() : nullptr;
@@ -415,8 +424,12 @@ void CListCtrlMib::AddDeviceRow(int row, const PipeDeviceRecord &record)
 {
     CDeviceData device = DeviceFromRecord(record);
     device.m_nV3Setting4 = int32_t(record.ipc_dwInterfaceIndex);
-    if (QList<CDeviceData> *stored = documentDevices())
+    // Counted at once: a save from anywhere (a group switch, another page,
+    // the end of the program) writes the row.
+    if (QList<CDeviceData> *stored = documentDevices()) {
         stored->append(device);
+        countDocumentDevices();
+    }
     row = std::clamp(row, 0, GetItemCount());
     m_arrDeviceData.insert(row, device);
     InsertItem(row, device.m_strGroup);
@@ -566,9 +579,7 @@ BOOL CListCtrlMib::DeleteItemByIp(int row)
                                      [&address](const CDeviceData &d) { return d.m_strIP == address; });
         if (it != stored->end())
             stored->erase(it);
-        CCfgDocument *doc = document();
-        const int set = columnSetOf(Kind());
-        doc->m_nDevCount[set][std::clamp(doc->m_nCurGroup[Kind()], 0, CFG_GROUPS - 1)] = int32_t(stored->size());
+        countDocumentDevices();
     }
     return TRUE;
 }
@@ -620,8 +631,20 @@ int CListCtrlMib::SetStatusByIp(const QString &address, uint8_t status)
             break;
         }
     }
-    if (row < 0 || column < 0)
+    if (row < 0)
         return 0;
+    if (column < 0) {
+        // No column shows it (the ATS grid), but a device the console lost
+        // must not go on showing its last readings.
+        if (CItemData *item = ItemDataOf(row); item && status <= 6) {
+            item->m_byStatus = status;
+            if (status == 2) {
+                item->Reset();
+                repaintRows();
+            }
+        }
+        return 0;
+    }
     SetItemText(row, column, status <= 9 ? QString(QChar(u'0' + status)) : QString::number(status));
     return 1;
 }
@@ -821,6 +844,7 @@ void CListCtrlMib::PollOnce()
 
 void CListCtrlMib::startCycle()
 {
+    expireUnanswered();
     const int kind = Kind();
     auto cycle = std::make_unique<PollCycle>();
     int counter = 0;
@@ -863,6 +887,11 @@ void CListCtrlMib::startCycle()
         } else if (kind == 3) {
             counter += cycle->counterBefore.back();
         }
+    }
+    for (const PollCycle::Row &r : std::as_const(cycle->rows)) {
+        m_lastPolled.append(r.address);
+        if (CItemData *item = ItemDataOf(r.row))
+            item->m_answered.clear();
     }
     m_cycle = std::move(cycle);
     if (m_cycle->rows.isEmpty()) {
@@ -985,12 +1014,38 @@ int CListCtrlMib::firstColumnOf(const QList<int> &types) const
     return -1;
 }
 
+void CListCtrlMib::setAnswer(int row, int column, const QString &text)
+{
+    SetItemText(row, column, text);
+    if (CItemData *item = ItemDataOf(row))
+        item->m_answered.insert(m_arrColumns[column].m_iColType);
+}
+
+// Every reading cell of the rows the last cycle polled that no answer
+// filled since shows no reading: the device went silent, or no longer
+// answers that object.
+void CListCtrlMib::expireUnanswered()
+{
+    for (const QString &address : std::as_const(m_lastPolled)) {
+        const int row = replyRow(address);
+        CItemData *item = ItemDataOf(row);
+        if (!item)
+            continue;
+        for (int column = GRID_FIXED_COLUMNS; column < m_arrColumns.size(); ++column) {
+            const int type = m_arrColumns[column].m_iColType;
+            if (!IsReadingColumn(type) || item->m_answered.contains(type))
+                continue;
+            const QString none = NoReadingCellText(type);
+            if (GetItemText(row, column) != none)
+                SetItemText(row, column, none);
+        }
+    }
+    m_lastPolled.clear();
+}
+
 void CListCtrlMib::onSnmpReply(const CInfoSnmp &reply)
 {
-    const std::optional<GridValue> taken = GridReplyValue(reply);
-    if (!taken)
-        return;
-    const GridValue value = *taken;
+    const GridValue value = GridReplyValue(reply);
     const int row = replyRow(reply.address);
     if (row < 0)
         return;
@@ -1005,14 +1060,14 @@ void CListCtrlMib::onSnmpReply(const CInfoSnmp &reply)
             return;
         }
         if (const int column = firstColumnOf(match->cell.types); column >= 0)
-            SetItemText(row, column, match->cell.text);
+            setAnswer(row, column, match->cell.text);
         return;
     }
     const auto match = kind == 10 ? MatchAtsReply(reply.oid, value) : MatchUpsReply(reply.oid, value);
     if (!match)
         return;
     if (const int column = firstColumnOf(match->types); column >= 0)
-        SetItemText(row, column, match->text);
+        setAnswer(row, column, match->text);
 }
 
 void CListCtrlMib::onTftpReply(const CInfoTFTP &reply)
@@ -1027,7 +1082,7 @@ void CListCtrlMib::onTftpReply(const CInfoTFTP &reply)
                 continue;
             if (cell.type == 105)
                 m_arrColumns[column].m_bFahrenheit = reply.notCelsius ? 1 : 0;
-            SetItemText(row, column, cell.text);
+            setAnswer(row, column, cell.text);
         }
         return;
     }

@@ -142,6 +142,8 @@ protected:
     int compareRows(int a, int b, int column) const;
     bool setCell(int row, int column, const QString &text) { return CListCtrl::SetItemText(row, column, text); }
     QList<CDeviceData> *documentDevices() const;
+    // The document's count of the shown group follows its device array.
+    void countDocumentDevices() const;
     void resortAll();
     void repaintRows();
     void swapRowTexts(int a, int b);
@@ -162,6 +164,8 @@ private:
     void startCycle();
     void pollStep();
     void sendColumn(int row, const CDeviceData &device, int column, int &counter);
+    void setAnswer(int row, int column, const QString &text);
+    void expireUnanswered();
     void onSnmpReply(const CInfoSnmp &reply);
     void onTftpReply(const CInfoTFTP &reply);
     void procUpsReply(int row, const QByteArray &oid, int32_t value);
@@ -180,5 +184,6 @@ private:
     QPixmap m_bmpBrowseUp, m_bmpBrowseDown, m_bmpSetUp, m_bmpSetDown;
     bool m_polling = false;
     std::unique_ptr<PollCycle> m_cycle;
+    QList<QString> m_lastPolled; // addresses of the rows the last cycle polled
     QTimer m_pacer;
 };

@@ -31,7 +31,7 @@ QString stateText(GridValue value, std::initializer_list<std::pair<int32_t, cons
 
 } // namespace
 
-std::optional<GridValue> GridReplyValue(const CInfoSnmp &reply)
+GridValue GridReplyValue(const CInfoSnmp &reply)
 {
     switch (reply.tag) {
     case SNMP_TAG_INTEGER:
@@ -40,17 +40,15 @@ std::optional<GridValue> GridReplyValue(const CInfoSnmp &reply)
     case SNMP_TAG_NO_SUCH_OBJECT:
     case SNMP_TAG_NO_SUCH_INSTANCE:
     case SNMP_TAG_END_OF_MIB_VIEW:
-        // An empty cell; made in place, as a copied empty value trips the
-        // compiler's uninitialized-use check.
-        return std::optional<GridValue>(std::in_place);
+        return GridValue(std::nullopt);
     default:
         qCDebug(platform::lcMonitor) << "reply from" << reply.address << "holds no INTEGER, tag" << Qt::hex << reply.tag;
-        return std::nullopt;
+        return GridValue(std::nullopt);
     }
     const std::optional<int64_t> number = reply.Number();
     if (!number || *number < std::numeric_limits<int32_t>::min() || *number > std::numeric_limits<int32_t>::max()) {
         qCDebug(platform::lcMonitor) << "reply from" << reply.address << "holds a number the grid cannot show";
-        return std::nullopt;
+        return GridValue(std::nullopt);
     }
     return GridValue(int32_t(*number));
 }

@@ -15,11 +15,11 @@
 // A reading the grids show, or none (the agent had no value for it).
 using GridValue = std::optional<int32_t>;
 
-// A reply's value as the grids take it: a signed INTEGER, or none for NULL,
-// noSuchObject, noSuchInstance and endOfMibView. Any other answer (a
-// string, a counter, an INTEGER beyond 32 bits) is dropped: nullopt, and
-// the cell keeps what it shows.
-std::optional<GridValue> GridReplyValue(const CInfoSnmp &reply);
+// A reply's value as the grids take it: a signed INTEGER, or none. None is
+// NULL, noSuchObject, noSuchInstance and endOfMibView, and also any answer
+// the grid cannot use (a string, a counter, an INTEGER beyond 32 bits): the
+// cell must not go on showing a reading the device no longer gives.
+GridValue GridReplyValue(const CInfoSnmp &reply);
 
 // The text of no reading for none, else value / divisor with one decimal.
 QString ScaledText(GridValue value, int divisor);

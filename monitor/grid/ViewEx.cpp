@@ -135,21 +135,27 @@ void CViewEx::loadFromDocument()
     }
 }
 
+void CViewEx::StoreDevicesToDocument()
+{
+    CCfgDocument *doc = m_context ? m_context->document : nullptr;
+    const int set = columnSetOf(m_nKind);
+    if (!doc || set < 0)
+        return;
+    const int group = std::clamp(doc->m_nCurGroup[m_nKind], 0, CFG_GROUPS - 1);
+    doc->m_arrDevices[set][group] = m_grid->Devices();
+    const int count = std::min(m_grid->GetColumnCount(), CFG_MAX_COLUMNS);
+    doc->m_nColCount[set] = count;
+    doc->m_nDevCount[set][group] = int32_t(m_grid->Devices().size());
+    for (int i = 0; i < count; ++i)
+        doc->m_nColOrder[set][i] = m_grid->ColumnOrder()[size_t(i)] >= 0 ? m_grid->ColumnOrder()[size_t(i)] : i;
+}
+
 BOOL CViewEx::SaveDevicesToDocument()
 {
     CCfgDocument *doc = m_context ? m_context->document : nullptr;
     if (!doc)
         return FALSE;
-    const int set = columnSetOf(m_nKind);
-    if (set >= 0) {
-        const int group = std::clamp(doc->m_nCurGroup[m_nKind], 0, CFG_GROUPS - 1);
-        doc->m_arrDevices[set][group] = m_grid->Devices();
-        const int count = std::min(m_grid->GetColumnCount(), CFG_MAX_COLUMNS);
-        doc->m_nColCount[set] = count;
-        doc->m_nDevCount[set][group] = int32_t(m_grid->Devices().size());
-        for (int i = 0; i < count; ++i)
-            doc->m_nColOrder[set][i] = m_grid->ColumnOrder()[size_t(i)] >= 0 ? m_grid->ColumnOrder()[size_t(i)] : i;
-    }
+    StoreDevicesToDocument();
     return doc->OnSaveDocument(m_context->configPath);
 }
 
@@ -159,6 +165,9 @@ void CViewEx::SelectGroup(int group)
     const int set = columnSetOf(m_nKind);
     if (!doc || set < 0 || group < 0 || group >= CFG_GROUPS || group == doc->m_nCurGroup[m_nKind])
         return;
+    // The rows shown go with their group, as they stand now (names the
+    // console gave them since, their order): switching back shows them.
+    StoreDevicesToDocument();
     m_grid->RemoveAllRows();
     const QList<CDeviceData> devices = doc->m_arrDevices[set][group];
     const int first = int(m_grid->Devices().size());

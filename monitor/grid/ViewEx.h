@@ -32,6 +32,9 @@ public:
     const QString &Name() const { return m_strName; }
     CListCtrlMib &Grid() const { return *m_grid; }
 
+    // The grid's rows and column order into the kind's current group of
+    // the document; the Save also writes the file.
+    void StoreDevicesToDocument();
     BOOL SaveDevicesToDocument();
     void SelectGroup(int group);
     // Also called by the pages after they resized.

@@ -160,6 +160,12 @@ void CListViewPage::SaveDevicesToDocument()
         m_pView->SaveDevicesToDocument();
 }
 
+void CListViewPage::StoreDevicesToDocument()
+{
+    if (m_pView)
+        m_pView->StoreDevicesToDocument();
+}
+
 void CListViewPage::SelectGroup(int group)
 {
     if (m_pView)

@@ -30,6 +30,7 @@ public:
     void EchoDevice(const PipeDeviceRecord &record) override;
     void DeleteAll() override;
     void SaveDevicesToDocument() override;
+    void StoreDevicesToDocument() override;
     void OnDelete() override { OnDeleteDevice(); }
     void OnParameter() override;
     void SelectGroup(int group) override;

@@ -3,7 +3,9 @@
 #include "monitor/core/ConfigLoad.h"
 #include "monitor/core/LangString2.h"
 #include "monitor/ui/QuorlaneDlg.h"
+#include "platform/core/MessageTarget.h"
 #include "platform/core/ProgramFolder.h"
+#include "platform/core/TerminationSignals.h"
 #include "platform/snmplib/SnmpDll.h"
 
 #include <QApplication>
@@ -42,8 +44,15 @@ BOOL CQuorlaneApp::InitInstance()
     CQuorlaneDlg dialog(m_doc, m_strCfgPath);
     m_pMainWnd = &dialog;
     m_pMainDlg = &dialog;
-    if (LoadConfiguration())
+    if (LoadConfiguration()) {
+        // A desktop that ends the session ends the program as the console's
+        // CLOSE_QUORLANE does: the rows and the file are saved first.
+        const platform::TerminationSignals ending([&dialog](int) {
+            if (const HWND window = dialog.GetSafeHwnd())
+                platform::PostMessage(window, WM_PIPE_CMD_CLOSE_QUORLANE, 0, 0);
+        });
         dialog.DoModal();
+    }
     m_pMainWnd = nullptr;
     m_pMainDlg = nullptr;
     return FALSE;

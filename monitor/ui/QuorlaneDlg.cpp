@@ -45,7 +45,7 @@ CQuorlaneDlg::CQuorlaneDlg(CCfgDocument &doc, QString cfgPath, KindPageFactory p
         platform::PostMessage(GetSafeHwnd(), WM_SELECTION_COUNT, WPARAM(kind), LPARAM(selected));
     };
     m_context.openSetDo = RunSetDoDialog;
-    MapCommand(IDC_CLOSE, [this] { hideWindows(); });
+    MapCommand(IDC_CLOSE, [this] { closeWindows(); });
     MapCommand(IDC_ADD_DEVICE, [this] {
         if (m_addDevice && m_addDevice->GetWidget())
             m_addDevice->ShowWindow(framework::SW_SHOW);
@@ -241,6 +241,31 @@ void CQuorlaneDlg::saveDocument()
     m_context.SaveDocument();
 }
 
+void CQuorlaneDlg::storeListViews()
+{
+    forPages({KIND_ORBA, KIND_TERVALON, KIND_TERVALON_IO2400, KIND_FENN, KIND_ATS},
+             [](KindPage &page) { page.StoreDevicesToDocument(); });
+}
+
+// "Close" and the close box: the window goes, the program and its polling
+// stay; the file is brought up to date, as the program may next end without
+// a word from the console (a logout, a shutdown).
+void CQuorlaneDlg::closeWindows()
+{
+    storeListViews();
+    saveDocument();
+    hideWindows();
+}
+
+// CLOSE_QUORLANE, the console going, SIGTERM and SIGHUP alike.
+void CQuorlaneDlg::endProgram()
+{
+    storeListViews();
+    forPages({KIND_FENN}, [](KindPage &page) { page.Window().ShowWindow(framework::SW_HIDE); });
+    saveDocument();
+    platform::PostQuitMessage(0);
+}
+
 void CQuorlaneDlg::OnCancel() {}
 
 BOOL CQuorlaneDlg::PreTranslateMessage(MSG *msg)
@@ -330,7 +355,7 @@ LRESULT CQuorlaneDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         onSize(UINT(wParam), LOWORD(lParam), HIWORD(lParam));
         return 0;
     case WM_CLOSE:
-        hideWindows();
+        closeWindows();
         break;
     case WM_SELECTION_COUNT:
         if (wParam < KIND_COUNT)
@@ -370,11 +395,7 @@ LRESULT CQuorlaneDlg::onPipeMessage(UINT message, WPARAM wParam)
         bringToFront();
         break;
     case WM_PIPE_CMD_CLOSE_QUORLANE:
-        forPages({KIND_ORBA, KIND_TERVALON, KIND_TERVALON_IO2400, KIND_ATS},
-                 [](KindPage &page) { page.SaveDevicesToDocument(); });
-        forPages({KIND_FENN}, [](KindPage &page) { page.Window().ShowWindow(framework::SW_HIDE); });
-        saveDocument();
-        platform::PostQuitMessage(0);
+        endProgram();
         break;
     case WM_PIPE_CMD_CLOSE_QUORLANE_IMMEDIATELY:
         platform::PostQuitMessage(0);

@@ -51,6 +51,10 @@ private:
     void bringToFront();
     void hideWindows();
     void saveDocument();
+    // The rows of the five list views into the document, for a save.
+    void storeListViews();
+    void closeWindows();
+    void endProgram();
     void onKindChange();
     void onGroupChange();
     void onDelete();

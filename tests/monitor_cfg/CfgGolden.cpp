@@ -236,4 +236,26 @@ QByteArray DefaultFile()
     return out.bytes();
 }
 
+void AppendDeviceRow(Bytes &out, const DeviceRow &row)
+{
+    out.text(row.group).text(row.name).text(row.ip).text({}).u32(row.type).text(row.readCommunity);
+    out.text({}).text({}).text({}); // SNMPv3 user and passwords
+    out.i32(0).i32(0).i32(0).i32(row.snmp).i32(0).text({}); // SNMPv3 numbers 1-3, mode, number 5, write community
+    for (int i = 0; i < 8; ++i)
+        out.i32(1); // DI normal states
+    for (int i = 0; i < 8; ++i)
+        out.f32(0); // AI upper, then lower limits
+    for (int i = 0; i < 8; ++i)
+        out.i32(1); // AI voltage flags, DO settings
+    out.i32(0).i32(0).f32(25).f32(20).f32(45).f32(40).i32(0); // two flags, four levels, SNMPv3 number 4
+}
+
+qsizetype GroupCountsOffset(int group)
+{
+    Bytes slot;
+    AppendEmptySlot(slot);
+    // Five counts, then 3 + 3 + 4 + 3 + 3 empty slots.
+    return 80 + group * (5 * 4 + 16 * slot.size());
+}
+
 } // namespace cfgtest

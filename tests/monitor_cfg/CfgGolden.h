@@ -60,4 +60,19 @@ void AppendDefaultSettings(Bytes &out);
 // The whole file a first run writes.
 QByteArray DefaultFile();
 
+// A device row of a list-view kind as a grid keeps one from the console's
+// record: no note, no write community, the Tervalon IO 2400 settings and
+// levels at their defaults.
+struct DeviceRow
+{
+    QString group, name, ip;
+    uint32_t type = 0;
+    QString readCommunity;
+    int32_t snmp = 0;
+};
+void AppendDeviceRow(Bytes &out, const DeviceRow &row);
+// Where the device counts of group `group` (Orba, Tervalon, Fenn, Tervalon
+// IO 2400, ATS) begin, in a file whose group records are all empty.
+qsizetype GroupCountsOffset(int group);
+
 } // namespace cfgtest

@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <csignal>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -165,6 +166,58 @@ TEST_F(DeviceMonitor, FollowsTheConsoleAndSavesOnClose)
     expected.insert(expected.size() - 128, row.bytes());
     EXPECT_EQ(QByteArray::fromStdString(fileBytes(cfg())), expected);
     EXPECT_EQ(QFile::permissions(QString::fromStdString(cfg())) & (QFile::ReadGroup | QFile::ReadOther), 0);
+}
+
+// A desktop that ends the session (logout, shutdown) sends SIGTERM, a closed
+// terminal SIGHUP: the monitor ends as on CLOSE_QUORLANE, every row the
+// console appended in the file.
+TEST_F(DeviceMonitor, TerminationSignalsEndItAsCloseDoesWithItsRowsSaved)
+{
+    pipetest::DeviceFields ats, orba;
+    ats.name = "ATS Feed 2";
+    ats.ip = "10.0.0.7";
+    ats.type = 0x21080117;
+    orba.name = "UPS 1";
+    orba.ip = "10.0.0.8";
+    orba.type = 0x20020001;
+    for (pipetest::DeviceFields *f : {&ats, &orba}) {
+        f->readCommunity = "public";
+        f->snmpVersion = 2;
+        f->v3Option = 0;
+    }
+    // Group 0 of the Orba and ATS kinds counts one row each; the Orba row
+    // comes first among the device rows.
+    QByteArray expected = cfgtest::DefaultFile();
+    cfgtest::Bytes one;
+    one.i32(1);
+    expected.replace(cfgtest::GroupCountsOffset(0), 4, one.bytes());
+    expected.replace(cfgtest::GroupCountsOffset(0) + 4 * 4, 4, one.bytes());
+    cfgtest::Bytes rows;
+    cfgtest::AppendDeviceRow(rows, {"Root Node", "UPS 1", "10.0.0.8", 0x20020001, "public", 2});
+    cfgtest::AppendDeviceRow(rows, {"Root Node", "ATS Feed 2", "10.0.0.7", 0x21080117, "public", 2});
+    expected.insert(expected.size() - 128, rows.bytes());
+
+    for (const int signal : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        const QString pipePath = m_runtime.path(QStringLiteral("Velmora"));
+        QFile::remove(pipePath);
+        QFile::remove(QString::fromStdString(cfg()));
+        RawServer console(pipePath);
+        auto monitor = start();
+        ASSERT_TRUE(console.accept()) << monitor->output();
+        monitor->waitUntil([&] { return QFile::exists(QString::fromStdString(cfg())); }, "make its configuration");
+        using pipetest::message;
+        ASSERT_TRUE(console.send(message("ADD_ONE_DEVICE", pipetest::deviceRecord(ats))));
+        ASSERT_TRUE(console.send(message("ADD_ONE_DEVICE", pipetest::deviceRecord(orba))));
+        // The shown Orba page asks the console about its row: both records
+        // have been taken.
+        std::string asked;
+        monitor->waitUntil([&] { return console.receive(&asked, 200) && asked.find("10.0.0.8") != std::string::npos; },
+                           "ask about the Orba row", 20s);
+        ASSERT_EQ(::kill(monitor->pid(), signal), 0);
+        monitor->waitUntil([&] { return !monitor->running(); }, "end on the signal", 20s);
+        EXPECT_EQ(QByteArray::fromStdString(fileBytes(cfg())), expected);
+    }
 }
 
 TEST_F(DeviceMonitor, EndsAndSavesWhenTheConsoleGoes)

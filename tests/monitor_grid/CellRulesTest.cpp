@@ -112,6 +112,50 @@ TEST(CellLookTest, OrbaValuesTheirFormatsAndNoValue)
     EXPECT_EQ(LookOfCell(3, columnOf(267), item, device).text, "-1.0C");
 }
 
+// What a cell without a reading is written as: stored over a reading, the
+// painter of its kind shows no value, whatever the column.
+TEST(CellStoreTest, TheTextOfNoReadingClearsEveryReadingColumn)
+{
+    const struct
+    {
+        int kind;
+        QList<int> types;
+        QString reading; // a text a reply writes
+        bool grey;       // states keep the colour rule of their kind
+    } kinds[] = {
+        {0, {31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42}, "230.1", true},
+        {1, {51, 52, 61, 62}, "20.6", true},
+        {1, {200, 201, 202, 203}, "3", false},
+        {3, {251, 252, 253, 254, 255, 256, 257, 258}, "Open", true},
+        {3, {259, 260, 261, 262}, "ON", false},
+        {3, {263, 264, 265, 266, 267, 268}, "12.3", true},
+        {5, {105, 106, 107, 108}, "12.5", true},
+        {5, {109, 110}, "Alarm", true},
+        {10, {303, 304, 305, 306, 307, 308, 309, 310, 311}, "230.0", true},
+        {10, {312, 313}, "ok", false},
+    };
+    const auto none = [](int kind) { return kind == 5 || kind == 10 ? QStringLiteral("NA") : QStringLiteral("N/A"); };
+    CDeviceData device;
+    std::fill(std::begin(device.m_iDOSetting), std::end(device.m_iDOSetting), 2); // outputs in use
+    for (const auto &k : kinds) {
+        for (int type : k.types) {
+            SCOPED_TRACE(type);
+            EXPECT_TRUE(IsReadingColumn(type));
+            CItemData item;
+            StoreCellText(type, k.reading, item);
+            ASSERT_NE(LookOfCell(k.kind, columnOf(type), item, device).text.trimmed(), none(k.kind));
+            EXPECT_EQ(StoreCellText(type, NoReadingCellText(type), item), CellStore::Stored);
+            const CellLook cleared = LookOfCell(k.kind, columnOf(type), item, device);
+            EXPECT_EQ(cleared.text.trimmed(), none(k.kind));
+            if (k.grey) {
+                EXPECT_EQ(cleared.color, kCellGrey);
+            }
+        }
+    }
+    for (int type : {1, 2, 3, 4, 5, 9, 30, 65, 73, 100})
+        EXPECT_FALSE(IsReadingColumn(type)) << type;
+}
+
 TEST(CellLookTest, StatusAndButtonCells)
 {
     CItemData item;

@@ -32,7 +32,7 @@ TEST(GridFuzzReplay, SeedsAreRepliesTheGridReads)
     info.oid = reply->oid;
     info.tag = reply->tag;
     info.value = reply->value;
-    EXPECT_EQ(MatchUpsReply(info.oid, GridReplyValue(info).value()), (ReplyCell {{33}, "230.1"}));
+    EXPECT_EQ(MatchUpsReply(info.oid, GridReplyValue(info)), (ReplyCell {{33}, "230.1"}));
 }
 
 } // namespace

@@ -19,17 +19,16 @@ QByteArray withArc(const char *dotted, char arc)
     return OidBody(dotted) + QByteArray(1, arc);
 }
 
-// A reading, none (the agent had no value), or an answer the grid drops
-// without changing the cell.
-TEST(ReplyTable, ValuesAreSignedIntegersNoValueOrDropped)
+// A reading, or none: the agent had no value, or answered with one the grid
+// cannot use, which must not leave the last reading on screen.
+TEST(ReplyTable, ValuesAreSignedIntegersOrNone)
 {
     const GridValue none;
-    const std::optional<GridValue> dropped;
     const struct
     {
         uint8_t tag;
         QByteArray value;
-        std::optional<GridValue> expected;
+        GridValue expected;
     } cases[] = {
         {SNMP_TAG_INTEGER, QByteArray::fromHex("08FD"), GridValue(2301)},
         {SNMP_TAG_INTEGER, QByteArray::fromHex("FF"), GridValue(-1)}, // a reading, not "no value"
@@ -39,11 +38,11 @@ TEST(ReplyTable, ValuesAreSignedIntegersNoValueOrDropped)
         {SNMP_TAG_NULL, QByteArray(), none},
         {SNMP_TAG_NO_SUCH_OBJECT, QByteArray(), none},
         {SNMP_TAG_NO_SUCH_INSTANCE, QByteArray(), none},
-        {SNMP_TAG_COUNTER32, QByteArray::fromHex("64"), dropped},
-        {SNMP_TAG_GAUGE32, QByteArray::fromHex("64"), dropped},
-        {SNMP_TAG_OCTET_STRING, QByteArray("230"), dropped},
-        {SNMP_TAG_INTEGER, QByteArray::fromHex("0102030405060708090A"), dropped},
-        {SNMP_TAG_INTEGER, QByteArray(), dropped},
+        {SNMP_TAG_COUNTER32, QByteArray::fromHex("64"), none},
+        {SNMP_TAG_GAUGE32, QByteArray::fromHex("64"), none},
+        {SNMP_TAG_OCTET_STRING, QByteArray("230"), none},
+        {SNMP_TAG_INTEGER, QByteArray::fromHex("0102030405060708090A"), none},
+        {SNMP_TAG_INTEGER, QByteArray(), none},
     };
     for (const auto &c : cases)
         EXPECT_EQ(GridReplyValue(replyOf(c.tag, c.value)), c.expected) << int(c.tag) << c.value.toHex().constData();

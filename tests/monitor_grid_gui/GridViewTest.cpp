@@ -3,11 +3,13 @@
 #include "monitor/core/DefaultColumns.h"
 #include "monitor/core/LangString2.h"
 #include "monitor/core/QuorlaneIds.h"
+#include "monitor/grid/CellLook.h"
 #include "monitor/grid/ColumnTypes.h"
 #include "platform/core/MessageTarget.h"
 #include "tests/harness/EventWait.h"
 
 #include <QHeaderView>
+#include <functional>
 #include <QTableView>
 #include <QTest>
 
@@ -221,6 +223,17 @@ TEST_F(GridView, StatusRecordsAndDisconnect)
     ats->AddDevice(record("G", "ATS", "10.0.0.5", 0x21080117));
     SetPipeText(update.ipc_szIP, QStringLiteral("10.0.0.5"));
     EXPECT_EQ(ats->UpdateStatus(update), 0);
+    // None shows it, but a device the console lost shows no readings.
+    CListCtrlMib &atsGrid = ats->Grid();
+    atsGrid.SetItemText(0, atsGrid.FindColumn(310), QStringLiteral("85"));
+    atsGrid.SetItemText(0, atsGrid.FindColumn(313), QStringLiteral("ok"));
+    update.ipc_cStatus = 2;
+    EXPECT_EQ(ats->UpdateStatus(update), 0);
+    for (int type : {310, 313}) {
+        const CellLook look =
+            LookOfCell(KIND_ATS, atsGrid.Columns()[atsGrid.FindColumn(type)], *atsGrid.ItemDataOf(0), atsGrid.Devices()[0]);
+        EXPECT_EQ(look.text, "NA") << type;
+    }
 }
 
 TEST_F(GridView, EchoesRenameAndRemove)
@@ -343,6 +356,45 @@ TEST_F(GridView, GroupsSwitchTheRows)
     EXPECT_EQ(columnTexts(view->Grid(), 1), QStringList {"Kept"});
     EXPECT_EQ(doc->m_nCurGroup[KIND_FENN], 3);
     EXPECT_EQ(view->Grid().GetItemText(0, 2), "10.0.4.1");
+}
+
+// Every list-view kind: a row the console adds is counted in the document at
+// once, goes with its group when another is shown, and a save writes it.
+TEST_F(GridView, AddedRowsStayWithTheirGroupAcrossSwitchesAndSaves)
+{
+    const struct
+    {
+        MonitorKind kind;
+        ColumnSet set;
+        std::function<CViewEx *()> view;
+        uint32_t type;
+    } kinds[] = {
+        {KIND_ORBA, COLSET_ORBA, [this] { return makeView<CViewOrba>(); }, 0x20020001},
+        {KIND_TERVALON, COLSET_TERVALON, [this] { return makeView<CViewTervalon>(); }, 0x10020003},
+        {KIND_TERVALON_IO2400, COLSET_TERVALON_IO2400, [this] { return makeView<CViewTervalonIO2400>(); }, 0x20020401},
+        {KIND_FENN, COLSET_FENN, [this] { return makeView<CViewFenn>(); }, 0x20010005},
+        {KIND_ATS, COLSET_ATS, [this] { return makeView<CViewATS>(); }, 0x21080117},
+    };
+    for (const auto &k : kinds) {
+        SCOPED_TRACE(k.kind);
+        CViewEx *view = k.view();
+        view->SelectGroup(4);
+        view->AddDevice(record("G", "Appended", "10.0.5.1", k.type));
+        EXPECT_EQ(doc->m_nDevCount[k.set][4], 1);
+        // A later name from the console goes with the row.
+        PipeDeviceRecord echo = record("G", "Renamed", "10.0.5.1", k.type);
+        view->EchoDevice(echo);
+        view->SelectGroup(5);
+        EXPECT_EQ(view->GetItemCount(), 0);
+        ASSERT_TRUE(doc->OnSaveDocument(configPath()));
+        const std::unique_ptr<CCfgDocument> saved = reloaded();
+        ASSERT_EQ(saved->m_nDevCount[k.set][4], 1);
+        ASSERT_EQ(saved->m_arrDevices[k.set][4].size(), 1);
+        EXPECT_EQ(saved->m_arrDevices[k.set][4][0].m_strName, "Renamed");
+        view->SelectGroup(4);
+        EXPECT_EQ(columnTexts(view->Grid(), 1), QStringList {"Renamed"});
+        view->DestroyWindow();
+    }
 }
 
 TEST_F(GridView, SelectionCountsAndDeviceInfoRequests)

@@ -2,6 +2,7 @@
 #include "KindTables.h"
 
 #include "monitor/grid/CellLook.h"
+#include "monitor/grid/CellStore.h"
 #include "monitor/grid/ColumnTypes.h"
 #include "tests/harness/EventWait.h"
 #include "tests/harness/NetNamespace.h"
@@ -97,7 +98,7 @@ TEST_F(GridPeer, TervalonGridShowsSensorsAndAlarmInputs)
     view->Grid().PollOnce();
     expectCells(view, 0,
                 {{51, "20.6", "20.6"}, {52, "-1.5", "-1.5"}, {61, "45.5", "45.5"}, {62, "60.0", "60.0"},
-                 {200, "3", " Active"}, {201, "4", " Inactive"}, {202, "2", " Disable"}, {203, "", " N/A"}}); // a string changes nothing
+                 {200, "3", " Active"}, {201, "4", " Inactive"}, {202, "2", " Disable"}, {203, "N/A", " N/A"}}); // a string is no reading
     const CListCtrlMib &grid = view->Grid();
     EXPECT_EQ(LookOfCell(1, grid.Columns()[grid.FindColumn(200)], *grid.ItemDataOf(0), grid.Devices()[0]).color,
               kCellRed);
@@ -174,10 +175,10 @@ TEST_F(GridPeer, FennGridReadsTheStateFileByTftp)
     screenshot(view->GetWidget(), QStringLiteral("mgrid-fenn"));
 }
 
-TEST_F(GridPeer, SilentAndOddDevicesLeaveCellsWithoutValue)
+TEST_F(GridPeer, AnswersOfNoUseShowNoReading)
 {
     // A device with another community never answers; answers of a string
-    // or a counter where an INTEGER belongs change nothing; none raises a box.
+    // or a counter where an INTEGER belongs are no reading; none raises a box.
     harness::SimulatedDevice::Options secret;
     secret.readCommunity = "secret";
     secret.table = kindtables::Orba();
@@ -195,9 +196,91 @@ TEST_F(GridPeer, SilentAndOddDevicesLeaveCellsWithoutValue)
     view->AddDevice(record("Room", "Odd", "127.0.0.3"));
     view->Grid().PollOnce();
     expectCells(view, 1, {{39, "45", "  45"}});
-    expectCells(view, 1, {{31, "", "N/A"}, {41, "", "N/A"}});
+    expectCells(view, 1, {{31, "N/A", "N/A"}, {41, "N/A", "N/A"}});
     EXPECT_EQ(view->Grid().GetItemText(0, view->Grid().FindColumn(31)), "");
     EXPECT_TRUE(boxes->texts().isEmpty());
+}
+
+// Every grid kind: once its device stops answering, a cycle without an
+// answer leaves each reading cell without a reading (the next cycle's start
+// shows it), and the readings come back with the answers.
+TEST_F(GridPeer, ASilentDeviceShowsNoReadingsUntilItAnswersAgain)
+{
+    const struct
+    {
+        const char *name;
+        std::function<CViewEx *()> view;
+        uint32_t type;
+        harness::OidTable table; // empty: a Fenn unit, read by TFTP
+        Cell sample;
+    } kinds[] = {
+        {"Orba", [this] { return makeView<CViewOrba>(); }, 0x20020001, kindtables::Orba(), {31, "230.1", " 230"}},
+        {"Tervalon", [this] { return makeView<CViewTervalon>(); }, 0x10020003, kindtables::Tervalon(),
+         {200, "3", " Active"}},
+        {"Tervalon IO 2400", [this] { return makeView<CViewTervalonIO2400>(); }, 0x20020401,
+         kindtables::TervalonIo2400(), {251, "Open", "Open"}},
+        {"ATS", [this] { return makeView<CViewATS>(); }, 0x21080117, kindtables::Ats(), {313, "fail", "fail"}},
+        {"Fenn", [this] { return makeView<CViewFenn>(); }, 0x20010005, {}, {110, "Alarm", "Alarm"}},
+    };
+    for (const auto &k : kinds) {
+        SCOPED_TRACE(k.name);
+        const bool fenn = k.table.empty();
+        const std::string address = fenn ? harness::kHostIpv4 : "127.0.0.2";
+        std::unique_ptr<harness::SimulatedDevice> agent;
+        std::unique_ptr<harness::TftpServer> tftp;
+        const auto answer = [&](bool on) {
+            if (!fenn)
+                on ? agent->start() : agent->stop();
+            else if (on) {
+                tftp = std::make_unique<harness::TftpServer>(harness::kHostIpv4);
+                tftp->putFile("fennstate", kindtables::kFennState);
+            } else {
+                tftp.reset();
+            }
+        };
+        if (fenn)
+            answer(true);
+        else
+            agent = std::make_unique<harness::SimulatedDevice>(address, k.table);
+        CViewEx *view = k.view();
+        view->AddDevice(record("Room", "Device", QString::fromStdString(address), k.type));
+        CListCtrlMib &grid = view->Grid();
+        const auto noReadings = [&] {
+            QStringList shown;
+            for (int column = 3; column < grid.GetColumnCount(); ++column) {
+                const CColumnData &c = grid.Columns()[column];
+                const CellLook look = LookOfCell(view->Kind(), c, *grid.ItemDataOf(0), grid.Devices()[0]);
+                if (IsReadingColumn(c.m_iColType) && look.text.trimmed() != "N/A" && look.text != "NA")
+                    shown << QStringLiteral("%1=%2").arg(c.m_iColType).arg(look.text);
+            }
+            return shown;
+        };
+
+        // The whole first cycle answered: no answer of it comes in later.
+        const auto allAnswered = [&] {
+            for (const CColumnData &c : grid.Columns()) {
+                if (IsReadingColumn(c.m_iColType) && !grid.ItemDataOf(0)->m_answered.contains(c.m_iColType))
+                    return false;
+            }
+            return true;
+        };
+        grid.PollOnce();
+        EXPECT_TRUE(harness::pumpUntil(allAnswered, std::chrono::seconds(8)));
+        expectCells(view, 0, {k.sample});
+        answer(false);
+        grid.PollOnce(); // asks, and hears nothing
+        EXPECT_FALSE(noReadings().isEmpty()) << "readings went before a cycle without answers";
+        harness::pumpUntil([&] { return !grid.IsSending(); }, std::chrono::seconds(5));
+        grid.PollOnce(); // its start finds the last cycle unanswered
+        EXPECT_TRUE(noReadings().isEmpty()) << qPrintable(noReadings().join(u' '));
+        screenshot(view->GetWidget(), QStringLiteral("mgrid-silent-") + QString::fromLatin1(k.name));
+
+        answer(true);
+        grid.PollOnce();
+        expectCells(view, 0, {k.sample});
+        EXPECT_TRUE(boxes->texts().isEmpty());
+        view->DestroyWindow();
+    }
 }
 
 } // namespace

@@ -118,12 +118,13 @@ public:
     void DeleteDevice(const PipeAddressRecord &record) override { deleted.push_back(PipeText(record.ipc_szIP)); }
     void DeleteAll() override { ++deleteAll; }
     void SaveDevicesToDocument() override { ++saves; }
+    void StoreDevicesToDocument() override { ++stores; }
     void SaveConfig() override { ++configSaves; }
     void SelectGroup(int group) override { groups.push_back(group); }
 
     std::vector<QString> added, deleted;
     std::vector<int> statuses, groups;
-    int deleteAll = 0, saves = 0, configSaves = 0;
+    int deleteAll = 0, saves = 0, stores = 0, configSaves = 0;
 
 private:
     void show() { m_window.SetText(QStringLiteral("%1 page").arg(QLatin1String(KindName(m_kind))) + m_shown); }
@@ -275,9 +276,15 @@ TEST_F(MainDialog, ButtonsKeysAndCloseBoxNeverEndIt)
         QCoreApplication::processEvents();
         EXPECT_TRUE(window->isVisible()) << key;
     }
+    // The close box hides the window and brings the file up to date with
+    // every list view's rows.
+    QFile::remove(cfgPath);
     window->close();
     QCoreApplication::processEvents();
     EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(QFileInfo::exists(cfgPath));
+    for (MonitorKind kind : {KIND_ORBA, KIND_TERVALON, KIND_TERVALON_IO2400, KIND_FENN, KIND_ATS})
+        EXPECT_EQ(pages[kind]->stores, 1) << kind;
     EXPECT_FALSE(pages[KIND_ATS]->Window().IsWindowVisible());
     console->WriteCommand(PIPE_SHOW_QUORLANE);
     ASSERT_TRUE(pumpUntil([&] { return window->isVisible(); }));
@@ -393,8 +400,9 @@ TEST_F(MainDialog, CloseQuorlaneSavesTheFileByteExactly)
     QFile::remove(cfgPath);
     console->WriteCommand(PIPE_CLOSE_QUORLANE);
     ASSERT_TRUE(pumpUntil([&] { return QFileInfo::exists(cfgPath); }));
-    EXPECT_EQ(pages[KIND_ORBA]->saves, 1);
-    EXPECT_EQ(pages[KIND_FENN]->saves, 0);
+    // Every list view's rows, Fenn's too, reach the document for the one save.
+    for (MonitorKind kind : {KIND_ORBA, KIND_TERVALON, KIND_TERVALON_IO2400, KIND_FENN, KIND_ATS})
+        EXPECT_EQ(pages[kind]->stores, 1) << kind;
     QFile file(cfgPath);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), cfgtest::DefaultFile());
