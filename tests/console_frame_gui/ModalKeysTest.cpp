@@ -166,6 +166,8 @@ const ModalCase kModalCases[] = {
     {"SystemLogDialog", "QDialog", Qt::Key(0), ID_VIEW_SYSTEM_LOG},
 };
 
+void PrintTo(const ModalCase &c, std::ostream *out) { *out << c.window; }
+
 } // namespace
 
 class ModalKeysIn : public ModalKeys, public testing::WithParamInterface<ModalCase>
