@@ -52,8 +52,8 @@ struct NewDeviceDlg::IdentifyRun
 namespace {
 
 // Identifications given up: each ends after the read it is in. The window
-// waits for none of them; the program waits for those left as it ends.
-// User-interface thread only.
+// waits for none of them; one still running when this list goes is waited
+// for. User-interface thread only.
 class GivenUpRuns
 {
 public:
