@@ -80,9 +80,14 @@ private:
             m_pending.reset();
         }
         EmptyFrameWnd &popup = window();
-        popup.ShowWindow(framework::SW_HIDE);
         popup.SetEvent(event);
-        popup.ShowWindow(framework::SW_SHOWNORMAL);
+        // One already up is only repainted. Taken down and put up again at
+        // once, a window manager may map it anew without its stay-on-top
+        // state, and the main window, brought back, would cover it.
+        if (popup.IsWindowVisible())
+            popup.Invalidate();
+        else
+            popup.ShowWindow(framework::SW_SHOWNORMAL);
     }
 
     // Made at the first call: by the notification thread's start, else by

@@ -15,6 +15,8 @@
 #include "platform/framework/Edit.h"
 
 #include <arpa/inet.h>
+#include <atomic>
+#include <vector>
 
 using namespace new_device_dialog;
 
@@ -36,6 +38,54 @@ constexpr UINT WM_IDENTIFY_STEP = WM_APP + 2;     // wParam the way now tried
 bool isSupportedByEntry(const QString &model)
 {
     return model == QLatin1String("21010217") || model == QLatin1String("21080117");
+}
+
+} // namespace
+
+// One identification: the dialog and its worker share it.
+struct NewDeviceDlg::IdentifyRun
+{
+    std::atomic<bool> stop{false};
+    std::atomic<bool> finished{false};
+};
+
+namespace {
+
+// Identifications given up: each ends after the read it is in. The window
+// waits for none of them; one still running when this list goes is waited
+// for. User-interface thread only.
+class GivenUpRuns
+{
+public:
+    void add(std::thread worker, std::shared_ptr<const std::atomic<bool>> finished)
+    {
+        std::erase_if(m_runs, [](Entry &entry) {
+            if (!*entry.finished)
+                return false;
+            entry.worker.join();
+            return true;
+        });
+        m_runs.push_back({std::move(worker), std::move(finished)});
+    }
+    ~GivenUpRuns()
+    {
+        for (Entry &entry : m_runs)
+            entry.worker.join();
+    }
+
+private:
+    struct Entry
+    {
+        std::thread worker;
+        std::shared_ptr<const std::atomic<bool>> finished;
+    };
+    std::vector<Entry> m_runs;
+};
+
+GivenUpRuns &givenUpRuns()
+{
+    static GivenUpRuns runs;
+    return runs;
 }
 
 } // namespace
@@ -70,14 +120,22 @@ void NewDeviceDlg::mapControls()
 
 NewDeviceDlg::~NewDeviceDlg()
 {
-    if (m_worker.joinable())
-        m_worker.join();
+    giveUpIdentifying();
 }
 
 void NewDeviceDlg::OnCancel()
 {
+    giveUpIdentifying();
+    CDialog::OnCancel();
+}
+
+void NewDeviceDlg::giveUpIdentifying()
+{
     if (!m_worker.joinable())
-        CDialog::OnCancel();
+        return;
+    m_run->stop = true;
+    givenUpRuns().add(std::move(m_worker), std::shared_ptr<const std::atomic<bool>>(m_run, &m_run->finished));
+    m_run.reset();
 }
 
 void NewDeviceDlg::StripLeadingZeros(QString &address)
@@ -244,18 +302,28 @@ void NewDeviceDlg::OnOk()
     // it talks from this thread's network.
     const HWND window = GetSafeHwnd();
     const bool ipv4Map = g_nIpMode != 0;
-    m_worker = std::thread([window, address, candidate, ipv4Map] {
-        auto result = std::make_unique<Identification>(
-            Identify(address, candidate, ipv4Map, [window](int step) { platform::PostMessage(window, WM_IDENTIFY_STEP, step, 0); }));
-        platform::PostMessage(window, WM_DEVICE_IDENTIFIED, std::move(result));
+    auto run = std::make_shared<IdentifyRun>();
+    m_run = run;
+    m_worker = std::thread([window, address, candidate, ipv4Map, run] {
+        const auto goOn = [&](int step) {
+            if (run->stop)
+                return false;
+            platform::PostMessage(window, WM_IDENTIFY_STEP, step, 0);
+            return true;
+        };
+        auto result = std::make_unique<Identification>(Identify(address, candidate, ipv4Map, goOn));
+        if (!run->stop)
+            platform::PostMessage(window, WM_DEVICE_IDENTIFIED, std::move(result));
+        run->finished = true;
     });
 }
 
 NewDeviceDlg::Identification NewDeviceDlg::Identify(const QString &address, Node candidate, bool ipv4Map,
-                                                    const std::function<void(int)> &step)
+                                                    const std::function<bool(int)> &step)
 {
     Identification result;
-    step(0);
+    if (!step(0))
+        return result;
     if (TftpUniReadReq(address, &candidate, 1) == 1) {
         result.way = Identification::StatusFile;
         result.candidate = candidate;
@@ -264,7 +332,8 @@ NewDeviceDlg::Identification NewDeviceDlg::Identify(const QString &address, Node
     // Storage boxes talk IPv4 only; an address of another form is no box.
     in_addr box{};
     if (inet_pton(AF_INET, address.toLatin1().constData(), &box) == 1) {
-        step(1);
+        if (!step(1))
+            return result;
         const uint32_t boxAddress = ntohl(box.s_addr);
         const uint32_t candidates[3] = {boxAddress, 0, 0};
         NAS_REC_IPV4_SVR_INFO record{};
@@ -288,8 +357,7 @@ NewDeviceDlg::Identification NewDeviceDlg::Identify(const QString &address, Node
             return result;
         }
     }
-    if (ipv4Map) {
-        step(2);
+    if (ipv4Map && step(2)) {
         const int version = int(candidate.m_access->m_nSnmpVersion);
         const QString firmware = SnmpGetStorageFirmware(address, candidate.m_access->m_strReadCommunity, version);
         if (!firmware.isEmpty()) {
@@ -307,17 +375,25 @@ NewDeviceDlg::Identification NewDeviceDlg::Identify(const QString &address, Node
 
 LRESULT NewDeviceDlg::OnIdentifyStep(WPARAM step, LPARAM)
 {
-    const UINT texts[] = {IDS_ENTRY_ASKING_STATUS_FILE, IDS_ENTRY_ASKING_STORAGE_BOX, IDS_ENTRY_ASKING_STORAGE_SERVER};
-    if (m_worker.joinable() && step < std::size(texts))
-        SetWindowText(m_strCaption + LoadLangString(texts[step]).arg(m_strAddress));
+    const UINT captions[] = {IDS_ENTRY_ASKING_STATUS_FILE, IDS_ENTRY_ASKING_STORAGE_BOX, IDS_ENTRY_ASKING_STORAGE_SERVER};
+    const UINT lines[] = {IDS_ENTRY_PROGRESS_STATUS_FILE, IDS_ENTRY_PROGRESS_STORAGE_BOX,
+                          IDS_ENTRY_PROGRESS_STORAGE_SERVER};
+    if (!m_worker.joinable() || step >= std::size(captions))
+        return 0;
+    // A window manager may cut the caption short; the line inside shows it whole.
+    SetWindowText(m_strCaption + LoadLangString(captions[step]).arg(m_strAddress));
+    SetDlgItemText(IDC_PROGRESS, LoadLangString(lines[step]).arg(m_strAddress));
     return 0;
 }
 
 LRESULT NewDeviceDlg::OnIdentified(WPARAM wParam, LPARAM)
 {
     const std::unique_ptr<Identification> result = platform::TakePayload<Identification>(wParam);
-    if (m_worker.joinable())
-        m_worker.join();
+    // The answer of an identification given up comes too late.
+    if (!m_worker.joinable())
+        return 0;
+    m_worker.join();
+    m_run.reset();
     setBusy(false);
     if (!result)
         return 0;
@@ -363,7 +439,8 @@ void NewDeviceDlg::setBusy(bool busy)
         m_strCaption = GetWindowText();
         m_disabledControls.clear();
         for (QWidget *control : dialog->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-            if (control->isEnabled()) {
+            if (control->isEnabled() && framework::controlId(control) != IDCANCEL
+                && framework::controlId(control) != int(IDC_PROGRESS)) {
                 control->setEnabled(false);
                 m_disabledControls << control;
             }
@@ -376,6 +453,7 @@ void NewDeviceDlg::setBusy(bool busy)
     m_disabledControls.clear();
     dialog->unsetCursor();
     SetWindowText(m_strCaption);
+    SetDlgItemText(IDC_PROGRESS, QString());
 }
 
 void NewDeviceDlg::store(const Node &candidate)

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <thread>
 
 class NewDeviceDlg : public framework::CDialog
@@ -23,11 +24,11 @@ public:
                  const QString &writeCommunity, const QString &authPassword, const QString &privPassword,
                  const QString &userName, int securityLevel, int authProtocol, int snmpVersion);
 
-    // A device still being identified is waited for.
+    // An identification still running is given up, as Cancel does.
     ~NewDeviceDlg() override;
 
     BOOL OnInitDialog() override;
-    // Not while the device is being identified.
+    // Also gives up the identification of the device: nothing is added.
     void OnCancel() override;
 
     static void StripLeadingZeros(QString &address);
@@ -41,9 +42,10 @@ public:
     };
     // The network reads of the OK procedure in their order; `step` is told
     // of each way before it is tried (0 status file, 1 storage box, 2
-    // storage server). No window is touched.
+    // storage server) and answers false to stop there, with no answer. No
+    // window is touched.
     static Identification Identify(const QString &address, Node candidate, bool ipv4Map,
-                                   const std::function<void(int step)> &step);
+                                   const std::function<bool(int step)> &step);
 
 private:
     void mapControls();
@@ -57,12 +59,17 @@ private:
     // dialog, or tells why not and keeps it open.
     LRESULT OnIdentified(WPARAM result, LPARAM);
     LRESULT OnIdentifyStep(WPARAM step, LPARAM);
-    // While identifying: every control disabled, a busy cursor, and the
-    // caption telling which way the address is asked.
+    // While identifying: every control but Cancel disabled, a busy cursor,
+    // and the caption and the progress line telling which way the address
+    // is asked.
     void setBusy(bool busy);
+    // Tells the worker to stop after the read it is in; its answer is dropped.
+    void giveUpIdentifying();
     void store(const Node &candidate);
 
+    struct IdentifyRun;
     std::thread m_worker;
+    std::shared_ptr<IdentifyRun> m_run;
     QString m_strCaption;
     QList<QPointer<QWidget>> m_disabledControls;
 

@@ -102,6 +102,9 @@ constexpr UINT IDS_SAVE_HISTORY_FAILED = 61210;      // "The trap history could 
 constexpr UINT IDS_ENTRY_ASKING_STATUS_FILE = 61212;     // " - asking %1 for its status file ..."
 constexpr UINT IDS_ENTRY_ASKING_STORAGE_BOX = 61213;     // " - asking %1 as a storage box ..."
 constexpr UINT IDS_ENTRY_ASKING_STORAGE_SERVER = 61214;  // " - asking %1 as a storage server ..."
+constexpr UINT IDS_ENTRY_PROGRESS_STATUS_FILE = 61215;    // "Asking %1 for its status file ..."
+constexpr UINT IDS_ENTRY_PROGRESS_STORAGE_BOX = 61216;    // "Asking %1 as a storage box ..."
+constexpr UINT IDS_ENTRY_PROGRESS_STORAGE_SERVER = 61217; // "Asking %1 as a storage server ..."
 constexpr UINT IDS_REPLACE_OTHER_MAP_ASK = 61211;    // "%1 holds another map with %2 devices and groups.\nDo you ..."
 
 // Close request, map document and map file.
@@ -455,6 +458,7 @@ constexpr UINT IDC_AUTH = 1052;
 constexpr UINT IDC_PRIV_LABEL = 1253;
 constexpr UINT IDC_PRIV = 1060;
 constexpr UINT IDC_OK = 1047;
+constexpr UINT IDC_PROGRESS = 1271;
 } // namespace new_device_dialog
 
 // One community for every candidate.

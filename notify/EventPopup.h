@@ -14,7 +14,7 @@ public:
     // True when the main window is hidden or minimised, the only time the
     // pop-up is shown.
     virtual bool MainWindowAway() const = 0;
-    // Hides the pop-up, gives it the event and shows it again.
+    // Gives the pop-up the event and shows it; one up already is repainted.
     virtual void ShowEvent(const TrapSet &event) = 0;
 };
 

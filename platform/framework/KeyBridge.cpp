@@ -23,7 +23,9 @@ LPARAM keyFlags(const WinKey &key)
 // One press is one dispatch: it is pre-translated once, and its key
 // messages reach one window, the first one on the way up that handles
 // them. A control that handles the key itself (its OnChar) accepts it, so
-// the windows above never see it.
+// the windows above never see it. A key pressed in a modal window stays in
+// it: the windows it blocks neither pre-translate nor handle it, and a Qt
+// dialog or box keeps its own Escape and Enter.
 class KeyBridge : public QObject
 {
 protected:
@@ -51,7 +53,7 @@ protected:
             event->accept();
             return true;
         }
-        CWnd *wnd = CWnd::OwnerOf(widget);
+        CWnd *wnd = CWnd::KeyOwnerOf(widget);
         if (!wnd || wnd == m_dispatch.window)
             return false;
         m_dispatch.window = wnd;
@@ -81,7 +83,7 @@ private:
 
     static bool preTranslate(QWidget *widget, const WinKey &key)
     {
-        CWnd *wnd = CWnd::OwnerOf(widget);
+        CWnd *wnd = CWnd::KeyOwnerOf(widget);
         if (!wnd)
             return false;
         return preTranslate(wnd, WM_KEYDOWN, key.vk, keyFlags(key))

@@ -139,6 +139,17 @@ CWnd *CWnd::OwnerOf(QWidget *widget)
     return nullptr;
 }
 
+CWnd *CWnd::KeyOwnerOf(QWidget *widget)
+{
+    for (QWidget *w = widget; w; w = w->parentWidget()) {
+        if (auto *wnd = w->property(kWindowProperty).value<CWnd *>())
+            return wnd;
+        if (w->isWindow() && w->isModal())
+            return nullptr;
+    }
+    return nullptr;
+}
+
 BOOL CWnd::Attach(QWidget *widget, bool owns)
 {
     if (!widget || m_widget)
@@ -279,7 +290,7 @@ platform::MessageTarget *CWnd::PreTranslateParent() const
     // the windows it blocks never see them.
     if (m_widget && m_widget->isWindow() && m_widget->isModal())
         return nullptr;
-    return GetParent();
+    return m_widget && m_widget->parentWidget() ? KeyOwnerOf(m_widget->parentWidget()) : nullptr;
 }
 
 void CWnd::MapMessage(UINT message, MessageHandler handler)

@@ -126,6 +126,10 @@ public:
     // The window the Qt event filter delivers to: the window of `widget` or
     // of its nearest ancestor that has one.
     static CWnd *OwnerOf(QWidget *widget);
+    // The window that hears a key pressed in `widget`: as OwnerOf, but never
+    // past a modal window. A modal window that is no CWnd (a file dialog, a
+    // message box) keeps its keys to itself, as its own modal loop does.
+    static CWnd *KeyOwnerOf(QWidget *widget);
     // Whether the message map has an entry for `message`.
     bool HasMessageHandler(UINT message) const { return m_messages.contains(message); }
 

@@ -7,16 +7,20 @@
 #include "console/CListCtrlNotify.h"
 #include "console/NewDeviceDlg.h"
 #include "engine/PelwickIds.h"
+#include "tests/harness/EventWait.h"
 #include "tests/harness/SimulatedDevice.h"
 #include "tests/harness/TftpServer.h"
 #include "tests/support/DialogDriver.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTest>
 #include <QTimer>
 #include <arpa/inet.h>
 #include <cstring>
+#include <functional>
 #include <gtest/gtest.h>
+#include <mutex>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
@@ -91,15 +95,84 @@ INT_PTR enter(dialogdriver::ScriptedMessageBoxes &boxes, const char *address, co
         d.setText(IDC_READ, QString::fromLatin1(read));
         d.click(IDC_OK);
         // The device is identified off the window's thread, its controls
-        // disabled until the answer is there.
-        QWidget *cancel = d.control(IDCANCEL);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return cancel->isEnabled(); }, 20000));
+        // but Cancel disabled until the answer is there.
+        QWidget *ok = d.control(IDC_OK);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return ok->isEnabled(); }, 20000));
         if (cancelAfterBox && boxes.boxes().size() > before && d.window()->isVisible())
             d.click(IDCANCEL);
     });
 }
 
+// The threads of this process, to see a worker's end.
+int threadCount()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("Threads:"))
+            return line.mid(8).trimmed().toInt();
+    return -1;
+}
+
 } // namespace
+
+TEST_F(AddDevicePeer, AnEntryBeingIdentifiedIsGivenUpByCancelEscapeOrTheCloseBox)
+{
+    // A device that would answer: only the entry given up keeps it out.
+    harness::TftpServer device("127.0.0.2");
+    device.putFile("sysinfo", sysinfo4("21080117", "127.0.0.2"));
+    struct Way
+    {
+        const char *name;
+        std::function<void(dialogdriver::DialogDriver &)> giveUp;
+    };
+    const Way ways[] = {
+        {"Cancel", [](dialogdriver::DialogDriver &d) { d.click(IDCANCEL); }},
+        {"Escape", [](dialogdriver::DialogDriver &d) { QTest::keyClick(d.window(), Qt::Key_Escape); }},
+        {"close box", [](dialogdriver::DialogDriver &d) { d.window()->close(); }},
+    };
+    for (const Way &way : ways) {
+        SCOPED_TRACE(way.name);
+        dialogdriver::ScriptedMessageBoxes boxes;
+        const int threadsBefore = threadCount();
+        INT_PTR result = 0;
+        bool endedWhileAsking = false;
+        {
+            NewDeviceDlg dialog(nullptr);
+            // The request lock held here keeps the worker in its first read
+            // until the dialog has ended, or has failed to within 3 s.
+            std::unique_lock requests(g_csSnmp);
+            QTimer release;
+            release.setSingleShot(true);
+            QObject::connect(&release, &QTimer::timeout, [&] { requests.unlock(); });
+            result = dialogdriver::runModal(dialog, [&](dialogdriver::DialogDriver &d) {
+                d.setText(IDC_ADDRESS, QStringLiteral("127.0.0.2"));
+                d.setText(IDC_NAME, QStringLiteral("UPS given up"));
+                d.click(IDC_OK);
+                EXPECT_TRUE(QTest::qWaitFor(
+                    [&] { return d.text(IDC_PROGRESS) == "Asking 127.0.0.2 for its status file ..."; }, 5000))
+                    << d.text(IDC_PROGRESS).toStdString();
+                EXPECT_FALSE(d.isEnabled(IDC_OK));
+                if (way.name == std::string("Cancel"))
+                    d.screenshot(QStringLiteral("new-device-asking"));
+                way.giveUp(d);
+                release.start(3000);
+            });
+            endedWhileAsking = requests.owns_lock();
+            if (requests.owns_lock())
+                requests.unlock();
+        }
+        EXPECT_TRUE(endedWhileAsking) << "the window waited for the device";
+        EXPECT_EQ(result, IDCANCEL);
+        // The worker reads the device's answer once the lock is free, then
+        // ends without a word to the window that is gone.
+        EXPECT_TRUE(harness::pumpUntil([&] { return threadCount() <= threadsBefore; }, std::chrono::seconds(20)));
+        harness::pumpFor(std::chrono::milliseconds(50));
+        EXPECT_TRUE(g_addDeviceList.isEmpty());
+        EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join(u'|').toStdString();
+    }
+}
 
 TEST_F(AddDevicePeer, EntryIdentifiesTftpDevicesStorageBoxesAndServers)
 {
@@ -154,18 +227,19 @@ TEST_F(AddDevicePeer, TheWindowAnswersWhileASilentAddressIsIdentified)
         click.start();
         d.click(IDC_OK);
         EXPECT_LT(click.elapsed(), 500) << "the window waits for no answer";
-        for (const int control : {int(IDC_OK), int(IDCANCEL), int(IDC_ADDRESS), int(IDC_NAME), int(IDC_READ)})
+        for (const int control : {int(IDC_OK), int(IDC_ADDRESS), int(IDC_NAME), int(IDC_READ)})
             EXPECT_FALSE(d.isEnabled(control)) << control;
+        EXPECT_TRUE(d.isEnabled(IDCANCEL)) << "it can be given up";
         EXPECT_TRUE(QTest::qWaitFor(
             [&] { return d.window()->windowTitle() == "New Device - asking 198.51.100.9 for its status file ..."; }, 1000))
             << d.window()->windowTitle().toStdString();
+        EXPECT_EQ(d.text(IDC_PROGRESS), QStringLiteral("Asking 198.51.100.9 for its status file ..."));
         d.screenshot(QStringLiteral("new-device-identifying"));
-        QTest::keyClick(d.window(), Qt::Key_Escape);
-        EXPECT_TRUE(d.window()->isVisible()) << "not given up half way";
         ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.boxes().isEmpty(); }, 20000));
         EXPECT_TRUE(d.isEnabled(IDC_OK));
         EXPECT_EQ(d.text(IDC_NAME), QStringLiteral("Nobody"));
         EXPECT_EQ(d.window()->windowTitle(), QStringLiteral("New Device"));
+        EXPECT_EQ(d.text(IDC_PROGRESS), QString());
         d.click(IDCANCEL);
     });
     EXPECT_EQ(boxes.texts(), QStringList{"198.51.100.9 has no respondence !"});

@@ -116,12 +116,15 @@ class ShowCounter : public QObject
 {
 public:
     int shows = 0;
+    int hides = 0;
 
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
         if (event->type() == QEvent::Show)
             ++shows;
+        else if (event->type() == QEvent::Hide)
+            ++hides;
         return false;
     }
 };
@@ -150,10 +153,41 @@ TEST_F(MainFrame, AStormOfEventsShowsTheNewestWithoutAShowForEach)
     EXPECT_EQ(window->findChild<QLineEdit *>()->text(), "UPS-1999");
     EXPECT_EQ(counter.shows, 1);
 
-    // An event after the storm is shown as before.
+    // An event after the storm takes the place of the one shown.
     fromAnotherThread([popup] { popup->ShowEvent(event("UPS-After", "127.0.0.2", 5)); });
     ASSERT_TRUE(harness::pumpUntil([&] { return window->findChild<QLineEdit *>()->text() == "UPS-After"; }));
-    EXPECT_EQ(counter.shows, 2);
+    EXPECT_EQ(counter.shows, 1);
+    window->removeEventFilter(&counter);
+    window->close();
+}
+
+// A window manager that sees the pop-up taken down and put up again may put
+// it up as an ordinary window, which the main window then covers when the
+// pop-up's own Open brings it back. A newer event leaves it up.
+TEST_F(MainFrame, PopUpStaysUpAboveTheMainWindowItBringsBack)
+{
+    startConsole();
+    EventPopup *popup = TheEventPopup();
+    fromAnotherThread([popup] { popup->Create(); });
+    ASSERT_TRUE(harness::pumpUntil([] { return popupWidget() != nullptr; }));
+    QWidget *window = popupWidget();
+    m_frame->SendMessage(WM_CLOSE, 0, 0);
+    ASSERT_TRUE(popup->MainWindowAway());
+    fromAnotherThread([popup] { popup->ShowEvent(event("UPS-A", "127.0.0.2", 4)); });
+    ASSERT_TRUE(harness::pumpUntil([&] { return window->isVisible(); }));
+
+    ShowCounter counter;
+    window->installEventFilter(&counter);
+    fromAnotherThread([popup] { popup->ShowEvent(event("UPS-B", "127.0.0.3", 5)); });
+    ASSERT_TRUE(harness::pumpUntil([&] { return window->findChild<QLineEdit *>()->text() == "UPS-B"; }));
+    EXPECT_EQ(counter.hides, 0) << "taken down for a newer event";
+    EXPECT_EQ(counter.shows, 0);
+
+    dialogdriver::DialogDriver(window).click(20481);
+    EXPECT_TRUE(m_frame->IsWindowVisible());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(counter.hides, 0);
+    EXPECT_TRUE(window->windowFlags() & Qt::WindowStaysOnTopHint);
     window->removeEventFilter(&counter);
     window->close();
 }

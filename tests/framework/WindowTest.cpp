@@ -2,6 +2,7 @@
 #include "platform/framework/CommonControlsInput.h"
 #include "platform/framework/ControlNotify.h"
 #include "platform/framework/CmdUI.h"
+#include "platform/framework/CommonDialogs.h"
 #include "platform/framework/DataExchange.h"
 #include "platform/framework/Dialog.h"
 #include "platform/framework/DialogResource.h"
@@ -9,6 +10,7 @@
 #include "platform/framework/Document.h"
 #include "platform/framework/FrameWnd.h"
 #include "platform/framework/KeyBridge.h"
+#include "platform/framework/MessageBoxes.h"
 #include "platform/framework/Styles.h"
 #include "platform/framework/ToolBar.h"
 #include "platform/framework/WindowStyles.h"
@@ -25,6 +27,8 @@
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -34,6 +38,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <functional>
 #include <thread>
@@ -392,6 +397,82 @@ TEST(Dialogs, EnterInAModalDialogNeverReachesItsOwnersFilter)
     owner.ShowWindow(SW_SHOW);
     EnterThenCancel owned(&owner);
     EXPECT_EQ(owned.DoModal(), IDOK);
+    owner.DestroyWindow();
+}
+
+// A window that would act on keys, as a main window's shortcuts do.
+struct KeenOwner : SampleDialog
+{
+    KeenOwner()
+    {
+        MapMessage(WM_CHAR, [this](WPARAM, LPARAM) {
+            ++characters;
+            return LRESULT(0);
+        });
+    }
+    BOOL PreTranslateMessage(MSG *msg) override
+    {
+        if (msg->message == WM_KEYDOWN || msg->message == WM_CHAR)
+            ++preTranslated;
+        return FALSE;
+    }
+    int characters = 0;
+    int preTranslated = 0;
+};
+
+// The file dialog and the message box are Qt's own, modal over the window
+// that asked for them: what is typed there stays there.
+TEST(Keys, AKeyTypedInAQtDialogOverAWindowStaysInTheDialog)
+{
+    installKeyBridge();
+    platform::setMessageBoxService(nullptr);
+    installQtMessageBoxes();
+    setCommonDialogService(nullptr);
+    KeenOwner owner;
+    ASSERT_TRUE(owner.Create(500));
+    owner.ShowWindow(SW_SHOW);
+    const std::function<int()> asks[] = {
+        [&] { return platform::MessageBox(owner.GetSafeHwnd(), QStringLiteral("Save changes?"), QString(), MB_YESNOCANCEL); },
+        [&] { return CFileDialog(TRUE, QString(), QString(), OFN_HIDEREADONLY, QString(), &owner).DoModal(); },
+    };
+    for (const auto &ask : asks) {
+        owner.characters = owner.preTranslated = 0;
+        bool leftOpen = false;
+        QPointer<QWidget> asked;
+        // Closes what Escape left open, so that the test goes on.
+        QTimer after;
+        after.setSingleShot(true);
+        QObject::connect(&after, &QTimer::timeout, [&] {
+            if (!asked || !asked->isVisible())
+                return;
+            leftOpen = true;
+            if (auto *box = qobject_cast<QMessageBox *>(asked.data()))
+                box->button(QMessageBox::Cancel)->click();
+            else
+                qobject_cast<QDialog *>(asked.data())->reject();
+        });
+        QTimer person;
+        person.setSingleShot(true);
+        QObject::connect(&person, &QTimer::timeout, [&] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (!modal) {
+                person.start(10);
+                return;
+            }
+            QWidget *focus = QApplication::focusWidget();
+            QWidget *target = focus && modal->isAncestorOf(focus) ? focus : modal;
+            asked = modal;
+            QTest::keyClick(target, Qt::Key_N, Qt::ControlModifier);
+            QTest::keyClick(target, Qt::Key_Escape);
+            after.start(3000);
+        });
+        person.start(10);
+        EXPECT_EQ(ask(), IDCANCEL);
+        EXPECT_FALSE(leftOpen) << "Escape did not close it";
+        EXPECT_EQ(owner.characters, 0);
+        EXPECT_EQ(owner.preTranslated, 0);
+    }
+    platform::setMessageBoxService(nullptr);
     owner.DestroyWindow();
 }
 
