@@ -226,8 +226,8 @@ OrbaMap::MapRead OrbaMap::readMap(const QString &path, QString *error)
         if (file.outcome != platform::RegularFileRead::Outcome::Read)
             return;
         // The map opened at start or by the user: a save of it killed half
-        // way in an earlier run may have left copies.
-        platform::RemoveStaleTemporaryFiles(path);
+        // way in an earlier run may have left copies beside the file.
+        platform::RemoveStaleTemporaryFiles(platform::RegularFileBehind(path));
         try {
             platform::CArchive ar(&file.bytes, platform::CArchive::load);
             loaded = parse(ar);
