@@ -114,8 +114,8 @@ QString CMainFrameWnd::AskMapPathToSave()
     if (dialog.GetFileExt() != mapExtension())
         path += u'.' + mapExtension();
     if (QFileInfo::exists(path)
-        && platform::MessageBox(GetSafeHwnd(), QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(path),
-                                GetWindowText(), MB_YESNO | MB_ICONWARNING) != IDYES)
+        && platform::MessageBox(GetSafeHwnd(), LoadLangString(IDS_REPLACE_FILE_ASK).arg(path), GetWindowText(),
+                                MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) != IDYES)
         return QString();
     return path;
 }
@@ -138,7 +138,7 @@ LRESULT CMainFrameWnd::NewMap(WPARAM openWhenThere, LPARAM)
     const QString path = platform::programFolder() + QStringLiteral("NewMap.") + mapExtension();
     // At start the default map of the last run is opened, so that its
     // devices are shown, and kept by the next save, rather than lost.
-    if (openWhenThere && MapFileNodeCount(path) >= 0 && document->OnOpenDocument(path))
+    if (openWhenThere && OrbaMap::NodeCountOfFile(path) >= 0 && document->OnOpenDocument(path))
         return 0;
     g_strNewMapTitle = QStringLiteral("NewMap");
     document->SetPathName(path);

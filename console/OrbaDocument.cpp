@@ -9,6 +9,7 @@
 #include "engine/PipeCommands.h"
 #include "engine/ThreadNamedPipe.h"
 #include "platform/core/MessageBoxService.h"
+#include "platform/core/RegularFile.h"
 #include "platform/framework/FrameWnd.h"
 #include "platform/framework/WinApp.h"
 
@@ -54,7 +55,7 @@ void OrbaDocument::DeleteContents()
 BOOL OrbaDocument::OnNewDocument()
 {
     const BOOL result = CDocument::OnNewDocument();
-    m_bFileHoldsThisMap = false;
+    m_heldFile.reset();
     postToMainWindow(WM_NEW_DEFAULT_MAP);
     // Only now, with the new map there, does the monitor drop the old one's devices.
     if (CThreadNamedPipe *pipe = MonitorPipe())
@@ -110,16 +111,19 @@ BOOL OrbaDocument::saveMap(const QString &path, bool replaceAgreed)
 
 bool OrbaDocument::mayReplace(const QString &path)
 {
-    if (m_bFileHoldsThisMap && QFileInfo(path) == QFileInfo(GetPathName()))
+    // The file a save writes, which for a link is the file it leads to.
+    const QString file = platform::RegularFileBehind(path);
+    const QFileInfo there(file);
+    if ((!there.exists() && !there.isSymLink()) || HoldsFileAt(file))
         return true;
-    const int64_t nodes = MapFileNodeCount(path);
-    if (nodes <= 0)
-        return true;
-    // Another map's devices are never lost to a save without the user's word.
-    const QString question = LoadLangString(IDS_REPLACE_OTHER_MAP_ASK).arg(path).arg(nodes);
+    // Nothing the map was not read from is lost to a save without the
+    // user's word; Enter keeps it.
+    const int64_t nodes = NodeCountOfFile(file);
+    const QString question = nodes >= 0 ? LoadLangString(IDS_REPLACE_OTHER_MAP_ASK).arg(file).arg(nodes)
+                                        : LoadLangString(IDS_REPLACE_FILE_ASK).arg(file);
     framework::CWnd *main = framework::AfxGetMainWnd();
     return platform::MessageBox(main ? main->GetSafeHwnd() : 0, question, main ? main->GetWindowText() : QString(),
-                                MB_YESNO | MB_ICONWARNING)
+                                MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2)
            == IDYES;
 }
 

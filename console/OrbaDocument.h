@@ -28,8 +28,8 @@ public:
     // main window learns the list style and the map's name, except after a
     // file that could not be read, which changes nothing.
     BOOL OnOpenDocument(const QString &path) override;
-    // Saves to `path`; a map file there that holds nodes and is not this
-    // map's own file is replaced only when the user says so.
+    // Saves to `path`; a file there that this map was not read from or
+    // written to is replaced only when the user says so.
     BOOL OnSaveDocument(const QString &path) override;
     // Saves to `path` with its replacement already agreed to (Save As).
     BOOL SaveMapAs(const QString &path);
@@ -40,7 +40,7 @@ public:
 
 private:
     BOOL saveMap(const QString &path, bool replaceAgreed);
-    // Whether a save may replace what lies at `path`, asking when it holds
-    // nodes of another map.
+    // Whether a save may replace what lies at `path`, asking when it is not
+    // this map's own file.
     bool mayReplace(const QString &path);
 };

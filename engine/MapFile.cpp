@@ -10,10 +10,9 @@
 #include "platform/core/AtomicFile.h"
 #include "platform/core/CriticalSection.h"
 #include "platform/core/MessageBoxService.h"
+#include "platform/core/RegularFile.h"
 #include "platform/core/Archive.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QSet>
 
 #include <algorithm>
@@ -105,11 +104,8 @@ void OrbaMap::store(platform::CArchive &ar)
         node.Serialize(ar);
 }
 
-OrbaMap::LoadedMap OrbaMap::parse(platform::CArchive &ar)
+bool OrbaMap::readHead(platform::CArchive &ar, LoadedMap &read, uint32_t &count)
 {
-    // Everything is read before the document changes, so a file that ends
-    // early leaves no half map behind.
-    LoadedMap read;
     ar >> read.magic;
     if (read.magic != kMapMagic) {
         // Of a foreign file only the list's sort and style are kept, as
@@ -119,14 +115,24 @@ OrbaMap::LoadedMap OrbaMap::parse(platform::CArchive &ar)
             read.listSettingsRead = true;
         } catch (const platform::CArchiveException &) {
         }
-        return read;
+        return false;
     }
     ar >> read.color >> read.image >> read.sortColumn >> read.sortOrder >> read.style;
     read.listSettingsRead = true;
-    uint32_t count = 0;
     ar >> count >> read.ipMode;
     for (uint8_t &b : read.reserved)
         ar >> b;
+    return true;
+}
+
+OrbaMap::LoadedMap OrbaMap::parse(platform::CArchive &ar)
+{
+    // Everything is read before the document changes, so a file that ends
+    // early leaves no half map behind.
+    LoadedMap read;
+    uint32_t count = 0;
+    if (!readHead(ar, read, count))
+        return read;
     // The count comes from the file: the list grows only as records are
     // actually read, so a false count ends at the end of the file.
     QList<Node> &nodes = read.nodes;
@@ -210,40 +216,44 @@ OrbaMap::MapRead OrbaMap::readMap(const QString &path, QString *error)
     // calling thread, so a file that cannot be read leaves the open map as
     // it was. Read at once, as the archive asks for the bytes left before
     // every value, which a file answers with a system call each time.
-    bool readable = false;
+    platform::RegularFileRead file;
     QString failure;
     std::optional<LoadedMap> loaded;
     // Messages to the windows wait meanwhile: they are handled after the
     // open, against the map it gives, as they would be without the worker.
     platform::RunWhileAnswering([&] {
-        QFile file(path);
-        QByteArray bytes;
-        if (file.open(QIODevice::ReadOnly))
-            bytes = file.readAll();
-        if (!file.isOpen() || file.error() != QFileDevice::NoError) {
-            // Qt gives no reason of its own for a folder.
-            failure = QFileInfo(path).isDir() ? QString::fromLocal8Bit(strerror(EISDIR)) : file.errorString();
+        file = platform::ReadRegularFile(path, kLargestMapFile);
+        if (file.outcome != platform::RegularFileRead::Outcome::Read)
             return;
-        }
-        file.close();
-        readable = true;
         // The map opened at start or by the user: a save of it killed half
-        // way in an earlier run may have left copies.
-        platform::RemoveStaleTemporaryFiles(path);
+        // way in an earlier run may have left copies beside the file.
+        platform::RemoveStaleTemporaryFiles(platform::RegularFileBehind(path));
         try {
-            platform::CArchive ar(&bytes, platform::CArchive::load);
+            platform::CArchive ar(&file.bytes, platform::CArchive::load);
             loaded = parse(ar);
         } catch (const platform::CArchiveException &e) {
             failure = QString::fromLatin1(e.what());
         }
     }, platform::HeldBack::UserInputAndMessages);
+    switch (file.outcome) {
+    case platform::RegularFileRead::Outcome::Unreadable:
+        if (error)
+            *error = QString::fromLocal8Bit(strerror(file.error));
+        return MapRead::Unreadable;
+    case platform::RegularFileRead::Outcome::NotRegular:
+    case platform::RegularFileRead::Outcome::TooLarge:
+        // No map can be a pipe, a device or that large: refused as a file
+        // of another format is.
+        loaded = LoadedMap();
+        break;
+    case platform::RegularFileRead::Outcome::Read:
+        break;
+    }
     if (error && !failure.isEmpty())
         *error = failure;
-    if (!readable)
-        return MapRead::Unreadable;
     g_strMapFilePath = path;
     SetPathName(path);
-    m_bFileHoldsThisMap = false;
+    m_heldFile.reset();
     DeleteContents();
     if (!loaded)
         return MapRead::Damaged;
@@ -253,10 +263,12 @@ OrbaMap::MapRead OrbaMap::readMap(const QString &path, QString *error)
         platform::CAutoCriticalSection snmp(&g_csSnmp);
         known = install(std::move(*loaded));
     }
-    if (!known)
-        showFormatError();
     SetModifiedFlag(FALSE);
-    m_bFileHoldsThisMap = true;
+    if (!known) {
+        showFormatError();
+        return MapRead::Read;
+    }
+    m_heldFile = file.id;
     return MapRead::Read;
 }
 
@@ -266,34 +278,46 @@ BOOL OrbaMap::WriteMapFile(const QString &path, QString *error)
     bytes.reserve(m_nodeList.size() * kTypicalNodeBytes + 256);
     platform::CArchive ar(&bytes, platform::CArchive::store);
     Serialize(ar);
-    if (const platform::AtomicFileResult saved = platform::ReplaceFileAtomically(path, bytes); !saved.ok()) {
+    // A map reached through a link is kept in the file the link leads to.
+    const QString file = platform::RegularFileBehind(path);
+    if (const platform::AtomicFileResult saved = platform::ReplaceFileAtomically(file, bytes); !saved.ok()) {
         if (error)
             *error = QString::fromLocal8Bit(strerror(saved.error));
         return FALSE;
     }
     g_strMapFilePath = path;
     SetPathName(path);
-    m_bFileHoldsThisMap = true;
+    m_heldFile = platform::FileIdOf(file);
     SetModifiedFlag(FALSE);
     return TRUE;
 }
 
-int64_t MapFileNodeCount(const QString &path)
+bool OrbaMap::HoldsFileAt(const QString &path) const
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    return m_heldFile && platform::FileIdOf(path) == m_heldFile;
+}
+
+int64_t OrbaMap::NodeCountOfFile(const QString &path)
+{
+    platform::RegularFileRead file = platform::ReadRegularFile(path, kLargestMapFile);
+    if (file.outcome != platform::RegularFileRead::Outcome::Read)
         return -1;
-    QByteArray bytes = file.readAll();
+    platform::CArchive ar(&file.bytes, platform::CArchive::load);
+    LoadedMap head;
+    uint32_t count = 0;
     try {
-        platform::CArchive ar(&bytes, platform::CArchive::load);
-        uint32_t magic = 0, color = 0, sortColumn = 0, sortOrder = 0, style = 0, count = 0;
-        QString image;
-        ar >> magic;
-        if (magic != kMapMagic)
+        if (!readHead(ar, head, count))
             return -1;
-        ar >> color >> image >> sortColumn >> sortOrder >> style >> count;
-        return count;
     } catch (const platform::CArchiveException &) {
         return -1;
     }
+    // What the file holds, whatever count it claims.
+    int64_t read = 0;
+    Node node;
+    try {
+        for (; read < count; ++read)
+            node.Serialize(ar);
+    } catch (const platform::CArchiveException &) {
+    }
+    return read;
 }

@@ -11,6 +11,7 @@
 #include "engine/IpStatus.h"
 #include "engine/Node.h"
 #include "engine/NodeDescription.h"
+#include "platform/core/RegularFile.h"
 #include "platform/core/StopSignal.h"
 #include "platform/core/WinTypes.h"
 
@@ -21,6 +22,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace platform {
@@ -31,6 +33,12 @@ class CWinThread;
 constexpr uint32_t kMapMagic = 0x12345695;
 constexpr uint32_t kListStyleIcon = 520;
 constexpr uint32_t kListStyleReport = 521;
+// No map file is larger: 100,000 nodes, ten times the most the console is
+// built to watch, of 640 bytes each, more than twice the usual. The layout
+// sets no bound of its own (a 32-bit count, texts of up to 2^32
+// characters), so a larger file is taken for something other than a map
+// rather than read into memory.
+constexpr qint64 kLargestMapFile = 64 * 1024 * 1024;
 
 class OrbaMap
 {
@@ -66,14 +74,23 @@ public:
     // next start, follow it); FALSE, with the reason in `error`, when it
     // fails. A file that cannot be read leaves the map and its path as they
     // were; one that is read but is cut short leaves an empty map under its
-    // path. A load starts a new period of the trap log.
+    // path. A pipe, a device or a file larger than any map is not read, and
+    // is refused as a file of another format is. A load starts a new period
+    // of the trap log.
     BOOL ReadMapFile(const QString &path, QString *error = nullptr);
     // Writes the map to `path` through a temporary file in the same folder
     // that replaces the old one only when complete; created owner-only, as
-    // it holds communities and SNMPv3 passwords. Written, `path` becomes the
-    // map's path. FALSE, with the reason in `error`, leaves the old file,
-    // the map's path and its modified flag as they were.
+    // it holds communities and SNMPv3 passwords. A link at `path` to a
+    // regular file is kept, and that file written. Written, `path` becomes
+    // the map's path. FALSE, with the reason in `error`, leaves the old
+    // file, the map's path and its modified flag as they were.
     BOOL WriteMapFile(const QString &path, QString *error = nullptr);
+    // Whether the file at `path` (a link followed) is the one this map was
+    // read from or last written to.
+    bool HoldsFileAt(const QString &path) const;
+    // The number of node records the map file at `path` holds, whatever its
+    // count claims; -1 when it cannot be read or is no map file.
+    static int64_t NodeCountOfFile(const QString &path);
 
     // Node-list operations. Ids are tree item handles; the root's id is
     // m_nRootId, and where said, 0 counts as the root too.
@@ -136,9 +153,9 @@ public:
 protected:
     enum class MapRead { Read, Unreadable, Damaged };
     MapRead readMap(const QString &path, QString *error);
-    // Whether the file at the map's path holds this map: it was read from
-    // it or written to it.
-    bool m_bFileHoldsThisMap = false;
+    // The file this map was read from or last written to; none for a new
+    // map and one read from a file of another format.
+    std::optional<platform::FileId> m_heldFile;
 
 private:
     // A map file as read, before the map takes it.
@@ -156,6 +173,9 @@ private:
         QList<Node> nodes;
     };
     void store(platform::CArchive &ar);
+    // Reads the fields before the nodes; false, the list settings read when
+    // they were there, for a file of another format.
+    static bool readHead(platform::CArchive &ar, LoadedMap &read, uint32_t &count);
     // Reads a whole map file; touches nothing of the map or the program.
     static LoadedMap parse(platform::CArchive &ar);
     // The map takes what was read; the caller holds the document lock, then
@@ -185,6 +205,3 @@ uint8_t GetGroupHighestStatus(int32_t parentId, OrbaMap *document);
 void GetFileTitleWithoutExtension(QString &path);
 // The name a map is shown by: the path itself, or its file title when it has folders.
 QString MapNameOf(const QString &path);
-// The number of nodes the map file at `path` holds; -1 when it cannot be
-// read or is no map file.
-int64_t MapFileNodeCount(const QString &path);

@@ -126,16 +126,27 @@ AtomicFileResult AtomicFileWriter::commit()
         return failed(AtomicFileStep::Write, error);
     }
     const QFileInfo info(m_path);
-    if (::rename(m_temporary.constData(), QFile::encodeName(info.absoluteFilePath()).constData()) != 0) {
+    const QByteArray target = QFile::encodeName(info.absoluteFilePath());
+    if (::rename(m_temporary.constData(), target.constData()) != 0) {
         const int error = errno;
         discard();
         return failed(AtomicFileStep::Rename, error);
     }
+    // The rename moves whatever has the temporary name by then, which
+    // another user may have put there in a folder without the sticky bit.
+    struct stat written {};
+    struct stat placed {};
+    const bool ours = ::fstat(m_fd, &written) == 0 && ::lstat(target.constData(), &placed) == 0
+                      && written.st_dev == placed.st_dev && written.st_ino == placed.st_ino;
     // Closed only now: the lock keeps clean-ups off it until the rename,
     // and after fsync the bytes are on the disk.
     m_temporary.clear();
     ::close(m_fd);
     m_fd = -1;
+    // Their file is left where it is: removing it could as well remove
+    // another writer's save that came just after ours.
+    if (!ours)
+        return failed(AtomicFileStep::Swapped, EEXIST);
     // The new name itself must reach the disk too.
     const int dir = ::open(QFile::encodeName(info.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {

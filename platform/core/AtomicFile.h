@@ -17,6 +17,7 @@ enum class AtomicFileStep {
     Write,           // permissions, writing or flushing the temporary file
     Rename,
     ReadOnly,        // the file is read-only (IsReadOnlyFile)
+    Swapped,         // what the rename put in place is not the file written (EEXIST)
 };
 
 struct AtomicFileResult
@@ -41,6 +42,9 @@ public:
     AtomicFileResult open();
     bool write(const QByteArray &bytes);
     // Flushes the temporary file to the disk and renames it over the path.
+    // Where others may write the folder, another file can take the temporary
+    // file's name before the rename: then the path holds their bytes, and
+    // the commit fails.
     AtomicFileResult commit();
 
 private:

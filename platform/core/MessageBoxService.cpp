@@ -6,8 +6,8 @@
 namespace platform {
 namespace {
 
-// Without a desktop there is no one to ask; the first button is the answer a
-// user pressing Enter would most often give.
+// Without a desktop there is no one to ask; the default button is the answer
+// a user pressing Enter would give.
 class StandardErrorBoxes final : public MessageBoxService
 {
 public:
@@ -52,6 +52,17 @@ void setMessageBoxService(MessageBoxService *service)
 
 int defaultAnswer(UINT style)
 {
+    if ((style & MB_DEFMASK) == MB_DEFBUTTON2) {
+        switch (style & MB_TYPEMASK) {
+        case MB_OKCANCEL:
+            return IDCANCEL;
+        case MB_YESNO:
+        case MB_YESNOCANCEL:
+            return IDNO;
+        default:
+            break;
+        }
+    }
     switch (style & MB_TYPEMASK) {
     case MB_YESNO:
     case MB_YESNOCANCEL:

@@ -21,17 +21,18 @@ public:
 };
 
 // The service in use; until one is installed, boxes go to standard error and
-// are answered with the first button.
+// are answered with their default button.
 MessageBoxService &messageBoxes();
 // Installs `service` (not owned); null restores the default.
 void setMessageBoxService(MessageBoxService *service);
 
-// The answer of a box that no one can answer: its first button.
+// The answer of a box that no one can answer: its default button, the first
+// unless MB_DEFBUTTON2 makes it the second.
 int defaultAnswer(UINT style);
 
 // For runs without anyone at the screen (the end-to-end tests):
 // VELMORA_MESSAGE_BOXES=stderr keeps the boxes on standard error, answered
-// with their first button, instead of modal windows no one can close.
+// with their default button, instead of modal windows no one can close.
 void RouteBoxesToStandardErrorWhenAsked();
 
 // The AfxMessageBox-style call the programs use.

@@ -40,8 +40,11 @@ constexpr UINT MB_ICONQUESTION = 0x0020;
 constexpr UINT MB_ICONEXCLAMATION = 0x0030;
 constexpr UINT MB_ICONWARNING = MB_ICONEXCLAMATION;
 constexpr UINT MB_ICONINFORMATION = 0x0040;
+// The second button is the one Enter presses, and the answer when no one can answer.
+constexpr UINT MB_DEFBUTTON2 = 0x0100;
 constexpr UINT MB_TYPEMASK = 0x000F;
 constexpr UINT MB_ICONMASK = 0x00F0;
+constexpr UINT MB_DEFMASK = 0x0F00;
 
 constexpr int IDOK = 1;
 constexpr int IDCANCEL = 2;

@@ -39,6 +39,19 @@ QMessageBox::StandardButtons buttonsOf(UINT style)
     }
 }
 
+// The button Enter presses; NoButton leaves Qt's choice, the first.
+QMessageBox::StandardButton defaultButtonOf(UINT style)
+{
+    if ((style & MB_DEFMASK) != MB_DEFBUTTON2)
+        return QMessageBox::NoButton;
+    switch (style & MB_TYPEMASK) {
+    case MB_OKCANCEL: return QMessageBox::Cancel;
+    case MB_YESNOCANCEL:
+    case MB_YESNO: return QMessageBox::No;
+    default: return QMessageBox::NoButton;
+    }
+}
+
 int answerOf(int button)
 {
     switch (button) {
@@ -56,6 +69,8 @@ int runModalBox(HWND owner, const QString &text, const QString &caption, UINT st
     QWidget *parent = ownerWnd && ownerWnd->GetWidget() ? ownerWnd->GetWidget()->window() : nullptr;
     // The owner may go while the box is open, and takes the box with it.
     QPointer<QMessageBox> box = new QMessageBox(iconOf(style), caption, text, buttonsOf(style), parent);
+    if (const QMessageBox::StandardButton button = defaultButtonOf(style); button != QMessageBox::NoButton)
+        box->setDefaultButton(button);
     const int button = box->exec();
     if (!box)
         return platform::defaultAnswer(style);

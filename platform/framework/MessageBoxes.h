@@ -8,7 +8,7 @@
 // thread may be waiting for that lock and then never shows the box. The
 // callers release their locks before they ask. When the user-interface
 // thread is quitting, or its loop has gone, the asking thread gets the box's
-// first button (its default) instead of waiting for a box that never comes.
+// default button instead of waiting for a box that never comes.
 namespace framework {
 
 void installQtMessageBoxes();

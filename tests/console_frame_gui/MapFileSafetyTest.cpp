@@ -5,8 +5,11 @@
 #include "MainFrameFixture.h"
 #include "engine/PelwickIds.h"
 #include "tests/support/FileBytes.h"
+#include "tests/support/HangGuard.h"
 #include "tests/support/MapFileBytes.h"
 #include "tests/support/MapNodes.h"
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -74,6 +77,78 @@ TEST_F(MapFileSafety, StartOpensTheDefaultMapOfTheLastRunAndSaveKeepsItsDevices)
     EXPECT_TRUE(saved.contains(mapbytes::Bytes().text("UPS-A").b));
     EXPECT_TRUE(m_boxes.texts().isEmpty()) << qPrintable(m_boxes.texts().join('\n'));
 }
+
+// What lies in the default map's place and is no map: a file whose header
+// is damaged, a pipe no one writes, a link to /dev/zero.
+enum class NotAMap { DamagedHeader, Pipe, LinkToZero };
+
+class MapFileSafetyAtStart : public MapFileSafety, public testing::WithParamInterface<NotAMap>
+{
+};
+
+// It is passed over at start, at once, and the map under its name is empty.
+// The first save asks before it replaces it, and the default answer, which
+// Enter gives, keeps it; Yes puts the map there.
+TEST_P(MapFileSafetyAtStart, StartPassesOverWhatIsNoMapAndSaveAsksBeforeReplacingIt)
+{
+    const QString path = inFolder("NewMap.mapv4");
+    const QByteArray damaged = QByteArray("\x95\x56\x34\x13 damaged header", 20);
+    switch (GetParam()) {
+    case NotAMap::DamagedHeader: filebytes::write(path, damaged); break;
+    case NotAMap::Pipe: ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0); break;
+    case NotAMap::LinkToZero: ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), path)); break;
+    }
+    const auto untouched = [&] {
+        switch (GetParam()) {
+        case NotAMap::DamagedHeader: return filebytes::read(path) == damaged;
+        case NotAMap::Pipe: return QFileInfo(path).exists() && !QFileInfo(path).isFile() && !QFileInfo(path).isSymLink();
+        case NotAMap::LinkToZero: return QFileInfo(path).symLinkTarget() == QStringLiteral("/dev/zero");
+        }
+        return false;
+    };
+    {
+        hangguard::HangGuard guard("the start with no map in the default map's place");
+        startWithDefaultMap();
+    }
+    EXPECT_EQ(rootText(), "NewMap");
+    EXPECT_TRUE(liveNodes().isEmpty());
+    EXPECT_TRUE(m_boxes.texts().isEmpty()) << qPrintable(m_boxes.texts().join('\n'));
+    {
+        platform::CAutoCriticalSection lock(&g_csDocument);
+        m_document->m_nodeList = {mapnodes::treeNode(NodeKind::Device, 0, 0, 1, "UPS-C", "127.0.0.4")};
+    }
+
+    {
+        hangguard::HangGuard guard("Save over no map");
+        command(ID_FILE_SAVE_MAP);
+    }
+    EXPECT_TRUE(untouched());
+    ASSERT_EQ(m_boxes.boxes().size(), 1);
+    EXPECT_EQ(m_boxes.boxes()[0].text, path + " already exists.\nDo you want to replace it?");
+    EXPECT_EQ(m_boxes.boxes()[0].style & MB_DEFMASK, MB_DEFBUTTON2);
+
+    m_boxes.answerNext(IDYES);
+    command(ID_FILE_SAVE_MAP);
+    EXPECT_FALSE(QFileInfo(path).isSymLink());
+    EXPECT_EQ(filebytes::read(path), liveMapBytes());
+}
+
+namespace {
+
+std::string nameOf(const testing::TestParamInfo<NotAMap> &info)
+{
+    switch (info.param) {
+    case NotAMap::DamagedHeader: return "DamagedHeader";
+    case NotAMap::Pipe: return "Pipe";
+    case NotAMap::LinkToZero: return "LinkToZero";
+    }
+    return {};
+}
+
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(NoMap, MapFileSafetyAtStart,
+                         testing::Values(NotAMap::DamagedHeader, NotAMap::Pipe, NotAMap::LinkToZero), nameOf);
 
 TEST_F(MapFileSafety, SaveAsksBeforeAMapNotReadFromTheFileReplacesTheDevicesInIt)
 {

@@ -156,4 +156,36 @@ TEST(AtomicFileTest, StaleTemporaryCopiesGoOthersStay)
     EXPECT_EQ(bytesOf(path), QByteArray("streamed"));
 }
 
+// In a folder others may write that lacks the sticky bit, another user can
+// put a file of theirs in the temporary copy's place before the rename: the
+// rename then puts their file in place, and the save must not report success.
+TEST(AtomicFileTest, AFileSwappedInForTheTemporaryCopyFailsTheSave)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    ASSERT_EQ(::chmod(QFile::encodeName(folder.path()).constData(), 0777), 0);
+    const QString path = folder.filePath(QStringLiteral("NewMap.mapv4"));
+    writeOld(path, 0600);
+    const QString theirs = folder.filePath(QStringLiteral("theirs"));
+    {
+        QFile file(theirs);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("their bytes");
+    }
+    ASSERT_EQ(::chown(QFile::encodeName(theirs).constData(), 65534, 65534), 0);
+
+    platform::AtomicFileWriter writer(path);
+    ASSERT_TRUE(writer.open().ok());
+    ASSERT_TRUE(writer.write("our map"));
+    const QStringList copies = QDir(folder.path()).entryList({QStringLiteral(".NewMap.mapv4.??????")}, QDir::Files | QDir::Hidden);
+    ASSERT_EQ(copies.size(), 1);
+    ASSERT_EQ(::rename(QFile::encodeName(theirs).constData(), QFile::encodeName(folder.filePath(copies[0])).constData()), 0);
+
+    const platform::AtomicFileResult result = writer.commit();
+    EXPECT_FALSE(result.ok());
+    EXPECT_EQ(result.failedAt, AtomicFileStep::Swapped);
+    EXPECT_EQ(result.error, EEXIST);
+    EXPECT_EQ(bytesOf(path), QByteArray("their bytes"));
+}
+
 } // namespace

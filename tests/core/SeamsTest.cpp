@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 #include <thread>
 
-TEST(MessageBoxDefault, PrintsTheTextAndAnswersTheFirstButton)
+TEST(MessageBoxDefault, PrintsTheTextAndAnswersTheDefaultButton)
 {
     const struct
     {
@@ -20,6 +20,10 @@ TEST(MessageBoxDefault, PrintsTheTextAndAnswersTheFirstButton)
         {MB_OKCANCEL | MB_ICONQUESTION, IDOK},
         {MB_YESNO | MB_ICONSTOP, IDYES},
         {MB_YESNOCANCEL, IDYES},
+        // A question whose default keeps what is there.
+        {MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2, IDNO},
+        {MB_YESNOCANCEL | MB_DEFBUTTON2, IDNO},
+        {MB_OKCANCEL | MB_DEFBUTTON2, IDCANCEL},
     };
     for (const auto &c : cases) {
         testing::internal::CaptureStderr();

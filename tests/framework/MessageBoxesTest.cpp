@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMessageBox>
+#include <QTest>
 #include <QTimer>
 #include <atomic>
 #include <gtest/gtest.h>
@@ -99,4 +100,35 @@ TEST_F(QtBoxesTest, AWorkerOfAQuittingProgramGetsTheDefaultAnswerWithoutABox)
     queue->clearQuit();
     EXPECT_EQ(m_answer, IDYES);
     EXPECT_FALSE(boxShown);
+}
+
+// Enter presses the default button: the first, or the second where the
+// question asks so (a box before a file is replaced keeps the file).
+TEST_F(QtBoxesTest, EnterPressesTheDefaultButton)
+{
+    const struct
+    {
+        UINT style;
+        int answer;
+    } cases[] = {
+        {MB_YESNO | MB_ICONWARNING, IDYES},
+        {MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2, IDNO},
+        {MB_YESNOCANCEL | MB_DEFBUTTON2, IDNO},
+        {MB_OKCANCEL | MB_DEFBUTTON2, IDCANCEL},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.style);
+        QTimer user;
+        user.setInterval(20);
+        QObject::connect(&user, &QTimer::timeout, [&] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                user.stop();
+                QTest::keyClick(box, Qt::Key_Return);
+            }
+        });
+        user.start();
+        EXPECT_EQ(platform::MessageBox(0, QStringLiteral("Replace it?"), QStringLiteral("Velmora"), c.style), c.answer);
+        // Nobody to ask: the same button.
+        EXPECT_EQ(platform::defaultAnswer(c.style), c.answer);
+    }
 }

@@ -8,12 +8,14 @@
 #include "platform/core/Registry.h"
 #include "platform/core/RegistryFile.h"
 #include "tests/support/FileBytes.h"
+#include "tests/support/HangGuard.h"
 #include "tests/support/MapFileBytes.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -34,11 +36,13 @@ class RecordingBoxes : public platform::MessageBoxService
 {
 public:
     QStringList texts;
-    int answer = IDOK;
-    int show(HWND, const QString &text, const QString &, UINT) override
+    QList<UINT> styles;
+    int answer = 0; // 0: the box's default button, as Enter gives
+    int show(HWND, const QString &text, const QString &, UINT style) override
     {
         texts << text;
-        return answer;
+        styles << style;
+        return answer ? answer : platform::defaultAnswer(style);
     }
 };
 
@@ -324,11 +328,12 @@ TEST_F(MapFileTest, OpeningDoesNotWaitForTheSettingsFile)
         qunsetenv("XDG_CONFIG_HOME");
 }
 
-// A map file on a disk that answers late (a pipe here): while it is read,
-// the window thread goes on with its posted work. The bytes come from a
-// call posted to the window thread, or after 3 s from another thread when
-// that call does not run meanwhile. Window messages wait for the open, in
-// their order, as they would behind an open that held the thread.
+// A map file on a disk that answers late (here a file under a lease, which
+// opens only when its holder lets it go): while it is read, the window
+// thread goes on with its posted work. The lease goes in a call posted to
+// the window thread, or after 3 s from another thread when that call does
+// not run meanwhile. Window messages wait for the open, in their order, as
+// they would behind an open that held the thread.
 TEST_F(MapFileTest, TheWindowThreadAnswersWhileAMapFileIsRead)
 {
     class Window : public platform::MessageTarget
@@ -345,42 +350,177 @@ TEST_F(MapFileTest, TheWindowThreadAnswersWhileAMapFileIsRead)
     } window;
     platform::PostMessage(window.GetSafeHwnd(), WM_USER + 1, 0, 0);
     using namespace std::chrono_literals;
-    const QByteArray bytes = header(2, 1) + deviceRecord() + deviceRecord();
-    const QByteArray fifo = QFile::encodeName(path("slow.mapv4"));
-    ASSERT_EQ(mkfifo(fifo.constData(), 0600), 0);
-    std::atomic<bool> written{false};
-    const auto give = [&] {
-        if (written.exchange(true))
-            return;
-        int fd = -1;
-        for (int tries = 0; fd < 0 && tries < 500; ++tries, std::this_thread::sleep_for(10ms))
-            fd = ::open(fifo.constData(), O_WRONLY | O_NONBLOCK);
-        ASSERT_GE(fd, 0);
-        EXPECT_EQ(::write(fd, bytes.constData(), size_t(bytes.size())), bytes.size());
-        ::close(fd);
+    writeBytes("slow.mapv4", header(2, 1) + deviceRecord() + deviceRecord());
+    // The lease's holder is told of the open by SIGIO, which would end the test.
+    const auto oldSigio = std::signal(SIGIO, SIG_IGN);
+    const int holder = ::open(QFile::encodeName(path("slow.mapv4")).constData(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::fcntl(holder, F_SETLEASE, F_WRLCK), 0);
+    std::atomic<bool> released{false};
+    const auto release = [&] {
+        if (!released.exchange(true)) {
+            EXPECT_EQ(::fcntl(holder, F_SETLEASE, F_UNLCK), 0);
+        }
     };
-    bool givenByWindowThread = false;
+    bool releasedByWindowThread = false;
     qsizetype handledWhileRead = -1;
     platform::PostCall(qApp, [&] {
-        givenByWindowThread = !written;
+        releasedByWindowThread = !released;
         handledWhileRead = window.handled.size();
         platform::PostMessage(window.GetSafeHwnd(), WM_USER + 2, 0, 0);
-        give();
+        release();
     });
     std::promise<void> readDone;
     std::thread late([&, done = readDone.get_future()] {
         if (done.wait_for(3s) == std::future_status::timeout)
-            give();
+            release();
     });
     EXPECT_TRUE(doc.ReadMapFile(path("slow.mapv4")));
     readDone.set_value();
     late.join();
+    ::close(holder);
+    std::signal(SIGIO, oldSigio);
     QCoreApplication::processEvents();
-    EXPECT_TRUE(givenByWindowThread);
+    EXPECT_TRUE(releasedByWindowThread);
     EXPECT_EQ(doc.m_nodeList.size(), 2);
     EXPECT_EQ(handledWhileRead, 0);
     QCoreApplication::processEvents();
     EXPECT_EQ(window.handled, (QList<UINT>{WM_USER + 1, WM_USER + 2}));
+}
+
+// What cannot be a map is not read: a pipe that no one writes would hold the
+// open for ever, /dev/zero would fill memory, and a file larger than any map
+// would take memory for nothing. Each is refused as a foreign file is, at
+// once; a map of the largest size still opens.
+TEST_F(MapFileTest, APipeADeviceOrAFileLargerThanAnyMapIsRefusedAtOnce)
+{
+    const QByteArray map = header(1, 1) + deviceRecord();
+    const auto sized = [&](const QString &name, qint64 size) {
+        writeBytes(name, map);
+        ASSERT_TRUE(QFile::resize(path(name), size));
+    };
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path("pipe.mapv4")).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), path("zero.mapv4")));
+    sized("huge.mapv4", kLargestMapFile + 1);
+    sized("largest.mapv4", kLargestMapFile);
+    const struct
+    {
+        const char *name;
+        bool refused;
+    } cases[] = {{"pipe.mapv4", true}, {"zero.mapv4", true}, {"huge.mapv4", true}, {"largest.mapv4", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes.texts.clear();
+        doc.m_nodeList = {device(9, 0)};
+        BOOL read = FALSE;
+        {
+            hangguard::HangGuard guard(std::string("opening ") + c.name);
+            read = doc.ReadMapFile(path(c.name));
+        }
+        EXPECT_TRUE(read);
+        EXPECT_EQ(g_strMapFilePath, path(c.name));
+        if (c.refused) {
+            EXPECT_EQ(boxes.texts, QStringList{"The Map File Format Error !"});
+            EXPECT_TRUE(doc.m_nodeList.isEmpty());
+            hangguard::HangGuard guard(std::string("counting the nodes of ") + c.name);
+            EXPECT_EQ(OrbaMap::NodeCountOfFile(path(c.name)), -1);
+        } else {
+            EXPECT_TRUE(boxes.texts.isEmpty());
+            EXPECT_EQ(doc.m_nodeList.size(), 1);
+        }
+    }
+}
+
+// A map opened through a link is kept in the file the link leads to, and
+// the link stays; a link to something other than a regular file is not
+// followed.
+TEST_F(MapFileTest, AMapOpenedThroughALinkIsSavedToTheFileItLeadsTo)
+{
+    ASSERT_TRUE(QDir(folder.path()).mkdir("maps"));
+    writeBytes("maps/site.mapv4", header(1, 1) + deviceRecord());
+    ASSERT_TRUE(QFile::link(path("maps/site.mapv4"), path("NewMap.mapv4")));
+    ASSERT_TRUE(doc.OnOpenDocument(path("NewMap.mapv4")));
+    ASSERT_EQ(doc.m_nodeList.size(), 1);
+    Node added = device(8, 3);
+    doc.m_nodeList[0].m_nId = 7;
+    doc.m_nodeList[0].m_nParentId = 3;
+    doc.m_nodeList << added;
+    doc.m_dwBackColor = 0x00FF00;
+    doc.m_nSortColumn = 2;
+    doc.m_nSortOrder = 1;
+    doc.SetModifiedFlag();
+
+    EXPECT_TRUE(doc.OnSaveDocument(path("NewMap.mapv4")));
+    EXPECT_TRUE(boxes.texts.isEmpty()) << qPrintable(boxes.texts.join('\n'));
+    QByteArray second = deviceRecord();
+    second.replace(Bytes().text("ups-7").b, Bytes().text("ups-8").b);
+    second.replace(Bytes().text("10.0.0.7").b, Bytes().text("10.0.0.8").b);
+    second.replace(Bytes().u32(7).u32(3).b, Bytes().u32(8).u32(3).b);
+    EXPECT_EQ(bytesOf("maps/site.mapv4"), header(2, 1) + deviceRecord() + second);
+    EXPECT_EQ(QFileInfo(path("NewMap.mapv4")).symLinkTarget(), path("maps/site.mapv4"));
+    EXPECT_EQ(g_strMapFilePath, path("NewMap.mapv4"));
+    QStringList names = QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    names.sort();
+    EXPECT_EQ(names, (QStringList{"NewMap.mapv4", "kttrap.log", "maps"}));
+}
+
+// A save never replaces, unasked, a file the map was not read from or
+// written to; the question's default answer, Enter's, keeps the file.
+TEST_F(MapFileTest, SaveAsksBeforeReplacingAFileTheMapWasNotReadFrom)
+{
+    const QByteArray text("Plain text, no map.\n");
+    const QByteArray twoOfMany = header(0xFFFFFFFF, 1) + deviceRecord() + deviceRecord();
+    const QByteArray empty = header(0, 1);
+    const struct
+    {
+        const char *what;
+        QByteArray bytes; // empty: a pipe
+        bool opened;      // File > Open of it first
+        QString question;
+    } cases[] = {
+        {"a text file opened as a map", text, true, "already exists.\nDo you want to replace it?"},
+        {"a pipe opened as a map", {}, true, "already exists.\nDo you want to replace it?"},
+        {"another map, its count false", twoOfMany, false, "holds another map with 2 devices and groups."},
+        {"another map without nodes", empty, false, "holds another map with 0 devices and groups."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString file = path(QStringLiteral("%1.mapv4").arg(&c - cases));
+        if (c.bytes.isEmpty()) {
+            ASSERT_EQ(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+        } else {
+            filebytes::write(file, c.bytes);
+        }
+        doc.OnNewDocument();
+        if (c.opened) {
+            ASSERT_TRUE(doc.OnOpenDocument(file));
+        }
+        doc.m_nodeList = {device(7, 3)};
+        doc.m_dwBackColor = 0x00FF00;
+        doc.m_nSortColumn = 2;
+        doc.m_nSortOrder = 1;
+        doc.m_dwListStyle = kListStyleReport;
+        boxes.texts.clear();
+        boxes.styles.clear();
+
+        boxes.answer = 0;
+        EXPECT_FALSE(doc.OnSaveDocument(file));
+        ASSERT_EQ(boxes.texts.size(), 1);
+        EXPECT_TRUE(boxes.texts[0].startsWith(file + u' ' + c.question)) << qPrintable(boxes.texts[0]);
+        EXPECT_EQ(boxes.styles[0] & MB_DEFMASK, MB_DEFBUTTON2);
+        if (c.bytes.isEmpty()) {
+            EXPECT_TRUE(QFileInfo(file).exists() && !QFileInfo(file).isFile());
+        } else {
+            EXPECT_EQ(filebytes::read(file), c.bytes);
+        }
+
+        boxes.answer = IDYES;
+        EXPECT_TRUE(doc.OnSaveDocument(file));
+        EXPECT_EQ(filebytes::read(file), header(1, 1) + deviceRecord());
+        // Now the file holds this map: the next save asks nothing.
+        EXPECT_TRUE(doc.OnSaveDocument(file));
+        EXPECT_EQ(boxes.texts.size(), 2);
+    }
 }
 
 TEST_F(MapFileTest, ForeignFileGivesTheFormatMessageAndAnEmptyMap)

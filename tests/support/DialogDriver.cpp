@@ -33,17 +33,6 @@ namespace {
 constexpr int kGraceMs = 5000;
 constexpr int kPollMs = 10;
 
-int firstButton(UINT style)
-{
-    switch (style & MB_TYPEMASK) {
-    case MB_YESNO:
-    case MB_YESNOCANCEL:
-        return IDYES;
-    default:
-        return IDOK;
-    }
-}
-
 QAbstractItemView *itemViewOf(QWidget *control)
 {
     if (auto *list = qobject_cast<CListCtrl *>(control))
@@ -124,7 +113,7 @@ int ScriptedMessageBoxes::show(HWND, const QString &text, const QString &caption
 {
     QMutexLocker lock(&m_mutex);
     m_boxes << Box{text, caption, style};
-    return m_answers.isEmpty() ? firstButton(style) : m_answers.takeFirst();
+    return m_answers.isEmpty() ? platform::defaultAnswer(style) : m_answers.takeFirst();
 }
 
 // ------------------------------------------------------------ driver

@@ -52,7 +52,7 @@ public:
     ~ScriptedMessageBoxes() override;
 
     // The answer (IDOK, IDCANCEL, IDYES, IDNO) to the next box not yet
-    // answered. A box without a queued answer gets its first button.
+    // answered. A box without a queued answer gets its default button.
     void answerNext(int answer);
     QList<Box> boxes() const;
     QStringList texts() const;

@@ -1,0 +1,46 @@
+#pragma once
+// Files read whole that must be plain files on a disk: a pipe or a device
+// in their place (a link to /dev/zero, a FIFO) is never read, so nothing
+// waits on it or fills memory from it; and the identity of a file, to tell
+// whether the file at a path is still the one read or written.
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+#include <sys/types.h>
+
+namespace platform {
+
+struct FileId
+{
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool operator==(const FileId &) const = default;
+};
+
+struct RegularFileRead
+{
+    enum class Outcome {
+        Read,
+        Unreadable, // missing, a folder, no right to read, a read error: `error`
+        NotRegular, // a pipe, a socket or a device
+        TooLarge,   // more than the limit
+    };
+    Outcome outcome = Outcome::Unreadable;
+    QByteArray bytes;
+    FileId id;     // of the file read
+    int error = 0; // errno when Unreadable
+};
+
+// Reads `path`, a link followed, when it is a regular file of at most
+// `limit` bytes.
+RegularFileRead ReadRegularFile(const QString &path, qint64 limit);
+
+// The file at `path`, a link followed; none when nothing is there.
+std::optional<FileId> FileIdOf(const QString &path);
+
+// The file a save to `path` should replace: the regular file that a link at
+// `path` leads to, else `path` itself (a link to anything else is replaced).
+QString RegularFileBehind(const QString &path);
+
+} // namespace platform
