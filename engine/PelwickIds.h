@@ -295,6 +295,16 @@ constexpr UINT IDS_LOG_ADDRESS_NOT_VALID = 61305;    // a log viewer's device te
 constexpr UINT IDS_LOG_FOLDER_NOT_ABSOLUTE = 61306;  // the log settings dialogs refuse a relative folder
 constexpr UINT IDS_LOG_PASS_NOT_ABSOLUTE = 61307;    // after the folder value: a pass that cannot run
 constexpr UINT IDS_LOG_PASS_NO_FOLDER = 61308;       // after the folder value: a pass that cannot run
+constexpr UINT IDS_LOG_ROWS_BAD_DATE = 61309;        // %1: rows of a page passed over for their dates
+// Why a page could not be merged into its kept file.
+constexpr UINT IDS_MERGE_NO_PAGE_KIND = 61310;
+constexpr UINT IDS_MERGE_KEPT_ENDS_UNDATED = 61311;
+constexpr UINT IDS_MERGE_KEPT_HEADER_AFTER_ROWS = 61312;
+constexpr UINT IDS_MERGE_PAGE_ENDS_EARLY = 61313;
+constexpr UINT IDS_MERGE_PAGE_NO_HEADER = 61314;
+constexpr UINT IDS_MERGE_PAGE_CUT_SHORT = 61315;
+// The framework's prompt for a changed document without a file.
+constexpr UINT IDS_NO_FILE_TO_SAVE_IN = 61316;      // "%1 has no file to be saved in."
 
 // ---- Commands that no menu of resources/menus carries
 
