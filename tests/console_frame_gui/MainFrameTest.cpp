@@ -432,6 +432,9 @@ TEST_F(MainFrame, ToolbarPromptsShowWholeAndGiveThePanesBack)
     const auto promptReadWhole = [&] {
         return message->fontMetrics().horizontalAdvance(prompt) <= message->contentsRect().width();
     };
+    // Whatever the pointer of earlier tests rests on is left first.
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(frame()->GetToolBar(), &leave);
     ASSERT_EQ(settled(), "Ready");
     EXPECT_LT(message->width(), message->fontMetrics().horizontalAdvance(prompt)) << "the first size leaves no room";
 
@@ -441,7 +444,6 @@ TEST_F(MainFrame, ToolbarPromptsShowWholeAndGiveThePanesBack)
     for (int pane = 1; pane < status->GetCount(); ++pane)
         EXPECT_FALSE(status->paneLabel(pane)->isVisible()) << pane;
 
-    QEvent leave(QEvent::Leave);
     QCoreApplication::sendEvent(frame()->GetToolBar(), &leave);
     ASSERT_EQ(settled(), "Ready");
     for (int pane = 1; pane < status->GetCount(); ++pane)
