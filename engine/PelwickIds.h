@@ -305,6 +305,10 @@ constexpr UINT IDS_MERGE_PAGE_NO_HEADER = 61314;
 constexpr UINT IDS_MERGE_PAGE_CUT_SHORT = 61315;
 // The framework's prompt for a changed document without a file.
 constexpr UINT IDS_NO_FILE_TO_SAVE_IN = 61316;      // "%1 has no file to be saved in."
+// Why the mail server's certificate was refused, after "SSL problem".
+constexpr UINT IDS_TLS_NOT_TRUSTED = 61317;
+constexpr UINT IDS_TLS_NAME_MISMATCH = 61318;
+constexpr UINT IDS_TLS_EXPIRED = 61319;
 
 // ---- Commands that no menu of resources/menus carries
 
