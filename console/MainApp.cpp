@@ -79,6 +79,8 @@ BOOL CMainApp::InitInstance()
 {
     // Texts come from "0404.Dll" or "0804.Dll" beside the program when one is there.
     LoadLanguageLibrary(platform::programFolder());
+    static_assert(framework::AFX_IDP_NO_FILE_TO_SAVE == IDS_NO_FILE_TO_SAVE_IN);
+    framework::AfxSetStringLoader(&LoadLangString);
     initv3MP_1();
 
     // Only one copy may own the trap port; a second one shows the running

@@ -152,7 +152,7 @@ LogCollector::PageOutcome LogCollector::servePage(const QString &address, const 
         WriteSystemLog(address, u':' + pageName + QStringLiteral(": ") + merge.detail, kSysLogPageText, 0);
     } else if (merge.rowsWithBadDate > 0) {
         WriteSystemLog(address,
-                       u':' + pageName + QStringLiteral(": %1 rows with impossible or future dates passed over").arg(merge.rowsWithBadDate),
+                       u':' + pageName + QStringLiteral(": ") + LoadLangString(IDS_LOG_ROWS_BAD_DATE).arg(merge.rowsWithBadDate),
                        kSysLogPageText, 0);
     }
     if (!merge.ok() && isFullDisk(merge.error)) {

@@ -6,6 +6,8 @@
 #include "devlogs/LogRowFields.h"
 #include "devlogs/LogRowLayout.h"
 #include "engine/AppGlobals.h"
+#include "engine/LangString.h"
+#include "engine/PelwickIds.h"
 #include "platform/core/AnsiCodePage.h"
 #include "platform/core/AtomicFile.h"
 #include "platform/core/CriticalSection.h"
@@ -223,7 +225,7 @@ LogMergeResult MergeLogCsv(LogVariant variant, const QString &downloaded, const 
 {
     const std::optional<LogPageKind> kind = pageKindOf(QFileInfo(downloaded).fileName());
     if (!kind)
-        return failure(LogMergeOutcome::NoPageKind, QStringLiteral("the page file names no log page"));
+        return failure(LogMergeOutcome::NoPageKind, LoadLangString(IDS_MERGE_NO_PAGE_KIND));
     platform::CAutoCriticalSection lock(&g_csCsvMerge[indexOf(*kind)]);
 
     std::unique_ptr<std::FILE, FileCloser> page(std::fopen(downloaded.toLocal8Bit().constData(), "rbe"));
@@ -251,9 +253,9 @@ LogMergeResult MergeLogCsv(LogVariant variant, const QString &downloaded, const 
         if (!tail.lastRow.isEmpty())
             last = stampOf(tail.lastRow).moment();
         else if (tail.walkStoppedAt < 0)
-            return failure(LogMergeOutcome::BadKeptLine, QStringLiteral("the kept file ends with rows that have no valid date"));
+            return failure(LogMergeOutcome::BadKeptLine, LoadLangString(IDS_MERGE_KEPT_ENDS_UNDATED));
         else if (tail.walkStoppedAt > 0 && holdsRowsBefore(kept, tail.walkStoppedAt))
-            return failure(LogMergeOutcome::BadKeptLine, QStringLiteral("the kept file holds a header line after its rows"));
+            return failure(LogMergeOutcome::BadKeptLine, LoadLangString(IDS_MERGE_KEPT_HEADER_AFTER_ROWS));
         else
             startOver = tail.skippedOnlyEpochRows;
     }
@@ -263,19 +265,19 @@ LogMergeResult MergeLogCsv(LogVariant variant, const QString &downloaded, const 
     LineReader reader(page.get());
     QByteArray first, second, third;
     if (!reader.next(first) || !reader.next(second))
-        return failure(LogMergeOutcome::NotALogPage, QStringLiteral("the page ends before its header"));
+        return failure(LogMergeOutcome::NotALogPage, LoadLangString(IDS_MERGE_PAGE_ENDS_EARLY));
     LogRowContext context;
     context.variant = variant;
     context.kind = *kind;
     const bool events = *kind == LogPageKind::Event || *kind == LogPageKind::Agent;
     if (events) {
         if (!second.contains("Date"))
-            return failure(LogMergeOutcome::NotALogPage, QStringLiteral("the page has no log header"));
+            return failure(LogMergeOutcome::NotALogPage, LoadLangString(IDS_MERGE_PAGE_NO_HEADER));
     } else {
         if (!reader.next(third))
-            return failure(LogMergeOutcome::NotALogPage, QStringLiteral("the page ends before its header"));
+            return failure(LogMergeOutcome::NotALogPage, LoadLangString(IDS_MERGE_PAGE_ENDS_EARLY));
         if (!second.contains("Date") && !third.contains("Date"))
-            return failure(LogMergeOutcome::NotALogPage, QStringLiteral("the page has no log header"));
+            return failure(LogMergeOutcome::NotALogPage, LoadLangString(IDS_MERGE_PAGE_NO_HEADER));
         context.fahrenheit = holdsFahrenheit(second);
         if (variant == LogVariant::Adapter) {
             detectLogColumns(second, context.columns);
@@ -315,7 +317,7 @@ LogMergeResult MergeLogCsv(LogVariant variant, const QString &downloaded, const 
         ++result.rowsWritten;
     }
     if (written && reader.failed())
-        return failure(LogMergeOutcome::PageUnreadable, QStringLiteral("the page could not be read to its end"), EIO);
+        return failure(LogMergeOutcome::PageUnreadable, LoadLangString(IDS_MERGE_PAGE_CUT_SHORT), EIO);
     if (!written || !writer.commit())
         return failure(LogMergeOutcome::WriteFailed, errorText(writer.error()), writer.error());
     return result;

@@ -1,6 +1,7 @@
 #include "engine/AddDeviceProcedure.h"
 
 #include "engine/AppGlobals.h"
+#include "engine/ConsoleHelpers.h"
 #include "engine/LangString.h"
 #include "engine/ModelCode.h"
 #include "engine/OrbaMap.h"
@@ -20,12 +21,6 @@ QString faultText(const QString &address, UINT reason)
 QString v3FaultText(const QString &address, const char *reason)
 {
     return QStringLiteral("Configuration Fault: ") + address + QString::fromLatin1(reason);
-}
-
-QString localAddress()
-{
-    platform::CAutoCriticalSection lock(&g_csSnmp);
-    return g_strLocalAddress;
 }
 
 } // namespace
@@ -75,7 +70,7 @@ AddOutcome SnmpV3AddRun::Add(const Node &original)
 
     m_block = SnmpV3BlockOf(*candidate.m_access);
 
-    const QString local = localAddress();
+    const QString local = LocalAddressToward(address);
     const QByteArray deviceText = address.toLatin1();
     const char *devices[] = {deviceText.constData()};
     BYTE result[kConfigResultSize] = {};

@@ -6,6 +6,7 @@
 #include "platform/core/AddressText.h"
 #include "platform/core/LocalAddresses.h"
 #include "platform/core/MessageBoxService.h"
+#include "platform/core/RouteSource.h"
 
 #include <algorithm>
 
@@ -72,6 +73,19 @@ BOOL CollectLocalAddresses(QString &address)
     // must not wait with it.
     platform::MessageBox(0, LoadLangString(IDS_NO_HOST_INFORMATION), kAppName, MB_OK | MB_ICONSTOP);
     return FALSE;
+}
+
+QString LocalAddressToward(const QString &device)
+{
+    // With two networks, only the address on the device's own network is
+    // one that its traps can reach.
+    if (const std::optional<QString> source = platform::sourceAddressToward(device)) {
+        for (const platform::InterfaceAddress &entry : platform::interfaceAddresses())
+            if (entry.up && !entry.loopbackInterface && entry.address == *source)
+                return *source;
+    }
+    platform::CAutoCriticalSection lock(&g_csSnmp);
+    return g_strLocalAddress;
 }
 
 BOOL CompareIPv6Address(const QString &a, const QString &b)

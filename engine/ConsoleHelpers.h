@@ -20,6 +20,13 @@ int GetWindowsVersionClass();
 // table kept, when the machine has no IPv4 address at all.
 BOOL CollectLocalAddresses(QString &address);
 
+// This computer's address as the device at `device` sees it: the source the
+// system picks on its route there, when that route leaves through a network
+// interface. g_strLocalAddress when there is no route, or when the device is
+// reached inside this computer (a loopback address). Takes the SNMP request
+// lock.
+QString LocalAddressToward(const QString &device);
+
 // Whether both texts parse as IPv6 addresses with the same 16 bytes.
 BOOL CompareIPv6Address(const QString &a, const QString &b);
 // Whether two address texts name one device: equal texts, or one IPv6

@@ -300,15 +300,29 @@ constexpr UINT IDS_REGISTRY_FAIL = 60615;            // "Registry Fail !"
 constexpr UINT IDS_TEST_SEVERITY = 60618;            // "<Normal>"
 constexpr UINT IDS_STATUS_NORMAL = 60621;            // "Normal"
 constexpr UINT IDS_SMTP_PORT = 60983;                // "SMTP port:"
-constexpr UINT IDS_MAIL_LOGIN_NEEDS_TLS = 60984;     // the server gave no TLS, so no login was sent
-constexpr UINT IDS_MAIL_SENT_IN_CLEAR = 60985;       // an authenticated setup ended on a kit without TLS
-constexpr UINT IDS_EVENTS_NOT_MAILED = 60986;        // %1: events dropped from a full mail path
-constexpr UINT IDS_EVENTS_NOT_TEXTED = 60987;        // %1: events dropped from a full SMS path
-constexpr UINT IDS_EVENT_SMS_FAILED = 60988;         // after the phone number
-constexpr UINT IDS_LOG_ADDRESS_NOT_VALID = 60989;    // a log viewer's device text that is no address
-constexpr UINT IDS_LOG_FOLDER_NOT_ABSOLUTE = 60990;  // the log settings dialogs refuse a relative folder
-constexpr UINT IDS_LOG_PASS_NOT_ABSOLUTE = 60991;    // after the folder value: a pass that cannot run
-constexpr UINT IDS_LOG_PASS_NO_FOLDER = 60992;       // after the folder value: a pass that cannot run
+constexpr UINT IDS_MAIL_LOGIN_NEEDS_TLS = 61300;     // the server gave no TLS, so no login was sent
+constexpr UINT IDS_MAIL_SENT_IN_CLEAR = 61301;       // an authenticated setup ended on a kit without TLS
+constexpr UINT IDS_EVENTS_NOT_MAILED = 61302;        // %1: events dropped from a full mail path
+constexpr UINT IDS_EVENTS_NOT_TEXTED = 61303;        // %1: events dropped from a full SMS path
+constexpr UINT IDS_EVENT_SMS_FAILED = 61304;         // after the phone number
+constexpr UINT IDS_LOG_ADDRESS_NOT_VALID = 61305;    // a log viewer's device text that is no address
+constexpr UINT IDS_LOG_FOLDER_NOT_ABSOLUTE = 61306;  // the log settings dialogs refuse a relative folder
+constexpr UINT IDS_LOG_PASS_NOT_ABSOLUTE = 61307;    // after the folder value: a pass that cannot run
+constexpr UINT IDS_LOG_PASS_NO_FOLDER = 61308;       // after the folder value: a pass that cannot run
+constexpr UINT IDS_LOG_ROWS_BAD_DATE = 61309;        // %1: rows of a page passed over for their dates
+// Why a page could not be merged into its kept file.
+constexpr UINT IDS_MERGE_NO_PAGE_KIND = 61310;
+constexpr UINT IDS_MERGE_KEPT_ENDS_UNDATED = 61311;
+constexpr UINT IDS_MERGE_KEPT_HEADER_AFTER_ROWS = 61312;
+constexpr UINT IDS_MERGE_PAGE_ENDS_EARLY = 61313;
+constexpr UINT IDS_MERGE_PAGE_NO_HEADER = 61314;
+constexpr UINT IDS_MERGE_PAGE_CUT_SHORT = 61315;
+// The framework's prompt for a changed document without a file.
+constexpr UINT IDS_NO_FILE_TO_SAVE_IN = 61316;      // "%1 has no file to be saved in."
+// Why the mail server's certificate was refused, after "SSL problem".
+constexpr UINT IDS_TLS_NOT_TRUSTED = 61317;
+constexpr UINT IDS_TLS_NAME_MISMATCH = 61318;
+constexpr UINT IDS_TLS_EXPIRED = 61319;
 
 // ---- Commands that no menu of resources/menus carries
 

@@ -2,6 +2,7 @@
 
 #include "engine/SystemLog.h"
 #include "engine/AppGlobals.h"
+#include "engine/ConsoleHelpers.h"
 #include "engine/LangString.h"
 #include "engine/ModelCode.h"
 #include "engine/OrbaMap.h"
@@ -51,12 +52,6 @@ IpStatus watchedDevice(const Node &node)
     device.m_product = node.m_product;
     device.m_access = node.m_access;
     return device;
-}
-
-QString localAddress()
-{
-    platform::CAutoCriticalSection lock(&g_csSnmp);
-    return g_strLocalAddress;
 }
 
 } // namespace
@@ -194,7 +189,7 @@ void Poller::updateFirmware(const IpStatus &device, const QString &firmware)
 void Poller::checkTrapTable(const IpStatus &device)
 {
     const bool tableLost = GetTrapTableStateFromTrapLog(device.m_strIP) == kStateLost;
-    const QString local = localAddress();
+    const QString local = LocalAddressToward(device.m_strIP);
     const QString lostText = LoadLangString(IDS_TABLE_LOSE) + local + LoadLangString(IDS_TABLE_SUFFIX);
     const QString restoredText = LoadLangString(IDS_TABLE_RECOVER) + local + LoadLangString(IDS_TABLE_SUFFIX);
 

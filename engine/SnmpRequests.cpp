@@ -3,6 +3,7 @@
 #include "engine/AppGlobals.h"
 #include "engine/LangString.h"
 #include "engine/Ber.h"
+#include "engine/ConsoleHelpers.h"
 #include "engine/PelwickIds.h"
 #include "engine/SnmpMessage.h"
 #include "engine/SnmpPacketTrace.h"
@@ -327,7 +328,7 @@ int checkTable(const QString &address, const QString &community, const QString &
     if (fault != Fault::None)
         return 0;
     const ReceiverColumns columns = classColumns(modelCode);
-    const QString local = g_strLocalAddress;
+    const QString local = LocalAddressToward(address);
     in_addr localV4{};
     const bool localIsV4 = inet_pton(AF_INET, local.toLatin1().constData(), &localV4) == 1;
 
@@ -390,7 +391,7 @@ int registerReceiver(const QString &firmware, const QString &address, const QStr
     if (row < 1 || row > 8)
         return 0;
     const uint8_t index = uint8_t(row);
-    const QString local = g_strLocalAddress;
+    const QString local = LocalAddressToward(address);
 
     // Working columns: the default class's, with Tervalon's and Tervalon II's
     // own address and severity columns.

@@ -17,8 +17,8 @@ QString SnmpGetStorageFirmware(const QString &address, const QString &community,
 QString SnmpGetStorageMac(const QString &address, const QString &community, int versionKind);
 QString SnmpGetStorageStatus(const QString &address, const QString &community, int versionKind);
 
-// 1 when this computer (g_strLocalAddress) is registered in the device's trap
-// receiver table. `outRow`, when given: 0 = no row answered, -1 = the table
+// 1 when this computer (its address toward the device, LocalAddressToward) is
+// registered in the device's trap receiver table. `outRow`, when given: 0 = no row answered, -1 = the table
 // is full, 1 to 8 = a free row or this computer's row without type 2.
 int IsOnTrapRecvTable(const QString &address, const QString &readCommunity, const QString &modelCode,
                       int versionKind, int32_t *outRow = nullptr);

@@ -54,12 +54,54 @@ QString laterKitFailure(const MailOutcome &outcome)
 
 // With a login asked for, the operator learns when the server gave no TLS
 // for it, and when the mail itself went out in clear.
-void logEncryption(const QString &receiver, const MailOutcome &outcome)
+QStringList encryptionNotes(const MailOutcome &outcome)
 {
+    QStringList notes;
     if (outcome.ntlmKitError == SmtpError::LoginNeedsTls)
-        WriteSystemLog(receiver, LoadLangString(IDS_MAIL_LOGIN_NEEDS_TLS), kSysLogPageText, 0);
+        notes << LoadLangString(IDS_MAIL_LOGIN_NEEDS_TLS);
     if (outcome.sent() && outcome.sentInClear)
-        WriteSystemLog(receiver, LoadLangString(IDS_MAIL_SENT_IN_CLEAR), kSysLogPageText, 0);
+        notes << LoadLangString(IDS_MAIL_SENT_IN_CLEAR);
+    return notes;
+}
+
+void logEncryption(const QString &receiver, const QStringList &notes)
+{
+    for (const QString &note : notes)
+        WriteSystemLog(receiver, note, kSysLogPageText, 0);
+}
+
+// The notes under a box's text, each on its own line.
+QString withNotes(QString text, const QStringList &notes)
+{
+    for (const QString &note : notes)
+        text += u'\n' + note.trimmed();
+    return text;
+}
+
+// The first kit's error in words, and why the server's certificate was
+// refused when that is known.
+struct FirstKitFailure
+{
+    QString error;
+    QString reason;
+};
+
+FirstKitFailure firstKitFailure(const ECSmtp &error)
+{
+    FirstKitFailure failure{TranslateSmtpError(QString::fromLatin1(error.DescribeError())), {}};
+    switch (error.CertificateProblem()) {
+    case TlsCertificateProblem::NotTrusted: failure.reason = LoadLangString(IDS_TLS_NOT_TRUSTED); break;
+    case TlsCertificateProblem::NameMismatch: failure.reason = LoadLangString(IDS_TLS_NAME_MISMATCH); break;
+    case TlsCertificateProblem::Expired: failure.reason = LoadLangString(IDS_TLS_EXPIRED); break;
+    case TlsCertificateProblem::None: break;
+    }
+    return failure;
+}
+
+// The error, then the reason after one space: one system.log line.
+QString logLine(const QString &error, const QString &reason)
+{
+    return reason.isEmpty() ? error : error + u' ' + reason;
 }
 
 } // namespace
@@ -230,12 +272,12 @@ void SendEventThread::SendEventMail(const TrapSet &event)
                           ComposeEventMailSubject(receiver.m_strSubject, event), ComposeEventMailBody(event)};
         const MailOutcome outcome = SendMailCascade(kit, job, &ReadNtlmLogin);
         if (kit.authenticate)
-            logEncryption(receiver.m_strAddress, outcome);
+            logEncryption(receiver.m_strAddress, encryptionNotes(outcome));
         if (outcome.step == MailStep::FirstKitSent) {
             WriteSystemLog(receiver.m_strAddress, QString(), kSysLogTestMailSent, 0);
         } else if (outcome.step == MailStep::FirstKitFailed) {
-            WriteSystemLog(receiver.m_strAddress, TranslateSmtpError(QString::fromLatin1(outcome.firstKitError.DescribeError())),
-                           kSysLogPageText, 0);
+            const FirstKitFailure failure = firstKitFailure(outcome.firstKitError);
+            WriteSystemLog(receiver.m_strAddress, logLine(failure.error, failure.reason), kSysLogPageText, 0);
         } else if (!outcome.sent()) {
             // Every failure is logged, and the next receiver is still tried.
             WriteSystemLog(receiver.m_strAddress, laterKitFailure(outcome), kSysLogPageText, 0);
@@ -258,26 +300,32 @@ void SendEventThread::SendTestMail(const TestMailRequest &request)
         return done();
     const MailJob job{MailKind::Test, request.receiver, request.subject, TestMailBody()};
     const MailOutcome outcome = SendMailCascade(mailSettings(settings), job, &ReadNtlmLogin);
-    if (settings.authentication)
-        logEncryption(request.receiver, outcome);
+    // The box tells what system.log tells: a test that went out without the
+    // login or in clear is no plain success.
+    const QStringList notes = settings.authentication ? encryptionNotes(outcome) : QStringList();
+    logEncryption(request.receiver, notes);
+    const UINT sentIcon = notes.isEmpty() ? MB_ICONINFORMATION : MB_ICONWARNING;
     const QString sent = LoadLangString(IDS_SYSLOG_TEST_MAIL_SENT);
     switch (outcome.step) {
     case MailStep::FirstKitSent:
         WriteSystemLog(QString(), QString(), kSysLogTestMailSent, 0);
-        ShowMessage(sent + QStringLiteral("!!"), MB_ICONINFORMATION);
+        ShowMessage(withNotes(sent + QStringLiteral("!!"), notes), sentIcon);
         break;
     case MailStep::FirstKitFailed: {
-        const QString text = TranslateSmtpError(QString::fromLatin1(outcome.firstKitError.DescribeError()));
-        WriteSystemLog(LoadLangString(IDS_MAIL_SEND_FAILED), text + QStringLiteral("!!"), kSysLogPageText, 0);
-        ShowMessage(text, MB_ICONINFORMATION);
+        const FirstKitFailure failure = firstKitFailure(outcome.firstKitError);
+        WriteSystemLog(LoadLangString(IDS_MAIL_SEND_FAILED), logLine(failure.error + QStringLiteral("!!"), failure.reason),
+                       kSysLogPageText, 0);
+        ShowMessage(failure.reason.isEmpty() ? failure.error : failure.error + u'\n' + failure.reason, MB_ICONINFORMATION);
         break;
     }
-    case MailStep::NtlmKitSent: ShowMessage(sent + QStringLiteral("!"), MB_ICONINFORMATION); break;
+    case MailStep::NtlmKitSent: ShowMessage(withNotes(sent + QStringLiteral("!"), notes), sentIcon); break;
     case MailStep::NtlmLoginUnavailable: break;
-    case MailStep::PlainKitSent: ShowMessage(sent, MB_ICONINFORMATION); break;
-    case MailStep::PlainKitConnectFailed: ShowMessage(LoadLangString(IDS_MAIL_CONNECT_FAILED), MB_ICONERROR); break;
+    case MailStep::PlainKitSent: ShowMessage(withNotes(sent, notes), sentIcon); break;
+    case MailStep::PlainKitConnectFailed:
+        ShowMessage(withNotes(LoadLangString(IDS_MAIL_CONNECT_FAILED), notes), MB_ICONERROR);
+        break;
     case MailStep::PlainKitSendFailed:
-        ShowMessage(LoadLangString(IDS_MAIL_SEND_FAILED) + outcome.plainKitResponse, MB_ICONERROR);
+        ShowMessage(withNotes(LoadLangString(IDS_MAIL_SEND_FAILED) + outcome.plainKitResponse, notes), MB_ICONERROR);
         break;
     }
     done();

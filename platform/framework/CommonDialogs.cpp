@@ -5,22 +5,28 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace framework {
 
 namespace {
 
-// "Name|*.a;*.b|All|*.*||" as Qt's "Name (*.a *.b);;All (*.*)".
+// "Name|*.a;*.b|All|*.*||" as Qt's "Name (*.a *.b);;All (*.*)". A name that
+// shows its patterns already, "Name(*.a;*.b)", has them once: Qt shows and
+// takes the patterns of the last parentheses.
 QString qtFilter(const QString &filter)
 {
+    static const QRegularExpression shownPatterns(QStringLiteral(R"(\s*\([^()]*\)\s*$)"));
     const QStringList parts = filter.split(QLatin1Char('|'));
     QStringList entries;
     for (int i = 0; i + 1 < parts.size(); i += 2) {
         if (parts.at(i).isEmpty())
             break;
+        QString name = parts.at(i);
+        name.remove(shownPatterns);
         QString patterns = parts.at(i + 1);
         patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
-        entries << QStringLiteral("%1 (%2)").arg(parts.at(i), patterns);
+        entries << QStringLiteral("%1 (%2)").arg(name, patterns);
     }
     return entries.join(QStringLiteral(";;"));
 }

@@ -93,7 +93,7 @@ BOOL CDocument::SaveModified()
         return FALSE;
     case IDYES:
         if (m_strPathName.isEmpty()) {
-            AfxMessageBox(QStringLiteral("%1 has no file to be saved in.").arg(name), MB_ICONEXCLAMATION);
+            AfxMessageBox(AfxLoadString(AFX_IDP_NO_FILE_TO_SAVE).arg(name), MB_ICONEXCLAMATION);
             return FALSE;
         }
         return OnSaveDocument(m_strPathName);

@@ -7,6 +7,7 @@
 #include "platform/framework/WinApp.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -80,7 +81,17 @@ void CFrameWnd::SetMessageText(const QString &text)
 
 void CFrameWnd::showPrompt(UINT id)
 {
-    SetMessageText(id ? GetMessageString(id) : QString());
+    const QString text = id ? GetMessageString(id) : QString();
+    QMainWindow *window = GetMainWindow();
+    CStatusBar *bar = window ? window->findChild<CStatusBar *>() : nullptr;
+    if (QLabel *pane = bar ? bar->paneLabel(0) : nullptr) {
+        // A command's prompt that the message pane cannot hold takes the
+        // whole bar while it shows, as Windows shows menu help; the idle
+        // text gives the other panes back.
+        const bool command = id != 0 && id != AFX_IDS_IDLEMESSAGE;
+        bar->SetSimple(command && (bar->IsSimple() || pane->fontMetrics().horizontalAdvance(text) > pane->contentsRect().width()));
+    }
+    SetMessageText(text);
 }
 
 void CFrameWnd::showPromptOf(HWND frame, UINT id)

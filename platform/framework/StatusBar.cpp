@@ -17,6 +17,7 @@ BOOL CStatusBar::SetIndicators(const UINT *ids, int count)
     for (Pane &pane : m_panes)
         delete pane.label;
     m_panes.clear();
+    m_simple = false;
     for (int i = 0; i < count; ++i) {
         Pane pane;
         pane.id = ids[i];
@@ -89,6 +90,13 @@ BOOL CStatusBar::SetPaneText(int index, const QString &text, BOOL)
 QString CStatusBar::GetPaneText(int index) const
 {
     return (index >= 0 && index < m_panes.size()) ? m_panes[index].label->text() : QString();
+}
+
+void CStatusBar::SetSimple(BOOL simple)
+{
+    m_simple = simple;
+    for (const Pane &pane : std::as_const(m_panes))
+        pane.label->setVisible(!m_simple || pane.id == ID_SEPARATOR);
 }
 
 QLabel *CStatusBar::paneLabel(int index) const

@@ -29,6 +29,11 @@ public:
     BOOL SetPaneText(int index, const QString &text, BOOL update = TRUE);
     QString GetPaneText(int index) const;
 
+    // Simple mode: the message pane alone, over the whole bar; the other
+    // panes keep their texts for when it ends.
+    void SetSimple(BOOL simple);
+    BOOL IsSimple() const { return m_simple; }
+
     QLabel *paneLabel(int index) const;
 
 private:
@@ -43,4 +48,5 @@ private:
 
     QHBoxLayout *m_layout;
     QVector<Pane> m_panes;
+    bool m_simple = false;
 };

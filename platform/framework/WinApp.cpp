@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QTimer>
 #include <QWidget>
+#include <atomic>
 #include <memory>
 
 namespace framework {
@@ -113,6 +114,21 @@ int AfxMessageBox(const QString &text, UINT type)
 {
     const HWND owner = AfxGetMainWnd() ? AfxGetMainWnd()->GetSafeHwnd() : 0;
     return platform::MessageBox(owner, text, theApplication ? theApplication->m_pszAppName : QString(), type);
+}
+
+namespace {
+std::atomic<StringLoader> stringLoader{nullptr};
+} // namespace
+
+void AfxSetStringLoader(StringLoader loader)
+{
+    stringLoader = loader;
+}
+
+QString AfxLoadString(UINT id)
+{
+    const StringLoader loader = stringLoader;
+    return loader ? loader(id) : QString();
 }
 
 int AfxWinMain(int argc, char **argv)

@@ -49,6 +49,14 @@ CWnd *AfxGetMainWnd();
 // The application's message box: the caption is the application's name.
 int AfxMessageBox(const QString &text, UINT type = MB_OK);
 
+// The framework's own prompts are texts of the program's string table, by
+// these ids, read through the loader the program gives at start.
+constexpr UINT AFX_IDP_NO_FILE_TO_SAVE = 61316; // %1: the document's title
+using StringLoader = QString (*)(UINT id);
+void AfxSetStringLoader(StringLoader loader);
+// The text of `id`; empty while the program has given no loader.
+QString AfxLoadString(UINT id);
+
 // The program's entry: a Qt application (unless one exists), the Qt message
 // boxes and key handling, then the application object's life.
 int AfxWinMain(int argc, char **argv);

@@ -109,7 +109,7 @@ ECSmtp CSmtp::Send() const
         error = session.send(message);
     if (error == SmtpError::None)
         session.quit();
-    return ECSmtp(error);
+    return ECSmtp(error, error == SmtpError::TlsFailed ? session.certificateProblem() : TlsCertificateProblem::None);
 }
 
 } // namespace platform

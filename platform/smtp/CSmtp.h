@@ -15,9 +15,14 @@ class ECSmtp
 {
 public:
     explicit ECSmtp(int code = 0) : m_code(code) {}
-    explicit ECSmtp(SmtpError error) : m_code(int(error)) {}
+    explicit ECSmtp(SmtpError error, TlsCertificateProblem problem = TlsCertificateProblem::None)
+        : m_code(int(error)), m_certificateProblem(problem)
+    {
+    }
 
     int GetErrorNum() const { return m_code; }
+    // With "SSL problem": why the server's certificate was refused.
+    TlsCertificateProblem CertificateProblem() const { return m_certificateProblem; }
     bool IsError() const { return m_code != 0; }
     // The code's English text, or one of the markers "NTLM" (try the NTLM
     // kit) and "OLD" (try the plain kit); empty for 0.
@@ -25,6 +30,7 @@ public:
 
 private:
     int m_code;
+    TlsCertificateProblem m_certificateProblem = TlsCertificateProblem::None;
 };
 
 class CSmtp

@@ -44,4 +44,12 @@ enum class SmtpError : int {
     LoginNeedsTls = 1001,        // AUTH offered on a connection without TLS: the login is not given
 };
 
+// Why the server's certificate was refused: what the operator can mend.
+enum class TlsCertificateProblem {
+    None,          // refused for another reason, or not refused
+    NotTrusted,    // no trusted authority vouches for it
+    NameMismatch,  // made out to another name or address than the server's
+    Expired,
+};
+
 } // namespace platform

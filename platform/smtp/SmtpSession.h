@@ -76,6 +76,8 @@ public:
     bool isOpen() const { return m_open; }
     // Whether the dialogue runs under TLS (from the connect or by STARTTLS).
     bool isEncrypted() const { return m_transport.isTls(); }
+    // Why TLS was refused, when open() gave TlsFailed for the certificate.
+    TlsCertificateProblem certificateProblem() const { return m_transport.certificateProblem(); }
     // The last reply the server gave; empty before the first.
     const SmtpReply &lastReply() const { return m_lastReply; }
 

@@ -23,6 +23,24 @@ bool isAddressLiteral(const QByteArray &host)
     return inet_pton(AF_INET, host.constData(), bytes) == 1 || inet_pton(AF_INET6, host.constData(), bytes) == 1;
 }
 
+TlsCertificateProblem problemOf(long verifyResult)
+{
+    switch (verifyResult) {
+    case X509_V_OK: return TlsCertificateProblem::None;
+    case X509_V_ERR_HOSTNAME_MISMATCH:
+    case X509_V_ERR_IP_ADDRESS_MISMATCH: return TlsCertificateProblem::NameMismatch;
+    case X509_V_ERR_CERT_HAS_EXPIRED: return TlsCertificateProblem::Expired;
+    case X509_V_ERR_DEPTH_ZERO_SELF_SIGNED_CERT:
+    case X509_V_ERR_SELF_SIGNED_CERT_IN_CHAIN:
+    case X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT:
+    case X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT_LOCALLY:
+    case X509_V_ERR_UNABLE_TO_VERIFY_LEAF_SIGNATURE:
+    case X509_V_ERR_CERT_UNTRUSTED:
+    case X509_V_ERR_CERT_REJECTED: return TlsCertificateProblem::NotTrusted;
+    default: return TlsCertificateProblem::None;
+    }
+}
+
 struct AddrInfoFree
 {
     void operator()(addrinfo *info) const { freeaddrinfo(info); }
@@ -99,6 +117,7 @@ SmtpError SmtpTransport::connect(const QByteArray &host, uint16_t port, SmtpDead
 
 SmtpError SmtpTransport::startTls(const QByteArray &host, SmtpDeadline deadline)
 {
+    m_certificateProblem = TlsCertificateProblem::None;
     auto tls = std::make_unique<Tls>();
     tls->context = SSL_CTX_new(TLS_client_method());
     if (!tls->context || !SSL_CTX_set_min_proto_version(tls->context, TLS1_2_VERSION)
@@ -129,6 +148,7 @@ SmtpError SmtpTransport::startTls(const QByteArray &host, SmtpDeadline deadline)
     int result = 0;
     const SmtpError error = driveTls([&] { return SSL_do_handshake(m_tls->ssl); }, result, deadline);
     if (error != SmtpError::None || SSL_get_verify_result(m_tls->ssl) != X509_V_OK) {
+        m_certificateProblem = problemOf(SSL_get_verify_result(m_tls->ssl));
         m_tls.reset();
         return SmtpError::TlsFailed;
     }

@@ -32,6 +32,8 @@ public:
     // a name or an address. Any failure is TlsFailed.
     SmtpError startTls(const QByteArray &host, SmtpDeadline deadline);
     bool isTls() const;
+    // Why the last startTls refused the server's certificate.
+    TlsCertificateProblem certificateProblem() const { return m_certificateProblem; }
 
     SmtpError write(const QByteArray &data, SmtpDeadline deadline);
     // Appends at most `limit` bytes, at least one. ConnectionClosed when the
@@ -52,6 +54,7 @@ private:
 
     int m_fd = -1;
     std::unique_ptr<Tls> m_tls;
+    TlsCertificateProblem m_certificateProblem = TlsCertificateProblem::None;
 };
 
 } // namespace platform

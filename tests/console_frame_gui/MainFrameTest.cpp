@@ -3,6 +3,7 @@
 // of the notification thread's messages.
 #include "MainFrameFixture.h"
 #include "engine/ConsoleMessages.h"
+#include "engine/LangString.h"
 #include "engine/PelwickIds.h"
 #include "engine/TrapEventQueue.h"
 #include "engine/TrapLog.h"
@@ -11,6 +12,7 @@
 #include "tests/support/MapNodes.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QFile>
 #include <QMainWindow>
@@ -408,6 +410,52 @@ TEST_F(MainFrame, StatusBarShowsTheLastTrapUntilThatVeryTrapIsAcknowledged)
     platform::SendMessage(m_frame->GetSafeHwnd(), WM_TRAP_ACKNOWLEDGED, std::make_unique<TrapSet>(trap));
     EXPECT_EQ(status->GetPaneText(2), "Time:");
     EXPECT_EQ(status->GetPaneText(5), "Severity");
+}
+
+// A toolbar prompt is read whole: one that the message pane cannot hold, at
+// the window's first size, takes the whole bar while it shows; one that fits
+// leaves the other panes in place; the idle text gives them back.
+TEST_F(MainFrame, ToolbarPromptsShowWholeAndGiveThePanesBack)
+{
+    startConsole();
+    QMainWindow *window = frame()->GetMainWindow();
+    ASSERT_TRUE(window->isVisible());
+    CStatusBar *status = frame()->GetStatusBar();
+    QLabel *message = status->paneLabel(0);
+    QAction *addGroup = frame()->GetToolBar()->action(ID_EDIT_ADD_GROUP);
+    const QString prompt = LoadLangString(ID_EDIT_ADD_GROUP);
+    const auto settled = [&] {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        return message->text();
+    };
+    const auto promptReadWhole = [&] {
+        return message->fontMetrics().horizontalAdvance(prompt) <= message->contentsRect().width();
+    };
+    // Whatever the pointer of earlier tests rests on is left first.
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(frame()->GetToolBar(), &leave);
+    ASSERT_EQ(settled(), "Ready");
+    EXPECT_LT(message->width(), message->fontMetrics().horizontalAdvance(prompt)) << "the first size leaves no room";
+
+    addGroup->hover();
+    ASSERT_EQ(settled(), prompt);
+    EXPECT_TRUE(promptReadWhole()) << message->width();
+    for (int pane = 1; pane < status->GetCount(); ++pane)
+        EXPECT_FALSE(status->paneLabel(pane)->isVisible()) << pane;
+
+    QCoreApplication::sendEvent(frame()->GetToolBar(), &leave);
+    ASSERT_EQ(settled(), "Ready");
+    for (int pane = 1; pane < status->GetCount(); ++pane)
+        EXPECT_TRUE(status->paneLabel(pane)->isVisible()) << pane;
+    EXPECT_EQ(status->GetPaneText(4), "Trap:");
+
+    window->resize(2400, 700);
+    settled();
+    addGroup->hover();
+    ASSERT_EQ(settled(), prompt);
+    EXPECT_TRUE(promptReadWhole());
+    EXPECT_TRUE(status->paneLabel(4)->isVisible()) << "a prompt that fits leaves the panes";
 }
 
 TEST_F(MainFrame, HelpContentOpensTheLanguagesHelpFileOrSaysItIsMissing)

@@ -2,6 +2,8 @@
 // headers, newer rows only, and kept files that never lose a row.
 #include "MergeFixture.h"
 
+#include "engine/LangString.h"
+
 #include <QDateTime>
 
 #include <csignal>
@@ -300,6 +302,34 @@ TEST_F(LogCsvMerge, AppendsAfterTheLastRowWithAValidTime)
     setKept(mended);
     EXPECT_EQ(merge(LogVariant::Adapter, "LogEvent", page).outcome, LogMergeOutcome::BadKeptLine);
     EXPECT_EQ(keptBytes(), mended);
+}
+
+// The reasons reach the system log, so they come from the string table: a
+// language library gives them in its words.
+TEST_F(LogCsvMerge, FailureReasonsAreTextsOfTheStringTable)
+{
+    const std::string library = dir.write("lang/0404.Dll", "61310\tno kind\n61311\tundated end\n61312\theader after rows\n"
+                                                           "61313\tshort page\n61314\tno header\n");
+    ASSERT_TRUE(LoadLanguageLibrary(QString::fromStdString(dir.file("lang/"))));
+    const std::string head = crlf({"Event Log", "Date,Time,Description"});
+    const std::string page = head + crlf({"01/02/2012,10:20:30,New"});
+    // More rows without a valid date than the walk back reads.
+    std::string undatedEnd = head + crlf({"01/02/2010,10:00:00,Row"});
+    for (int i = 0; i <= 100000; ++i)
+        undatedEnd += "13/13/2024,10:00:00,x\r\n";
+    const struct { std::string kept; std::string page; const char *kind; const char *reason; } cases[] = {
+        {head + crlf({"01/02/2010,10:00:00,Row", "Date,Time,Description"}), page, "LogEvent", "header after rows"},
+        {undatedEnd, page, "LogEvent", "undated end"},
+        {"", "Event Log\r\n", "LogEvent", "short page"},
+        {"", crlf({"Event Log", "Time,Description"}), "LogEvent", "no header"},
+    };
+    for (const auto &c : cases) {
+        setKept(c.kept);
+        EXPECT_EQ(merge(LogVariant::Adapter, c.kind, c.page).detail, QString::fromLatin1(c.reason)) << c.reason;
+    }
+    const std::string unnamed = dir.write("page.csv", page);
+    EXPECT_EQ(MergeOrbaLogCsv(QString::fromStdString(unnamed), kept()).detail, QStringLiteral("no kind"));
+    LoadLanguageLibrary(QString::fromStdString(dir.file("no-library/")));
 }
 
 TEST_F(LogCsvMerge, AppendsAfterAKeptFileThatLacksItsLastLineEnd)

@@ -658,6 +658,23 @@ TEST_F(DocViewFixture, NewOpenSaveReuseTheDocument)
     EXPECT_EQ(frame->GetWindowText(), QStringLiteral("Velmora"));
 }
 
+// The framework's own prompt is a text of the program's string table.
+TEST_F(DocViewFixture, ADocumentWithoutAFileSaysSoInTheProgramsWords)
+{
+    AfxSetStringLoader([](UINT id) {
+        return id == AFX_IDP_NO_FILE_TO_SAVE ? QStringLiteral("%1: no file") : QString();
+    });
+    RecordingBoxes boxes;
+    boxes.answer = IDYES;
+    document->SetTitle(QStringLiteral("Plant"));
+    document->SetModifiedFlag();
+    EXPECT_FALSE(document->SaveModified());
+    AfxSetStringLoader(nullptr);
+    EXPECT_EQ(boxes.texts.value(1), QStringLiteral("Plant: no file"));
+    EXPECT_TRUE(document->IsModified());
+    document->SetModifiedFlag(FALSE);
+}
+
 TEST_F(DocViewFixture, DamagedFileIsReportedAndFails)
 {
     QTemporaryDir dir;

@@ -45,7 +45,10 @@ SmtpServer::SmtpServer(Options options) : options_(std::move(options))
 {
     std::filesystem::create_directories(dir_.file(kSpool));
     if (options_.tls != Tls::None)
-        certificate_ = std::make_unique<TestCertificate>(dir_.path(), std::vector<std::string>{options_.address, "mail.test"});
+        certificate_ = std::make_unique<TestCertificate>(
+            dir_.path(),
+            options_.certificateNames.empty() ? std::vector<std::string>{options_.address, "mail.test"} : options_.certificateNames,
+            options_.certificateExpired);
     std::string mechanisms;
     for (const auto &name : options_.mechanisms)
         mechanisms += (mechanisms.empty() ? "" : ",") + name;

@@ -41,6 +41,10 @@ public:
         // Closes the connection once a message's data is in, before replying
         // to it; the message is not kept.
         bool closeMidData = false;
+        // The names its certificate is made out to; empty: the address and
+        // "mail.test".
+        std::vector<std::string> certificateNames = {};
+        bool certificateExpired = false;
     };
 
     struct Mail

@@ -16,7 +16,7 @@ bool isAddress(const std::string &name)
 
 } // namespace
 
-TestCertificate::TestCertificate(const std::string &folder, const std::vector<std::string> &names)
+TestCertificate::TestCertificate(const std::string &folder, const std::vector<std::string> &names, bool expired)
     : ca_(folder + "/ca.pem"), certificate_(folder + "/server.pem"), key_(folder + "/server.key")
 {
     const std::string caKey = folder + "/ca.key", request = folder + "/server.csr",
@@ -38,7 +38,7 @@ TestCertificate::TestCertificate(const std::string &folder, const std::vector<st
              "-addext", "basicConstraints=critical,CA:TRUE", "-addext", "keyUsage=critical,keyCertSign,cRLSign"},
             newKey);
     openssl({"req", "-subj", "/CN=" + names.at(0), "-keyout", key_, "-out", request}, newKey);
-    openssl({"x509", "-req", "-in", request, "-CA", ca_, "-CAkey", caKey, "-CAcreateserial", "-days", "2",
+    openssl({"x509", "-req", "-in", request, "-CA", ca_, "-CAkey", caKey, "-CAcreateserial", "-days", expired ? "-1" : "2",
              "-extfile", extensions, "-out", certificate_});
 }
 

@@ -12,8 +12,9 @@ class TestCertificate
 {
 public:
     // Files go into `folder`; `names` are the server's IP addresses and host
-    // names, all written into its subjectAltName.
-    TestCertificate(const std::string &folder, const std::vector<std::string> &names);
+    // names, all written into its subjectAltName. An expired server
+    // certificate ended a day ago.
+    TestCertificate(const std::string &folder, const std::vector<std::string> &names, bool expired = false);
 
     const std::string &caFile() const { return ca_; }
     const std::string &certificateFile() const { return certificate_; }

@@ -99,6 +99,23 @@ TEST_F(ResourceIds, EveryStringIdHasADefaultText)
     }
 }
 
+// One language library serves both programs, so an id that both tables hold
+// must mean one text: else a translation shows one program the other's words.
+TEST_F(ResourceIds, TheProgramsShareNoIdWithAnotherText)
+{
+    QString problem;
+    const auto pelwick = platform::StringTable::load(QStringLiteral(":/strings/pelwick.txt"), &problem);
+    ASSERT_TRUE(pelwick) << qPrintable(problem);
+    const auto quorlane = platform::StringTable::load(QStringLiteral(":/strings/quorlane.txt"), &problem);
+    ASSERT_TRUE(quorlane) << qPrintable(problem);
+    for (uint32_t id = 0; id <= 0xFFFF; ++id) {
+        const auto key = uint16_t(id);
+        if (pelwick->contains(key) && quorlane->contains(key)) {
+            EXPECT_EQ(pelwick->text(key), quorlane->text(key)) << "string " << id << " differs between the programs";
+        }
+    }
+}
+
 TEST_F(ResourceIds, EveryControlIdIsAControlOfItsTemplate)
 {
     for (const Program &program : kPrograms) {

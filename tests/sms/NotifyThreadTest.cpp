@@ -9,6 +9,7 @@
 #include "engine/PelwickIds.h"
 #include "engine/TrapReceiverThread.h"
 #include "notify/EmailSettingsStore.h"
+#include "notify/EventMailError.h"
 #include "notify/EventPopup.h"
 #include "notify/NotifyRequests.h"
 #include "notify/NotifySettings.h"
@@ -493,6 +494,72 @@ TEST_F(NotifyThreadTest, MailWithoutEncryptionIsLogged)
     lines = systemLog();
     EXPECT_TRUE(lines.contains(QStringLiteral("ops@example.com") + LoadLangString(IDS_MAIL_SENT_IN_CLEAR)))
         << qPrintable(lines);
+}
+
+// A test mail that went out without the login or in clear says so in its
+// box, as system.log does.
+TEST_F(NotifyThreadTest, TestMailBoxSaysWhatWentWithoutEncryption)
+{
+    SmtpServer upstream({.authBeforeStartTls = true, .mechanisms = {"CRAM-MD5", "LOGIN", "PLAIN"}});
+    useMailServer(upstream, {mailReceiver("ops@example.com", 3)});
+    harness::StartTlsStripper stripper({});
+    SmtpServer open({.address = "127.0.0.4", .tls = SmtpServer::Tls::None, .auth = SmtpServer::Auth::None});
+    platform::HKEY key = 0;
+    ASSERT_EQ(platform::RegCreateKeyEx(platform::HKEY_LOCAL_MACHINE, QStringLiteral("SOFTWARE\\Tollary_Velmora\\E-Mail"), &key), 0);
+    platform::RegCloseKey(key);
+    ASSERT_TRUE(start());
+    const auto testMail = [&](const char *server) {
+        TheEmailSettings().Update([&](EmailSettings &s) { s.server = QString::fromLatin1(server); });
+        EXPECT_TRUE(SaveEmailSettings(TheEmailSettings().Get()));
+        const int done = frame.testMailsDone;
+        auto request = std::make_unique<TestMailRequest>();
+        request->subject = QStringLiteral("UPS-Velmora-Normal");
+        request->receiver = QStringLiteral("ops@example.com");
+        request->replyTo = frame.GetSafeHwnd();
+        m_thread->PostThreadMessage(WM_SEND_TEST_MAIL, std::move(request));
+        EXPECT_TRUE(pumpUntil([&] { return frame.testMailsDone == done + 1; }, 60s));
+        return frame.shown.value(frame.shown.size() - 1).split(u'\n');
+    };
+
+    // STARTTLS stripped on the way: no kit gives the login, the server
+    // refuses the mail without it.
+    QStringList box = testMail("127.0.0.3");
+    EXPECT_EQ(stripper.clientLines().find("AUTH"), std::string::npos) << stripper.clientLines();
+    ASSERT_EQ(box.size(), 2) << qPrintable(box.join(u'|'));
+    EXPECT_TRUE(box[0].startsWith(LoadLangString(IDS_MAIL_SEND_FAILED))) << qPrintable(box[0]);
+    EXPECT_EQ(box[1], LoadLangString(IDS_MAIL_LOGIN_NEEDS_TLS).trimmed());
+
+    // A server that offers neither TLS nor a login takes it in clear.
+    box = testMail("127.0.0.4");
+    ASSERT_EQ(open.waitForMails(1).size(), 1u);
+    EXPECT_EQ(box, QStringList({LoadLangString(IDS_SYSLOG_TEST_MAIL_SENT) + QStringLiteral("!"),
+                                LoadLangString(IDS_MAIL_SENT_IN_CLEAR).trimmed()}));
+    EXPECT_TRUE(systemLog().contains(QStringLiteral("ops@example.com") + LoadLangString(IDS_MAIL_SENT_IN_CLEAR)));
+}
+
+// A refused certificate is told with the words the translation table knows
+// for it and, after them, why it was refused: in the test mail's box on a
+// line of its own, and in the system.log lines of test and event mail.
+TEST_F(NotifyThreadTest, RefusedCertificateSaysWhyInTheBoxAndTheLog)
+{
+    SmtpServer server({.certificateNames = {"mail.test"}});
+    useMailServer(server, {mailReceiver("ops@example.com", 3)});
+    ASSERT_TRUE(start());
+    auto request = std::make_unique<TestMailRequest>();
+    request->subject = QStringLiteral("UPS-Velmora-Normal");
+    request->receiver = QStringLiteral("ops@example.com");
+    request->replyTo = frame.GetSafeHwnd();
+    m_thread->PostThreadMessage(WM_SEND_TEST_MAIL, std::move(request));
+    ASSERT_TRUE(pumpUntil([&] { return frame.testMailsDone == 1; }, 60s));
+    const QString ssl = TranslateSmtpError(QStringLiteral("SSL problem"));
+    const QString why = LoadLangString(IDS_TLS_NAME_MISMATCH);
+    EXPECT_EQ(frame.shown, QStringList{ssl + u'\n' + why});
+    post(warningEvent());
+    settle();
+    const QString lines = systemLog();
+    EXPECT_TRUE(lines.contains(LoadLangString(IDS_MAIL_SEND_FAILED) + ssl + QStringLiteral("!! ") + why)) << qPrintable(lines);
+    EXPECT_TRUE(lines.contains(QStringLiteral("ops@example.com") + ssl + u' ' + why)) << qPrintable(lines);
+    EXPECT_TRUE(server.mails().empty());
 }
 
 // A modem that never answers holds the SMS path: the events beyond its

@@ -4,6 +4,7 @@
 #include "../LogWorld.h"
 #include "devlogs/DownloadLogFile.h"
 #include "devlogs/LogCollector.h"
+#include "engine/LangString.h"
 #include "RawPeer.h"
 
 #include "tests/harness/HttpServer.h"
@@ -199,6 +200,19 @@ TEST_F(LogCollectorPeer, ARowDatedAfterItsDownloadIsRefusedAndCounted)
     EXPECT_EQ(world->systemLogEvents().count(
                   QStringLiteral("127.0.0.2:PageLogEvent: 1 rows with impossible or future dates passed over")),
               2);
+
+    // The count is told in the words of the language library.
+    QFile library(world->programFolder() + QStringLiteral("0404.Dll"));
+    ASSERT_TRUE(library.open(QIODevice::WriteOnly));
+    library.write("61309\t%1 row(s) dated later than their download\n");
+    library.close();
+    ASSERT_TRUE(LoadLanguageLibrary(world->programFolder()));
+    advanceMinutes(61);
+    const LogCollector::Check check = collector.check();
+    LoadLanguageLibrary(world->root.path() + QStringLiteral("/no-library/"));
+    ASSERT_EQ(check, LogCollector::Check::Passed);
+    EXPECT_TRUE(world->systemLogEvents().contains(
+        QStringLiteral("127.0.0.2:PageLogEvent: 1 row(s) dated later than their download")));
 }
 
 // A device that takes the connection and never answers costs a pass one

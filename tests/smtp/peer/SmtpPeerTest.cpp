@@ -296,15 +296,36 @@ TEST_F(SmtpPeerTest, RefusedConnectionEndsTheWalk)
     EXPECT_TRUE(outcome.endsWalk());
 }
 
-TEST_F(SmtpPeerTest, UntrustedCertificateIsAnSslProblem)
+// A refused certificate is an "SSL problem" that says what is wrong with it,
+// after STARTTLS and with TLS from the connect alike.
+TEST_F(SmtpPeerTest, RefusedCertificateIsAnSslProblemThatSaysWhy)
 {
-    SmtpServer server;
+    const struct
+    {
+        const char *what;
+        std::vector<std::string> names;
+        bool expired;
+        bool trusted;
+        TlsCertificateProblem problem;
+    } cases[] = {
+        {"untrusted", {}, false, false, TlsCertificateProblem::NotTrusted},
+        {"made out to another name", {"mail.test"}, false, true, TlsCertificateProblem::NameMismatch},
+        {"expired", {}, true, true, TlsCertificateProblem::Expired},
+    };
     harness::TempDir empty;
-    trust(empty.write("ca.pem", ""));
-    const MailOutcome outcome = SendMailCascade(settings(), eventJob(), login());
-    ASSERT_EQ(outcome.step, MailStep::FirstKitFailed) << outcomeText(outcome);
-    EXPECT_EQ(outcome.firstKitError.DescribeError(), QByteArray("SSL problem"));
-    EXPECT_TRUE(server.mails().empty());
+    for (const auto &c : cases) {
+        for (const SmtpServer::Tls tls : {SmtpServer::Tls::StartTls, SmtpServer::Tls::Implicit}) {
+            const bool implicit = tls == SmtpServer::Tls::Implicit;
+            SmtpServer server({.port = uint16_t(implicit ? 465 : 25), .tls = tls, .certificateNames = c.names,
+                               .certificateExpired = c.expired});
+            trust(c.trusted ? server.caFile() : empty.write("ca.pem", ""));
+            const MailOutcome outcome = SendMailCascade(settings(implicit ? "465" : "25"), eventJob(), login());
+            ASSERT_EQ(outcome.step, MailStep::FirstKitFailed) << c.what << ", " << outcomeText(outcome);
+            EXPECT_EQ(outcome.firstKitError.DescribeError(), QByteArray("SSL problem")) << c.what;
+            EXPECT_EQ(outcome.firstKitError.CertificateProblem(), c.problem) << c.what << (implicit ? ", port 465" : "");
+            EXPECT_TRUE(server.mails().empty());
+        }
+    }
 }
 
 // A hostile peer of our own: listens on 127.0.0.3:25 and, when `script` is
