@@ -295,6 +295,7 @@ constexpr UINT IDS_LOG_ADDRESS_NOT_VALID = 60989;    // a log viewer's device te
 constexpr UINT IDS_LOG_FOLDER_NOT_ABSOLUTE = 60990;  // the log settings dialogs refuse a relative folder
 constexpr UINT IDS_LOG_PASS_NOT_ABSOLUTE = 60991;    // after the folder value: a pass that cannot run
 constexpr UINT IDS_LOG_PASS_NO_FOLDER = 60992;       // after the folder value: a pass that cannot run
+constexpr UINT IDS_MODEM_PORT_HELD = 61347;         // %1 COM number, %2 process, %3 lock file
 
 // ---- Commands that no menu of resources/menus carries
 
