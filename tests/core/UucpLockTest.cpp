@@ -71,19 +71,19 @@ protected:
         m_folder.write("lock/" + platform::uucpLockName(device()).toStdString(), content);
         ASSERT_EQ(::lchown(lockFile().c_str(), kNobody, kNobody), 0);
     }
-    // The lock is taken on another thread: one that waits for ever fails
-    // the test instead of hanging it, and is then set free.
-    std::unique_ptr<UucpLock> lockWithin(std::chrono::seconds limit) const
+    // `step` runs on another thread: one that waits for ever on what lies
+    // in the lock folder fails the test instead of hanging it, and is then
+    // set free.
+    template<typename Step>
+    auto within(Step step) const
     {
-        std::future<std::unique_ptr<UucpLock>> taking =
-            std::async(std::launch::async, [this] { return std::make_unique<UucpLock>(device()); });
-        if (taking.wait_for(limit) == std::future_status::ready)
-            return taking.get();
-        ADD_FAILURE() << "taking the lock waited on " << lockFile();
-        const int writer = ::open(lockFile().c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-        if (writer >= 0)
-            ::close(writer);
-        return taking.get();
+        auto running = std::async(std::launch::async, step);
+        if (running.wait_for(10s) != std::future_status::ready) {
+            ADD_FAILURE() << "waited on " << lockFile();
+            if (const int writer = ::open(lockFile().c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC); writer >= 0)
+                ::close(writer);
+        }
+        return running.get();
     }
 
     harness::TempDir m_folder;
@@ -145,11 +145,13 @@ TEST_F(UucpLockTest, ALockThatNamesNoLiveHolderOfTheDeviceIsStale)
         } else {
             plant(c.content);
         }
-        EXPECT_FALSE(platform::uucpLockHolder(device()));
+        EXPECT_FALSE(within([this] { return platform::uucpLockHolder(device()); }));
         {
-            const std::unique_ptr<UucpLock> lock = lockWithin(10s);
+            const auto lock = within([this] { return std::make_unique<UucpLock>(device()); });
             EXPECT_TRUE(lock->held());
-            EXPECT_EQ(harness::readFile(lockFile()), tenDigits(::getpid()));
+            if (lock->held()) {
+                EXPECT_EQ(harness::readFile(lockFile()), tenDigits(::getpid()));
+            }
         }
         EXPECT_FALSE(QFile::exists(QString::fromStdString(lockFile())));
         ::unlink(lockFile().c_str());
@@ -171,7 +173,7 @@ TEST_F(UucpLockTest, ALiveProcessThatHasTheDeviceOpenKeepsIt)
 
     const UucpLockHolder expected{QString::fromStdString(lockFile()), holder.pid(), QStringLiteral("sleep")};
     EXPECT_EQ(platform::uucpLockHolder(device()), expected);
-    EXPECT_FALSE(lockWithin(10s)->held());
+    EXPECT_FALSE(UucpLock(device()).held());
     EXPECT_EQ(harness::readFile(lockFile()), tenDigits(holder.pid())) << "left as it was";
 }
 
