@@ -60,6 +60,8 @@ void NotifyStorm(benchmark::State &state)
     }
     QTemporaryDir dir;
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.path()));
+    // The modem's lock file stays in the bench's own folder.
+    qputenv("VELMORA_LOCK_DIR", QFile::encodeName(dir.path()));
     platform::overrideProgramFolder(dir.path());
 
     harness::SmtpServer::Options serverOptions;

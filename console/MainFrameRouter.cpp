@@ -3,6 +3,7 @@
 #include "console/MainFrameWnd.h"
 
 #include "console/StatusChangeRelay.h"
+#include "notify/SendEventThread.h"
 #include "notify/dialogs/SmsDlg.h"
 #include "engine/AppGlobals.h"
 #include "engine/ConsoleMessages.h"
@@ -151,10 +152,13 @@ LRESULT CMainFrameWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 
 LRESULT CMainFrameWnd::OnUninstallClose(WPARAM, LPARAM)
 {
-    // The uninstaller is waiting: no question about the map and no locks.
+    // The uninstaller is waiting: no question about the map and no locks,
+    // and no wait for a mail; but the modem's lock file must not outlive us.
     DLL_StopTrapThread();
     SendCloseToMonitor();
     RemoveTrayIcon();
+    if (m_notification)
+        m_notification->StopSms();
     platform::PostQuitMessage(0);
     return 0;
 }

@@ -323,6 +323,7 @@ constexpr UINT IDS_NO_FILE_TO_SAVE_IN = 61316;      // "%1 has no file to be sav
 constexpr UINT IDS_TLS_NOT_TRUSTED = 61317;
 constexpr UINT IDS_TLS_NAME_MISMATCH = 61318;
 constexpr UINT IDS_TLS_EXPIRED = 61319;
+constexpr UINT IDS_MODEM_PORT_HELD = 61347;         // %1 COM number, %2 process, %3 lock file
 
 // ---- Commands that no menu of resources/menus carries
 

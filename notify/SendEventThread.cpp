@@ -122,13 +122,19 @@ SendEventThread::~SendEventThread()
 
 void SendEventThread::Stop()
 {
-    if (m_stop.raised())
-        return;
-    m_stop.raise();
-    // The loop must stop before the workers it posts to.
-    PostThreadMessage(WM_QUIT, 0, 0);
-    WaitForExit(0xFFFFFFFFu);
+    StopSms();
     m_mail.reset();
+}
+
+void SendEventThread::StopSms()
+{
+    if (!m_stop.raised()) {
+        m_stop.raise();
+        // The loop must stop before the workers it posts to.
+        PostThreadMessage(WM_QUIT, 0, 0);
+        WaitForExit(0xFFFFFFFFu);
+    }
+    // The stop ends a modem conversation at once; a mail may take long.
     m_sms.reset();
     m_serialPort.Close();
 }
@@ -229,8 +235,10 @@ void SendEventThread::DetectGsmModem()
 {
     const SmsSettings settings = TheSmsSettings().Get().settings;
     const SimPinSettings pin{settings.authentication, settings.pin};
-    const ModemDetection found = ::DetectGsmModem(m_serialPort, m_nModemPort, pin,
-                                                  [this](int port, bool locked) { ReportModemState(port, locked); });
+    const ModemDetection found = ::DetectGsmModem(
+        m_serialPort, m_nModemPort, pin, [this](int port, bool locked) { ReportModemState(port, locked); }, m_heldPorts);
+    for (const HeldPort &held : found.newlyHeld)
+        WriteSystemLog(QString(), HeldPortText(held), kSysLogPageText, 0);
     if (found.unlock != SimUnlockResult::PinRefused && found.unlock != SimUnlockResult::PukRequired)
         return;
     // The card must not be asked again with the same PIN: a few wrong PINs

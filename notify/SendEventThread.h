@@ -12,6 +12,7 @@
 // sent on that path, and the system log says how many were dropped.
 #include "engine/TrapSet.h"
 #include "notify/NotifyWorker.h"
+#include "notify/SmsModem.h"
 #include "platform/core/SerialPort.h"
 #include "platform/core/StopSignal.h"
 #include "platform/core/Thread.h"
@@ -39,6 +40,10 @@ public:
     // what is still queued is dropped. Returns once every thread of it has
     // ended and the serial port is closed. Later calls do nothing.
     void Stop();
+    // The part of Stop() that an exit which cannot wait for a mail needs:
+    // ends the loop and the SMS path and closes the serial port, so that
+    // its lock file goes. The mail path runs on until Stop().
+    void StopSms();
 
     // Creates the pop-up, starts a new "sms.log", and starts the two paths;
     // the SMS path begins with a probe for the modem.
@@ -80,6 +85,7 @@ private:
     platform::StopSignal m_stop;
     platform::CSerialPort m_serialPort;  // the SMS worker's only
     int m_nModemPort = 0;                // the SMS worker's only
+    HeldPorts m_heldPorts;               // the SMS worker's only
     // Made in InitInstance, ended before the port they use.
     std::unique_ptr<NotifyWorker> m_mail;
     std::unique_ptr<NotifyWorker> m_sms;

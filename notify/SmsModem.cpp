@@ -1,5 +1,7 @@
 #include "notify/SmsModem.h"
 
+#include "engine/LangString.h"
+#include "engine/PelwickIds.h"
 #include "notify/SmsLog.h"
 #include "notify/SmsModemIo.h"
 #include "platform/core/AnsiCodePage.h"
@@ -44,8 +46,30 @@ bool asksForPuk(const ModemReply &reply)
 
 } // namespace
 
+bool HeldPorts::Note(int port, const platform::UucpLockHolder &holder)
+{
+    if (!holder) {
+        m_holders.erase(port);
+        return false;
+    }
+    const auto [at, added] = m_holders.try_emplace(port, holder);
+    if (!added && at->second == holder)
+        return false;
+    at->second = holder;
+    return true;
+}
+
+QString HeldPortText(const HeldPort &held)
+{
+    const platform::UucpLockHolder &holder = held.holder;
+    QString process = QString::number(holder.pid);
+    if (!holder.program.isEmpty())
+        process += QStringLiteral(" (%1)").arg(holder.program);
+    return LoadLangString(IDS_MODEM_PORT_HELD).arg(held.port).arg(process, holder.lockFile);
+}
+
 ModemDetection DetectGsmModem(CSerialPort &port, int &modemPort, const SimPinSettings &pin,
-                              const ModemStateReport &report)
+                              const ModemStateReport &report, HeldPorts &held)
 {
     ModemDetection found;
     std::optional<SmsLog> log = SmsLog::Open();
@@ -58,7 +82,12 @@ ModemDetection DetectGsmModem(CSerialPort &port, int &modemPort, const SimPinSet
         port.Close();
         if (port.Stopped())
             return found;
-        if (port.Open(n, kBaudRate, devices) != platform::SerialOpenResult::Opened)
+        const platform::SerialOpenResult opened = port.Open(n, kBaudRate, devices);
+        if (held.Note(n, port.LockHolder())) {
+            found.newlyHeld.push_back({n, port.LockHolder()});
+            log->Write(HeldPortText(found.newlyHeld.back()) + u'\n');
+        }
+        if (opened != platform::SerialOpenResult::Opened)
             continue;
         log->Write(QStringLiteral("Open COM%1\n").arg(n));
         DrainModem(port, kDrain);

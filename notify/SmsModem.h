@@ -7,7 +7,9 @@
 #include <QByteArray>
 #include <QString>
 #include <functional>
+#include <map>
 #include <optional>
+#include <vector>
 
 // The PIN settings of the SMS settings.
 struct SimPinSettings
@@ -35,6 +37,29 @@ enum class SimUnlockResult {
     Stopped,      // the port's owner stopped before the card answered
 };
 
+// A port that another program's live lock file kept from the probe.
+struct HeldPort
+{
+    int port = 0;
+    platform::UucpLockHolder holder;
+};
+
+// The ports that live lock files keep from the probe, so that each holder
+// is told once while it keeps its port rather than at every probe.
+class HeldPorts
+{
+public:
+    // True when COM`port` is kept by `holder` (empty: by none) and was not
+    // by it at the last look.
+    bool Note(int port, const platform::UucpLockHolder &holder);
+
+private:
+    std::map<int, platform::UucpLockHolder> m_holders;
+};
+
+// What is said of a held port in "sms.log" and the system log.
+QString HeldPortText(const HeldPort &held);
+
 struct ModemDetection
 {
     bool logged = false;       // false: "sms.log" could not be opened, no port was touched
@@ -43,6 +68,7 @@ struct ModemDetection
     QByteArray simCode;        // what "+CPIN:" said ("READY", "SIM PIN", "SIM PUK")
     std::optional<ModemInitResult> init;    // when the modem was found on a new port
     std::optional<SimUnlockResult> unlock;  // when the card was locked
+    std::vector<HeldPort> newlyHeld;        // held ports told for the first time
 };
 
 // Tells the main frame the modem's COM number (0 = none) and whether the
@@ -52,10 +78,11 @@ using ModemStateReport = std::function<void(int port, bool simLocked)>;
 // Probes COM1..COM32 with "AT+CPIN?" until a modem answers; the port stays
 // open on it. `modemPort` is the port of the last modem initialised: a
 // modem found elsewhere is initialised, and becomes it when that succeeds.
-// Once the port's owner stops, the probe ends at the next port or command
-// and reports nothing.
+// A port that another program's lock file keeps is written to the log the
+// first time `held` sees it so. Once the port's owner stops, the probe ends
+// at the next port or command and reports nothing.
 ModemDetection DetectGsmModem(platform::CSerialPort &port, int &modemPort, const SimPinSettings &pin,
-                              const ModemStateReport &report);
+                              const ModemStateReport &report, HeldPorts &held);
 
 // "AT&F", "AT+IPR=38400", "AT+CMGF=0", each answered within 400 ms.
 ModemInitResult InitGsmModem(platform::CSerialPort &port);

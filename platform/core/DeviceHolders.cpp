@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <dirent.h>
 #include <limits.h>
 #include <memory>
@@ -28,12 +29,14 @@ bool isNumber(const char *name)
     return true;
 }
 
-bool holds(const std::string &process, const std::string &target)
+// The links are read, never followed: a file behind one may be on a mount
+// that does not answer.
+std::optional<bool> holds(const std::string &process, const std::string &target)
 {
     const std::string folder = "/proc/" + process + "/fd";
     const Dir fds(::opendir(folder.c_str()));
     if (!fds)
-        return false;
+        return errno == ENOENT ? std::optional<bool>(false) : std::nullopt;
     char link[PATH_MAX];
     while (const dirent *entry = ::readdir(fds.get())) {
         if (!isNumber(entry->d_name))
@@ -58,9 +61,17 @@ bool openInAnotherProcess(const QString &device)
     if (!processes)
         return false;
     while (const dirent *entry = ::readdir(processes.get()))
-        if (isNumber(entry->d_name) && self != entry->d_name && holds(entry->d_name, target))
+        if (isNumber(entry->d_name) && self != entry->d_name && holds(entry->d_name, target).value_or(false))
             return true;
     return false;
+}
+
+std::optional<bool> processHoldsDevice(pid_t pid, const QString &device)
+{
+    const QString canonical = QFileInfo(device).canonicalFilePath();
+    if (canonical.isEmpty() || pid <= 0)
+        return false;
+    return holds(std::to_string(pid), QFile::encodeName(canonical).toStdString());
 }
 
 } // namespace platform

@@ -43,7 +43,7 @@ bool heldElsewhere(int fd, const QString &device)
     int exclusive = 0;
     if (ioctl(fd, TIOCGEXCL, &exclusive) == 0 && exclusive)
         return true;
-    if (uucpLockOwner(device) != 0 || openInAnotherProcess(device))
+    if (openInAnotherProcess(device))
         return true;
     return flock(fd, LOCK_EX | LOCK_NB) != 0;
 }
@@ -83,6 +83,7 @@ SerialOpenResult CSerialPort::Open(int portNumber, int baudRate, SerialPortDevic
 {
     if (IsOpen())
         return SerialOpenResult::Opened;
+    m_lockHolder = {};
     if (Stopped())
         return SerialOpenResult::Failed;
     speed_t speed = B0;
@@ -91,6 +92,9 @@ SerialOpenResult CSerialPort::Open(int portNumber, int baudRate, SerialPortDevic
     const QString device = devices.device(portNumber);
     if (device.isEmpty())
         return SerialOpenResult::NoDevice;
+    // A port that another program has locked is not even opened.
+    if ((m_lockHolder = uucpLockHolder(device)))
+        return SerialOpenResult::InUse;
     // Non-blocking, so that a port waiting for its carrier does not hang
     // the open, and reads return at once.
     const int fd = ::open(QFile::encodeName(device).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
@@ -109,7 +113,7 @@ SerialOpenResult CSerialPort::Open(int portNumber, int baudRate, SerialPortDevic
         return SerialOpenResult::InUse;
     }
     UucpLock lock(device);
-    if (!lock.held() && uucpLockOwner(device) != 0) {
+    if (!lock.held() && (m_lockHolder = uucpLockHolder(device))) {
         ::close(fd);  // another program took it meanwhile
         return SerialOpenResult::InUse;
     }

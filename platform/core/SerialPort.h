@@ -32,13 +32,18 @@ public:
     // the device has them. Opened at once when the port is already open.
     // A port that another program holds (exclusive mode, an flock, a live
     // UUCP lock file, or merely open) is closed again before anything is
-    // written or configured. While open, the port is held the same ways.
+    // written or configured; one with another process's live lock file is
+    // not opened at all. While open, the port is held the same ways.
     SerialOpenResult Open(int portNumber, int baudRate);
     // The same, the device looked up in `devices`, which a caller opening
     // one port after another keeps for all of them.
     SerialOpenResult Open(int portNumber, int baudRate, SerialPortDevices &devices);
+    // Closes the port and gives up its lock file.
     void Close();
     bool IsOpen() const { return m_fd >= 0; }
+    // The live lock file of another process that kept the last Open from
+    // its port; empty when none did.
+    const UucpLockHolder &LockHolder() const { return m_lockHolder; }
 
     // Writes all of `bytes` unless the port stalls for a second or the whole
     // write takes five; returns the bytes written (0 when not open).
@@ -59,6 +64,7 @@ public:
 private:
     int m_fd = -1;
     UucpLock m_lock;
+    UucpLockHolder m_lockHolder;
     const StopSignal *m_stop = nullptr;
 };
 

@@ -1,22 +1,38 @@
 #include "platform/core/UucpLock.h"
 
-#include <QDir>
+#include "platform/core/DeviceHolders.h"
+
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <limits>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 
 namespace platform {
 namespace {
 
+// What lay at a lock's path when it was read.
+struct LockFile
+{
+    bool exists = false;
+    dev_t dev = 0;
+    ino_t ino = 0;
+    pid_t pid = -1;  // the process it names; -1 when none
+};
+
 // /var/lock is a link to /run/lock on Debian; both are read when they differ.
 QStringList lockFolders()
 {
+    const QString chosen = qEnvironmentVariable("VELMORA_LOCK_DIR");
+    if (!chosen.isEmpty())
+        return {chosen};
     QStringList folders;
     for (const char *folder : {"/run/lock", "/var/lock"}) {
         const QString canonical = QFileInfo(QString::fromLatin1(folder)).canonicalFilePath();
@@ -26,19 +42,37 @@ QStringList lockFolders()
     return folders;
 }
 
-// The process a lock file names: ten ASCII digits (HDB) or, from old
-// programs, a binary int. -1 when it names none.
-pid_t lockPid(const QString &path)
+QString deviceNode(const QString &device)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray bytes = file.read(64);
-    bool ok = false;
-    const long pid = bytes.trimmed().toLong(&ok);
-    if (ok)
-        return pid > 0 ? pid_t(pid) : -1;
-    if (bytes.size() == int(sizeof(int))) {
+    const QString canonical = QFileInfo(device).canonicalFilePath();
+    return canonical.isEmpty() ? device : canonical;
+}
+
+QString lockNameOfNode(const QString &node)
+{
+    QString name = node;
+    if (name.startsWith(QLatin1String("/dev/")))
+        name = name.mid(5);
+    name.replace(u'/', u'_');
+    return QStringLiteral("LCK..") + name;
+}
+
+// Ten ASCII digits (HDB, some programs add words after them) or, from old
+// programs, a binary int. -1 when the bytes name no process.
+pid_t pidOf(const QByteArray &bytes)
+{
+    qsizetype at = 0;
+    while (at < bytes.size() && bytes[at] == ' ')
+        ++at;
+    const qsizetype digits = at;
+    while (at < bytes.size() && bytes[at] >= '0' && bytes[at] <= '9')
+        ++at;
+    if (at > digits && (at == bytes.size() || QChar::isSpace(uchar(bytes[at])))) {
+        bool ok = false;
+        const qlonglong pid = bytes.mid(digits, at - digits).toLongLong(&ok);
+        return ok && pid > 0 && pid <= std::numeric_limits<pid_t>::max() ? pid_t(pid) : -1;
+    }
+    if (bytes.size() == qsizetype(sizeof(int))) {
         int binary = 0;
         std::memcpy(&binary, bytes.constData(), sizeof binary);
         return binary > 0 ? pid_t(binary) : -1;
@@ -46,66 +80,124 @@ pid_t lockPid(const QString &path)
     return -1;
 }
 
+// The folder is writable by every user, so what lies there is read only
+// when it is a plain file, without following a link or waiting for a FIFO's
+// writer, and only its first bytes.
+LockFile readLock(const QString &path)
+{
+    LockFile lock;
+    const QByteArray name = QFile::encodeName(path);
+    struct stat found{};
+    if (::lstat(name.constData(), &found) != 0)
+        return lock;
+    lock.exists = true;
+    lock.dev = found.st_dev;
+    lock.ino = found.st_ino;
+    if (!S_ISREG(found.st_mode))
+        return lock;
+    const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return lock;
+    struct stat opened{};
+    if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_dev == lock.dev && opened.st_ino == lock.ino) {
+        char bytes[32];
+        ssize_t n;
+        do
+            n = ::read(fd, bytes, sizeof bytes);
+        while (n < 0 && errno == EINTR);
+        if (n > 0)
+            lock.pid = pidOf(QByteArray(bytes, qsizetype(n)));
+    }
+    ::close(fd);
+    return lock;
+}
+
 bool alive(pid_t pid)
 {
     return ::kill(pid, 0) == 0 || errno == EPERM;
 }
 
-// Some holder that is not us: a live process, or a lock whose owner cannot
-// be told (that one is honoured rather than guessed at).
-pid_t liveOwner(const QString &path)
+// The process's name for the log, from a file its owner can change: only
+// printable characters are kept.
+QString programName(pid_t pid)
 {
-    if (!QFileInfo::exists(path))
-        return 0;
-    const pid_t pid = lockPid(path);
-    if (pid == ::getpid())
-        return 0;
-    if (pid < 0)
-        return -1;
-    return alive(pid) ? pid : 0;
+    QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
+    if (!comm.open(QIODevice::ReadOnly))
+        return {};
+    QString name = QString::fromUtf8(comm.read(64)).trimmed();
+    for (QChar &c : name)
+        if (!c.isPrint())
+            c = u'?';
+    return name;
+}
+
+// Another process's lock that counts. A process whose files cannot be read
+// is believed.
+UucpLockHolder liveHolder(const QString &path, const LockFile &lock, const QString &node)
+{
+    if (lock.pid <= 0 || lock.pid == ::getpid() || !alive(lock.pid))
+        return {};
+    if (!processHoldsDevice(lock.pid, node).value_or(true))
+        return {};
+    return {path, lock.pid, programName(lock.pid)};
+}
+
+// Only the file that was judged stale goes, not one that another program
+// put in its place meanwhile.
+void removeIfUnchanged(const QString &path, const LockFile &lock)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat now{};
+    if (lock.exists && ::lstat(name.constData(), &now) == 0 && now.st_dev == lock.dev && now.st_ino == lock.ino)
+        ::unlink(name.constData());
 }
 
 } // namespace
 
 QString uucpLockName(const QString &device)
 {
-    QString name = device;
-    if (name.startsWith(QLatin1String("/dev/")))
-        name = name.mid(5);
-    name.replace(u'/', u'_');
-    return QStringLiteral("LCK..") + name;
+    return lockNameOfNode(deviceNode(device));
 }
 
-pid_t uucpLockOwner(const QString &device)
+UucpLockHolder uucpLockHolder(const QString &device)
 {
-    for (const QString &folder : lockFolders())
-        if (const pid_t owner = liveOwner(folder + u'/' + uucpLockName(device)))
-            return owner;
-    return 0;
+    const QString node = deviceNode(device);
+    const QString name = lockNameOfNode(node);
+    for (const QString &folder : lockFolders()) {
+        const QString path = folder + u'/' + name;
+        if (UucpLockHolder holder = liveHolder(path, readLock(path), node))
+            return holder;
+    }
+    return {};
 }
 
 UucpLock::UucpLock(const QString &device)
 {
     const QStringList folders = lockFolders();
-    if (folders.isEmpty() || uucpLockOwner(device) != 0)
+    if (folders.isEmpty() || uucpLockHolder(device))
         return;
-    const QString path = folders.first() + u'/' + uucpLockName(device);
+    const QString node = deviceNode(device);
+    const QString path = folders.first() + u'/' + lockNameOfNode(node);
+    const QByteArray name = QFile::encodeName(path);
     const QByteArray text = QByteArray::number(qint64(::getpid())).rightJustified(10, ' ') + '\n';
     // Two tries: a stale lock is removed once and the lock made again.
     for (int attempt = 0; attempt < 2; ++attempt) {
-        const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
         if (fd >= 0) {
             const bool written = ::write(fd, text.constData(), size_t(text.size())) == text.size();
             ::close(fd);
             if (written)
                 m_path = path;
             else
-                QFile::remove(path);
+                ::unlink(name.constData());
             return;
         }
-        if (errno != EEXIST || liveOwner(path) != 0)
+        if (errno != EEXIST)
             return;
-        QFile::remove(path);
+        const LockFile lock = readLock(path);
+        if (liveHolder(path, lock, node))
+            return;
+        removeIfUnchanged(path, lock);
     }
 }
 
@@ -128,8 +220,11 @@ UucpLock &UucpLock::operator=(UucpLock &&other) noexcept
 void UucpLock::release()
 {
     // Only a lock that is still ours goes.
-    if (!m_path.isEmpty() && lockPid(m_path) == ::getpid())
-        QFile::remove(m_path);
+    if (!m_path.isEmpty()) {
+        const LockFile lock = readLock(m_path);
+        if (lock.pid == ::getpid())
+            removeIfUnchanged(m_path, lock);
+    }
     m_path.clear();
 }
 

@@ -2,20 +2,40 @@
 // The UUCP lock files by which programs on Linux tell each other that a
 // serial device is theirs: "LCK..<device>" in /run/lock (also seen as
 // /var/lock), holding the owner's process id as ten characters and a line
-// end. A lock whose process has ended is stale and counts for nothing.
+// end. The name is the device node's, whatever link the device was reached
+// by, as other serial programs name theirs.
+//
+// A lock counts only while its process lives and, where that process's open
+// files can be read, has the device open. Anything else in its place (the
+// lock of a program that has ended, of a process id used again, text that
+// names no process, a FIFO, a link) is stale: it is never waited on, and it
+// is replaced when the device is locked.
+//
+// VELMORA_LOCK_DIR, when set, is the only lock folder, so that tests meet
+// no file that another run left on the machine.
 #include <QString>
 
 #include <sys/types.h>
 
 namespace platform {
 
-// The lock's name for a device path: "/dev/ttyS0" gives "LCK..ttyS0",
-// "/dev/pts/3" gives "LCK..pts_3".
+// The lock's name for a device path, after the node it leads to:
+// "/dev/ttyS0" gives "LCK..ttyS0", "/dev/pts/3" gives "LCK..pts_3".
 QString uucpLockName(const QString &device);
 
-// The process of a live lock on `device` other than this one; 0 when none,
-// -1 for a lock that names no process (honoured, not guessed at).
-pid_t uucpLockOwner(const QString &device);
+// A live lock of another process on a device.
+struct UucpLockHolder
+{
+    QString lockFile;  // the lock file's path
+    pid_t pid = 0;     // 0: no such lock
+    QString program;   // the process's name, as far as it can be read
+
+    explicit operator bool() const { return pid > 0; }
+    bool operator==(const UucpLockHolder &) const = default;
+};
+
+// The live lock of another process on `device`; empty when there is none.
+UucpLockHolder uucpLockHolder(const QString &device);
 
 class UucpLock
 {

@@ -17,17 +17,26 @@
 #include "notify/SmsText.h"
 #include "platform/core/MessagePayload.h"
 #include "platform/core/MessageTarget.h"
+#include "platform/core/DeviceHolders.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/core/Registry.h"
+#include "platform/core/UucpLock.h"
 #include "tests/harness/EventWait.h"
 #include "tests/harness/NetNamespace.h"
+#include "tests/harness/Process.h"
 #include "tests/harness/PtyModem.h"
+#include "tests/harness/TempDir.h"
 #include "tests/harness/SmtpServer.h"
 #include "tests/harness/StartTlsStripper.h"
 
 #include <QDir>
 #include <QFile>
 #include <QMutex>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 
@@ -598,6 +607,65 @@ TEST_F(NotifyThreadTest, DroppedEventsAndFailedMessagesAreLogged)
     // (The mail path, with nothing to send, may refuse some too on a busy
     // machine: it has the same bound and is not held here.)
     EXPECT_EQ(systemLog().count(QStringLiteral("not sent by SMS")), 1) << "one line for the burst";
+}
+
+// Another program holds COM1 by its lock: the probe goes on to the modem,
+// and the system log says which lock and which process keep COM1.
+TEST_F(NotifyThreadTest, APortKeptByAnotherProgramsLockIsInTheSystemLog)
+{
+    PtyModem kept, modem;
+    MapPort(1, kept.devicePath());
+    useModem(modem, {phone("85291111111", 3)});
+    const QString device = QString::fromStdString(kept.devicePath());
+    harness::Process holder({"port holder", {"/bin/sh", "-c", "exec sleep 600 <\"$0\"", kept.devicePath()}, {}, 0});
+    holder.waitUntil([&] { return platform::processHoldsDevice(holder.pid(), device).value_or(false); }, "open the port");
+    const QString lockFile = LockFolder() + u'/' + platform::uucpLockName(device);
+    harness::writeFileAtomically(lockFile.toStdString(), std::to_string(holder.pid()) + "\n");
+
+    ASSERT_TRUE(start());
+    EXPECT_EQ(frame.states.first(), QStringLiteral("3/0"));
+    m_thread->WaitIdle();
+    const QString log = systemLog();
+    EXPECT_EQ(log.count(lockFile), 1) << qPrintable(log);
+    EXPECT_EQ(log.count(QStringLiteral("COM1 ")), 1) << qPrintable(log);
+    EXPECT_TRUE(log.contains(QString::number(holder.pid()))) << qPrintable(log);
+    EXPECT_TRUE(kept.commands().empty());
+}
+
+// An exit that cannot wait for a mail still closes the modem's port and
+// removes its lock file while a mail server keeps the mail path waiting.
+TEST_F(NotifyThreadTest, StopSmsLetsTheModemGoWithoutWaitingForAMail)
+{
+    // A mail server that takes the connection and never greets.
+    const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(25);
+    address.sin_addr.s_addr = htonl(0x7f000002);
+    ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr *>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(listener, 4), 0);
+    EmailSettings mail;
+    mail.server = QStringLiteral("127.0.0.2");
+    mail.senderAddress = QStringLiteral("alarm@velmora.test");
+    mail.port = QStringLiteral("25");
+    mail.receivers = {mailReceiver("low@example.com", 3)};
+    TheEmailSettings().Set(mail);
+    PtyModem modem;
+    useModem(modem, {});
+    const QString lockFile = LockFolder() + u'/' + platform::uucpLockName(QString::fromStdString(modem.devicePath()));
+
+    ASSERT_TRUE(start());
+    EXPECT_TRUE(QFile::exists(lockFile));
+    post(warningEvent());
+    int client = -1;
+    ASSERT_TRUE(pumpUntil([&] { return (client = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC)) >= 0; }, 10s));
+
+    m_thread->StopSms();
+    EXPECT_FALSE(QFile::exists(lockFile));
+    ::close(client);
+    ::close(listener);
+    m_thread->Stop();
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "platform/core/ProgramFolder.h"
 
+#include <QDir>
 #include <QFile>
 #include <chrono>
 #include <thread>
@@ -12,6 +13,10 @@ void SmsFixture::SetUp()
 {
     ASSERT_TRUE(m_dir.isValid());
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir.path() + QStringLiteral("/config")));
+    // Lock files of the ptys go to the test's own folder: none that another
+    // run left on the machine can take a modem from a test.
+    ASSERT_TRUE(QDir().mkpath(LockFolder()));
+    qputenv("VELMORA_LOCK_DIR", QFile::encodeName(LockFolder()));
     overrideProgramFolder(m_dir.path());
     // Tests never open a real serial device: an empty mapping hides the port.
     for (int n = 1; n <= 32; ++n)
@@ -25,6 +30,7 @@ void SmsFixture::TearDown()
 {
     setClock(nullptr);
     overrideProgramFolder({});
+    qunsetenv("VELMORA_LOCK_DIR");
     qunsetenv("XDG_CONFIG_HOME");
 }
 

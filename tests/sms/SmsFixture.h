@@ -1,8 +1,8 @@
 #pragma once
-// What the SMS tests share: a private registry store and program folder (for
-// "sms.log"), every COM port hidden unless a test maps it to a pty modem, a
-// PDU decoder written from the SMS-SUBMIT layout, and a clock that runs ten
-// times faster for the tests that wait out a modem's silence.
+// What the SMS tests share: a private registry store, program folder (for
+// "sms.log") and lock folder, every COM port hidden unless a test maps it to
+// a pty modem, a PDU decoder written from the SMS-SUBMIT layout, and a clock
+// that runs ten times faster for the tests that wait out a modem's silence.
 #include "platform/core/Clock.h"
 #include "platform/core/Registry.h"
 
@@ -22,6 +22,8 @@ protected:
     // COM`number` is the device at `path`.
     void MapPort(int number, const std::string &path);
     QString Folder() const { return m_dir.path(); }
+    // The UUCP lock folder the serial port uses in these tests.
+    QString LockFolder() const { return m_dir.path() + QStringLiteral("/lock"); }
     // The bytes of "sms.log" as they lie in the file.
     QByteArray SmsLogBytes() const;
 

@@ -2,6 +2,7 @@
 // scripted modem on a pty that the registry maps to a COM number.
 #include "notify/SmsLog.h"
 #include "notify/SmsModem.h"
+#include "platform/core/AnsiCodePage.h"
 #include "platform/core/DeviceHolders.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/core/UucpLock.h"
@@ -12,6 +13,7 @@
 
 #include <QFile>
 #include <fcntl.h>
+#include <future>
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
@@ -33,7 +35,8 @@ class SmsModemTest : public SmsFixture
 protected:
     ModemDetection Detect(const SimPinSettings &pin = {})
     {
-        return DetectGsmModem(port, modemPort, pin, [this](int n, bool locked) { reports.emplace_back(n, locked); });
+        return DetectGsmModem(port, modemPort, pin, [this](int n, bool locked) { reports.emplace_back(n, locked); },
+                              held);
     }
 
     static PtyModem::Options LockedWith(const std::string &pin)
@@ -52,8 +55,15 @@ protected:
         return out;
     }
 
+    // Where the port's lock lies in this test's lock folder.
+    std::string LockFile(const std::string &device) const
+    {
+        return (LockFolder() + u'/' + platform::uucpLockName(QString::fromStdString(device))).toStdString();
+    }
+
     CSerialPort port;
     int modemPort = 0;
+    HeldPorts held;
     Reports reports;
 };
 
@@ -282,20 +292,17 @@ TEST_F(SmsModemTest, APortAnotherProgramHoldsIsLeftAlone)
         cfsetspeed(&before, B9600);
         ASSERT_EQ(tcsetattr(mine, TCSANOW, &before), 0);
 
-        // The other program: a process holding the port open, or only naming
-        // itself in the port's lock file.
+        // The other program: a process holding the port open, and naming
+        // itself in the port's lock file or not.
         const std::string device = held.devicePath();
-        const std::string lockFile = "/run/lock/" + platform::uucpLockName(QString::fromStdString(device)).toStdString();
         std::unique_ptr<harness::Process> other;
         if (hold == Hold::OpenInAnotherProcess || hold == Hold::UucpLockOfAnotherProcess) {
-            const std::string command = hold == Hold::OpenInAnotherProcess ? "exec sleep 600 <\"$0\"" : "exec sleep 600";
             other = std::make_unique<harness::Process>(
-                harness::Process::Options{"port holder", {"/bin/sh", "-c", command, device}, {}, 0});
-            if (hold == Hold::OpenInAnotherProcess)
-                other->waitUntil([&] { return platform::openInAnotherProcess(QString::fromStdString(device)); },
-                                 "open the port");
-            else
-                harness::writeFileAtomically(lockFile, std::to_string(other->pid()) + "\n");
+                harness::Process::Options{"port holder", {"/bin/sh", "-c", "exec sleep 600 <\"$0\"", device}, {}, 0});
+            other->waitUntil([&] { return platform::openInAnotherProcess(QString::fromStdString(device)); },
+                             "open the port");
+            if (hold == Hold::UucpLockOfAnotherProcess)
+                harness::writeFileAtomically(LockFile(device), std::to_string(other->pid()) + "\n");
         }
         if (hold == Hold::Flock) {
             ASSERT_EQ(flock(mine, LOCK_EX), 0);
@@ -311,7 +318,7 @@ TEST_F(SmsModemTest, APortAnotherProgramHoldsIsLeftAlone)
         EXPECT_EQ(cfgetospeed(&after), speed_t(B9600));
         EXPECT_EQ(after.c_lflag, before.c_lflag);
         if (hold == Hold::UucpLockOfAnotherProcess)
-            ::unlink(lockFile.c_str());
+            ::unlink(LockFile(device).c_str());
         close(mine);
         port.Close();
         modemPort = 0;
@@ -324,8 +331,7 @@ TEST_F(SmsModemTest, AStaleLockIsIgnoredAndTheModemPortIsLockedWhileHeld)
 {
     PtyModem modem;
     MapPort(1, modem.devicePath());
-    const std::string lockFile =
-        "/run/lock/" + platform::uucpLockName(QString::fromStdString(modem.devicePath())).toStdString();
+    const std::string lockFile = LockFile(modem.devicePath());
     const pid_t ended = fork();
     if (ended == 0)
         _exit(0);
@@ -338,6 +344,84 @@ TEST_F(SmsModemTest, AStaleLockIsIgnoredAndTheModemPortIsLockedWhileHeld)
     EXPECT_EQ(QByteArray::fromStdString(harness::readFile(lockFile)).trimmed().toLong(), long(getpid()));
     port.Close();
     EXPECT_FALSE(QFile::exists(QString::fromStdString(lockFile)));
+}
+
+// Locks that another user of the machine planted for the modem's port name
+// no process that holds it: the probe neither waits on them nor leaves the
+// modem to them, and replaces them with its own lock.
+TEST_F(SmsModemTest, APlantedLockKeepsNoAlertFromTheModem)
+{
+    PtyModem modem;
+    MapPort(1, modem.devicePath());
+    const std::string lockFile = LockFile(modem.devicePath());
+    for (const bool fifo : {true, false}) {
+        SCOPED_TRACE(fifo ? "a FIFO" : "pid 1");
+        if (fifo)
+            ASSERT_EQ(::mkfifo(lockFile.c_str(), 0644), 0);
+        else
+            harness::writeFileAtomically(lockFile, "         1\n");
+        ASSERT_EQ(::lchown(lockFile.c_str(), 65534, 65534), 0);
+
+        // On a thread of its own: a probe that waits for ever fails the
+        // test, and is then let go by a writer for the FIFO.
+        std::future<ModemDetection> probe = std::async(std::launch::async, [this] { return Detect(); });
+        if (probe.wait_for(20s) != std::future_status::ready) {
+            ADD_FAILURE() << "the probe waits on the planted lock";
+            if (const int writer = ::open(lockFile.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC); writer >= 0)
+                ::close(writer);
+        }
+        const ModemDetection found = probe.get();
+        EXPECT_EQ(found.port, 1);
+        EXPECT_TRUE(found.newlyHeld.empty()) << "a stale lock is not told";
+        ASSERT_FALSE(reports.empty());
+        EXPECT_EQ(reports.back(), (std::pair<int, bool>{1, false}));
+        if (port.IsOpen()) {
+            EXPECT_EQ(QByteArray::fromStdString(harness::readFile(lockFile)).trimmed().toLong(), long(getpid()));
+        }
+        port.Close();
+        EXPECT_FALSE(QFile::exists(QString::fromStdString(lockFile)));
+        ::unlink(lockFile.c_str());
+    }
+}
+
+// A live program that holds a port by its lock keeps it, and sms.log says
+// once which lock and which process, not at every probe; once the program
+// has gone, its lock is stale and the port is probed again.
+TEST_F(SmsModemTest, APortKeptByALiveLockIsToldOnce)
+{
+    PtyModem kept, free;
+    MapPort(1, kept.devicePath());
+    MapPort(2, free.devicePath());
+    const std::string device = kept.devicePath();
+    auto holder = std::make_unique<harness::Process>(
+        harness::Process::Options{"port holder", {"/bin/sh", "-c", "exec sleep 600 <\"$0\"", device}, {}, 0});
+    holder->waitUntil(
+        [&] {
+            return platform::processHoldsDevice(holder->pid(), QString::fromStdString(device)).value_or(false)
+                && harness::readFile("/proc/" + std::to_string(holder->pid()) + "/comm") == "sleep\n";
+        },
+        "open the port");
+    harness::writeFileAtomically(LockFile(device), std::to_string(holder->pid()) + "\n");
+
+    const ModemDetection first = Detect();
+    EXPECT_EQ(first.port, 2);
+    ASSERT_EQ(first.newlyHeld.size(), 1u);
+    EXPECT_EQ(first.newlyHeld[0].port, 1);
+    const platform::UucpLockHolder expected{QString::fromStdString(LockFile(device)), holder->pid(), QStringLiteral("sleep")};
+    EXPECT_EQ(first.newlyHeld[0].holder, expected);
+    const QByteArray line = platform::toAnsi(HeldPortText(first.newlyHeld[0])) + "\r\n";
+    EXPECT_TRUE(line.contains(QByteArray::number(holder->pid()) + " (sleep)")) << line.constData();
+    EXPECT_TRUE(line.contains(QFile::encodeName(QString::fromStdString(LockFile(device))))) << line.constData();
+    const ModemDetection second = Detect();
+    EXPECT_EQ(second.port, 2);
+    EXPECT_TRUE(second.newlyHeld.empty());
+    EXPECT_EQ(SmsLogBytes().count(line), 1) << SmsLogBytes().constData();
+    EXPECT_TRUE(kept.commands().empty());
+
+    holder.reset();
+    port.Close();
+    EXPECT_EQ(Detect().port, 1);
+    EXPECT_EQ(QByteArray::fromStdString(harness::readFile(LockFile(device))).trimmed().toLong(), long(getpid()));
 }
 
 } // namespace

@@ -1,0 +1,180 @@
+// UUCP lock files as other programs and other users of the machine leave
+// them: only a live process that has the device open keeps it; anything
+// else is stale and replaced, and nothing in the lock folder can make the
+// lock code wait.
+#include "platform/core/DeviceHolders.h"
+#include "platform/core/UucpLock.h"
+#include "tests/harness/Process.h"
+#include "tests/harness/TempDir.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+#include <chrono>
+#include <cstdlib>
+#include <fcntl.h>
+#include <future>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace std::chrono_literals;
+using platform::UucpLock;
+using platform::UucpLockHolder;
+
+namespace {
+
+constexpr uid_t kNobody = 65534;
+
+std::string tenDigits(pid_t pid)
+{
+    return QByteArray::number(pid).rightJustified(10, ' ').toStdString() + "\n";
+}
+
+// The form of old programs: the process id as a binary int.
+std::string binary(pid_t pid)
+{
+    const int value = pid;
+    return std::string(reinterpret_cast<const char *>(&value), sizeof value);
+}
+
+class UucpLockTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        // As /run/lock: every user may leave files there.
+        ASSERT_EQ(::mkdir(lockFolder().c_str(), 01777), 0);
+        ::chmod(lockFolder().c_str(), 01777);
+        ::setenv("VELMORA_LOCK_DIR", lockFolder().c_str(), 1);
+        m_master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+        ASSERT_GE(m_master, 0);
+        ASSERT_EQ(::grantpt(m_master), 0);
+        ASSERT_EQ(::unlockpt(m_master), 0);
+        m_device = ::ptsname(m_master);
+    }
+
+    void TearDown() override
+    {
+        ::unsetenv("VELMORA_LOCK_DIR");
+        if (m_master >= 0)
+            ::close(m_master);
+    }
+
+    std::string lockFolder() const { return m_folder.file("lock"); }
+    QString device() const { return QString::fromStdString(m_device); }
+    std::string lockFile() const { return lockFolder() + "/" + platform::uucpLockName(device()).toStdString(); }
+    // A file of another user's, as a second user of the machine leaves it.
+    void plant(const std::string &content) const
+    {
+        m_folder.write("lock/" + platform::uucpLockName(device()).toStdString(), content);
+        ASSERT_EQ(::lchown(lockFile().c_str(), kNobody, kNobody), 0);
+    }
+    // `step` runs on another thread: one that waits for ever on what lies
+    // in the lock folder fails the test instead of hanging it, and is then
+    // set free.
+    template<typename Step>
+    auto within(Step step) const
+    {
+        auto running = std::async(std::launch::async, step);
+        if (running.wait_for(10s) != std::future_status::ready) {
+            ADD_FAILURE() << "waited on " << lockFile();
+            if (const int writer = ::open(lockFile().c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC); writer >= 0)
+                ::close(writer);
+        }
+        return running.get();
+    }
+
+    harness::TempDir m_folder;
+    int m_master = -1;
+    std::string m_device;
+};
+
+TEST_F(UucpLockTest, TheLockIsNamedAfterTheDeviceNodeWhateverLinkLeadsThere)
+{
+    const std::string link = m_folder.file("by-id-usb-modem");
+    ASSERT_EQ(::symlink(m_device.c_str(), link.c_str()), 0);
+    const QString expected = QStringLiteral("LCK..") + device().mid(5).replace(u'/', u'_');
+    EXPECT_EQ(platform::uucpLockName(QString::fromStdString(link)), expected);
+    EXPECT_EQ(platform::uucpLockName(device()), expected);
+    {
+        const UucpLock lock(QString::fromStdString(link));
+        EXPECT_TRUE(lock.held());
+        EXPECT_EQ(harness::readFile(lockFile()), tenDigits(::getpid()));
+    }
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(lockFile())));
+}
+
+// Whatever lies in the lock's place that names no live holder of the
+// device: the lock is taken over it, and goes with it.
+TEST_F(UucpLockTest, ALockThatNamesNoLiveHolderOfTheDeviceIsStale)
+{
+    harness::Process sleeper({"sleeper", {"sleep", "600"}, {}, 0});
+    const pid_t ended = ::fork();
+    if (ended == 0)
+        ::_exit(0);
+    ASSERT_GT(ended, 0);
+    ::waitpid(ended, nullptr, 0);
+    const std::string other = m_folder.write("other-lock", tenDigits(sleeper.pid()));
+
+    enum class Kind { Fifo, Link, Text };
+    const struct
+    {
+        const char *name;
+        Kind kind;
+        std::string content;
+    } cases[] = {
+        {"a FIFO", Kind::Fifo, {}},
+        {"a link to another program's lock", Kind::Link, other},
+        {"text", Kind::Text, "hello world\n"},
+        {"a binary zero", Kind::Text, binary(0)},
+        {"an empty file", Kind::Text, ""},
+        {"a process that has ended", Kind::Text, tenDigits(ended)},
+        {"pid 1", Kind::Text, tenDigits(1)},
+        {"a live process without the device", Kind::Text, tenDigits(sleeper.pid())},
+        {"a binary live process without the device", Kind::Text, binary(sleeper.pid())},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.kind == Kind::Fifo) {
+            ASSERT_EQ(::mkfifo(lockFile().c_str(), 0644), 0);
+            ASSERT_EQ(::lchown(lockFile().c_str(), kNobody, kNobody), 0);
+        } else if (c.kind == Kind::Link) {
+            ASSERT_EQ(::symlink(c.content.c_str(), lockFile().c_str()), 0);
+        } else {
+            plant(c.content);
+        }
+        EXPECT_FALSE(within([this] { return platform::uucpLockHolder(device()); }));
+        {
+            const auto lock = within([this] { return std::make_unique<UucpLock>(device()); });
+            EXPECT_TRUE(lock->held());
+            if (lock->held()) {
+                EXPECT_EQ(harness::readFile(lockFile()), tenDigits(::getpid()));
+            }
+        }
+        EXPECT_FALSE(QFile::exists(QString::fromStdString(lockFile())));
+        ::unlink(lockFile().c_str());
+    }
+    // The file a link pointed to is another program's business.
+    EXPECT_EQ(harness::readFile(other), tenDigits(sleeper.pid()));
+}
+
+TEST_F(UucpLockTest, ALiveProcessThatHasTheDeviceOpenKeepsIt)
+{
+    harness::Process holder({"port holder", {"/bin/sh", "-c", "exec sleep 600 <\"$0\"", m_device}, {}, 0});
+    holder.waitUntil(
+        [&] {
+            return platform::processHoldsDevice(holder.pid(), device()).value_or(false)
+                && harness::readFile("/proc/" + std::to_string(holder.pid()) + "/comm") == "sleep\n";
+        },
+        "open the port");
+    plant(tenDigits(holder.pid()));
+
+    const UucpLockHolder expected{QString::fromStdString(lockFile()), holder.pid(), QStringLiteral("sleep")};
+    EXPECT_EQ(platform::uucpLockHolder(device()), expected);
+    EXPECT_FALSE(UucpLock(device()).held());
+    EXPECT_EQ(harness::readFile(lockFile()), tenDigits(holder.pid())) << "left as it was";
+}
+
+} // namespace
