@@ -1,6 +1,10 @@
 #include "console/BrowseAddress.h"
 
+#include "engine/LangString.h"
+#include "engine/PelwickIds.h"
 #include "platform/core/AddressText.h"
+#include "platform/core/MessageBoxService.h"
+#include "platform/core/ShellService.h"
 
 #include <QRegularExpression>
 
@@ -43,4 +47,11 @@ std::optional<QString> BrowseAddressOf(const QString &address)
     if (web.size() > kMaxWebAddress)
         return std::nullopt;
     return web;
+}
+
+void OpenBrowseAddress(const QString &web)
+{
+    // The text is made now: the box may come after the view that asked has gone.
+    const QString text = LoadLangString(IDS_NO_BROWSER).arg(web);
+    platform::shell().openOrTell(web, [text] { platform::MessageBox(0, text, QString(), MB_OK | MB_ICONEXCLAMATION); });
 }

@@ -8,3 +8,7 @@
 // "http://a.b.c.d" or "http://[v6]"; nothing for any other text or for a
 // web address longer than the 127 characters the console keeps.
 std::optional<QString> BrowseAddressOf(const QString &address);
+
+// Opens `web` (from BrowseAddressOf) for the person who asked; when no
+// browser could be started, a box says so.
+void OpenBrowseAddress(const QString &web);

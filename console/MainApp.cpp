@@ -20,6 +20,10 @@
 #include "platform/framework/DocTemplate.h"
 #include "platform/framework/FrameWnd.h"
 
+#include <QDir>
+
+#include <cerrno>
+#include <cstring>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -62,9 +66,14 @@ Bind bindTrapPort(int family)
 
 } // namespace
 
+CMainApp *ConsoleApp()
+{
+    return dynamic_cast<CMainApp *>(framework::AfxGetApp());
+}
+
 CThreadNamedPipe *MonitorPipe()
 {
-    auto *app = dynamic_cast<CMainApp *>(framework::AfxGetApp());
+    CMainApp *app = ConsoleApp();
     return app ? app->m_pPipeThread : nullptr;
 }
 
@@ -170,8 +179,25 @@ QString CMainApp::GetDeviceMonitorPath()
     return platform::programFolder() + QStringLiteral("Quorlane");
 }
 
-BOOL CMainApp::StartDeviceMonitor()
+BOOL CMainApp::StartDeviceMonitor(QString *why)
 {
+    const QString path = GetDeviceMonitorPath();
+    // Only the program's own folder: a bare name would be looked up in PATH.
+    if (!QDir::isAbsolutePath(path)) {
+        if (why)
+            *why = QString::fromLocal8Bit(std::strerror(ENOENT));
+        return FALSE;
+    }
+    const std::shared_ptr<std::atomic<bool>> running = m_monitorRunning;
+    running->store(true);
     // It meets the console in the console's runtime folder, whichever that is.
-    return platform::startDetached(GetDeviceMonitorPath(), {}, {}, platform::runtimeFolderEnvironment());
+    const platform::ProcessStart started = platform::startWatched(
+        path, {}, QString(), platform::runtimeFolderEnvironment(), [running](int) { running->store(false); });
+    if (!started.started) {
+        running->store(false);
+        if (why)
+            *why = QString::fromLocal8Bit(std::strerror(started.error));
+        return FALSE;
+    }
+    return TRUE;
 }

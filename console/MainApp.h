@@ -6,6 +6,7 @@
 #include "platform/framework/WinApp.h"
 
 #include <QString>
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -34,8 +35,13 @@ public:
     static int ProbeTrapPort();
     // "Quorlane" beside the program.
     static QString GetDeviceMonitorPath();
-    // Starts Quorlane, not waited for; a failure is silent.
-    static BOOL StartDeviceMonitor();
+    // Starts Quorlane from the program's folder, never from anywhere else,
+    // not waited for. FALSE when it cannot be started; `why`, when given,
+    // then gets the system's reason.
+    BOOL StartDeviceMonitor(QString *why = nullptr);
+    // Whether the Quorlane this console started last is still running
+    // (it may not have connected yet).
+    bool DeviceMonitorRunning() const { return *m_monitorRunning; }
 
     // The main window, stored once it is shown; the pipe thread's owner.
     HWND m_hMainWnd = 0;
@@ -46,7 +52,12 @@ private:
     std::function<framework::CFrameWnd *()> m_newFrame;
     std::function<framework::CView *()> m_newView;
     std::unique_ptr<ShowRequestListener> m_showRequests;
+    // Shared with the thread that sees the monitor end, which may outlive this.
+    std::shared_ptr<std::atomic<bool>> m_monitorRunning = std::make_shared<std::atomic<bool>>(false);
 };
+
+// The running console's application object; null outside the console.
+CMainApp *ConsoleApp();
 
 // The running console's end of the link to the device monitor; null until
 // start-up has made it (or outside the console).

@@ -245,6 +245,21 @@ void CMainFrameWnd::SwitchIpVersion(int ipMode)
 
 void CMainFrameWnd::OnShowDeviceMonitor()
 {
-    if (CThreadNamedPipe *pipe = MonitorPipe())
+    CThreadNamedPipe *pipe = MonitorPipe();
+    if (!pipe)
+        return;
+    if (pipe->HasClient()) {
         pipe->WriteCommand(PIPE_SHOW_QUORLANE);
+        return;
+    }
+    // The monitor has ended, or has not connected yet: one started now (or
+    // still starting) shows itself once it has connected.
+    CMainApp *app = ConsoleApp();
+    QString why;
+    if (app && !app->DeviceMonitorRunning() && !app->StartDeviceMonitor(&why)) {
+        framework::AfxMessageBox(LoadLangString(IDS_QUORLANE_CANNOT_START).arg(CMainApp::GetDeviceMonitorPath(), why),
+                                 MB_OK | MB_ICONSTOP);
+        return;
+    }
+    pipe->WriteWhenConnected(PIPE_SHOW_QUORLANE);
 }

@@ -10,7 +10,6 @@
 #include "engine/PelwickIds.h"
 #include "platform/core/CriticalSection.h"
 #include "platform/core/MessagePayload.h"
-#include "platform/core/ShellService.h"
 #include "platform/framework/FrameWnd.h"
 
 namespace {
@@ -64,7 +63,7 @@ void OrbaFileView::OnCommandBrowse()
         return;
     // Only an address literal becomes a web address; nothing else reaches the shell.
     if (const std::optional<QString> web = BrowseAddressOf(document()->GetNodeAddress(ids.first())))
-        platform::shell().open(*web);
+        OpenBrowseAddress(*web);
 }
 
 void OrbaFileView::OnCommandTrapHistory()

@@ -22,7 +22,6 @@
 #include "platform/core/AnsiCodePage.h"
 #include "platform/core/CriticalSection.h"
 #include "platform/core/MessagePayload.h"
-#include "platform/core/ShellService.h"
 #include "platform/framework/Edit.h"
 #include "platform/framework/FrameWnd.h"
 
@@ -326,7 +325,7 @@ void OrbaTreeView::OnCommandBrowse()
         return;
     // Only an address literal becomes a web address; nothing else reaches the shell.
     if (const std::optional<QString> web = BrowseAddressOf(document()->GetNodeAddress(selected)))
-        platform::shell().open(*web);
+        OpenBrowseAddress(*web);
 }
 
 void OrbaTreeView::OnCommandProperties()

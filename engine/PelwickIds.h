@@ -143,6 +143,8 @@ constexpr UINT IDS_REGISTER_FAIL = 60134;            // "Register Fail!"
 constexpr UINT IDS_REGISTER_FAIL_CAPTION = 60135;    // "Error"
 constexpr UINT IDS_PIN_WRONG = 60549;                // "The PIN code is wrong !\nShort Message Service was stopped."
 constexpr UINT IDS_SAVE_CHANGES = 61699;             // "Save changes to %1?"
+constexpr UINT IDS_QUORLANE_CANNOT_START = 62310;    // "Quorlane cannot be started from %1: %2"
+constexpr UINT IDS_NO_BROWSER = 62311;               // "No web browser could be started for %1."
 
 // Event pop-up.
 constexpr UINT IDS_EVENT_NOTIFICATION = 60535;       // "Event Notification"

@@ -78,6 +78,18 @@ void CThreadNamedPipe::WriteCommand(const char *szCommand, const void *pRecord)
         m_pipe.write(buffer, size);
 }
 
+void CThreadNamedPipe::WriteWhenConnected(const char *szCommand)
+{
+    {
+        std::lock_guard guard(m_clientMutex);
+        if (!m_bHasClient) {
+            m_pendingWords.emplace_back(szCommand);
+            return;
+        }
+    }
+    WriteCommand(szCommand);
+}
+
 UINT CThreadNamedPipe::ReadPipeMessageThread(void *pParam)
 {
     static_cast<CThreadNamedPipe *>(pParam)->ReadMessages();
@@ -86,9 +98,35 @@ UINT CThreadNamedPipe::ReadPipeMessageThread(void *pParam)
 
 void CThreadNamedPipe::ReadMessages()
 {
-    if (m_nRole == PIPE_ROLE_SERVER && (!m_bConnecting || !m_pipe.connect()))
+    if (m_nRole != PIPE_ROLE_SERVER) {
+        readUntilGone();
         return;
-    // Each read holds one message; a failed read ends the link for good.
+    }
+    // The server serves one device monitor after the other: one that has
+    // ended may be started again.
+    if (!m_bConnecting)
+        return;
+    for (;;) {
+        if (!m_pipe.connect())
+            return;
+        std::vector<std::string> pending;
+        {
+            std::lock_guard guard(m_clientMutex);
+            m_bHasClient = true;
+            pending.swap(m_pendingWords);
+        }
+        for (const std::string &word : pending)
+            WriteCommand(word.c_str());
+        readUntilGone();
+        m_bHasClient = false;
+        if (!m_pipe.listenAgain())
+            return;
+    }
+}
+
+void CThreadNamedPipe::readUntilGone()
+{
+    // Each read holds one message; a failed read means the peer has gone.
     for (;;) {
         const long n = m_pipe.read(m_readBuffer.get(), PIPE_READ_BUFFER);
         if (n <= 0)

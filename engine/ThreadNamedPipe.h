@@ -3,16 +3,20 @@
 // the pipe "Velmora": a user-interface thread that opens its end and relays
 // what its reader thread receives, and WriteCommand for the program's
 // messages. Fire-and-forget: nothing is acknowledged; a message written
-// while no peer is connected is lost without a word.
+// while no peer is connected is lost without a word. The server takes the
+// next device monitor once the one it served has gone.
 #include "engine/PipeCommands.h"
 #include "engine/PipeRecords.h"
 #include "platform/core/NamedPipe.h"
 #include "platform/core/Thread.h"
 
 #include <QString>
+#include <atomic>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <string>
+#include <vector>
 
 constexpr int PIPE_ROLE_CLIENT = 0;
 constexpr int PIPE_ROLE_SERVER = 1;
@@ -70,11 +74,17 @@ public:
     // Writes one message: the word, its NUL and, when given, the record's
     // ipc_dwLen bytes. The outcome is not reported.
     void WriteCommand(const char *szCommand, const void *pRecord = nullptr);
+    // Server: whether a device monitor is connected now.
+    bool HasClient() const { return m_bHasClient; }
+    // Server: writes the word (without a record) now when a device monitor
+    // is connected, else as soon as the next one connects.
+    void WriteWhenConnected(const char *szCommand);
 
     static UINT ReadPipeMessageThread(void *pParam);
 
 private:
     void ReadMessages();
+    void readUntilGone();
 
     HWND m_hOwner;
     int m_nRole;
@@ -82,6 +92,11 @@ private:
     platform::NamedPipe m_pipe;
     bool m_bListening = false;
     bool m_bConnecting = false;
+    // Whether a client is connected, and the words for the next one; the
+    // mutex keeps a word from falling between the two.
+    std::mutex m_clientMutex;
+    std::atomic<bool> m_bHasClient {false};
+    std::vector<std::string> m_pendingWords;
     std::unique_ptr<char[]> m_readBuffer;
     platform::CWinThread *m_pReader = nullptr;
 };

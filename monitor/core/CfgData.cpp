@@ -9,6 +9,8 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -193,11 +195,15 @@ QByteArray CCfgData::SaveBytes()
     return buffer.data();
 }
 
-CfgFileStatus CCfgData::LoadFile(const QString &path)
+CfgFileStatus CCfgData::LoadFile(const QString &path, QString *reason)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
+        // Qt words a folder in the file's place its own way; the system's words are wanted.
+        if (reason)
+            *reason = QFileInfo(path).isDir() ? QString::fromLocal8Bit(std::strerror(EISDIR)) : file.errorString();
         return CfgFileStatus::CannotOpen;
+    }
     // Read at once and parsed from memory; never more than a real file holds.
     const QByteArray bytes = file.read(kMaxFileSize + 1);
     if (bytes.size() > kMaxFileSize || file.error() != QFileDevice::NoError)
@@ -210,21 +216,30 @@ bool CCfgData::SaveFile(const QString &path)
     return platform::ReplaceFileAtomically(path, SaveBytes()).ok();
 }
 
-CfgFileStatus CCfgData::OpenConfigFile(const QString &folder, const QString &fileName)
+CfgFileStatus CCfgData::OpenConfigFile(const QString &folder, const QString &fileName, QString *reason)
 {
     const QString path = folder + fileName;
     // Only a missing file is made; one that exists is never replaced here,
-    // even when it cannot be written.
-    if (!QFileInfo::exists(path))
-        CreateDefaultConfigFile(folder, fileName);
-    return LoadFile(path);
+    // even when it cannot be written. Why a missing one could not be made
+    // says more than that it cannot be opened.
+    QString created;
+    if (!QFileInfo::exists(path) && !CreateDefaultConfigFile(folder, fileName, &created)) {
+        const CfgFileStatus status = LoadFile(path);
+        if (reason && status == CfgFileStatus::CannotOpen)
+            *reason = created;
+        return status;
+    }
+    return LoadFile(path, reason);
 }
 
-bool CCfgData::CreateDefaultConfigFile(const QString &folder, const QString &fileName)
+bool CCfgData::CreateDefaultConfigFile(const QString &folder, const QString &fileName, QString *reason)
 {
     QDir().mkpath(folder);
     ResetToDefaults();
-    return SaveFile(folder + fileName);
+    const platform::AtomicFileResult written = platform::ReplaceFileAtomically(folder + fileName, SaveBytes());
+    if (!written.ok() && reason)
+        *reason = QString::fromLocal8Bit(std::strerror(written.error));
+    return written.ok();
 }
 
 void CCfgData::ResetToDefaults()

@@ -72,17 +72,21 @@ public:
 
     CfgFileStatus LoadBytes(const QByteArray &bytes);
     QByteArray SaveBytes();
-    CfgFileStatus LoadFile(const QString &path);
+    // `reason`, when given, gets the system's words for a file that cannot
+    // be opened.
+    CfgFileStatus LoadFile(const QString &path, QString *reason = nullptr);
     // Replaces the file whole (a temporary file in its folder, synced, then
     // renamed over it), readable by the owner only: it holds communities
     // and SNMPv3 passwords. False, with the old file kept, on failure.
     bool SaveFile(const QString &path);
 
     // Creates the file with defaults first when there is none, then loads
-    // it. `folder` ends in "/".
-    CfgFileStatus OpenConfigFile(const QString &folder, const QString &fileName);
-    // Makes the folder, resets to the defaults and writes them to the file.
-    bool CreateDefaultConfigFile(const QString &folder, const QString &fileName);
+    // it. `folder` ends in "/". `reason`, when given, gets the system's
+    // words for a file that could neither be created nor opened.
+    CfgFileStatus OpenConfigFile(const QString &folder, const QString &fileName, QString *reason = nullptr);
+    // Makes the folder, resets to the defaults and writes them to the file;
+    // `reason` as above for a file that could not be written.
+    bool CreateDefaultConfigFile(const QString &folder, const QString &fileName, QString *reason = nullptr);
 
     // Back to the defaults: the current groups of all kinds but Sorvik 8000,
     // Sorvik 1200 and ATS, window size, column sets and orders, device

@@ -31,6 +31,11 @@ MonitorNotice documentReport(CfgFileStatus status)
     return notice;
 }
 
+QString versionText(uint32_t version)
+{
+    return QStringLiteral("0x%1").arg(version, 8, 16, QLatin1Char('0'));
+}
+
 } // namespace
 
 ConfigPaths BuildConfigPath()
@@ -51,10 +56,12 @@ QString BackupPath(const ConfigPaths &paths, int n)
 ConfigLoadResult LoadConfiguration(CCfgData &cfg, const ConfigPaths &paths, const CfgTextSource &texts)
 {
     ConfigLoadResult result;
+    const auto text = [&](UINT id) { return texts ? texts(id) : QString(); };
     // A file about to be replaced by defaults holds the user's devices: it
     // moves aside, beside any earlier backup, rather than going. `kept` is
-    // then the line that says so.
+    // then the line that says so; `removeError` why it could not go.
     QString kept;
+    QString removeError;
     const auto removeFile = [&] {
         if (QFileInfo(paths.path).isFile()) {
             for (int n = 1; n <= kBackups; ++n) {
@@ -64,21 +71,41 @@ ConfigLoadResult LoadConfiguration(CCfgData &cfg, const ConfigPaths &paths, cons
                 if (!QFile::rename(paths.path, backup))
                     break;
                 QFile::setPermissions(backup, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-                kept = texts ? texts(IDS_CFG_BACKUP_KEPT).arg(QFileInfo(backup).fileName()) : QString();
+                kept = text(IDS_CFG_BACKUP_KEPT).arg(QFileInfo(backup).fileName());
                 return true;
             }
         }
-        return QFile::remove(paths.path);
+        QFile file(paths.path);
+        if (file.remove())
+            return true;
+        removeError = paths.path + QStringLiteral(": ") + file.errorString();
+        return false;
     };
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        const CfgFileStatus status = cfg.OpenConfigFile(paths.folder, paths.name);
+        QString reason;
+        const CfgFileStatus status = cfg.OpenConfigFile(paths.folder, paths.name, &reason);
         if (status != CfgFileStatus::Loaded) {
-            result.notices << documentReport(status) << box(IDS_REMOVE_CFG);
-            if (!removeFile()) {
-                result.notices << box(IDS_REMOVE_CFG_FAIL_CLOSE);
+            MonitorNotice report = documentReport(status);
+            // There was no file, and none could be made: nothing to remove
+            // or replace, and nothing to run on.
+            if (!QFileInfo::exists(paths.path) && !QFileInfo(paths.path).isSymLink()) {
+                report.detail = text(IDS_CFG_CANNOT_CREATE).arg(paths.name, paths.folder, reason);
+                MonitorNotice closing;
+                closing.fixedText = QStringLiteral("Quorlane will be closed !");
+                result.notices << report << closing;
                 return result;
             }
-            result.notices.last().detail = kept;
+            report.detail = reason.isEmpty() ? paths.path : paths.path + QStringLiteral(": ") + reason;
+            MonitorNotice removing = box(IDS_REMOVE_CFG);
+            removing.detail = paths.path;
+            result.notices << report << removing;
+            if (!removeFile()) {
+                MonitorNotice failed = box(IDS_REMOVE_CFG_FAIL_CLOSE);
+                failed.detail = removeError;
+                result.notices << failed;
+                return result;
+            }
+            result.notices.last().detail = kept.isEmpty() ? paths.path : paths.path + u'\n' + kept;
             cfg.CreateDefaultConfigFile(paths.folder, paths.name);
         }
         if (cfg.m_dwKey != CFG_KEY) {
@@ -95,22 +122,24 @@ ConfigLoadResult LoadConfiguration(CCfgData &cfg, const ConfigPaths &paths, cons
         if (cfg.m_dwVersion == CFG_VERSION) {
             if (platform::IsReadOnlyFile(paths.path)) {
                 MonitorNotice notice;
-                notice.fixedText = texts ? texts(IDS_CFG_READ_ONLY).arg(paths.name) : QString();
+                notice.fixedText = text(IDS_CFG_READ_ONLY).arg(paths.name);
                 notice.style = MB_OK | MB_ICONINFORMATION;
                 result.notices << notice;
             }
             result.ok = true;
             return result;
         }
-        // Another version: replaced by the next attempt; only the kept
-        // backup is told.
+        // Another version: replaced by the next attempt; when the old file
+        // is kept, the box says why it was set aside.
+        const QString otherVersion = text(IDS_CFG_OTHER_VERSION)
+                                         .arg(paths.name, versionText(cfg.m_dwVersion), versionText(CFG_VERSION));
         if (!removeFile()) {
             result.notices << box(IDS_CFG_VERSION_NOT_REMOVED, true);
             return result;
         }
         if (!kept.isEmpty()) {
             MonitorNotice notice;
-            notice.fixedText = kept;
+            notice.fixedText = otherVersion + u'\n' + kept;
             notice.style = MB_OK | MB_ICONINFORMATION;
             result.notices << notice;
         }

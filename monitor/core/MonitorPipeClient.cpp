@@ -25,8 +25,10 @@ PipeOpenResult MonitorPipeClient::Open()
         result.connected = true;
         return result;
     }
+    // The console takes one device monitor at a time: while it serves
+    // another, its pipe is not there although the console runs.
     MonitorNotice failed;
-    failed.textId = IDS_FAILED_TO_CONNECT;
+    failed.textId = platform::NamedPipe::serverLives(kPipeName) ? IDS_MONITOR_ALREADY_RUNNING : IDS_FAILED_TO_CONNECT;
     MonitorNotice closing;
     closing.fixedText = QStringLiteral("Quorlane will be closed !");
     result.notices << failed << closing;

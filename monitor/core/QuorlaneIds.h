@@ -27,6 +27,12 @@ constexpr UINT IDS_CFG_OPERATION_FAIL = 60847;       // "Config File Operation F
 constexpr UINT IDS_CFG_BACKUP_KEPT = 61900;          // "The old file is kept as %1."
 // Our own: a read-only file is used as it is and never replaced.
 constexpr UINT IDS_CFG_READ_ONLY = 61901;            // "%1 is read-only: changes will not be saved."
+// Our own: why a configuration could not be made, or was set aside.
+constexpr UINT IDS_CFG_CANNOT_CREATE = 62300;        // "%1 cannot be created in %2: %3"
+constexpr UINT IDS_CFG_OTHER_VERSION = 62301;        // "%1 holds version %2; this Quorlane reads version %3."
+// Our own: a second device monitor, and a device's web page with no browser.
+constexpr UINT IDS_MONITOR_ALREADY_RUNNING = 62302;  // "A device monitor is already running and connected to Velmora."
+constexpr UINT IDS_WEB_NO_BROWSER = 62303;              // "No web browser could be started for %1."
 
 // Captions of the default grid columns.
 constexpr UINT IDS_COL_STATUS = 60223;

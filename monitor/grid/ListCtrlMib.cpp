@@ -2,6 +2,7 @@
 
 #include "monitor/core/AddressCompare.h"
 #include "monitor/core/LangString2.h"
+#include "monitor/core/OpenWebPage.h"
 #include "monitor/grid/CellLook.h"
 #include "monitor/grid/CellStore.h"
 #include "monitor/grid/ColumnFactory.h"
@@ -11,7 +12,6 @@
 #include "monitor/grid/RowCompare.h"
 #include "platform/core/MessageBoxService.h"
 #include "platform/core/MessageTarget.h"
-#include "platform/core/ShellService.h"
 #include "platform/core/Timer.h"
 #include "platform/core/Trace.h"
 #include "platform/framework/WindowStyles.h"
@@ -1203,5 +1203,5 @@ void CListCtrlMib::openWebPage(int row)
         qCWarning(platform::lcMonitor) << "row" << row << "holds no address to browse";
         return;
     }
-    platform::shell().open(url);
+    OpenDeviceWebPage(url);
 }

@@ -206,6 +206,13 @@ void CViewEx::onItemChanged(const ListViewNotify &notify)
     const UINT before = notify.uOldState;
     if ((now == 0 && before == 0) || (now == 0x1000 && before == 0) || (before == LVIS_SELECTED && now != 3))
         return;
+    reportSelection();
+}
+
+// Rows that go take their selection with them without an item change, so
+// whoever removes rows tells the count too.
+void CViewEx::reportSelection() const
+{
     if (m_context && m_context->selectionChanged)
         m_context->selectionChanged(m_nKind, int(m_grid->GetSelectedCount()));
 }
@@ -214,9 +221,25 @@ int CViewEx::GetItemCount() const { return m_grid->GetItemCount(); }
 int CViewEx::AddDevice(const PipeDeviceRecord &record) { return m_grid->AddDevice(record); }
 void CViewEx::EchoDevice(const PipeDeviceRecord &record) { m_grid->EchoDevice(record); }
 int CViewEx::UpdateStatus(const PipeStatusRecord &record) { return m_grid->UpdateStatus(record); }
-int CViewEx::DeleteDevice(const PipeAddressRecord &record) { return m_grid->DeleteDevice(PipeText(record.ipc_szIP)); }
-void CViewEx::DeleteSelected() { m_grid->DeleteSelected(); }
-void CViewEx::RemoveAllRows() { m_grid->RemoveAllRows(); }
+int CViewEx::DeleteDevice(const PipeAddressRecord &record)
+{
+    const int deleted = m_grid->DeleteDevice(PipeText(record.ipc_szIP));
+    if (deleted)
+        reportSelection();
+    return deleted;
+}
+
+void CViewEx::DeleteSelected()
+{
+    m_grid->DeleteSelected();
+    reportSelection();
+}
+
+void CViewEx::RemoveAllRows()
+{
+    m_grid->RemoveAllRows();
+    reportSelection();
+}
 int CViewEx::ApplyOrbaColumns(const OrbaColumnParameters &params) { return m_grid->ApplyOrbaColumns(params); }
 int CViewEx::ApplyTervalonColumns(const TervalonColumnParameters &params) { return m_grid->ApplyTervalonColumns(params); }
 int CViewEx::ApplyTervalonIo2400Columns(const TervalonIo2400ColumnParameters &params)

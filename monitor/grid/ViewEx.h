@@ -70,6 +70,7 @@ private:
     void onCreate();
     void loadFromDocument();
     void onItemChanged(const ListViewNotify &notify);
+    void reportSelection() const;
 
     QRect m_rcClient;
     int m_nWidth = 0;

@@ -1,10 +1,10 @@
 #include "monitor/pages/DevicePage.h"
 
 #include "monitor/core/AddressCompare.h"
+#include "monitor/core/OpenWebPage.h"
 #include "monitor/pages/DeviceSlots.h"
 #include "monitor/pages/PageStatus.h"
 #include "platform/core/AnsiCodePage.h"
-#include "platform/core/ShellService.h"
 #include "platform/core/Trace.h"
 #include "platform/framework/ComboBox.h"
 #include "platform/framework/ControlNotify.h"
@@ -368,7 +368,7 @@ void CDevicePage::OnBnClickedWebpage()
     if (ip.isEmpty())
         return;
     const QString host = ip.contains(u':') ? u'[' + ip + u']' : ip;
-    platform::shell().open((QStringLiteral("http://") + host).left(kUrlLimit));
+    OpenDeviceWebPage((QStringLiteral("http://") + host).left(kUrlLimit));
 }
 
 void CDevicePage::Clear()

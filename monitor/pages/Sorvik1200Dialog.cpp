@@ -2,6 +2,7 @@
 
 #include "monitor/core/AddressCompare.h"
 #include "monitor/core/LangString2.h"
+#include "monitor/core/OpenWebPage.h"
 #include "monitor/core/QuorlaneIds.h"
 #include "monitor/net/SocketMessages.h"
 #include "monitor/pages/ContainerWindow.h"
@@ -11,7 +12,6 @@
 #include "monitor/pages/SorvikColumns.h"
 #include "monitor/params/DlgSorvik1200Para.h"
 #include "platform/core/AnsiCodePage.h"
-#include "platform/core/ShellService.h"
 #include "platform/core/Trace.h"
 #include "platform/framework/ComboBox.h"
 #include "platform/framework/ControlNotify.h"
@@ -595,7 +595,7 @@ void CSorvik1200Dialog::OnBnClickedWebpage()
     if (ip.isEmpty())
         return;
     const QString host = ip.contains(u':') ? u'[' + ip + u']' : ip;
-    platform::shell().open((QStringLiteral("http://") + host).left(kUrlLimit));
+    OpenDeviceWebPage((QStringLiteral("http://") + host).left(kUrlLimit));
 }
 
 void CSorvik1200Dialog::makeBars()

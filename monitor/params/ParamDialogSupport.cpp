@@ -8,6 +8,77 @@
 #include "platform/framework/Edit.h"
 #include "platform/framework/WinApp.h"
 
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+namespace {
+
+// After a clamp the maximum stands selected while the person may still be
+// typing the number that was too large: its further digits (or a point)
+// would replace the maximum with a fraction of it, so they are dropped.
+// Anything else the person does with the edit ends the hold.
+class ClampHold : public QObject
+{
+public:
+    ClampHold(QLineEdit *line, QString maximum) : QObject(line), m_maximum(std::move(maximum))
+    {
+        setObjectName(kName);
+        line->installEventFilter(this);
+        // The edit's own text, not the signal's: the key that went past the
+        // maximum reports its text only after the clamp has replaced it.
+        QObject::connect(line, &QLineEdit::textChanged, this, [this, line] {
+            if (line->text() != m_maximum)
+                end();
+        });
+    }
+
+    static void Start(QLineEdit *line, const QString &maximum)
+    {
+        if (QObject *old = line->findChild<QObject *>(kName, Qt::FindDirectChildrenOnly))
+            static_cast<ClampHold *>(old)->end();
+        new ClampHold(line, maximum);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *line = qobject_cast<QLineEdit *>(watched);
+        if (!line || m_ended)
+            return false;
+        switch (event->type()) {
+        case QEvent::KeyPress: {
+            const QString typed = static_cast<QKeyEvent *>(event)->text();
+            const bool continues = typed.size() == 1 && (typed[0].isDigit() || typed[0] == u'.');
+            if (continues && line->text() == m_maximum && line->selectedText() == m_maximum)
+                return true;
+            end();
+            break;
+        }
+        case QEvent::MouseButtonPress:
+        case QEvent::FocusOut:
+            end();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    void end()
+    {
+        m_ended = true;
+        deleteLater();
+    }
+
+    static constexpr QLatin1StringView kName {"clampHold"};
+    QString m_maximum;
+    bool m_ended = false;
+};
+
+} // namespace
+
 bool SaveParamDocument(const MonitorContext &context)
 {
     if (context.SaveDocument())
@@ -44,6 +115,8 @@ void ClampEdit(framework::CWnd &dialog, int id, double maximum, int decimals)
     // Raises EN_CHANGE once more, with the maximum, which stays.
     edit->SetWindowText(*clamped);
     edit->SetSel(0, -1);
+    if (QLineEdit *line = edit->lineEdit())
+        ClampHold::Start(line, *clamped);
 }
 
 bool IllegalInputWarning::Check(framework::CWnd &dialog, int id, const QString &checked)

@@ -18,6 +18,8 @@ CEdit *ParamEdit(const framework::CWnd &dialog, int id);
 
 // The family's clamp: a value above `maximum` becomes the maximum written
 // with `decimals` places, the edit takes the focus and its text is selected.
+// The digits typed next still belong to the too-large number and leave the
+// maximum as it is; any other key, a click or the focus leaving ends that.
 void ClampEdit(framework::CWnd &dialog, int id, double maximum, int decimals);
 
 // Puts the focus in the edit and selects its whole text.

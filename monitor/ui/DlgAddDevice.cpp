@@ -88,7 +88,7 @@ void CDlgAddDevice::onActivation()
 {
     if (!m_list)
         return;
-    m_list->DeleteAllRows();
+    emptyList();
     if (m_requestAll)
         m_requestAll();
 }
@@ -101,8 +101,20 @@ void CDlgAddDevice::onItemChanged(const ListViewNotify &notify)
         return;
     if (notify.uOldState == LVIS_FOCUSED && notify.uNewState != (LVIS_FOCUSED | LVIS_SELECTED))
         return;
+    updateAddButton();
+}
+
+// Rows that go take their selection with them without an item change.
+void CDlgAddDevice::updateAddButton()
+{
     if (framework::CWnd *add = GetDlgItem(IDC_ADD))
-        add->EnableWindow(m_list->GetSelectedCount() > 0);
+        add->EnableWindow(m_list && m_list->GetSelectedCount() > 0);
+}
+
+void CDlgAddDevice::emptyList()
+{
+    m_list->DeleteAllRows();
+    updateAddButton();
 }
 
 void CDlgAddDevice::AddReplyDevice(const PipeDeviceRecord &record)
@@ -113,8 +125,10 @@ void CDlgAddDevice::AddReplyDevice(const PipeDeviceRecord &record)
 
 void CDlgAddDevice::RemoveDevice(const PipeAddressRecord &record)
 {
-    if (m_list)
-        m_list->DeleteDevice(record);
+    if (!m_list)
+        return;
+    m_list->DeleteDevice(record);
+    updateAddButton();
 }
 
 void CDlgAddDevice::UpdateStatus(const PipeStatusRecord &record)
@@ -126,7 +140,7 @@ void CDlgAddDevice::UpdateStatus(const PipeStatusRecord &record)
 void CDlgAddDevice::ClearList()
 {
     if (m_list)
-        m_list->DeleteAllRows();
+        emptyList();
 }
 
 void CDlgAddDevice::OnOK()
@@ -155,13 +169,13 @@ void CDlgAddDevice::OnOK()
         if (KindPage *page = m_targets[kind])
             page->SaveDevicesToDocument();
     }
-    m_list->DeleteAllRows();
+    emptyList();
     EndDialog(IDOK);
 }
 
 void CDlgAddDevice::OnCancel()
 {
     if (m_list)
-        m_list->DeleteAllRows();
+        emptyList();
     EndDialog(IDCANCEL);
 }

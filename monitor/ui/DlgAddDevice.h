@@ -35,6 +35,8 @@ protected:
 private:
     void onItemChanged(const ListViewNotify &notify);
     void onActivation();
+    void updateAddButton();
+    void emptyList();
 
     std::function<void()> m_requestAll;
     CAddDeviceList *m_list = nullptr; // owned by the dialog's window

@@ -12,6 +12,8 @@
 #include "platform/framework/WinApp.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 
 #include <algorithm>
@@ -22,6 +24,13 @@ using namespace quorlane_dialog;
 namespace {
 
 constexpr int kPageTop = 120;
+// Room below the buttons for a page to show something: its title strip
+// and a few rows.
+constexpr int kMinPageHeight = 120;
+constexpr int kMinRightMargin = 10;
+// The frame a window manager puts around the client area, as the outer
+// size of the hidden dialog allows for it.
+const QSize kFrameAllowance(8, 34);
 // The kinds the kind combo offers; the other pages are fed all the same.
 constexpr MonitorKind kOfferedKinds[] = {KIND_ORBA, KIND_ATS};
 constexpr MonitorKind kCreationOrder[] = {KIND_ORBA,       KIND_TERVALON,   KIND_TERVALON_IO2400, KIND_TERVALON_PRO,
@@ -78,8 +87,10 @@ BOOL CQuorlaneDlg::OnInitDialog()
     }
     CreateKindPages();
 
-    // A sizing border: the template's fixed size no longer holds.
-    GetWidget()->setMinimumSize(0, 0);
+    // A sizing border: the template's fixed size no longer holds, but the
+    // controls above the pages must stay inside.
+    m_minimumSize = minimumClientSize();
+    GetWidget()->setMinimumSize(m_minimumSize);
     GetWidget()->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
 
     SetDlgItemText(IDC_PARAMETER, LoadLangString2(IDS_PARAMETER));
@@ -332,16 +343,36 @@ void CQuorlaneDlg::onSize(UINT type, int cx, int cy)
     }
 }
 
+QSize CQuorlaneDlg::minimumClientSize() const
+{
+    QRect used(0, 0, 1, kPageTop);
+    for (UINT id : {IDC_KIND_COMBO, IDC_ADD_DEVICE, IDC_DELETE, IDC_PARAMETER, IDC_GROUP_FRAME, IDC_GROUP_COMBO,
+                    IDC_CLOSE}) {
+        if (QWidget *control = framework::findControl(GetWidget(), int(id)))
+            used |= control->geometry();
+    }
+    return {used.right() + 1 + kMinRightMargin, std::max(used.bottom() + 1, kPageTop) + kMinPageHeight};
+}
+
 void CQuorlaneDlg::onWindowPosChanging(framework::WINDOWPOS &pos)
 {
     if (!m_bKeepHidden)
         return;
-    // Qt sizes the client area, so the saved client size is taken as it is.
+    // Qt sizes the client area, so the saved client size is taken as it is,
+    // as far as the controls need and the screen holds: a size saved while
+    // maximised or on a larger screen must not put the bottom edge out of
+    // reach, nor one saved smaller than the controls hide them.
+    const QScreen *screen = GetWidget()->screen() ? GetWidget()->screen() : QGuiApplication::primaryScreen();
+    const QRect room = screen ? screen->availableGeometry() : QRect();
+    QSize size(m_context.Doc().m_nWndWidth, m_context.Doc().m_nWndHeight);
+    if (room.isValid())
+        size = size.boundedTo(room.size() - kFrameAllowance);
+    size = size.expandedTo(m_minimumSize);
     pos.flags &= ~(framework::SWP_SHOWWINDOW | framework::SWP_NOMOVE | framework::SWP_NOSIZE);
-    pos.x = 0;
-    pos.y = 0;
-    pos.cx = m_context.Doc().m_nWndWidth;
-    pos.cy = m_context.Doc().m_nWndHeight;
+    pos.x = room.isValid() ? room.left() : 0;
+    pos.y = room.isValid() ? room.top() : 0;
+    pos.cx = size.width();
+    pos.cy = size.height();
 }
 
 LRESULT CQuorlaneDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)

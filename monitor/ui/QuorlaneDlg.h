@@ -11,6 +11,8 @@
 #include "monitor/ui/KindPageFactory.h"
 #include "platform/framework/Dialog.h"
 
+#include <QSize>
+
 #include <array>
 #include <memory>
 
@@ -61,6 +63,8 @@ private:
     void onParameter();
     void onSize(UINT type, int cx, int cy);
     void onWindowPosChanging(framework::WINDOWPOS &pos);
+    // What the controls above the pages need.
+    QSize minimumClientSize() const;
     LRESULT onPipeMessage(UINT message, WPARAM wParam);
     template<typename Call>
     void forPages(std::initializer_list<MonitorKind> kinds, Call call);
@@ -71,6 +75,7 @@ private:
     int m_nKind = KIND_ORBA;
     BOOL m_bKeepHidden = TRUE;
     bool m_pagesCreated = false;
+    QSize m_minimumSize;
     std::array<std::unique_ptr<KindPage>, KIND_COUNT> m_pages;
     std::unique_ptr<CDlgAddDevice> m_addDevice;
     std::unique_ptr<MonitorPipeClient> m_pipe;

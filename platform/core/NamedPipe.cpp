@@ -61,11 +61,8 @@ bool NamedPipe::create(const QString &name)
         return false;
     const QString path = folder + name;
     const QByteArray encoded = QFile::encodeName(path);
-    // Bound under a passing name and renamed once listening, so a client
-    // that sees the pipe can always connect to it.
-    const QByteArray binding = encoded + ".binding";
     sockaddr_un bindingAddress;
-    if (!socketAddress(binding, &bindingAddress))
+    if (!socketAddress(encoded + ".binding", &bindingAddress))
         return false;
 
     const int lock = ::open(QFile::encodeName(path + QStringLiteral(".lock")).constData(),
@@ -83,6 +80,25 @@ bool NamedPipe::create(const QString &name)
         ::close(lock);
         return false;
     }
+    std::lock_guard guard(m_mutex);
+    m_path = path;
+    const int fd = listenOnPath();
+    if (fd < 0) {
+        ::close(lock);
+        return false;
+    }
+    m_listen = fd;
+    m_lock = lock;
+    return true;
+}
+
+int NamedPipe::listenOnPath() const
+{
+    const QByteArray encoded = QFile::encodeName(m_path);
+    const QByteArray binding = encoded + ".binding";
+    sockaddr_un bindingAddress;
+    if (!socketAddress(binding, &bindingAddress))
+        return -1;
     ::unlink(binding.constData());
     const int fd = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
     if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr *>(&bindingAddress), sizeof bindingAddress) != 0
@@ -90,13 +106,24 @@ bool NamedPipe::create(const QString &name)
         ::unlink(binding.constData());
         if (fd >= 0)
             ::close(fd);
-        ::close(lock);
-        return false;
+        return -1;
     }
+    return fd;
+}
+
+bool NamedPipe::listenAgain()
+{
     std::lock_guard guard(m_mutex);
+    if (m_disconnected || m_lock < 0 || m_listen >= 0)
+        return false;
+    // The old client's connection goes first: a write still under way
+    // holds the mutex, so none uses the descriptor after it is closed.
+    if (const int old = m_conn.exchange(-1); old >= 0)
+        ::close(old);
+    const int fd = listenOnPath();
+    if (fd < 0)
+        return false;
     m_listen = fd;
-    m_lock = lock;
-    m_path = path;
     return true;
 }
 
@@ -126,7 +153,7 @@ bool NamedPipe::connect()
             return false;
         }
         m_conn = fd;
-        // One client for the server's life: later ones find no pipe.
+        // One client at a time: others find no pipe until it has gone.
         ::unlink(QFile::encodeName(m_path).constData());
         ::close(m_listen);
         m_listen = -1;
@@ -157,6 +184,20 @@ bool NamedPipe::open(const QString &name)
     return true;
 }
 
+bool NamedPipe::serverLives(const QString &name)
+{
+    const QString folder = runtimeFolder();
+    if (folder.isEmpty())
+        return false;
+    const int lock = ::open(QFile::encodeName(folder + name + QStringLiteral(".lock")).constData(),
+                            O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (lock < 0)
+        return false;
+    const bool held = ::flock(lock, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(lock);
+    return held;
+}
+
 long NamedPipe::read(void *buffer, size_t size)
 {
     const int fd = m_conn;
@@ -177,6 +218,7 @@ long NamedPipe::read(void *buffer, size_t size)
 
 bool NamedPipe::write(const void *data, size_t size)
 {
+    std::lock_guard guard(m_mutex);
     const int fd = m_conn;
     if (fd < 0)
         return false;

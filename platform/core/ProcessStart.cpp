@@ -19,11 +19,15 @@ namespace {
 // handler or SIG_IGN would also reap the children of QProcess, which waits
 // for its own; a double fork would need work between fork and exec that a
 // threaded process may not do.
-void reapWhenDone(pid_t pid)
+void reapWhenDone(pid_t pid, std::function<void(int)> ended = {})
 {
-    std::thread([pid] {
-        while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+    std::thread([pid, ended = std::move(ended)] {
+        int status = 0;
+        pid_t reaped;
+        while ((reaped = waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
         }
+        if (ended)
+            ended(reaped == pid && WIFEXITED(status) ? WEXITSTATUS(status) : -1);
     }).detach();
 }
 
@@ -52,8 +56,14 @@ public:
 bool startDetached(const QString &program, const QStringList &arguments, const QString &workingFolder,
                    const QStringList &environment)
 {
+    return startWatched(program, arguments, workingFolder, environment, {}).started;
+}
+
+ProcessStart startWatched(const QString &program, const QStringList &arguments, const QString &workingFolder,
+                          const QStringList &environment, std::function<void(int exitCode)> ended)
+{
     if (program.isEmpty())
-        return false;
+        return {false, ENOENT};
     std::vector<std::string> strings;
     strings.push_back(program.toStdString());
     for (const QString &argument : arguments)
@@ -94,10 +104,10 @@ bool startDetached(const QString &program, const QStringList &arguments, const Q
                              POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
 
     pid_t pid = 0;
-    if (posix_spawnp(&pid, argv[0], &settings.actions, &settings.attributes, argv.data(), envp.data()) != 0)
-        return false;
-    reapWhenDone(pid);
-    return true;
+    if (const int error = posix_spawnp(&pid, argv[0], &settings.actions, &settings.attributes, argv.data(), envp.data()))
+        return {false, error};
+    reapWhenDone(pid, std::move(ended));
+    return {true, 0};
 }
 
 } // namespace platform

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace platform {
 
 // Starts `program` (a path, or a name looked up in PATH) with `arguments`,
@@ -13,5 +15,18 @@ namespace platform {
 // caller's of the same name. False when the program could not be started.
 bool startDetached(const QString &program, const QStringList &arguments = {},
                    const QString &workingFolder = {}, const QStringList &environment = {});
+
+struct ProcessStart
+{
+    bool started = false;
+    int error = 0; // errno of a start that failed
+};
+
+// The same, telling why a start failed, and calling `ended` with the exit
+// code (-1 for a program ended by a signal) once the program has ended.
+// `ended` runs on a thread of its own, never before this returns; it must
+// not rely on objects that may have gone by then.
+ProcessStart startWatched(const QString &program, const QStringList &arguments, const QString &workingFolder,
+                          const QStringList &environment, std::function<void(int exitCode)> ended);
 
 } // namespace platform

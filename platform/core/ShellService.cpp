@@ -2,6 +2,8 @@
 
 #include "platform/core/ProcessStart.h"
 
+#include <QCoreApplication>
+#include <QMetaObject>
 #include <atomic>
 
 namespace platform {
@@ -17,6 +19,24 @@ public:
         if (target.isEmpty())
             return false;
         return startDetached(QStringLiteral("xdg-open"), {target});
+    }
+
+    // xdg-open ends with a code other than 0 when it found nothing to open
+    // the target with (no browser, for a web page).
+    void openOrTell(const QString &target, std::function<void()> failed) override
+    {
+        if (target.isEmpty()) {
+            if (failed)
+                failed();
+            return;
+        }
+        const auto tell = [failed](int exitCode) {
+            QCoreApplication *app = QCoreApplication::instance();
+            if (exitCode != 0 && failed && app)
+                QMetaObject::invokeMethod(app, failed, Qt::QueuedConnection);
+        };
+        if (!startWatched(QStringLiteral("xdg-open"), {target}, QString(), {}, tell).started && failed)
+            failed();
     }
 };
 

@@ -6,6 +6,7 @@
 #include "engine/LangString.h"
 #include "engine/PelwickIds.h"
 #include "engine/TrapEventQueue.h"
+#include "engine/ThreadNamedPipe.h"
 #include "engine/TrapLog.h"
 #include "platform/framework/StatusBar.h"
 #include "platform/framework/ToolBar.h"
@@ -13,12 +14,14 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QLabel>
 #include <QFile>
 #include <QMainWindow>
 #include <QMenu>
 #include <QTest>
 #include <QSplitter>
+#include <filesystem>
 
 using mainframe::readValue;
 using mainframe::utf16;
@@ -278,6 +281,39 @@ TEST_F(MainFrame, OpenQuorlaneShowsTheDeviceMonitor)
     ASSERT_TRUE(harness::pumpUntil([&] { return button->isEnabled(); }));
     button->trigger();
     EXPECT_TRUE(monitorReceives(pipetest::message("SHOW_QUORLANE"), 3000));
+}
+
+// A device monitor that has ended is started again from the program's
+// folder and asked to show itself once it has connected; with none there,
+// a box says why.
+TEST_F(MainFrame, OpenQuorlaneStartsAnEndedMonitorAgainOrSaysWhy)
+{
+    startConsole();
+    CThreadNamedPipe *link = MonitorPipe();
+    ASSERT_TRUE(link);
+    m_monitor.close();
+    ASSERT_TRUE(harness::pumpUntil([&] { return !link->HasClient(); }));
+
+    const QString path = QString::fromStdString(m_folder.file("Quorlane"));
+    command(ID_VIEW_OPEN_QUORLANE);
+    ASSERT_EQ(m_boxes.texts().size(), 1);
+    EXPECT_EQ(m_boxes.texts()[0],
+              QStringLiteral("Quorlane cannot be started from %1: No such file or directory").arg(path));
+
+    // The real device monitor beside the program: it starts, makes its
+    // configuration beside itself and takes the pipe.
+    std::filesystem::copy_file(QUORLANE_PROGRAM, path.toStdString());
+    qputenv("VELMORA_MESSAGE_BOXES", "stderr");
+    command(ID_VIEW_OPEN_QUORLANE);
+    EXPECT_TRUE(ConsoleApp()->DeviceMonitorRunning());
+    ASSERT_TRUE(harness::pumpUntil([&] { return link->HasClient(); }, std::chrono::seconds(20)));
+    EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(m_folder.file("Quorlane.cfg"))));
+    EXPECT_EQ(m_boxes.texts().size(), 1);
+    // Its orderly end, as at the console's: it goes, and the console sees it.
+    link->WriteCommand(PIPE_CLOSE_QUORLANE);
+    ASSERT_TRUE(harness::pumpUntil([&] { return !link->HasClient() && !ConsoleApp()->DeviceMonitorRunning(); },
+                                   std::chrono::seconds(20)));
+    qunsetenv("VELMORA_MESSAGE_BOXES");
 }
 
 TEST_F(MainFrame, WrongPinNoticeSwitchesPinAuthenticationOffAndOtherNoticesDoNot)

@@ -387,6 +387,30 @@ TEST_F(MapViews, EachTickSwapsTheAlarmIconsOfExactlyTheRowsThatShowOne)
     EXPECT_EQ(tick(), 3);
 }
 
+// The desktop's own handler on a machine with no web browser: xdg-open
+// finds none (and ends with 3, as it does then), or is not there at all.
+TEST_F(MapViews, BrowseWithoutABrowserSaysSo)
+{
+    openMapFile({node(NodeKind::Group, 8200, 0, 1, "Hall"), node(NodeKind::Device, 8201, 8200, 2, "Web", "127.0.0.2")});
+    clickTree(idOf("Hall"));
+    platform::setShellService(nullptr);
+    const QByteArray path = qgetenv("PATH");
+    m_folder.write("handler/xdg-open",
+                   "#!/bin/sh\necho \"xdg-open: no method available for opening '$1'\" >&2\nexit 3\n");
+    ASSERT_TRUE(QFile::setPermissions(QString::fromStdString(m_folder.file("handler/xdg-open")),
+                                      QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    QDir().mkpath(QString::fromStdString(m_folder.file("empty")));
+    for (const char *folder : {"handler", "empty"}) {
+        qputenv("PATH", QByteArray::fromStdString(m_folder.file(folder)));
+        m_boxes.texts.clear();
+        clickList(listRow("Web"));
+        m_list->SendMessage(WM_COMMAND, ID_NODE_BROWSE, 0);
+        EXPECT_TRUE(harness::pumpUntil([&] { return !m_boxes.texts.isEmpty(); })) << folder;
+        EXPECT_EQ(m_boxes.texts, QStringList{": No web browser could be started for http://127.0.0.2."}) << folder;
+    }
+    qputenv("PATH", path);
+}
+
 TEST_F(MapViews, AlertsBlinkAndIgnoreResumeAcknowledgeAndBrowseActOnTheDevice)
 {
     QList<Node> nodes{node(NodeKind::Group, 8100, 0, 1, "Hall"),

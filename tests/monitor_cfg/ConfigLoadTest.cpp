@@ -6,9 +6,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace cfgtest;
 
@@ -36,6 +40,16 @@ mode_t modeOf(const QString &path)
     return info.st_mode & 07777;
 }
 
+} // namespace
+
+void PrintTo(const MonitorNotice &notice, std::ostream *os)
+{
+    *os << '{' << notice.textId << (notice.beepFirst ? " beep " : " ") << '"' << notice.fixedText.toStdString()
+        << "\" \"" << notice.detail.toStdString() << "\" " << notice.style << '}';
+}
+
+namespace {
+
 MonitorNotice box(UINT id, bool beep = false)
 {
     MonitorNotice notice;
@@ -61,12 +75,16 @@ MonitorNotice documentBox(const char *text)
     return notice;
 }
 
-// The English texts, with our own two.
+// The English texts, with our own.
 QString texts(UINT id)
 {
-    if (id == 61901)
-        return QStringLiteral("%1 is read-only: changes will not be saved.");
-    return id == 61900 ? QStringLiteral("The old file is kept as %1.") : EnglishText(id);
+    switch (id) {
+    case 61900: return QStringLiteral("The old file is kept as %1.");
+    case 61901: return QStringLiteral("%1 is read-only: changes will not be saved.");
+    case 62300: return QStringLiteral("%1 cannot be created in %2: %3");
+    case 62301: return QStringLiteral("%1 holds version %2; this Quorlane reads version %3.");
+    default: return EnglishText(id);
+    }
 }
 
 struct ConfigFolder : ::testing::Test
@@ -154,8 +172,10 @@ TEST_F(ConfigFolder, OtherVersionIsReplacedAndKept)
     writeFile(paths.path, old.bytes());
     const ConfigLoadResult result = LoadConfiguration(cfg, paths, texts);
     EXPECT_TRUE(result.ok);
+    // The box says why the file was set aside: the version found and the one read.
     MonitorNotice told;
-    told.fixedText = kKept;
+    told.fixedText = QStringLiteral("Quorlane.cfg holds version 0x10000009; this Quorlane reads version 0x10000010.\n")
+                     + kKept;
     told.style = MB_OK | MB_ICONINFORMATION;
     EXPECT_EQ(result.notices, QList<MonitorNotice>{told});
     EXPECT_EQ(readFile(paths.path), DefaultFile());
@@ -171,7 +191,11 @@ TEST_F(ConfigFolder, DamagedFileIsReportedAndReplaced)
     writeFile(paths.path, small.bytes.left(small.bytes.size() - 1));
     const ConfigLoadResult result = LoadConfiguration(cfg, paths, texts);
     EXPECT_TRUE(result.ok);
-    EXPECT_EQ(result.notices, (QList<MonitorNotice>{documentBox("Unexpected file format."), kept(box(60842))}));
+    MonitorNotice format = documentBox("Unexpected file format.");
+    format.detail = paths.path;
+    MonitorNotice removed = box(60842);
+    removed.detail = paths.path + u'\n' + kKept;
+    EXPECT_EQ(result.notices, (QList<MonitorNotice>{format, removed}));
     EXPECT_EQ(readFile(paths.path), DefaultFile());
     EXPECT_EQ(readFile(BackupPath(paths)), small.bytes.left(small.bytes.size() - 1));
 }
@@ -182,7 +206,53 @@ TEST_F(ConfigFolder, FileThatCanNeitherLoadNorGoEndsTheProgram)
     ASSERT_TRUE(QDir(dir.path()).mkdir(paths.name));
     const ConfigLoadResult result = LoadConfiguration(cfg, paths, texts);
     EXPECT_FALSE(result.ok);
-    EXPECT_EQ(result.notices, (QList<MonitorNotice>{documentBox("Failed to open document."), box(60842), box(60844)}));
+    // Each box names the file, and the failures say the system's reason.
+    MonitorNotice open = documentBox("Failed to open document.");
+    open.detail = paths.path + QStringLiteral(": Is a directory");
+    MonitorNotice removing = box(60842);
+    removing.detail = paths.path;
+    MonitorNotice failed = box(60844);
+    failed.detail = paths.path + QStringLiteral(": Is a directory");
+    EXPECT_EQ(result.notices, (QList<MonitorNotice>{open, removing, failed}));
+}
+
+// A program folder that its user may not write, and no file in it, as an
+// ordinary user meets it (the tests run as root, who may write anywhere).
+TEST_F(ConfigFolder, AFolderThatCannotBeWrittenIsNamedWithTheReason)
+{
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    int out[2];
+    ASSERT_EQ(::pipe(out), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(out[0]);
+        const uid_t nobody = 65534;
+        if (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0)
+            ::_exit(2);
+        const ConfigLoadResult result = LoadConfiguration(cfg, paths, texts);
+        QByteArray told = result.ok ? "ok" : "ends";
+        for (const MonitorNotice &notice : result.notices)
+            told += '\n' + QByteArray::number(notice.textId) + '|' + notice.fixedText.toUtf8() + '|'
+                    + notice.detail.toUtf8();
+        const bool written = ::write(out[1], told.constData(), size_t(told.size())) == told.size();
+        ::_exit(written ? 0 : 3);
+    }
+    ::close(out[1]);
+    QByteArray told;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
+        told.append(buffer, n);
+    ::close(out[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    // There was no file to remove: the open's box says where and why, and
+    // the program ends.
+    const QByteArray expected = "ends\n0|Failed to open document.|Quorlane.cfg cannot be created in "
+                                + QFile::encodeName(paths.folder) + ": Permission denied\n0|Quorlane will be closed !|";
+    EXPECT_EQ(told, expected);
+    EXPECT_FALSE(QFileInfo::exists(paths.path));
 }
 
 TEST_F(ConfigFolder, AReadOnlyFileIsUsedAndNeverReplaced)

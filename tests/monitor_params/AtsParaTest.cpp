@@ -88,6 +88,29 @@ TEST_F(AtsPara, WrongTextGoesBackOnFocusLossAndBigValuesAreClamped)
     EXPECT_DOUBLE_EQ(doc.GetColumn(303, COLSET_ATS)->m_dAboveWarning, 198.0);
 }
 
+// A person who types a number that is too large gets the largest allowed:
+// the keys typed after the clamp leave it, while a new number can be typed
+// once the person has cleared it.
+TEST_F(AtsPara, TypingPastTheMaximumLeavesTheMaximum)
+{
+    CDlgATSPara dialog(nullptr, doc, cfgPath);
+    const INT_PTR result = dialogdriver::runModal(dialog, [](dialogdriver::DialogDriver &d) {
+        d.setText(IDC_ABOVE_CRITICAL_2, QStringLiteral("99999"));
+        EXPECT_EQ(d.text(IDC_ABOVE_CRITICAL_2), QStringLiteral("999.0"));
+        d.setText(IDC_ABOVE_WARNING_2, QStringLiteral("1234.5"));
+        EXPECT_EQ(d.text(IDC_ABOVE_WARNING_2), QStringLiteral("999.0"));
+        QWidget *warning = d.control(IDC_ABOVE_WARNING_2)->findChild<QLineEdit *>();
+        ASSERT_TRUE(warning);
+        QTest::keyClick(warning, Qt::Key_Backspace);
+        QTest::keyClicks(warning, QStringLiteral("55"));
+        EXPECT_EQ(d.text(IDC_ABOVE_WARNING_2), QStringLiteral("55"));
+        d.click(IDC_APPLY);
+    });
+    EXPECT_EQ(result, IDOK);
+    EXPECT_DOUBLE_EQ(doc.GetColumn(304, COLSET_ATS)->m_dAboveCritical, 999.0);
+    EXPECT_DOUBLE_EQ(doc.GetColumn(304, COLSET_ATS)->m_dAboveWarning, 55.0);
+}
+
 TEST_F(AtsPara, ApplyWritesTheColumnsTellsThePageThenSaves)
 {
     RecordingPage page(cfgPath);

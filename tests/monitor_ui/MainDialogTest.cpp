@@ -7,6 +7,7 @@
 #include "monitor/core/QuorlaneIds.h"
 #include "monitor/core/DeviceKind.h"
 #include "monitor/common/Label.h"
+#include "monitor/grid/ListCtrlMib.h"
 #include "monitor/ui/QuorlaneDlg.h"
 #include "platform/framework/KeyBridge.h"
 #include "tests/harness/EventWait.h"
@@ -15,7 +16,9 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QAbstractItemView>
 #include <QLabel>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -30,6 +33,12 @@
 using harness::pumpUntil;
 
 namespace {
+
+// The room a window's client area has on its screen, its frame allowed for.
+QSize screenRoom(QWidget *window)
+{
+    return window->screen()->availableGeometry().size() - QSize(8, 34);
+}
 
 class RuntimeFolder
 {
@@ -198,7 +207,7 @@ TEST_F(MainDialog, StaysHiddenUntilTheConsoleAsksThenRoutesDevicesByType)
     QWidget *window = dialog->GetWidget();
     QCoreApplication::processEvents();
     EXPECT_FALSE(window->isVisible());
-    EXPECT_EQ(window->size(), QSize(800, 600));
+    EXPECT_EQ(window->size(), QSize(800, 600).boundedTo(screenRoom(window)));
     EXPECT_EQ(pages.size(), size_t(KIND_COUNT));
 
     // ADD_ONE_DEVICE shows the dialog and goes to the page of its type;
@@ -331,6 +340,22 @@ TEST_F(MainDialog, AddDeviceListsTheMapAndHandsTheChosenOnes)
     EXPECT_EQ(pages[KIND_ORBA]->saves, 1);
     EXPECT_FALSE(add->GetWidget()->isVisible());
 
+    // Opened again, nothing is chosen: "Add" is off.
+    main.click(quorlane_dialog::IDC_ADD_DEVICE);
+    ASSERT_TRUE(pumpUntil([&] { return add->GetWidget()->isVisible(); }));
+    QCoreApplication::sendEvent(add->GetWidget(), &activate);
+    ASSERT_TRUE(pumpUntil([&] { return add->List()->GetItemCount() == 4; }));
+    EXPECT_FALSE(d.isEnabled(add_device_dialog::IDC_ADD));
+    // The chosen row deleted in the console takes "Add" with it.
+    d.selectListItem(2001, 0);
+    EXPECT_TRUE(d.isEnabled(add_device_dialog::IDC_ADD));
+    const PipeAddressRecord chosen = MakePipeAddressRecord(add->List()->GetItemText(0, 1));
+    console->WriteCommand(PIPE_DEL_ONE_DEVICE, &chosen);
+    ASSERT_TRUE(pumpUntil([&] { return add->List()->GetItemCount() == 3; }));
+    EXPECT_FALSE(d.isEnabled(add_device_dialog::IDC_ADD));
+    d.click(add_device_dialog::IDC_CANCEL);
+    EXPECT_FALSE(add->GetWidget()->isVisible());
+
     // The close box only hides it: "+" shows it again.
     main.click(quorlane_dialog::IDC_ADD_DEVICE);
     ASSERT_TRUE(pumpUntil([&] { return add->GetWidget()->isVisible(); }));
@@ -414,23 +439,70 @@ TEST_F(MainDialog, ItsSizeReachesTheFileAtClose)
     console->WriteCommand(PIPE_SHOW_QUORLANE);
     QWidget *window = dialog->GetWidget();
     ASSERT_TRUE(pumpUntil([&] { return window->isVisible(); }));
-    window->resize(900, 700);
+    window->resize(700, 500);
     QCoreApplication::processEvents();
     QFile::remove(cfgPath);
     console->WriteCommand(PIPE_CLOSE_QUORLANE);
     ASSERT_TRUE(pumpUntil([&] { return QFileInfo::exists(cfgPath); }));
     CCfgDocument saved(&cfgtest::EnglishText);
     ASSERT_TRUE(saved.OnOpenDocument(cfgPath));
-    EXPECT_EQ(saved.m_nWndWidth, 900);
-    EXPECT_EQ(saved.m_nWndHeight, 700);
+    EXPECT_EQ(saved.m_nWndWidth, 700);
+    EXPECT_EQ(saved.m_nWndHeight, 500);
 
     // At the next start the hidden dialog takes that size at the top left.
     CQuorlaneDlg next(saved, cfgPath, {});
     ASSERT_TRUE(next.Create(IDD_QUORLANE_DIALOG));
     next.ShowWindow(framework::SW_SHOW);
     EXPECT_FALSE(next.GetWidget()->isVisible());
-    EXPECT_EQ(next.GetWidget()->size(), QSize(900, 700));
-    EXPECT_EQ(next.GetWidget()->pos(), QPoint(0, 0));
+    EXPECT_EQ(next.GetWidget()->size(), QSize(700, 500));
+    EXPECT_EQ(next.GetWidget()->pos(), next.GetWidget()->screen()->availableGeometry().topLeft());
+}
+
+// Every control above the pages lies inside the window.
+void expectControlsInside(QWidget *window)
+{
+    for (UINT id : {quorlane_dialog::IDC_KIND_COMBO, quorlane_dialog::IDC_ADD_DEVICE, quorlane_dialog::IDC_DELETE,
+                    quorlane_dialog::IDC_PARAMETER, quorlane_dialog::IDC_GROUP_FRAME, quorlane_dialog::IDC_GROUP_COMBO,
+                    quorlane_dialog::IDC_CLOSE}) {
+        QWidget *control = framework::findControl(window, int(id));
+        ASSERT_TRUE(control) << id;
+        EXPECT_TRUE(window->rect().contains(control->geometry())) << id;
+    }
+}
+
+TEST_F(MainDialog, ItKeepsItsControlsAndComesBackInsideTheScreen)
+{
+    start();
+    console->WriteCommand(PIPE_SHOW_QUORLANE);
+    QWidget *window = dialog->GetWidget();
+    ASSERT_TRUE(pumpUntil([&] { return window->isVisible(); }));
+    // Made as small as a person can drag it: Close and the group combo stay.
+    window->resize(300, 200);
+    QCoreApplication::processEvents();
+    const QSize smallest = window->size();
+    EXPECT_GT(smallest.width(), 300);
+    EXPECT_GT(smallest.height(), 200);
+    expectControlsInside(window);
+
+    // A size saved smaller than that (by an earlier build), and one saved
+    // maximised on a larger screen: the first comes back at the smallest
+    // size, the second inside the screen with room for the window's frame.
+    const QRect screen = window->screen()->availableGeometry();
+    for (const QSize stored : {QSize(300, 200), QSize(3840, 2100)}) {
+        doc.m_nWndWidth = stored.width();
+        doc.m_nWndHeight = stored.height();
+        CQuorlaneDlg next(doc, cfgPath, {});
+        ASSERT_TRUE(next.Create(IDD_QUORLANE_DIALOG));
+        next.ShowWindow(framework::SW_SHOW);
+        QWidget *again = next.GetWidget();
+        EXPECT_EQ(again->pos(), screen.topLeft()) << stored.width();
+        if (stored.width() < 1000) {
+            EXPECT_EQ(again->size(), smallest);
+        } else {
+            EXPECT_EQ(again->size(), screen.size() - QSize(8, 34));
+        }
+        expectControlsInside(again);
+    }
 }
 
 TEST_F(MainDialog, TheConsoleGoingEndsItAsCloseDoes)
@@ -439,4 +511,64 @@ TEST_F(MainDialog, TheConsoleGoingEndsItAsCloseDoes)
     QFile::remove(cfgPath);
     console.reset();
     EXPECT_TRUE(pumpUntil([&] { return QFileInfo::exists(cfgPath); }));
+}
+
+// The kinds' real pages: "-" follows the grid's selection, also when "-"
+// itself or the console takes the selected rows away.
+TEST_F(MainDialog, DeleteIsOnlyOnWhileARowIsSelected)
+{
+    dialog = std::make_unique<CQuorlaneDlg>(doc, cfgPath);
+    start();
+    console->WriteCommand(PIPE_SHOW_QUORLANE);
+    QWidget *window = dialog->GetWidget();
+    ASSERT_TRUE(pumpUntil([&] { return window->isVisible(); }));
+    dialogdriver::DialogDriver d(window);
+    d.selectCombo(quorlane_dialog::IDC_KIND_COMBO, "ATS");
+    for (const char *ip : {"127.0.0.7", "127.0.0.8"}) {
+        const PipeDeviceRecord ats =
+            device(QStringLiteral("ATS %1").arg(QLatin1String(ip)), QLatin1String(ip), 0x21080117);
+        console->WriteCommand(PIPE_ADD_ONE_DEVICE, &ats);
+    }
+    auto *grid = dialog->Page(KIND_ATS)->Window().GetWidget()->findChild<CListCtrlMib *>();
+    ASSERT_TRUE(grid);
+    ASSERT_TRUE(pumpUntil([&] { return grid->GetItemCount() == 2; }));
+    // A click on the row's address, the grid's columns in their first order.
+    const auto clickRow = [&](int row) {
+        QRect bounds;
+        grid->GetItemRect(row, &bounds, LVIR_BOUNDS);
+        const int left = bounds.left() + grid->GetColumnWidth(0) + grid->GetColumnWidth(1);
+        const QPoint address(left + grid->GetColumnWidth(2) / 2, bounds.center().y());
+        QWidget *viewport = grid->currentView()->viewport();
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, viewport->mapFrom(grid, address));
+    };
+    EXPECT_FALSE(d.isEnabled(quorlane_dialog::IDC_DELETE));
+    clickRow(0);
+    ASSERT_TRUE(pumpUntil([&] { return d.isEnabled(quorlane_dialog::IDC_DELETE); }));
+
+    d.click(quorlane_dialog::IDC_DELETE);
+    EXPECT_EQ(grid->GetItemCount(), 1);
+    EXPECT_TRUE(pumpUntil([&] { return !d.isEnabled(quorlane_dialog::IDC_DELETE); }));
+
+    // The last row, selected, deleted in the console: the grid is empty.
+    clickRow(0);
+    ASSERT_TRUE(pumpUntil([&] { return d.isEnabled(quorlane_dialog::IDC_DELETE); }));
+    const PipeAddressRecord gone = MakePipeAddressRecord(grid->GetItemText(0, 2));
+    console->WriteCommand(PIPE_DEL_ONE_DEVICE, &gone);
+    ASSERT_TRUE(pumpUntil([&] { return grid->GetItemCount() == 0; }));
+    EXPECT_TRUE(pumpUntil([&] { return !d.isEnabled(quorlane_dialog::IDC_DELETE); }));
+    d.screenshot("monui-delete-off");
+}
+
+// A second device monitor, started by hand while the first serves the
+// console, says so rather than that the console cannot be reached.
+TEST_F(MainDialog, ASecondMonitorSaysOneIsRunning)
+{
+    start();
+    {
+        CQuorlaneDlg second(doc, cfgPath, {});
+        ASSERT_TRUE(second.Create(IDD_QUORLANE_DIALOG));
+    }
+    EXPECT_EQ(boxes.texts(),
+              (QStringList{QStringLiteral("A device monitor is already running and connected to Velmora."),
+                           QStringLiteral("Quorlane will be closed !")}));
 }

@@ -72,14 +72,25 @@ TEST_F(Connected, EmptyMessageIsNotTheEndButAHangUpIs)
     EXPECT_FALSE(server.write("lost", 4));
 }
 
-TEST_F(Connected, OneClientForTheServersLife)
+TEST_F(Connected, OneClientAtATimeAndTheNextOnceItHasGone)
 {
-    // The socket is gone once the client is taken: a second client finds nothing.
+    // The socket is gone once the client is taken: a second client finds
+    // nothing, but can tell that the server lives.
     EXPECT_FALSE(QFileInfo::exists(folder.path(kName)));
     NamedPipe second;
     EXPECT_FALSE(second.open(kName));
+    EXPECT_TRUE(NamedPipe::serverLives(kName));
     RawClient raw;
     EXPECT_FALSE(raw.connectTo(folder.path(kName)));
+
+    client.disconnect();
+    EXPECT_EQ(readOne(server), "");
+    ASSERT_TRUE(server.listenAgain());
+    EXPECT_FALSE(server.listenAgain()) << "it listens already";
+    ASSERT_TRUE(second.open(kName));
+    ASSERT_TRUE(server.connect());
+    ASSERT_TRUE(second.write("again", 5));
+    EXPECT_EQ(readOne(server), "again");
 }
 
 TEST_F(Connected, PeerThatStopsReadingCostsOneBoundedWait)
@@ -177,6 +188,7 @@ TEST(NamedPipe, ServerFreesItsNameWhenItEnds)
         ASSERT_TRUE(server.create(kName));
     }
     EXPECT_FALSE(QFileInfo::exists(folder.path(kName)));
+    EXPECT_FALSE(NamedPipe::serverLives(kName));
     NamedPipe next;
     EXPECT_TRUE(next.create(kName));
 }

@@ -201,20 +201,30 @@ TEST_F(ConsoleLink, BadMessagesAreDroppedAndTheLinkGoesOn)
     EXPECT_TRUE(boxes.texts().empty());
 }
 
-TEST_F(ConsoleLink, ClientGoingMidMessageEndsTheLinkForGood)
+TEST_F(ConsoleLink, AClientThatGoesMakesRoomForTheNextOne)
 {
     connectClient();
+    EXPECT_TRUE(link->HasClient());
     // Half a request, then the client is gone.
     ASSERT_TRUE(client.send(message("GET_DEVICE_INFO", addressRecord("10.0.0.3").substr(0, 20))));
     client.close();
-    pumpFor(200ms);
+    ASSERT_TRUE(pumpUntil([&] { return !link->HasClient(); }));
     EXPECT_TRUE(frame.addresses.empty());
 
-    // The console runs on: its writes are lost without a word, no new client is taken.
+    // Writes while no one is there are lost without a word; a word kept for
+    // the next client is the first it reads, as a device monitor started
+    // again is asked to show itself.
     for (int i = 0; i < 50; ++i)
         link->WriteCommand(PIPE_UPDATE_STATUS, nullptr);
+    link->WriteWhenConnected(PIPE_SHOW_QUORLANE);
     RawClient next;
-    EXPECT_FALSE(next.connectTo(pipePath()));
+    ASSERT_TRUE(pumpUntil([&] { return QFileInfo::exists(pipePath()) && next.connectTo(pipePath()); }));
+    std::string first;
+    ASSERT_TRUE(next.receive(&first));
+    EXPECT_EQ(first, message("SHOW_QUORLANE"));
+    ASSERT_TRUE(next.send(message("GET_DEVICE_INFO", addressRecord("10.0.0.4"))));
+    ASSERT_TRUE(pumpUntil([&] { return frame.addresses.size() == 1; }));
+    EXPECT_EQ(frame.addresses, std::vector<QString>{QStringLiteral("10.0.0.4")});
     EXPECT_TRUE(boxes.texts().empty());
 }
 
