@@ -1,5 +1,9 @@
 #include "CfgGolden.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+#include <QSize>
+
 #include <bit>
 #include <map>
 
@@ -256,6 +260,15 @@ qsizetype GroupCountsOffset(int group)
     AppendEmptySlot(slot);
     // Five counts, then 3 + 3 + 4 + 3 + 3 empty slots.
     return 80 + group * (5 * 4 + 16 * slot.size());
+}
+
+void SetShownWindowSize(QByteArray &file)
+{
+    const QSize shown =
+        QSize(800, 600).boundedTo(QGuiApplication::primaryScreen()->availableGeometry().size() - QSize(8, 34));
+    Bytes header;
+    header.u32(uint32_t(shown.height() + shown.width() + 11 + 13 + 15)).i32(shown.height()).i32(shown.width());
+    file.replace(8, 12, header.bytes());
 }
 
 } // namespace cfgtest

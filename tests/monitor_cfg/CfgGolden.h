@@ -59,6 +59,11 @@ void AppendEmptySlot(Bytes &out);
 void AppendDefaultSettings(Bytes &out);
 // The whole file a first run writes.
 QByteArray DefaultFile();
+// The first run's window comes up at 800 by 600 as far as the screen holds
+// it with its frame, and a later save keeps that size: writes it, and the
+// header's checksum (the size plus the column counts 11, 13 and 15), into
+// `file`.
+void SetShownWindowSize(QByteArray &file);
 
 // A device row of a list-view kind as a grid keeps one from the console's
 // record: no note, no write community, the Tervalon IO 2400 settings and

@@ -163,6 +163,7 @@ TEST_F(MainDialogRows, AnAppendedRowStaysWithItsGroupThroughSwitchesExitAndResta
         cfgtest::Bytes row;
         cfgtest::AppendDeviceRow(row, {"Root Node", "Feed 2", "10.0.0.7", k.type, "public", 2});
         expected.insert(expected.size() - 128, row.bytes());
+        cfgtest::SetShownWindowSize(expected);
 
         runProgram([&](DialogDriver &d) {
             d.selectCombo(quorlane_dialog::IDC_KIND_COMBO, QString::fromLatin1(k.comboName));

@@ -9,8 +9,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QGuiApplication>
-#include <QScreen>
 #include <filesystem>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -154,14 +152,8 @@ TEST_F(DeviceMonitor, FollowsTheConsoleAndSavesOnClose)
     cfgtest::Bytes count;
     count.i32(1);
     expected.replace(80 + 4 * 4, 4, count.bytes());
-    // The window came up at the first run's 800 by 600 as far as the screen
-    // (the same here as the monitor's) holds it with its frame; the header's
-    // checksum adds the size to the column counts 11, 13 and 15.
-    const QSize shown = QSize(800, 600).boundedTo(QGuiApplication::primaryScreen()->availableGeometry().size()
-                                                  - QSize(8, 34));
-    cfgtest::Bytes header;
-    header.u32(uint32_t(shown.height() + shown.width() + 11 + 13 + 15)).i32(shown.height()).i32(shown.width());
-    expected.replace(8, 12, header.bytes());
+    // The screen here is the same as the monitor's.
+    cfgtest::SetShownWindowSize(expected);
     cfgtest::Bytes row;
     row.text(QStringLiteral("Root Node")).text(QStringLiteral("ATS Feed 2")).text(QStringLiteral("10.0.0.7")).text({});
     row.u32(0x21080117).text(QStringLiteral("public")).text({}).text({}).text({});
@@ -206,6 +198,7 @@ TEST_F(DeviceMonitor, TerminationSignalsEndItAsCloseDoesWithItsRowsSaved)
     cfgtest::AppendDeviceRow(rows, {"Root Node", "UPS 1", "10.0.0.8", 0x20020001, "public", 2});
     cfgtest::AppendDeviceRow(rows, {"Root Node", "ATS Feed 2", "10.0.0.7", 0x21080117, "public", 2});
     expected.insert(expected.size() - 128, rows.bytes());
+    cfgtest::SetShownWindowSize(expected);
 
     for (const int signal : {SIGTERM, SIGHUP}) {
         SCOPED_TRACE(signal);
