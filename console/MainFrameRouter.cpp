@@ -184,7 +184,14 @@ LRESULT CMainFrameWnd::OnTrapEvents(WPARAM, LPARAM)
         m_trapTurnDue = true;
         const qint64 wait =
             m_lastTrapTurn.isValid() ? std::max<qint64>(0, kTrapTurnsApartMs - m_lastTrapTurn.elapsed()) : 0;
-        QTimer::singleShot(std::chrono::milliseconds(wait), Qt::PreciseTimer, GetWidget(), [this] { TakeTrapEvents(); });
+        if (!m_trapTurn) {
+            // The window's own, so a turn still due when it closes goes with it.
+            m_trapTurn = new QTimer(GetWidget());
+            m_trapTurn->setSingleShot(true);
+            m_trapTurn->setTimerType(Qt::PreciseTimer);
+            QObject::connect(m_trapTurn, &QTimer::timeout, GetWidget(), [this] { TakeTrapEvents(); });
+        }
+        m_trapTurn->start(std::chrono::milliseconds(wait));
     }
     return 0;
 }

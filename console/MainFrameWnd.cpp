@@ -15,6 +15,7 @@
 #include "engine/UninstallWatchThread.h"
 #include "notify/SendEventThread.h"
 #include "platform/core/Clock.h"
+#include "platform/core/DetachThread.h"
 #include "platform/core/MessageBoxService.h"
 #include "platform/framework/SplitterWnd.h"
 #include "platform/framework/StatusBar.h"
@@ -71,7 +72,7 @@ LRESULT CMainFrameWnd::OnCreate(WPARAM, LPARAM)
     LoadMenuTexts();
     CreateNotificationSettings();
     GetWidget()->resize(1000, 700);
-    StartUninstallWatchThread(GetSafeHwnd());
+    platform::DetachThread(StartUninstallWatchThread(GetSafeHwnd()));
     // The pop-up is the notification thread's view of this window: it must
     // be there before the thread starts.
     InstallConsoleEventPopup(this);
@@ -91,10 +92,8 @@ void CMainFrameWnd::StopNotificationThread()
 
 void CMainFrameWnd::CreateNotificationSettings()
 {
-    // Made once and never freed: the notification thread reads their
-    // settings for the whole run.
-    m_pEmailDlg = new CEmailDlg(this);
-    m_pSmsDlg = new CSMSDlg(this);
+    m_pEmailDlg = std::make_unique<CEmailDlg>(this);
+    m_pSmsDlg = std::make_unique<CSMSDlg>(this);
 }
 
 BOOL CMainFrameWnd::OnCreateClient(framework::CCreateContext *context)

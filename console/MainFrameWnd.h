@@ -7,6 +7,7 @@
 #include "platform/framework/TrayIcon.h"
 
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QString>
 #include <memory>
 #include <span>
@@ -15,6 +16,7 @@ class CEmailDlg;
 class CSMSDlg;
 class CStatusBar;
 class CToolBar;
+class QTimer;
 class SendEventThread;
 class TrapSet;
 
@@ -125,12 +127,13 @@ private:
     std::unique_ptr<framework::CMenu> m_trayMenu;
     bool m_trayMenuOpen = false;
     bool m_trapTurnDue = false;
+    QPointer<QTimer> m_trapTurn;
     QElapsedTimer m_lastTrapTurn;
     CStatusBar *m_statusBar = nullptr;
     CToolBar *m_toolBar = nullptr;
     unsigned m_nTicks = 0;
-    CEmailDlg *m_pEmailDlg = nullptr;
-    CSMSDlg *m_pSmsDlg = nullptr;
+    std::unique_ptr<CEmailDlg> m_pEmailDlg;
+    std::unique_ptr<CSMSDlg> m_pSmsDlg;
     std::unique_ptr<SendEventThread> m_notification;
     // Kept for the program's life: the list reads it after the post.
     QString m_strBackgroundImage;

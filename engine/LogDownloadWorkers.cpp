@@ -1,5 +1,6 @@
 #include "engine/LogDownloadWorkers.h"
 
+#include "platform/core/DetachThread.h"
 #include "platform/core/Thread.h"
 
 namespace {
@@ -19,6 +20,6 @@ void StartLogDownloadWorkers(void *document)
 {
     for (DocumentWorker worker : {g_adapterLogs, g_atsLogs}) {
         if (worker)
-            platform::AfxBeginThread(worker, document, platform::THREAD_PRIORITY_NORMAL);
+            platform::DetachThread(platform::AfxBeginThread(worker, document, platform::THREAD_PRIORITY_NORMAL));
     }
 }

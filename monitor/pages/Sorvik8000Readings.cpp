@@ -121,6 +121,8 @@ std::optional<SorvikValue> ApplyInteger(QByteArrayView oid, int32_t value, const
     const int entry = FirstMatch(Table(), {INLET_VOLTAGE, INLET_CURRENT, INLET_FREQUENCY, OUTLET_POWER, OUTLET_CURRENT,
                                            OUTLET_ALARM},
                                  oid);
+    if (entry < 0)
+        return std::nullopt;
     switch (entry) {
     case INLET_VOLTAGE: return scaled(IDC_INPUT_VOLTAGE, value, 10, "V", VOLTAGE, setting);
     case INLET_CURRENT: return scaled(IDC_INPUT_CURRENT, value, 1000, "A", INLET_AMPS, setting);

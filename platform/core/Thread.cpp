@@ -2,6 +2,7 @@
 
 #include "platform/core/MessageTarget.h"
 
+#include <QAbstractEventDispatcher>
 #include <QThread>
 #include <pthread.h>
 
@@ -135,6 +136,10 @@ void CWinThread::threadMain()
         m_nExitCode = ExitInstance();
     }
     m_queue->shutDown();
+    // Its timers end with the thread: moved with live timers, Qt would keep
+    // them for a thread that never comes to take them.
+    if (QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance())
+        dispatcher->unregisterTimers(m_queue);
     // The queue dies with the object, on the thread that deletes it.
     m_queue->moveToThread(nullptr);
     ThreadQueue::setCurrent(nullptr);

@@ -85,14 +85,15 @@ int waitMilliseconds(const timeval &t, int block)
 }
 
 // Sends the request (owned) and runs the session until it is answered or
-// timed out; `lock` (engineLock) is held except while waiting.
-Outcome exchange(void *session, netsnmp_pdu *request, std::unique_lock<std::mutex> &lock)
+// timed out; `lock` (engineLock) is held except while waiting. `outcome`
+// must outlive the session: closing it hands a request still outstanding,
+// such as a retry, to the callback once more.
+void exchange(void *session, netsnmp_pdu *request, std::unique_lock<std::mutex> &lock, Outcome &outcome)
 {
-    Outcome outcome;
     if (snmp_sess_async_send(session, request, onAnswer, &outcome) == 0) {
         snmp_free_pdu(request);
         outcome.error = snmp_sess_session(session)->s_snmp_errno;
-        return outcome;
+        return;
     }
     const int socket = snmp_sess_transport(session)->sock;
     netsnmp_large_fd_set readable;
@@ -118,7 +119,6 @@ Outcome exchange(void *session, netsnmp_pdu *request, std::unique_lock<std::mute
             snmp_sess_timeout(session);
     }
     netsnmp_large_fd_set_cleanup(&readable);
-    return outcome;
 }
 
 // Gives the session the device's engine: its ID, its boots and time, and
@@ -158,9 +158,10 @@ V3Reply v3Exchange(const V3Credentials &user, const std::string &address, netsnm
     void *session = openSession(user, address, &reply.error);
     if (!session)
         return reply;
+    Outcome outcome;
     reply.error = adoptEngine(session, *engine, user, lock);
     if (reply.error == SNMPERR_SUCCESS) {
-        const Outcome outcome = exchange(session, owned.release(), lock);
+        exchange(session, owned.release(), lock, outcome);
         UsmUsers::instance().giveBack(engine->engineId.data(), engine->engineId.size(), user.userName);
         reply.response.reset(outcome.response);
         if (!reply.response)

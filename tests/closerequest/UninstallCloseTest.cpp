@@ -5,6 +5,7 @@
 #include "tests/harness/PrivateSharedMemory.h"
 #include "platform/core/Clock.h"
 #include "platform/core/CloseRequest.h"
+#include "platform/core/DetachThread.h"
 #include "platform/core/MessageBoxService.h"
 #include "platform/core/MessageTarget.h"
 #include "platform/core/ProgramFolder.h"
@@ -22,6 +23,7 @@
 #include <mutex>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <gtest/gtest.h>
 
 using platform::CloseRequestChannel;
@@ -128,6 +130,7 @@ protected:
         // A watcher that saw no request runs on; its memory must not meet
         // the next test's.
         ::unlink(CloseRequestChannel::defaultNames().memory.c_str());
+        platform::DetachThread(std::exchange(watcher, nullptr));
         platform::overrideProgramFolder(QString());
     }
 
@@ -185,7 +188,7 @@ TEST_F(UninstallCloseTest, UnInstallClosesARunningConsole)
     ASSERT_TRUE(watcher->WaitForExit(10000));
     EXPECT_EQ(watcher->m_nExitCode, 1);
     EXPECT_EQ(pollClock.period, 300u);
-    delete watcher;
+    delete std::exchange(watcher, nullptr);
 
     EXPECT_FALSE(memoryExists()) << "the watcher gave its memory up";
     EXPECT_TRUE(boxes.taken().isEmpty());

@@ -333,7 +333,9 @@ int clicksReaching(CDialog &dialog)
 {
     QWidget *button = dialog.GetDlgItem(IDCANCEL)->GetWidget();
     int clicks = 0;
-    QObject::connect(qobject_cast<QPushButton *>(button), &QPushButton::clicked, [&] { ++clicks; });
+    // Counted only while this call lasts: a later click must not reach `clicks`.
+    const QObject counting;
+    QObject::connect(qobject_cast<QPushButton *>(button), &QPushButton::clicked, &counting, [&] { ++clicks; });
     QWidget *top = button->window();
     QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, button->mapTo(top, button->rect().center()));
     QCoreApplication::processEvents();

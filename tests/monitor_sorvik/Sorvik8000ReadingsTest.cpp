@@ -114,7 +114,12 @@ TEST(Sorvik8000Readings, OutletsOutOfRangeAndForeignOidsShowNothing)
     const CSorvik8000SettingData setting;
     EXPECT_FALSE(ApplyInteger(power(9), 3, setting, kNone));
     EXPECT_FALSE(ApplyInteger(power(0), 3, setting, kNone));
-    EXPECT_FALSE(ApplyInteger(QByteArray::fromHex("06010201010500"), 3, setting, kNone));
+    // OIDs of no entry the page reads numbers from: another tree, a cut
+    // voltage OID, an outlet's name, nothing at all.
+    for (const QByteArray &foreign : {QByteArray::fromHex("06010201010500"), kVoltage.chopped(1),
+                                      oid({2, 2, 1, 2, 4}), QByteArray()}) {
+        EXPECT_FALSE(ApplyInteger(foreign, 3, setting, kNone)) << foreign.toHex().constData();
+    }
     // A name of outlet 9 fills no label but still re-lays from outlet 9.
     const TextTarget nine = ApplyText(oid({2, 2, 1, 2, 9}));
     EXPECT_EQ(nine.control, 0);
