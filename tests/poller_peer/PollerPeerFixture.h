@@ -104,10 +104,13 @@ protected:
     // The lines of the current period after its start-up record.
     static std::vector<QStringList> events()
     {
+        // Every poller started writes a start-up record, and a test may start
+        // more than one within the period.
         std::vector<QStringList> lines;
-        ReadTrapLog(TrapLogScope::CurrentPeriod, [&](const TrapLogLine &line) { lines.push_back(line.fields); });
-        if (!lines.empty())
-            lines.erase(lines.begin());
+        ReadTrapLog(TrapLogScope::CurrentPeriod, [&](const TrapLogLine &line) {
+            if (line.fields.value(4) != QLatin1String("Velmora Start Up !!"))
+                lines.push_back(line.fields);
+        });
         return lines;
     }
 
