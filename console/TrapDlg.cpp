@@ -505,7 +505,8 @@ void TrapDlg::OnButtonSaveToFile()
         return;
     const QString path = TrapHistorySavePath(chooser.GetPathName());
     if (QFileInfo::exists(path)
-        && MessageBox(LoadLangString(IDS_REPLACE_FILE_ASK).arg(path), GetWindowText(), MB_YESNO | MB_ICONWARNING)
+        && MessageBox(LoadLangString(IDS_REPLACE_FILE_ASK).arg(path), GetWindowText(),
+                      MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2)
                != IDYES)
         return;
     QStringList lines;

@@ -449,9 +449,9 @@ TEST_F(TrapDlgTest, SaveToFileWritesTheShownRowsToTheFileItAsksAbout)
 
         chosen.path = saved;
         d.selectCombo(IDC_SEVERITY, QStringLiteral("ALL"));
-        boxes.answerNext(IDNO);
+        // Enter on the question keeps the file.
         d.click(IDC_SAVE_TO_FILE);
-        EXPECT_EQ(filebytes::read(saved), expected) << "answered No";
+        EXPECT_EQ(filebytes::read(saved), expected) << "the default answer";
         boxes.answerNext(IDYES);
         d.click(IDC_SAVE_TO_FILE);
         EXPECT_EQ(filebytes::read(saved).count("\r\n"), 5);
