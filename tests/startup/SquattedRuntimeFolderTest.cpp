@@ -10,10 +10,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -46,12 +50,25 @@ protected:
         harness::NetNamespaceTest::SetUp();
         if (IsSkipped())
             return;
+        // The programs are held open: a build under /tmp is out of sight once
+        // the test's own /tmp is in place.
+        std::vector<std::pair<int, std::string>> programs;
+        for (const char *program : {PELWICK_PROGRAM, QUORLANE_PROGRAM, UNINSTALL_PROGRAM}) {
+            const int fd = ::open(program, O_RDONLY | O_CLOEXEC);
+            ASSERT_GE(fd, 0) << program;
+            programs.emplace_back(fd, std::filesystem::path(program).filename());
+        }
         std::string whyNot;
-        ASSERT_TRUE(harness::enterPrivateFolders({"/tmp", "/dev/shm"}, whyNot)) << whyNot;
+        const bool entered = harness::enterPrivateFolders({"/tmp", "/dev/shm"}, whyNot);
         // In the test's own /tmp, made only now.
-        m_folder.emplace();
-        for (const char *program : {PELWICK_PROGRAM, QUORLANE_PROGRAM, UNINSTALL_PROGRAM})
-            std::filesystem::copy_file(program, m_folder->file(std::filesystem::path(program).filename()));
+        if (entered)
+            m_folder.emplace();
+        for (const auto &[fd, name] : programs) {
+            if (entered)
+                std::filesystem::copy_file("/proc/self/fd/" + std::to_string(fd), m_folder->file(name));
+            ::close(fd);
+        }
+        ASSERT_TRUE(entered) << whyNot;
         harness::makeFolderAsOtherUser(kSquatted);
         // Where the close request lay before it moved into the runtime folder.
         harness::makeFileAsOtherUser("/dev/shm/KT_UNINSTALL_MEMORY-" + kUid);
