@@ -31,7 +31,12 @@ CViewEx::CViewEx(uint16_t kind, const char *name) : m_strName(QString::fromLatin
     m_font.setBold(true);
 }
 
-CViewEx::~CViewEx() = default;
+CViewEx::~CViewEx()
+{
+    // The view's widget, and the grid with it, goes only later: a reply that
+    // reaches the grid meanwhile must not find it pointing into this view.
+    delete m_grid;
+}
 
 BOOL CViewEx::Create(const QString &name, const QRect &rect, QWidget *parent, const MonitorContext &context)
 {

@@ -15,6 +15,7 @@
 #include "platform/framework/View.h"
 
 #include <QFont>
+#include <QPointer>
 #include <QRect>
 #include <QString>
 
@@ -80,5 +81,5 @@ private:
     QString m_strName;
     uint16_t m_nKind;
     const MonitorContext *m_context = nullptr;
-    CListCtrlMib *m_grid = nullptr; // a child of the view's widget
+    QPointer<CListCtrlMib> m_grid; // a child of the view's widget
 };

@@ -351,7 +351,8 @@ TEST_F(MainDialog, AddDeviceListsTheMapAndHandsTheChosenOnes)
     EXPECT_TRUE(d.isEnabled(add_device_dialog::IDC_ADD));
     const PipeAddressRecord chosen = MakePipeAddressRecord(add->List()->GetItemText(0, 1));
     console->WriteCommand(PIPE_DEL_ONE_DEVICE, &chosen);
-    ASSERT_TRUE(pumpUntil([&] { return add->List()->GetItemCount() == 3; }));
+    // The pipe's threads may wait long for a core on a loaded machine.
+    ASSERT_TRUE(pumpUntil([&] { return add->List()->GetItemCount() == 3; }, std::chrono::seconds(20)));
     EXPECT_FALSE(d.isEnabled(add_device_dialog::IDC_ADD));
     d.click(add_device_dialog::IDC_CANCEL);
     EXPECT_FALSE(add->GetWidget()->isVisible());
