@@ -260,11 +260,13 @@ TEST_F(LogCsvMerge, RefusesRowsDatedAfterTheirDownload)
     ASSERT_TRUE(result.ok());
     EXPECT_EQ(result.rowsWithBadDate, 2);
     EXPECT_EQ(result.rowsWritten, 1);
-    result = merge(LogVariant::Adapter, "LogEvent", head + crlf({"01/02/2010,10:22:00,Later", stamped(3600, "Clock an hour ahead")}));
+    // Stamped once: the expected row must not fall into the next second.
+    const std::string hourAhead = stamped(3600, "Clock an hour ahead");
+    result = merge(LogVariant::Adapter, "LogEvent", head + crlf({"01/02/2010,10:22:00,Later", hourAhead}));
     ASSERT_TRUE(result.ok());
     EXPECT_EQ(result.rowsWithBadDate, 0);
     EXPECT_EQ(keptBytes(), head + crlf({"01/02/2010,10:20:30,Kept", "01/02/2010,10:21:00,Genuine", "01/02/2010,10:22:00,Later",
-                                        stamped(3600, "Clock an hour ahead")}));
+                                        hourAhead}));
 
     setKept("");
     result = merge(LogVariant::Adapter, "LogEvent", head + crlf({
