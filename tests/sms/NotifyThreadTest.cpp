@@ -188,6 +188,16 @@ protected:
         return m_thread->CreateThread() && pumpUntil([&] { return !frame.states.isEmpty(); }, 20s);
     }
 
+    // The e-mail dialog's Test button for ops@example.com.
+    void postTestMail(const QString &subject = QStringLiteral("UPS-Velmora-Normal"))
+    {
+        auto request = std::make_unique<TestMailRequest>();
+        request->subject = subject;
+        request->receiver = QStringLiteral("ops@example.com");
+        request->replyTo = frame.GetSafeHwnd();
+        m_thread->PostThreadMessage(WM_SEND_TEST_MAIL, std::move(request));
+    }
+
     // A batch of one, as the receiver hands over a lone trap.
     void post(const TrapSet &event) { postBatch({event}); }
     void postBatch(const std::vector<TrapSet> &events)
@@ -409,11 +419,7 @@ TEST_F(NotifyThreadTest, TestMailReachesItsReceiverAsBcc)
     SmtpServer server;
     useMailServer(server, {mailReceiver("ops@example.com", 3)});
     ASSERT_TRUE(start());
-    auto request = std::make_unique<TestMailRequest>();
-    request->subject = QStringLiteral("UPS-Velmora-Normal");
-    request->receiver = QStringLiteral("ops@example.com");
-    request->replyTo = frame.GetSafeHwnd();
-    m_thread->PostThreadMessage(WM_SEND_TEST_MAIL, std::move(request));
+    postTestMail();
     ASSERT_EQ(server.waitForMails(1).size(), 1u);
     ASSERT_TRUE(pumpUntil([&] { return frame.testMailsDone == 1; }));
     const SmtpServer::Mail mail = server.mails().front();
@@ -428,11 +434,7 @@ TEST_F(NotifyThreadTest, TestMailWithoutServerAsksForIt)
 {
     TheEmailSettings().Set({});
     ASSERT_TRUE(start());
-    auto request = std::make_unique<TestMailRequest>();
-    request->subject = QStringLiteral("x");
-    request->receiver = QStringLiteral("ops@example.com");
-    request->replyTo = frame.GetSafeHwnd();
-    m_thread->PostThreadMessage(WM_SEND_TEST_MAIL, std::move(request));
+    postTestMail(QStringLiteral("x"));
     ASSERT_TRUE(pumpUntil([&] { return frame.testMailsDone == 1; }));
     EXPECT_EQ(frame.shown, QStringList{LoadLangString(IDS_MAIL_FILL_IN)});
 }
@@ -521,11 +523,7 @@ TEST_F(NotifyThreadTest, TestMailBoxSaysWhatWentWithoutEncryption)
         TheEmailSettings().Update([&](EmailSettings &s) { s.server = QString::fromLatin1(server); });
         EXPECT_TRUE(SaveEmailSettings(TheEmailSettings().Get()));
         const int done = frame.testMailsDone;
-        auto request = std::make_unique<TestMailRequest>();
-        request->subject = QStringLiteral("UPS-Velmora-Normal");
-        request->receiver = QStringLiteral("ops@example.com");
-        request->replyTo = frame.GetSafeHwnd();
-        m_thread->PostThreadMessage(WM_SEND_TEST_MAIL, std::move(request));
+        postTestMail();
         EXPECT_TRUE(pumpUntil([&] { return frame.testMailsDone == done + 1; }, 60s));
         return frame.shown.value(frame.shown.size() - 1).split(u'\n');
     };
@@ -554,11 +552,7 @@ TEST_F(NotifyThreadTest, RefusedCertificateSaysWhyInTheBoxAndTheLog)
     SmtpServer server({.certificateNames = {"mail.test"}});
     useMailServer(server, {mailReceiver("ops@example.com", 3)});
     ASSERT_TRUE(start());
-    auto request = std::make_unique<TestMailRequest>();
-    request->subject = QStringLiteral("UPS-Velmora-Normal");
-    request->receiver = QStringLiteral("ops@example.com");
-    request->replyTo = frame.GetSafeHwnd();
-    m_thread->PostThreadMessage(WM_SEND_TEST_MAIL, std::move(request));
+    postTestMail();
     ASSERT_TRUE(pumpUntil([&] { return frame.testMailsDone == 1; }, 60s));
     const QString ssl = TranslateSmtpError(QStringLiteral("SSL problem"));
     const QString why = LoadLangString(IDS_TLS_NAME_MISMATCH);
