@@ -73,21 +73,29 @@ void CThreadNamedPipe::OpenPipeClient()
 
 void CThreadNamedPipe::WriteCommand(const char *szCommand, const void *pRecord)
 {
+    writeMessage(szCommand, pRecord);
+}
+
+bool CThreadNamedPipe::writeMessage(const char *szCommand, const void *pRecord)
+{
     char buffer[PIPE_MAX_MESSAGE];
-    if (const size_t size = BuildPipeMessage(buffer, szCommand, pRecord))
-        m_pipe.write(buffer, size);
+    const size_t size = BuildPipeMessage(buffer, szCommand, pRecord);
+    return size != 0 && m_pipe.write(buffer, size);
 }
 
 void CThreadNamedPipe::WriteWhenConnected(const char *szCommand)
 {
-    {
-        std::lock_guard guard(m_clientMutex);
-        if (!m_bHasClient) {
-            m_pendingWords.emplace_back(szCommand);
-            return;
-        }
-    }
-    WriteCommand(szCommand);
+    // A device monitor that has just gone, before the reader has seen it,
+    // takes nothing: the word then waits for the next one.
+    std::lock_guard guard(m_clientMutex);
+    if (!m_bHasClient || !writeMessage(szCommand, nullptr))
+        m_pendingWords.emplace_back(szCommand);
+}
+
+void CThreadNamedPipe::SetClientGoneHook(std::function<void()> hook)
+{
+    std::lock_guard guard(m_clientMutex);
+    m_clientGoneHook = std::move(hook);
 }
 
 UINT CThreadNamedPipe::ReadPipeMessageThread(void *pParam)
@@ -118,7 +126,17 @@ void CThreadNamedPipe::ReadMessages()
         for (const std::string &word : pending)
             WriteCommand(word.c_str());
         readUntilGone();
-        m_bHasClient = false;
+        std::function<void()> gone;
+        {
+            std::lock_guard guard(m_clientMutex);
+            gone = m_clientGoneHook;
+        }
+        if (gone)
+            gone();
+        {
+            std::lock_guard guard(m_clientMutex);
+            m_bHasClient = false;
+        }
         if (!m_pipe.listenAgain())
             return;
     }

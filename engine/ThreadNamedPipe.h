@@ -12,6 +12,7 @@
 
 #include <QString>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <span>
@@ -77,12 +78,16 @@ public:
     // Server: whether a device monitor is connected now.
     bool HasClient() const { return m_bHasClient; }
     // Server: writes the word (without a record) now when a device monitor
-    // is connected, else as soon as the next one connects.
+    // is connected and takes it, else as soon as the next one connects.
     void WriteWhenConnected(const char *szCommand);
+    // For tests: runs on the reader once it has found the client gone,
+    // before the link stops counting it as connected.
+    void SetClientGoneHook(std::function<void()> hook);
 
     static UINT ReadPipeMessageThread(void *pParam);
 
 private:
+    bool writeMessage(const char *szCommand, const void *pRecord);
     void ReadMessages();
     void readUntilGone();
 
@@ -97,6 +102,7 @@ private:
     std::mutex m_clientMutex;
     std::atomic<bool> m_bHasClient {false};
     std::vector<std::string> m_pendingWords;
+    std::function<void()> m_clientGoneHook;
     std::unique_ptr<char[]> m_readBuffer;
     platform::CWinThread *m_pReader = nullptr;
 };

@@ -228,6 +228,33 @@ TEST_F(ConsoleLink, AClientThatGoesMakesRoomForTheNextOne)
     EXPECT_TRUE(boxes.texts().empty());
 }
 
+// "Open Quorlane" just as the device monitor ends: the word is written while
+// the reader has found the monitor gone but still counts it; the next one
+// started must read it.
+TEST_F(ConsoleLink, AWordForTheNextClientSurvivesTheLastOneGoingAsItIsWritten)
+{
+    auto seenGone = std::make_shared<std::promise<void>>();
+    auto written = std::make_shared<std::promise<void>>();
+    std::future<void> gone = seenGone->get_future();
+    link->SetClientGoneHook([this, seenGone, writtenDone = written->get_future().share()] {
+        link->SetClientGoneHook({});
+        seenGone->set_value();
+        writtenDone.wait();
+    });
+    connectClient();
+    client.close();
+    gone.wait();
+    EXPECT_TRUE(link->HasClient());
+    link->WriteWhenConnected(PIPE_SHOW_QUORLANE);
+    written->set_value();
+
+    RawClient next;
+    ASSERT_TRUE(pumpUntil([&] { return QFileInfo::exists(pipePath()) && next.connectTo(pipePath()); }));
+    std::string first;
+    ASSERT_TRUE(next.receive(&first));
+    EXPECT_EQ(first, message("SHOW_QUORLANE"));
+}
+
 TEST_F(ConsoleLink, OneClientPerRunAndEarlierWritesAreLost)
 {
     link->WriteCommand(PIPE_SHOW_QUORLANE);
