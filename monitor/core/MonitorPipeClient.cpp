@@ -68,6 +68,8 @@ void MonitorPipeClient::readLoop(MonitorPipeDispatch::EventSink sink, std::funct
 
 bool MonitorPipeClient::WriteCommand(const char *word, const void *record)
 {
+    if (m_closing)
+        return false;
     char buffer[PIPE_MAX_MESSAGE];
     const size_t size = BuildPipeMessage(buffer, word, record);
     return size != 0 && m_pipe.write(buffer, size);

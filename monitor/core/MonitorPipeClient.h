@@ -42,7 +42,7 @@ public:
     // runs already.
     bool StartReading(MonitorPipeDispatch::EventSink sink, std::function<void()> ended = {});
     // Ends the connection and waits for the reader; never call it from the
-    // thread that `sink` may be waiting on.
+    // thread that `sink` may be waiting on. Later writes go nowhere, at once.
     void Close();
 
     // One message: the word, its NUL and, when given, the record's

@@ -41,6 +41,13 @@ CDlgAddDevice::CDlgAddDevice(std::function<void()> requestAll)
 {
 }
 
+CDlgAddDevice::~CDlgAddDevice()
+{
+    // The window that goes loses the activation, which is no one's asking
+    // for the list: the console is not asked.
+    delete m_activationWatch.data();
+}
+
 BOOL CDlgAddDevice::OnInitDialog()
 {
     framework::CDialog::OnInitDialog();
@@ -69,6 +76,7 @@ BOOL CDlgAddDevice::OnInitDialog()
     auto *watch = new ActivationWatch(this);
     watch->setParent(GetWidget());
     GetWidget()->installEventFilter(watch);
+    m_activationWatch = watch;
     ShowWindow(framework::SW_HIDE);
     return TRUE;
 }

@@ -6,6 +6,8 @@
 #include "monitor/common/KindPage.h"
 #include "platform/framework/Dialog.h"
 
+#include <QPointer>
+
 #include <array>
 #include <functional>
 
@@ -14,6 +16,7 @@ class CDlgAddDevice : public framework::CDialog
 public:
     // `requestAll` asks the console for all its devices (GET_ALL_DEVICE_INFO).
     explicit CDlgAddDevice(std::function<void()> requestAll);
+    ~CDlgAddDevice() override;
 
     // The pages the chosen devices go to, by kind; null for none.
     void SetKindPages(const std::array<KindPage *, KIND_COUNT> &pages) { m_targets = pages; }
@@ -40,6 +43,7 @@ private:
 
     std::function<void()> m_requestAll;
     CAddDeviceList *m_list = nullptr; // owned by the dialog's window
+    QPointer<QObject> m_activationWatch; // owned by the dialog's window
     std::array<KindPage *, KIND_COUNT> m_targets {};
     class ActivationWatch;
 };

@@ -67,7 +67,9 @@ CQuorlaneDlg::CQuorlaneDlg(CCfgDocument &doc, QString cfgPath, KindPageFactory p
 
 CQuorlaneDlg::~CQuorlaneDlg()
 {
-    // The reader posts to this window; it ends before the window does.
+    // The reader posts to this window; it ends before the window does. The
+    // windows go after it and before the link, so what they may still send
+    // goes nowhere, at once.
     m_pipe->Close();
 }
 

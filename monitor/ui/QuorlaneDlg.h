@@ -76,7 +76,9 @@ private:
     BOOL m_bKeepHidden = TRUE;
     bool m_pagesCreated = false;
     QSize m_minimumSize;
+    // Before the windows, so it outlives them: whatever they send while they
+    // go finds a closed link, never a freed one.
+    std::unique_ptr<MonitorPipeClient> m_pipe;
     std::array<std::unique_ptr<KindPage>, KIND_COUNT> m_pages;
     std::unique_ptr<CDlgAddDevice> m_addDevice;
-    std::unique_ptr<MonitorPipeClient> m_pipe;
 };

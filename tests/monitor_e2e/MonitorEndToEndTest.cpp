@@ -1,6 +1,7 @@
 // The real device monitor program: against a console end of the pipe that
 // the test holds, and started by the real console.
 #include "CfgGolden.h"
+#include "RawConsole.h"
 #include "tests/harness/NetNamespace.h"
 #include "tests/harness/PrivateSharedMemory.h"
 #include "tests/harness/Process.h"
@@ -10,70 +11,13 @@
 #include <QDir>
 #include <QFile>
 #include <filesystem>
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <csignal>
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 using namespace std::chrono_literals;
 
 namespace {
-
-// The console's end of the link, as bare as the wire: one listening
-// SOCK_SEQPACKET socket, one connection.
-class RawServer
-{
-public:
-    explicit RawServer(const QString &path)
-    {
-        m_listen = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
-        sockaddr_un address {};
-        address.sun_family = AF_UNIX;
-        const QByteArray name = QFile::encodeName(path);
-        std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
-        ::bind(m_listen, reinterpret_cast<sockaddr *>(&address), sizeof address);
-        ::listen(m_listen, 1);
-    }
-    ~RawServer()
-    {
-        hangUp();
-        ::close(m_listen);
-    }
-    bool accept(int timeoutMs = 10000)
-    {
-        pollfd p {m_listen, POLLIN, 0};
-        if (::poll(&p, 1, timeoutMs) != 1)
-            return false;
-        m_peer = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC);
-        return m_peer >= 0;
-    }
-    bool send(const std::string &bytes) { return ::send(m_peer, bytes.data(), bytes.size(), MSG_NOSIGNAL) == ssize_t(bytes.size()); }
-    bool receive(std::string *message, int timeoutMs = 3000)
-    {
-        pollfd p {m_peer, POLLIN, 0};
-        if (::poll(&p, 1, timeoutMs) != 1)
-            return false;
-        char buffer[2048];
-        const ssize_t n = ::recv(m_peer, buffer, sizeof buffer, 0);
-        if (n <= 0)
-            return false;
-        message->assign(buffer, size_t(n));
-        return true;
-    }
-    void hangUp()
-    {
-        if (m_peer >= 0)
-            ::close(m_peer);
-        m_peer = -1;
-    }
-
-private:
-    int m_listen = -1;
-    int m_peer = -1;
-};
 
 std::string device(const std::string &name, const std::string &ip, uint32_t type)
 {

@@ -13,6 +13,7 @@
 #include "tests/harness/EventWait.h"
 #include "tests/support/DialogDriver.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -504,6 +505,25 @@ TEST_F(MainDialog, ItKeepsItsControlsAndComesBackInsideTheScreen)
         }
         expectControlsInside(again);
     }
+}
+
+// The windows that go with the dialog send nothing: with Add Device the
+// active window, whose hiding takes the activation from it, the dialog ends
+// at once and asks the console for nothing more.
+TEST_F(MainDialog, ItEndsWithAddDeviceTheActiveWindow)
+{
+    start();
+    console->WriteCommand(PIPE_SHOW_QUORLANE);
+    ASSERT_TRUE(pumpUntil([&] { return dialog->GetWidget()->isVisible(); }));
+    dialogdriver::DialogDriver(dialog->GetWidget()).click(quorlane_dialog::IDC_ADD_DEVICE);
+    QWidget *add = dialog->AddDeviceDialog()->GetWidget();
+    ASSERT_TRUE(pumpUntil([&] { return add->isVisible(); }));
+    add->activateWindow();
+    ASSERT_TRUE(pumpUntil([&] { return QApplication::activeWindow() == add; }));
+    ASSERT_TRUE(pumpUntil([&] { return frame.allRequests == 2; }));
+    dialog.reset();
+    harness::pumpFor(std::chrono::milliseconds(200));
+    EXPECT_EQ(frame.allRequests, 2);
 }
 
 TEST_F(MainDialog, TheConsoleGoingEndsItAsCloseDoes)
