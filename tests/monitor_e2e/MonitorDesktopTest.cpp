@@ -116,39 +116,57 @@ std::string consoleDevice(const std::string &name, const std::string &ip, uint32
 } // namespace
 
 // The console's exit or the uninstaller (CLOSE_QUORLANE), a session that
-// ends (SIGTERM) and a closed terminal (SIGHUP) end the monitor while its
-// Add Device dialog is the active window, as they do with it closed.
-TEST_F(MonitorOnDesktop, EndsWithAddDeviceOpenAndActive)
+// ends (SIGTERM) and a closed terminal (SIGHUP) end the monitor while one of
+// its dialogs is the active window, as they do with none open.
+TEST_F(MonitorOnDesktop, EndsWithADialogOpenAndActive)
 {
     using pipetest::message;
-    const std::string ways[] = {"CLOSE_QUORLANE", "SIGTERM", "SIGHUP"};
-    for (const std::string &way : ways) {
-        SCOPED_TRACE(way);
-        const QString pipePath = m_runtime.path(QStringLiteral("Velmora"));
-        QFile::remove(pipePath);
-        QFile::remove(QString::fromStdString(cfg()));
-        RawServer console(pipePath);
-        harness::Process monitor(harness::Process::Options{"Quorlane", {m_program}, {}, 0});
-        ASSERT_TRUE(console.accept()) << monitor.output();
-        monitor.waitUntil([&] { return QFile::exists(QString::fromStdString(cfg())); }, "make its configuration");
-        ASSERT_TRUE(QFile::remove(QString::fromStdString(cfg())));
-        ASSERT_TRUE(console.send(message("SHOW_QUORLANE")));
-        monitor.waitUntil([&] { return m_desktop.activeWindowName() == "Quorlane"; }, "come to the front", 20s);
+    struct Case
+    {
+        const char *dialog;
+        // The keys that open it from the kind combo, which has the focus
+        // ("-" is off without rows).
+        std::vector<std::string> keys;
+        bool asksForTheMap;
+    };
+    const Case dialogs[] = {
+        {"Add Device", {"Tab", "space"}, true},
+        {"Orba Parameter", {"Tab", "Tab", "space"}, false},
+    };
+    for (const Case &open : dialogs) {
+        for (const std::string way : {"CLOSE_QUORLANE", "SIGTERM", "SIGHUP"}) {
+            SCOPED_TRACE(std::string(open.dialog) + ", " + way);
+            const QString pipePath = m_runtime.path(QStringLiteral("Velmora"));
+            QFile::remove(pipePath);
+            QFile::remove(QString::fromStdString(cfg()));
+            RawServer console(pipePath);
+            harness::Process monitor(harness::Process::Options{"Quorlane", {m_program}, {}, 0});
+            ASSERT_TRUE(console.accept()) << monitor.output();
+            monitor.waitUntil([&] { return QFile::exists(QString::fromStdString(cfg())); }, "make its configuration");
+            ASSERT_TRUE(QFile::remove(QString::fromStdString(cfg())));
+            ASSERT_TRUE(console.send(message("SHOW_QUORLANE")));
+            monitor.waitUntil([&] { return m_desktop.activeWindowName() == "Quorlane"; }, "come to the front", 20s);
 
-        // "+" follows the kind combo, which has the focus.
-        ASSERT_EQ(m_desktop.xdotool({"key", "Tab", "space"}).exitCode, 0);
-        monitor.waitUntil([&] { return m_desktop.activeWindowName() == "Add Device"; }, "show Add Device", 20s);
-        std::string asked;
-        monitor.waitUntil([&] { return console.receive(&asked, 200) && asked == message("GET_ALL_DEVICE_INFO"); },
-                          "ask for the map's devices", 20s);
-        ASSERT_TRUE(console.send(message("REPLY_ONE_DEVICE_INFO", consoleDevice("ATS Feed 2", "10.0.0.7", 0x21080117))));
-        ASSERT_TRUE(console.send(message("REPLY_ONE_DEVICE_INFO", consoleDevice("UPS 1", "10.0.0.8", 0x20020001))));
+            std::vector<std::string> keys {"key"};
+            keys.insert(keys.end(), open.keys.begin(), open.keys.end());
+            ASSERT_EQ(m_desktop.xdotool(keys).exitCode, 0);
+            monitor.waitUntil([&] { return m_desktop.activeWindowName() == open.dialog; }, "show the dialog", 20s);
+            if (open.asksForTheMap) {
+                std::string asked;
+                monitor.waitUntil([&] { return console.receive(&asked, 200) && asked == message("GET_ALL_DEVICE_INFO"); },
+                                  "ask for the map's devices", 20s);
+                ASSERT_TRUE(console.send(
+                    message("REPLY_ONE_DEVICE_INFO", consoleDevice("ATS Feed 2", "10.0.0.7", 0x21080117))));
+                ASSERT_TRUE(
+                    console.send(message("REPLY_ONE_DEVICE_INFO", consoleDevice("UPS 1", "10.0.0.8", 0x20020001))));
+            }
 
-        if (way == "CLOSE_QUORLANE")
-            ASSERT_TRUE(console.send(message("CLOSE_QUORLANE")));
-        else
-            ASSERT_EQ(::kill(monitor.pid(), way == "SIGTERM" ? SIGTERM : SIGHUP), 0);
-        monitor.waitUntil([&] { return !monitor.running(); }, "end", 20s);
-        EXPECT_TRUE(QFile::exists(QString::fromStdString(cfg())));
+            if (way == "CLOSE_QUORLANE")
+                ASSERT_TRUE(console.send(message("CLOSE_QUORLANE")));
+            else
+                ASSERT_EQ(::kill(monitor.pid(), way == "SIGTERM" ? SIGTERM : SIGHUP), 0);
+            monitor.waitUntil([&] { return !monitor.running(); }, "end", 20s);
+            EXPECT_TRUE(QFile::exists(QString::fromStdString(cfg())));
+        }
     }
 }

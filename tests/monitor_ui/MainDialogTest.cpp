@@ -19,6 +19,7 @@
 #include <QFileInfo>
 #include <QAbstractItemView>
 #include <QLabel>
+#include <QMessageBox>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -524,6 +525,29 @@ TEST_F(MainDialog, ItEndsWithAddDeviceTheActiveWindow)
     dialog.reset();
     harness::pumpFor(std::chrono::milliseconds(200));
     EXPECT_EQ(frame.allRequests, 2);
+}
+
+// A message box open over the program when the console ends it: its loop
+// must not hold the end until someone answers it.
+TEST_F(MainDialog, CloseQuorlaneEndsItWithAMessageBoxOpen)
+{
+    bool answeredByTheTest = false;
+    QTimer::singleShot(0, [&] {
+        dialog->Pipe().RequestAllDeviceInfo();
+        if (!pumpUntil([&] { return frame.allRequests == 1; }))
+            return;
+        QMessageBox box(QMessageBox::Critical, QString(), QStringLiteral("Illegal input!"), QMessageBox::Ok,
+                        dialog->GetWidget());
+        QTimer::singleShot(0, [&] { console->WriteCommand(PIPE_CLOSE_QUORLANE); });
+        QTimer::singleShot(10000, &box, [&] {
+            answeredByTheTest = true;
+            box.accept();
+        });
+        box.exec();
+    });
+    dialog->DoModal();
+    EXPECT_FALSE(answeredByTheTest);
+    EXPECT_TRUE(QFileInfo::exists(cfgPath));
 }
 
 TEST_F(MainDialog, TheConsoleGoingEndsItAsCloseDoes)
