@@ -9,6 +9,7 @@
 #include "monitor/common/Label.h"
 #include "monitor/grid/ListCtrlMib.h"
 #include "monitor/ui/QuorlaneDlg.h"
+#include "platform/core/ThreadQueue.h"
 #include "platform/framework/KeyBridge.h"
 #include "tests/harness/EventWait.h"
 #include "tests/support/DialogDriver.h"
@@ -531,6 +532,8 @@ TEST_F(MainDialog, ItEndsWithAddDeviceTheActiveWindow)
 // must not hold the end until someone answers it.
 TEST_F(MainDialog, CloseQuorlaneEndsItWithAMessageBoxOpen)
 {
+    // The end of an earlier test's run is not this one's.
+    platform::ThreadQueue::current()->clearQuit();
     bool answeredByTheTest = false;
     QTimer::singleShot(0, [&] {
         dialog->Pipe().RequestAllDeviceInfo();
@@ -546,6 +549,7 @@ TEST_F(MainDialog, CloseQuorlaneEndsItWithAMessageBoxOpen)
         box.exec();
     });
     dialog->DoModal();
+    platform::ThreadQueue::current()->clearQuit();
     EXPECT_FALSE(answeredByTheTest);
     EXPECT_TRUE(QFileInfo::exists(cfgPath));
 }
