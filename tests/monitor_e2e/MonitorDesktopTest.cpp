@@ -7,7 +7,9 @@
 #include "tests/pipe/PipeTestSupport.h"
 
 #include <QFile>
+#include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
