@@ -104,8 +104,8 @@ void CMainFrameWnd::OnFileSave()
 
 QString CMainFrameWnd::AskMapPathToSave()
 {
-    // The extension is added after the dialog, so the question about an
-    // existing file comes after it too.
+    // No question about a file already there: the document asks it, as it
+    // alone knows which file a save replaces.
     framework::CFileDialog dialog(FALSE, QString(), QString(), framework::OFN_HIDEREADONLY,
                                   QStringLiteral("Map Files(*.%1)|*.%1||").arg(mapExtension()), this);
     if (dialog.DoModal() != IDOK)
@@ -113,10 +113,6 @@ QString CMainFrameWnd::AskMapPathToSave()
     QString path = dialog.GetPathName();
     if (dialog.GetFileExt() != mapExtension())
         path += u'.' + mapExtension();
-    if (QFileInfo::exists(path)
-        && platform::MessageBox(GetSafeHwnd(), LoadLangString(IDS_REPLACE_FILE_ASK).arg(path), GetWindowText(),
-                                MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) != IDYES)
-        return QString();
     return path;
 }
 

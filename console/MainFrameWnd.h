@@ -106,7 +106,7 @@ private:
     void OnFileSave();
     void OnFileSaveAs();
     // The save-file dialog of Save As with the IP mode's extension added;
-    // empty when cancelled or when the user keeps an existing file.
+    // empty when cancelled.
     QString AskMapPathToSave();
     LRESULT NewMap(WPARAM, LPARAM);
     void OnAutoloadMap();

@@ -31,6 +31,15 @@ void postMapTitle(const QString &name)
         platform::PostMessage(main->GetSafeHwnd(), WM_SET_MAP_TITLE, std::make_unique<QString>(name));
 }
 
+// A Yes or No question before a save; Enter gives No.
+bool askUser(const QString &question)
+{
+    framework::CWnd *main = framework::AfxGetMainWnd();
+    return platform::MessageBox(main ? main->GetSafeHwnd() : 0, question, main ? main->GetWindowText() : QString(),
+                                MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2)
+           == IDYES;
+}
+
 } // namespace
 
 OrbaDocument::OrbaDocument()
@@ -94,13 +103,16 @@ BOOL OrbaDocument::SaveMapAs(const QString &path)
     return saveMap(path, true);
 }
 
-BOOL OrbaDocument::saveMap(const QString &path, bool replaceAgreed)
+BOOL OrbaDocument::saveMap(const QString &path, bool askWhenThere)
 {
-    if (!replaceAgreed && !mayReplace(path))
+    // Worked out once: the file the questions name is the file written,
+    // wherever a link comes to lead meanwhile.
+    const platform::SaveTarget target = platform::ResolveSaveTarget(path);
+    if (target.outcome == platform::SaveTarget::Outcome::Ready && !mayReplace(path, target, askWhenThere))
         return FALSE;
     QString error;
     // A map that was not written keeps its name, its file and its changes.
-    if (!WriteMapFile(path, &error)) {
+    if (!WriteMapFile(path, target, &error)) {
         framework::AfxMessageBox(QStringLiteral("Failed to save document.\n%1: %2").arg(path, error), MB_ICONEXCLAMATION);
         return FALSE;
     }
@@ -109,22 +121,24 @@ BOOL OrbaDocument::saveMap(const QString &path, bool replaceAgreed)
     return TRUE;
 }
 
-bool OrbaDocument::mayReplace(const QString &path)
+bool OrbaDocument::mayReplace(const QString &path, const platform::SaveTarget &target, bool askWhenThere)
 {
-    // The file a save writes, which for a link is the file it leads to.
-    const QString file = platform::RegularFileBehind(path);
+    const QString &file = target.file;
     const QFileInfo there(file);
-    if ((!there.exists() && !there.isSymLink()) || HoldsFileAt(file))
-        return true;
-    // Nothing the map was not read from is lost to a save without the
-    // user's word; Enter keeps it.
-    const int64_t nodes = NodeCountOfFile(file);
-    const QString question = nodes >= 0 ? LoadLangString(IDS_REPLACE_OTHER_MAP_ASK).arg(file).arg(nodes)
-                                        : LoadLangString(IDS_REPLACE_FILE_ASK).arg(file);
-    framework::CWnd *main = framework::AfxGetMainWnd();
-    return platform::MessageBox(main ? main->GetSafeHwnd() : 0, question, main ? main->GetWindowText() : QString(),
-                                MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2)
-           == IDYES;
+    const bool held = HoldsFileAt(file);
+    if ((there.exists() || there.isSymLink()) && (askWhenThere || !held)) {
+        // Nothing the map was not read from is lost to a save without the
+        // user's word; Enter keeps it.
+        const int64_t nodes = held ? -1 : NodeCountOfFile(file);
+        QString question = nodes >= 0 ? LoadLangString(IDS_REPLACE_OTHER_MAP_ASK).arg(file).arg(nodes)
+                                      : LoadLangString(IDS_REPLACE_FILE_ASK).arg(file);
+        // The name chosen may be a link: the question names what it replaces.
+        if (file != QFileInfo(path).absoluteFilePath())
+            question.prepend(LoadLangString(IDS_SAVE_FOLLOWS_LINK).arg(path, file));
+        if (!askUser(question))
+            return false;
+    }
+    return !target.folderOpenToAll || askUser(LoadLangString(IDS_SAVE_IN_FOLDER_OPEN_TO_ALL_ASK).arg(file));
 }
 
 void OrbaDocument::SetPathName(const QString &path)

@@ -31,7 +31,8 @@ public:
     // Saves to `path`; a file there that this map was not read from or
     // written to is replaced only when the user says so.
     BOOL OnSaveDocument(const QString &path) override;
-    // Saves to `path` with its replacement already agreed to (Save As).
+    // Saves to `path` chosen by Save As: any file there is replaced only
+    // when the user says so.
     BOOL SaveMapAs(const QString &path);
     // The map is named by its file's title (site for ".../site.mapv4").
     void SetPathName(const QString &path) override;
@@ -39,8 +40,9 @@ public:
     BOOL CanCloseFrame(framework::CFrameWnd *frame) override;
 
 private:
-    BOOL saveMap(const QString &path, bool replaceAgreed);
-    // Whether a save may replace what lies at `path`, asking when it is not
-    // this map's own file.
-    bool mayReplace(const QString &path);
+    BOOL saveMap(const QString &path, bool askWhenThere);
+    // Whether a save to `path` may replace the file `target` names, asking
+    // when one is there that is not this map's own (or any, `askWhenThere`),
+    // and when the folder lets every user replace it meanwhile.
+    bool mayReplace(const QString &path, const platform::SaveTarget &target, bool askWhenThere);
 };

@@ -227,7 +227,9 @@ OrbaMap::MapRead OrbaMap::readMap(const QString &path, QString *error)
             return;
         // The map opened at start or by the user: a save of it killed half
         // way in an earlier run may have left copies beside the file.
-        platform::RemoveStaleTemporaryFiles(platform::RegularFileBehind(path));
+        if (const platform::SaveTarget saved = platform::ResolveSaveTarget(path);
+            saved.outcome == platform::SaveTarget::Outcome::Ready)
+            platform::RemoveStaleTemporaryFiles(saved.file);
         try {
             platform::CArchive ar(&file.bytes, platform::CArchive::load);
             loaded = parse(ar);
@@ -274,20 +276,38 @@ OrbaMap::MapRead OrbaMap::readMap(const QString &path, QString *error)
 
 BOOL OrbaMap::WriteMapFile(const QString &path, QString *error)
 {
-    QByteArray bytes;
-    bytes.reserve(m_nodeList.size() * kTypicalNodeBytes + 256);
-    platform::CArchive ar(&bytes, platform::CArchive::store);
-    Serialize(ar);
-    // A map reached through a link is kept in the file the link leads to.
-    const QString file = platform::RegularFileBehind(path);
-    if (const platform::AtomicFileResult saved = platform::ReplaceFileAtomically(file, bytes); !saved.ok()) {
+    return WriteMapFile(path, platform::ResolveSaveTarget(path), error);
+}
+
+BOOL OrbaMap::WriteMapFile(const QString &path, const platform::SaveTarget &target, QString *error)
+{
+    const auto fail = [error](const QString &why) {
         if (error)
-            *error = QString::fromLocal8Bit(strerror(saved.error));
+            *error = why;
         return FALSE;
+    };
+    if (target.outcome == platform::SaveTarget::Outcome::ForeignLink)
+        return fail(LoadLangString(IDS_SAVE_FOREIGN_LINK).arg(target.link, target.linkOwner));
+    // The temporary file comes first: a folder that cannot take it fails
+    // before a large map is stored.
+    platform::AtomicFileWriter writer(target.file);
+    platform::AtomicFileResult saved = writer.open();
+    if (saved.ok()) {
+        QByteArray bytes;
+        bytes.reserve(m_nodeList.size() * kTypicalNodeBytes + 256);
+        platform::CArchive ar(&bytes, platform::CArchive::store);
+        Serialize(ar);
+        writer.write(bytes);
+        saved = writer.commit();
     }
+    if (saved.failedAt == platform::AtomicFileStep::Swapped)
+        return fail(saved.keptAt.isEmpty() ? LoadLangString(IDS_MAP_LOST_DURING_SAVE).arg(target.file)
+                                           : LoadLangString(IDS_MAP_REPLACED_DURING_SAVE).arg(target.file, saved.keptAt));
+    if (!saved.ok())
+        return fail(QString::fromLocal8Bit(strerror(saved.error)));
     g_strMapFilePath = path;
     SetPathName(path);
-    m_heldFile = platform::FileIdOf(file);
+    m_heldFile = saved.written;
     SetModifiedFlag(FALSE);
     return TRUE;
 }

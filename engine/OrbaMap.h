@@ -81,10 +81,15 @@ public:
     // Writes the map to `path` through a temporary file in the same folder
     // that replaces the old one only when complete; created owner-only, as
     // it holds communities and SNMPv3 passwords. A link at `path` to a
-    // regular file is kept, and that file written. Written, `path` becomes
-    // the map's path. FALSE, with the reason in `error`, leaves the old
-    // file, the map's path and its modified flag as they were.
+    // regular file is kept, and that file written, unless it is another
+    // user's in a folder every user may write. Written, `path` becomes the
+    // map's path. FALSE, with the reason in `error`, leaves the map's path
+    // and its modified flag as they were, and the old file, unless another
+    // program replaced it during the save: then the reason tells where the
+    // map is.
     BOOL WriteMapFile(const QString &path, QString *error = nullptr);
+    // The same, to the file a save to `path` was found to go to before.
+    BOOL WriteMapFile(const QString &path, const platform::SaveTarget &target, QString *error = nullptr);
     // Whether the file at `path` (a link followed) is the one this map was
     // read from or last written to.
     bool HoldsFileAt(const QString &path) const;

@@ -325,6 +325,12 @@ constexpr UINT IDS_NO_FILE_TO_SAVE_IN = 61316;      // "%1 has no file to be sav
 constexpr UINT IDS_TLS_NOT_TRUSTED = 61317;
 constexpr UINT IDS_TLS_NAME_MISMATCH = 61318;
 constexpr UINT IDS_TLS_EXPIRED = 61319;
+// Where a map save goes, and what another program did to it meanwhile.
+constexpr UINT IDS_SAVE_FOLLOWS_LINK = 61320;          // %1 the name chosen, %2 the file it leads to
+constexpr UINT IDS_SAVE_FOREIGN_LINK = 61321;          // %1 the link, %2 its owner
+constexpr UINT IDS_MAP_REPLACED_DURING_SAVE = 61322;   // %1 the file, %2 where the map is now
+constexpr UINT IDS_MAP_LOST_DURING_SAVE = 61323;       // %1 the file
+constexpr UINT IDS_SAVE_IN_FOLDER_OPEN_TO_ALL_ASK = 61324; // %1 the file
 constexpr UINT IDS_MODEM_PORT_HELD = 61347;         // %1 COM number, %2 process, %3 lock file
 
 // ---- Commands that no menu of resources/menus carries

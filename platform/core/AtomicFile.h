@@ -6,6 +6,8 @@
 // the files written so hold communities and passwords, and so do the
 // temporary files a writer killed half-way leaves; every writer removes
 // those of the file it replaces. A read-only file is never replaced.
+#include "platform/core/RegularFile.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -24,6 +26,10 @@ struct AtomicFileResult
 {
     AtomicFileStep failedAt = AtomicFileStep::Done;
     int error = 0; // errno of the failure, 0 on success
+    FileId written; // Done: the file now at the path
+    // Swapped: where the bytes written are now, a new name beside the path;
+    // empty when they could not be kept.
+    QString keptAt;
 
     bool ok() const { return failedAt == AtomicFileStep::Done; }
 };
@@ -38,20 +44,34 @@ public:
     AtomicFileWriter(const AtomicFileWriter &) = delete;
     AtomicFileWriter &operator=(const AtomicFileWriter &) = delete;
 
-    // Removes stale temporary files of `path` and makes a new one.
+    // Refuses a read-only file, removes stale temporary files of `path` and
+    // makes a new one.
     AtomicFileResult open();
     bool write(const QByteArray &bytes);
     // Flushes the temporary file to the disk and renames it over the path.
-    // Where others may write the folder, another file can take the temporary
-    // file's name before the rename: then the path holds their bytes, and
-    // the commit fails.
+    // Where others may write the folder and it lacks the sticky bit, another
+    // file can take the temporary file's name before the rename: then the
+    // path holds their bytes, the commit fails, and the bytes written are
+    // linked back under a new name beside the path.
     AtomicFileResult commit();
 
 private:
+    // Gives the file written one more name in the folder, `prefix` + six
+    // random characters + `suffix`, a name no file had; errno when it cannot.
+    int nameWritten(const QByteArray &prefix, const QByteArray &suffix, QByteArray *name);
+    // Where others may rename files in the folder, the temporary file has a
+    // second name in a private folder of ours beside it, out of their reach,
+    // until the commit: what the rename lost can be named again.
+    void keepSpareName();
+    void dropSpareName();
     void discard();
 
     QString m_path;
-    QByteArray m_temporary;
+    int m_folder = -1;      // held from open to commit, whatever its path comes to name
+    QByteArray m_name;      // the file's name in it
+    QByteArray m_temporary; // the temporary file's name in it
+    int m_spareFolder = -1;
+    QByteArray m_spareFolderName;
     int m_fd = -1;
     int m_error = 0;
 };
@@ -64,8 +84,9 @@ AtomicFileResult ReplaceFileAtomically(const QString &path, const QByteArray &by
 bool IsReadOnlyFile(const QString &path);
 
 // Removes the temporary files of `path` that no writer is using any more:
-// our own regular files of the pattern above, left by a writer that was
-// killed between the temporary file and the rename.
+// our own regular files of the pattern above, and our folders of that
+// pattern with their copy, left by a writer that was killed between the
+// temporary file and the rename.
 void RemoveStaleTemporaryFiles(const QString &path);
 
 } // namespace platform

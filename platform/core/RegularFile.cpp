@@ -1,13 +1,15 @@
 #include "platform/core/RegularFile.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QList>
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <cstdlib>
 #include <optional>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -71,6 +73,78 @@ RegularFileRead readOpenFile(int fd, const struct stat &info, qint64 limit)
     return result;
 }
 
+// As many links as the kernel follows in one path.
+constexpr int kMostLinksFollowed = 40;
+
+struct WalkedPath
+{
+    QByteArray path;        // absolute, "" for the root; no link left in it
+    QByteArray foreignLink; // the link not followed, when one was met
+    uid_t linkOwner = 0;
+};
+
+// The kernel's protected_symlinks rule: in a sticky folder every user may
+// write, only a link of the follower or of the folder's owner is followed.
+bool mayFollow(const struct stat &link, const QByteArray &folder)
+{
+    struct stat info {};
+    if (::stat(folder.isEmpty() ? "/" : folder.constData(), &info) != 0)
+        return true; // then the link cannot be read either
+    const bool sharedSticky = (info.st_mode & S_IWOTH) && (info.st_mode & S_ISVTX);
+    return !sharedSticky || link.st_uid == ::geteuid() || link.st_uid == info.st_uid;
+}
+
+// `absolute` with its links followed as realpath(3) follows them, but only
+// where mayFollow lets; a part that does not exist is kept as it stands.
+WalkedPath walk(const QByteArray &absolute)
+{
+    WalkedPath result;
+    QList<QByteArray> pending = absolute.split('/');
+    int links = 0;
+    while (!pending.isEmpty()) {
+        const QByteArray part = pending.takeFirst();
+        if (part.isEmpty() || part == ".")
+            continue;
+        if (part == "..") {
+            result.path.truncate(std::max<qsizetype>(result.path.lastIndexOf('/'), 0));
+            continue;
+        }
+        const QByteArray next = result.path + '/' + part;
+        struct stat info {};
+        QByteArray target(PATH_MAX, Qt::Uninitialized);
+        ssize_t length = -1;
+        if (::lstat(next.constData(), &info) == 0 && S_ISLNK(info.st_mode) && links < kMostLinksFollowed) {
+            if (!mayFollow(info, result.path)) {
+                result.foreignLink = next;
+                result.linkOwner = info.st_uid;
+                return result;
+            }
+            length = ::readlink(next.constData(), target.data(), size_t(target.size()));
+        }
+        // Not a link, or one that cannot be read: the save meets it as it is.
+        if (length <= 0) {
+            result.path = next;
+            continue;
+        }
+        ++links;
+        target.truncate(length);
+        if (target.startsWith('/'))
+            result.path.clear();
+        pending = target.split('/') + pending;
+    }
+    return result;
+}
+
+QString userName(uid_t uid)
+{
+    struct passwd entry {};
+    struct passwd *found = nullptr;
+    char buffer[4096];
+    if (::getpwuid_r(uid, &entry, buffer, sizeof buffer, &found) == 0 && found)
+        return QString::fromLocal8Bit(found->pw_name);
+    return QString::number(uid);
+}
+
 } // namespace
 
 RegularFileRead ReadRegularFile(const QString &path, qint64 limit)
@@ -107,16 +181,26 @@ std::optional<FileId> FileIdOf(const QString &path)
     return FileId{info.st_dev, info.st_ino};
 }
 
-QString RegularFileBehind(const QString &path)
+SaveTarget ResolveSaveTarget(const QString &path)
 {
-    const QByteArray name = QFile::encodeName(path);
-    struct stat info {};
-    if (::lstat(name.constData(), &info) != 0 || !S_ISLNK(info.st_mode))
-        return path;
-    char resolved[PATH_MAX];
-    if (!::realpath(name.constData(), resolved) || ::stat(resolved, &info) != 0 || !S_ISREG(info.st_mode))
-        return path;
-    return QFile::decodeName(resolved);
+    const QFileInfo info(path);
+    SaveTarget target;
+    const WalkedPath folder = walk(QFile::encodeName(info.absolutePath()));
+    const WalkedPath whole = folder.foreignLink.isEmpty() ? walk(QFile::encodeName(info.absoluteFilePath())) : folder;
+    if (!whole.foreignLink.isEmpty()) {
+        target.outcome = SaveTarget::Outcome::ForeignLink;
+        target.link = QFile::decodeName(whole.foreignLink);
+        target.linkOwner = userName(whole.linkOwner);
+        return target;
+    }
+    // A link to anything but a regular file is replaced itself.
+    struct stat st {};
+    const bool regular = ::stat(whole.path.constData(), &st) == 0 && S_ISREG(st.st_mode);
+    const QByteArray file = regular ? whole.path : folder.path + '/' + QFile::encodeName(info.fileName());
+    target.file = QFile::decodeName(file);
+    const QByteArray parent = file.left(std::max<qsizetype>(file.lastIndexOf('/'), 1));
+    target.folderOpenToAll = ::stat(parent.constData(), &st) == 0 && (st.st_mode & S_IWOTH) && !(st.st_mode & S_ISVTX);
+    return target;
 }
 
 } // namespace platform

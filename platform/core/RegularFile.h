@@ -39,8 +39,29 @@ RegularFileRead ReadRegularFile(const QString &path, qint64 limit);
 // The file at `path`, a link followed; none when nothing is there.
 std::optional<FileId> FileIdOf(const QString &path);
 
-// The file a save to `path` should replace: the regular file that a link at
-// `path` leads to, else `path` itself (a link to anything else is replaced).
-QString RegularFileBehind(const QString &path);
+// Where a save to a path goes, worked out once so that the question before
+// it and the write name the same file, whatever is changed meanwhile.
+struct SaveTarget
+{
+    enum class Outcome {
+        Ready,
+        // A link on the way that another user put in a folder every user
+        // may write: not followed, as the kernel's protected_symlinks would
+        // not, for it may lead to a file of anyone's.
+        ForeignLink,
+    };
+    Outcome outcome = Outcome::Ready;
+    // Ready: the file a save replaces: the regular file that links lead to,
+    // else the last link itself; no link left in it.
+    QString file;
+    // ForeignLink: the link not followed and the name of its owner.
+    QString link;
+    QString linkOwner;
+    // Ready: the file's folder lets every user replace what is in it (no
+    // sticky bit), so another program can swap the file while it is saved.
+    bool folderOpenToAll = false;
+};
+
+SaveTarget ResolveSaveTarget(const QString &path);
 
 } // namespace platform

@@ -8,6 +8,7 @@
 #include "tests/support/HangGuard.h"
 #include "tests/support/MapFileBytes.h"
 #include "tests/support/MapNodes.h"
+#include "tests/harness/OtherUser.h"
 
 #include <sys/stat.h>
 
@@ -228,6 +229,41 @@ TEST_F(MapFileSafety, FailedSaveAsKeepsTheMapsFileNameAndChanges)
     EXPECT_EQ(boxesWith("Failed to save document").size(), 1);
     EXPECT_EQ(filebytes::read(inFolder("site.mapv4")), liveMapBytes());
     EXPECT_FALSE(m_document->IsModified());
+}
+
+// Save As onto a name another user linked, in a sticky folder every user
+// may write, to a file of the user's: the user is told why nothing is
+// saved there, rather than asked about the name; the file stays. The
+// user's own link there leads the save, and the question, to its file.
+TEST_F(MapFileSafety, SaveAsRefusesALinkAnotherUserPlantedAndNamesTheFileOfTheUsersOwn)
+{
+    const QByteArray site = openSiteMap();
+    ASSERT_EQ(::chmod(QFile::encodeName(inFolder(QString())).constData(), 0755), 0);
+    ASSERT_TRUE(QDir().mkdir(inFolder("shared")));
+    ASSERT_EQ(::chmod(QFile::encodeName(inFolder("shared")).constData(), 01777), 0);
+    const QByteArray profile("export PATH=/usr/bin\n");
+    filebytes::write(inFolder(".profile"), profile);
+    harness::runChecked(harness::asOtherUser(
+        {"/bin/ln", "-s", inFolder(".profile").toStdString(), inFolder("shared/report.mapv4").toStdString()}));
+    ASSERT_TRUE(QFile::link(inFolder("site.mapv4"), inFolder("shared/mine.mapv4")));
+
+    m_boxes.answerNext(IDYES);
+    m_dialogs.answers = {inFolder("shared/report")};
+    command(ID_FILE_SAVE_MAP_AS);
+    EXPECT_EQ(filebytes::read(inFolder(".profile")), profile);
+    ASSERT_EQ(m_boxes.texts().size(), 1);
+    EXPECT_TRUE(m_boxes.texts()[0].contains(inFolder("shared/report.mapv4") + " is a link that user nobody put in a folder"))
+        << qPrintable(m_boxes.texts()[0]);
+
+    m_boxes.answerNext(IDYES);
+    m_dialogs.answers = {inFolder("shared/mine")};
+    command(ID_FILE_SAVE_MAP_AS);
+    ASSERT_EQ(m_boxes.texts().size(), 2);
+    EXPECT_EQ(m_boxes.texts()[1], inFolder("shared/mine.mapv4") + " leads to " + inFolder("site.mapv4") + ".\n"
+                                      + inFolder("site.mapv4") + " already exists.\nDo you want to replace it?");
+    EXPECT_EQ(filebytes::read(inFolder("site.mapv4")), liveMapBytes());
+    EXPECT_NE(liveMapBytes(), site) << "the save must be seen in the file";
+    EXPECT_TRUE(QFileInfo(inFolder("shared/mine.mapv4")).isSymLink());
 }
 
 TEST_F(MapFileSafety, NewMapEmptiesTheDeviceMonitorOnlyOnceItIsThere)

@@ -1,4 +1,5 @@
 #include "platform/core/AtomicFile.h"
+#include "tests/harness/OtherUser.h"
 
 #include <QDir>
 #include <QFile>
@@ -133,6 +134,9 @@ TEST(AtomicFileTest, StaleTemporaryCopiesGoOthersStay)
         put(name);
     ASSERT_TRUE(QFile::link(folder.filePath(QStringLiteral(".registry.json.notes")),
                             folder.filePath(QStringLiteral(".registry.json.Link00"))));
+    // A killed writer's private folder with the second name of its copy.
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral(".registry.json.Fold01")));
+    put(QStringLiteral(".registry.json.Fold01/copy"));
     // Another writer's, still being written.
     const int inUse = ::open(QFile::encodeName(folder.filePath(QStringLiteral(".registry.json.InUse1"))).constData(),
                              O_RDONLY | O_CLOEXEC);
@@ -141,7 +145,9 @@ TEST(AtomicFileTest, StaleTemporaryCopiesGoOthersStay)
 
     ASSERT_TRUE(ReplaceFileAtomically(path, "new").ok());
     kept.sort();
-    const auto names = [&] { return QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name); };
+    const auto names = [&] {
+        return QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    };
     EXPECT_EQ(names(), kept);
 
     // Its writer killed: the next writer takes it away.
@@ -158,34 +164,37 @@ TEST(AtomicFileTest, StaleTemporaryCopiesGoOthersStay)
 
 // In a folder others may write that lacks the sticky bit, another user can
 // put a file of theirs in the temporary copy's place before the rename: the
-// rename then puts their file in place, and the save must not report success.
-TEST(AtomicFileTest, AFileSwappedInForTheTemporaryCopyFailsTheSave)
+// rename then puts their file in place, the save must not report success,
+// and the bytes written are kept under a new name beside it.
+TEST(AtomicFileTest, AFileSwappedInForTheTemporaryCopyFailsTheSaveAndOursIsKept)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     ASSERT_EQ(::chmod(QFile::encodeName(folder.path()).constData(), 0777), 0);
     const QString path = folder.filePath(QStringLiteral("NewMap.mapv4"));
     writeOld(path, 0600);
-    const QString theirs = folder.filePath(QStringLiteral("theirs"));
-    {
-        QFile file(theirs);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("their bytes");
-    }
-    ASSERT_EQ(::chown(QFile::encodeName(theirs).constData(), 65534, 65534), 0);
 
     platform::AtomicFileWriter writer(path);
     ASSERT_TRUE(writer.open().ok());
     ASSERT_TRUE(writer.write("our map"));
     const QStringList copies = QDir(folder.path()).entryList({QStringLiteral(".NewMap.mapv4.??????")}, QDir::Files | QDir::Hidden);
     ASSERT_EQ(copies.size(), 1);
-    ASSERT_EQ(::rename(QFile::encodeName(theirs).constData(), QFile::encodeName(folder.filePath(copies[0])).constData()), 0);
+    const std::string theirs = folder.filePath(QStringLiteral("theirs")).toStdString();
+    harness::runChecked(harness::asOtherUser(
+        {"/bin/sh", "-c", "printf 'their bytes' > \"$0\" && mv -f \"$0\" \"$1\"", theirs,
+         folder.filePath(copies[0]).toStdString()}));
 
     const platform::AtomicFileResult result = writer.commit();
     EXPECT_FALSE(result.ok());
     EXPECT_EQ(result.failedAt, AtomicFileStep::Swapped);
     EXPECT_EQ(result.error, EEXIST);
     EXPECT_EQ(bytesOf(path), QByteArray("their bytes"));
+    const QStringList kept = QDir(folder.path()).entryList({QStringLiteral("NewMap-saved-??????.mapv4")}, QDir::Files);
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(result.keptAt, folder.filePath(kept[0]));
+    EXPECT_EQ(bytesOf(folder.filePath(kept[0])), QByteArray("our map"));
+    EXPECT_EQ(modeOf(folder.filePath(kept[0])), 0600u);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 2);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "platform/core/RegularFile.h"
+#include "tests/harness/OtherUser.h"
 
 #include <QDir>
 #include <QFile>
@@ -59,24 +60,77 @@ TEST(RegularFileTest, ReadsOnlyARegularFileWithinTheLimit)
     EXPECT_TRUE(status.bytes.contains("Pid:"));
 }
 
-TEST(RegularFileTest, ASaveThroughALinkGoesToTheRegularFileItLeadsTo)
+// A save goes to the regular file links lead to, except through a link
+// another user put in a sticky folder every user may write, unless that
+// user owns the folder too (the kernel's protected_symlinks rule).
+TEST(RegularFileTest, ASaveFollowsLinksButNotOneAnotherUserPlantedInASharedFolder)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
+    ASSERT_EQ(::chmod(QFile::encodeName(folder.path()).constData(), 0755), 0);
     const auto at = [&](const char *name) { return folder.filePath(QString::fromLatin1(name)); };
-    QFile file(at("map"));
+    const auto make = [&](const char *name, mode_t mode, uid_t owner) {
+        ASSERT_TRUE(QDir(folder.path()).mkdir(QString::fromLatin1(name)));
+        ASSERT_EQ(::chmod(QFile::encodeName(at(name)).constData(), mode), 0);
+        ASSERT_EQ(::chown(QFile::encodeName(at(name)).constData(), owner, owner), 0);
+    };
+    make("sticky", 01777, 0);
+    make("theirs", 01777, harness::kOtherUid);
+    make("open", 0777, 0);
+    make("home", 0755, 0);
+    QFile file(at("home/map"));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
-    ASSERT_TRUE(QFile::link(at("map"), at("link")));
-    ASSERT_TRUE(QFile::link(at("link"), at("link-to-link")));
-    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), at("zero")));
-    ASSERT_TRUE(QFile::link(at("none"), at("dangling")));
-    EXPECT_EQ(platform::RegularFileBehind(at("map")), at("map"));
-    EXPECT_EQ(platform::RegularFileBehind(at("link")), at("map"));
-    EXPECT_EQ(platform::RegularFileBehind(at("link-to-link")), at("map"));
-    EXPECT_EQ(platform::RegularFileBehind(at("zero")), at("zero"));
-    EXPECT_EQ(platform::RegularFileBehind(at("dangling")), at("dangling"));
-    EXPECT_EQ(platform::RegularFileBehind(at("none")), at("none"));
+    const auto link = [&](const char *target, const char *name) { ASSERT_TRUE(QFile::link(at(target), at(name))); };
+    const auto plant = [&](const char *target, const char *name) {
+        harness::runChecked(harness::asOtherUser({"/bin/ln", "-s", at(target).toStdString(), at(name).toStdString()}));
+    };
+    link("home/map", "home/link");
+    link("home/link", "home/link-to-link");
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), at("home/zero")));
+    link("home/none", "home/dangling");
+    link("home/map", "sticky/mine");
+    plant("home/map", "sticky/planted");
+    plant("home", "sticky/planted-folder");
+    plant("home/map", "theirs/planted");
+    plant("home/map", "open/planted");
+    link("sticky/planted", "home/to-planted");
+
+    using Outcome = platform::SaveTarget::Outcome;
+    const struct
+    {
+        const char *path;
+        Outcome outcome;
+        const char *file; // Ready: the file replaced; ForeignLink: the link refused
+        bool openToAll;
+    } cases[] = {
+        {"home/map", Outcome::Ready, "home/map", false},
+        {"home/link", Outcome::Ready, "home/map", false},
+        {"home/link-to-link", Outcome::Ready, "home/map", false},
+        {"home/zero", Outcome::Ready, "home/zero", false},
+        {"home/dangling", Outcome::Ready, "home/dangling", false},
+        {"home/none", Outcome::Ready, "home/none", false},
+        {"sticky/mine", Outcome::Ready, "home/map", false},
+        {"sticky/planted", Outcome::ForeignLink, "sticky/planted", false},
+        {"home/to-planted", Outcome::ForeignLink, "sticky/planted", false},
+        {"sticky/planted-folder/map", Outcome::ForeignLink, "sticky/planted-folder", false},
+        {"theirs/planted", Outcome::Ready, "home/map", false},
+        {"open/planted", Outcome::Ready, "home/map", false},
+        {"open/new", Outcome::Ready, "open/new", true},
+        {"sticky/new", Outcome::Ready, "sticky/new", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path);
+        const platform::SaveTarget target = platform::ResolveSaveTarget(at(c.path));
+        EXPECT_EQ(target.outcome, c.outcome);
+        if (c.outcome == Outcome::Ready) {
+            EXPECT_EQ(target.file, at(c.file));
+            EXPECT_EQ(target.folderOpenToAll, c.openToAll);
+        } else {
+            EXPECT_EQ(target.link, at(c.file));
+            EXPECT_EQ(target.linkOwner, QStringLiteral("nobody"));
+        }
+    }
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "tests/support/FileBytes.h"
 #include "tests/support/HangGuard.h"
 #include "tests/support/MapFileBytes.h"
+#include "tests/harness/OtherUser.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -20,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <future>
 #include <csignal>
 #include <thread>
@@ -38,10 +40,13 @@ public:
     QStringList texts;
     QList<UINT> styles;
     int answer = 0; // 0: the box's default button, as Enter gives
+    std::function<void()> whileShown;
     int show(HWND, const QString &text, const QString &, UINT style) override
     {
         texts << text;
         styles << style;
+        if (whileShown)
+            whileShown();
         return answer ? answer : platform::defaultAnswer(style);
     }
 };
@@ -94,6 +99,30 @@ protected:
         r.u8(2).u8(2).text("ups-7").text("20020101").text("?").text("?").text("10.0.0.7");
         r.u32(7).u32(3).u32(0).u32(0).text("").text("").text("").u32(1).u32(0).u32(1).u32(0).u32(0);
         return r.b;
+    }
+
+    // The test's folder as others may walk it, with a private folder of the
+    // user's ("home") and `shared`, a folder of `mode` that every user may write.
+    void makeSharedFolder(const char *shared, mode_t mode) const
+    {
+        ASSERT_EQ(::chmod(QFile::encodeName(folder.path()).constData(), 0755), 0);
+        QDir(folder.path()).mkdir(QStringLiteral("home"));
+        ASSERT_TRUE(QDir(folder.path()).mkdir(QString::fromLatin1(shared)));
+        ASSERT_EQ(::chmod(QFile::encodeName(path(QString::fromLatin1(shared))).constData(), mode), 0);
+    }
+    // What another user of the computer runs.
+    static harness::CommandResult asOtherUser(const std::vector<std::string> &argv)
+    {
+        return harness::runCommand(harness::asOtherUser(argv));
+    }
+    // The map of `device(7, 3)` as the tests' saves hold it.
+    void setOneDeviceMap()
+    {
+        doc.m_nodeList = {device(7, 3)};
+        doc.m_dwBackColor = 0x00FF00;
+        doc.m_nSortColumn = 2;
+        doc.m_nSortOrder = 1;
+        doc.m_dwListStyle = kListStyleReport;
     }
 
     static QByteArray header(uint32_t count, uint32_t ipMode)
@@ -521,6 +550,117 @@ TEST_F(MapFileTest, SaveAsksBeforeReplacingAFileTheMapWasNotReadFrom)
         EXPECT_TRUE(doc.OnSaveDocument(file));
         EXPECT_EQ(boxes.texts.size(), 2);
     }
+}
+
+// A link another user put in a sticky folder every user may write is never
+// followed by a save, whatever it leads to: the save is refused and says
+// why. The user's own link there is followed, and the question names the
+// file it leads to.
+TEST_F(MapFileTest, ASaveDoesNotFollowALinkAnotherUserPlantedInASharedFolder)
+{
+    makeSharedFolder("shared", 01777);
+    const QByteArray profile("export PATH=/usr/bin\n");
+    writeBytes("home/.profile", profile);
+    writeBytes("home/site.mapv4", header(0, 1));
+    const QString planted = path("shared/report.mapv4");
+    ASSERT_EQ(asOtherUser({"/bin/ln", "-s", path("home/.profile").toStdString(), planted.toStdString()}).exitCode, 0);
+    ASSERT_TRUE(QFile::link(path("home/site.mapv4"), path("shared/mine.mapv4")));
+    setOneDeviceMap();
+    boxes.answer = IDYES;
+
+    for (const bool saveAs : {false, true}) {
+        SCOPED_TRACE(saveAs ? "Save As" : "Save");
+        boxes.texts.clear();
+        EXPECT_FALSE(saveAs ? doc.SaveMapAs(planted) : doc.OnSaveDocument(planted));
+        EXPECT_EQ(bytesOf("home/.profile"), profile);
+        EXPECT_EQ(boxes.texts, QStringList{"Failed to save document.\n" + planted + ": " + planted
+                                           + " is a link that user nobody put in a folder every user may write. A save "
+                                             "does not follow it, as it may lead to a file of another user's: save the "
+                                             "map under another name."});
+    }
+
+    boxes.texts.clear();
+    EXPECT_TRUE(doc.SaveMapAs(path("shared/mine.mapv4")));
+    EXPECT_EQ(boxes.texts, QStringList{path("shared/mine.mapv4") + " leads to " + path("home/site.mapv4") + ".\n"
+                                       + path("home/site.mapv4")
+                                       + " holds another map with 0 devices and groups.\nDo you want to replace it with this map?"});
+    EXPECT_EQ(bytesOf("home/site.mapv4"), header(1, 1) + deviceRecord());
+    EXPECT_EQ(QFileInfo(path("shared/mine.mapv4")).symLinkTarget(), path("home/site.mapv4"));
+}
+
+// Another user who turns the link between the question and the write gains
+// nothing: the file the user agreed to replace is the one written.
+TEST_F(MapFileTest, ALinkTurnedWhileTheQuestionIsOpenDoesNotTurnTheSave)
+{
+    makeSharedFolder("open", 0777);
+    const QByteArray profile("export PATH=/usr/bin\n");
+    writeBytes("home/.profile", profile);
+    writeBytes("home/other.mapv4", header(0, 1));
+    const QString link = path("open/site.mapv4");
+    ASSERT_TRUE(QFile::link(path("home/other.mapv4"), link));
+    setOneDeviceMap();
+    boxes.answer = IDYES;
+    int turned = -1;
+    boxes.whileShown = [&] { turned = asOtherUser({"/bin/ln", "-sfn", path("home/.profile").toStdString(), link.toStdString()}).exitCode; };
+
+    EXPECT_TRUE(doc.OnSaveDocument(link));
+    EXPECT_EQ(turned, 0);
+    ASSERT_EQ(boxes.texts.size(), 1);
+    EXPECT_TRUE(boxes.texts[0].contains(path("home/other.mapv4") + " holds another map")) << qPrintable(boxes.texts[0]);
+    EXPECT_EQ(bytesOf("home/.profile"), profile);
+    EXPECT_EQ(bytesOf("home/other.mapv4"), header(1, 1) + deviceRecord());
+}
+
+// In a folder every user may write that lacks the sticky bit, the save asks
+// first; when another user's file then takes the place of the map's
+// temporary copy, the map is kept under a new name, and the message says
+// what happened and where the map is.
+TEST_F(MapFileTest, AMapSwappedOutDuringTheSaveIsKeptAndTheMessageSaysWhere)
+{
+    makeSharedFolder("open", 0777);
+    const QString site = path("open/site.mapv4");
+    setOneDeviceMap();
+    const QString warning = site + " lies in a folder where every user may replace files: another program could put "
+                                   "its own file in the map's place while it is saved.\nDo you want to save it there?";
+    EXPECT_FALSE(doc.OnSaveDocument(site));
+    EXPECT_EQ(boxes.texts, QStringList{warning});
+    EXPECT_FALSE(QFileInfo::exists(site));
+
+    // The map is stored under the document lock, after its temporary copy is made.
+    boxes.answer = IDYES;
+    boxes.texts.clear();
+    std::promise<void> locked;
+    int swapped = -1;
+    std::thread other([&] {
+        platform::CAutoCriticalSection lock(&g_csDocument);
+        locked.set_value();
+        QElapsedTimer waited;
+        waited.start();
+        QStringList copies;
+        while (copies.isEmpty() && waited.elapsed() < 5000) {
+            copies = QDir(path("open")).entryList({QStringLiteral(".site.mapv4.??????")}, QDir::Files | QDir::Hidden);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        if (!copies.isEmpty())
+            swapped = asOtherUser({"/bin/sh", "-c", "printf 'their bytes' > \"$0\" && mv -f \"$0\" \"$1\"",
+                                   path("open/theirs").toStdString(), path("open/" + copies[0]).toStdString()})
+                          .exitCode;
+    });
+    locked.get_future().wait();
+    EXPECT_FALSE(doc.OnSaveDocument(site));
+    other.join();
+    EXPECT_EQ(swapped, 0);
+
+    EXPECT_EQ(bytesOf("open/site.mapv4"), "their bytes");
+    const QStringList kept = QDir(path("open")).entryList({QStringLiteral("site-saved-??????.mapv4")}, QDir::Files);
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(bytesOf("open/" + kept[0]), header(1, 1) + deviceRecord());
+    EXPECT_EQ(QDir(path("open")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+              (QStringList{kept[0], "site.mapv4"}));
+    EXPECT_EQ(boxes.texts, (QStringList{warning, "Failed to save document.\n" + site + ": Another program replaced " + site
+                                                     + " while the map was being saved: " + site
+                                                     + " now holds that program's file, not this map.\nThe map was saved as "
+                                                     + path("open/" + kept[0]) + "."}));
 }
 
 TEST_F(MapFileTest, ForeignFileGivesTheFormatMessageAndAnEmptyMap)
