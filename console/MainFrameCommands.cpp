@@ -184,7 +184,7 @@ void CMainFrameWnd::OnHelpContent()
     // The help files are not part of every installation: say so rather than
     // open nothing.
     if (!QFileInfo::exists(folder + name)) {
-        platform::MessageBox(GetSafeHwnd(), QStringLiteral("The help file %1 is not installed.").arg(folder + name),
+        platform::MessageBox(GetSafeHwnd(), LoadLangString(IDS_HELP_NOT_INSTALLED).arg(folder + name),
                              kAppName, MB_OK | MB_ICONINFORMATION);
         return;
     }

@@ -247,7 +247,7 @@ void NewDeviceDlg::OnOk()
     StripLeadingZeros(address);
     // A link-local address in either case: it names no device without its interface.
     if (IsLinkLocalPrefix(address)) {
-        MessageBox(QStringLiteral("Please enter IPv6 Global Address !!"), QString(), MB_OK);
+        MessageBox(LoadLangString(IDS_ENTRY_NOT_GLOBAL_V6), QString(), MB_OK);
         return;
     }
     const QString name = GetDlgItemText(IDC_NAME);
@@ -414,7 +414,7 @@ LRESULT NewDeviceDlg::OnIdentified(WPARAM wParam, LPARAM)
             store(candidate);
             EndDialog(IDOK);
         } else {
-            MessageBox(address + QStringLiteral("isn't support IPv6!"), QString(), MB_OK | MB_ICONERROR);
+            MessageBox(address + LoadLangString(IDS_ENTRY_NO_IPV6), QString(), MB_OK | MB_ICONERROR);
             // Nothing was stored: the Add Device dialog must not refill as if it had been.
             EndDialog(IDCANCEL);
         }

@@ -16,6 +16,12 @@
 #include <QFileInfo>
 #include <memory>
 
+// The framework reads its reports on the map file from our table.
+static_assert(framework::AFX_IDP_FAILED_TO_OPEN_DOC == IDS_FAILED_TO_OPEN_DOCUMENT);
+static_assert(framework::AFX_IDP_FAILED_TO_SAVE_DOC == IDS_FAILED_TO_SAVE_DOCUMENT);
+static_assert(framework::AFX_IDP_FAILED_INVALID_FORMAT == IDS_UNEXPECTED_FILE_FORMAT);
+static_assert(framework::AFX_IDP_ASK_TO_SAVE == IDS_SAVE_CHANGES);
+
 namespace {
 
 void postToMainWindow(UINT message)
@@ -77,7 +83,8 @@ BOOL OrbaDocument::OnOpenDocument(const QString &path)
     QString error;
     const MapRead read = readMap(path, &error);
     if (read != MapRead::Read)
-        framework::AfxMessageBox(QStringLiteral("Failed to open document.\n%1: %2").arg(path, error), MB_ICONEXCLAMATION);
+        framework::AfxMessageBox(LoadLangString(IDS_FAILED_TO_OPEN_DOCUMENT) + QStringLiteral("\n%1: %2").arg(path, error),
+                                 MB_ICONEXCLAMATION);
     // The open map stays, under its own name.
     if (read == MapRead::Unreadable)
         return FALSE;
@@ -113,7 +120,8 @@ BOOL OrbaDocument::saveMap(const QString &path, bool askWhenThere)
     QString error;
     // A map that was not written keeps its name, its file and its changes.
     if (!WriteMapFile(path, target, &error)) {
-        framework::AfxMessageBox(QStringLiteral("Failed to save document.\n%1: %2").arg(path, error), MB_ICONEXCLAMATION);
+        framework::AfxMessageBox(LoadLangString(IDS_FAILED_TO_SAVE_DOCUMENT) + QStringLiteral("\n%1: %2").arg(path, error),
+                                 MB_ICONEXCLAMATION);
         return FALSE;
     }
     SaveLoadMapSettings();

@@ -18,11 +18,6 @@ QString faultText(const QString &address, UINT reason)
     return LoadLangString(IDS_ADD_CONFIG_FAULT) + address + LoadLangString(reason);
 }
 
-QString v3FaultText(const QString &address, const char *reason)
-{
-    return QStringLiteral("Configuration Fault: ") + address + QString::fromLatin1(reason);
-}
-
 } // namespace
 
 AddOutcome AddSnmpV1V2Candidate(const Node &candidate)
@@ -62,8 +57,7 @@ AddOutcome SnmpV3AddRun::Add(const Node &original)
     if (candidate.m_access->m_nV3SecurityLevel <= 2)
         candidate.m_access.edit().m_strV3PrivPassword.clear();
     const QString address = candidate.m_strIP;
-    const AddOutcome userTaken{
-        false, v3FaultText(address, " The user name was already used\nPlease change SNMPv3 user name !!  ")};
+    const AddOutcome userTaken{false, faultText(address, IDS_ADD_V3_USER_TAKEN)};
     for (const Node &registered : std::as_const(m_registered))
         if (conflicts(registered, candidate))
             return userTaken;
@@ -100,8 +94,8 @@ AddOutcome SnmpV3AddRun::Add(const Node &original)
     }
     if (status == kConfigTableFull) {
         platform::trace(platform::lcSnmp, QStringLiteral("Add device OnButtonAdd Trap Receiver Table is Full \n"));
-        return {false, v3FaultText(address, " Trap Receiver Table is Full !!  ")};
+        return {false, faultText(address, IDS_ADD_TABLE_FULL)};
     }
     platform::trace(platform::lcSnmp, QStringLiteral("Add device OnButtonAdd Password parameter is Wrong \n"));
-    return {false, v3FaultText(address, " Password parameter is Wrong !!  ")};
+    return {false, faultText(address, IDS_ADD_V3_PASSWORD_WRONG)};
 }

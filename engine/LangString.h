@@ -1,12 +1,12 @@
 #pragma once
 // The console's texts by string id: from the language library that start-up
-// loaded beside the program, else from the built-in English table. Any
-// thread may call it.
+// loaded beside the program when it holds the id, else from the built-in
+// English table. Any thread may call it.
 #include "platform/core/WinTypes.h"
 
 #include <QString>
 
-// The whole text of `id`; empty when the chosen table lacks it.
+// The whole text of `id`; empty only when neither table holds it.
 QString LoadLangString(UINT id);
 
 // Start-up: loads "0404.Dll", else "0804.Dll", from `folder`; true when one

@@ -332,6 +332,14 @@ constexpr UINT IDS_MAP_REPLACED_DURING_SAVE = 61322;   // %1 the file, %2 where 
 constexpr UINT IDS_MAP_LOST_DURING_SAVE = 61323;       // %1 the file
 constexpr UINT IDS_SAVE_IN_FOLDER_OPEN_TO_ALL_ASK = 61324; // %1 the file
 constexpr UINT IDS_MODEM_PORT_HELD = 61347;         // %1 COM number, %2 process, %3 lock file
+// The framework's reports on a document's file; the two "Failed" ones end
+// with the file and the reason where the map document gives them.
+constexpr UINT IDS_FAILED_TO_OPEN_DOCUMENT = 61360;  // "Failed to open document."
+constexpr UINT IDS_FAILED_TO_SAVE_DOCUMENT = 61361;  // "Failed to save document."
+constexpr UINT IDS_UNEXPECTED_FILE_FORMAT = 61362;   // "Unexpected file format."
+constexpr UINT IDS_HELP_NOT_INSTALLED = 61363;       // "The help file %1 is not installed."
+constexpr UINT IDS_ENTRY_NOT_GLOBAL_V6 = 61366;      // "Please enter IPv6 Global Address !!"
+constexpr UINT IDS_ENTRY_NO_IPV6 = 61367;            // after the address: "isn't support IPv6!"
 
 // ---- Commands that no menu of resources/menus carries
 
@@ -414,6 +422,8 @@ constexpr UINT IDS_ADD_CONFIG_FAULT = 60611;         // "Configuration Fault: "
 constexpr UINT IDS_ADD_TABLE_FULL = 60612;
 constexpr UINT IDS_ADD_READ_COMMUNITY_WRONG = 60613;
 constexpr UINT IDS_ADD_WRITE_COMMUNITY_WRONG = 60614;
+constexpr UINT IDS_ADD_V3_USER_TAKEN = 61364;
+constexpr UINT IDS_ADD_V3_PASSWORD_WRONG = 61365;
 constexpr UINT IDS_COMMUNITY_CAPTION = 60436;        // "R/W Community"
 constexpr UINT IDS_COMMUNITY_READ = 60437;
 constexpr UINT IDS_COMMUNITY_WRITE = 60438;

@@ -25,8 +25,7 @@ MonitorNotice box(UINT id, bool beep = false)
 MonitorNotice documentReport(CfgFileStatus status)
 {
     MonitorNotice notice;
-    notice.fixedText = status == CfgFileStatus::CannotOpen ? QStringLiteral("Failed to open document.")
-                                                           : QStringLiteral("Unexpected file format.");
+    notice.textId = status == CfgFileStatus::CannotOpen ? IDS_CFG_CANNOT_OPEN : IDS_CFG_FILE_FORMAT;
     notice.style = MB_OK | MB_ICONEXCLAMATION;
     return notice;
 }
@@ -91,7 +90,7 @@ ConfigLoadResult LoadConfiguration(CCfgData &cfg, const ConfigPaths &paths, cons
             if (!QFileInfo::exists(paths.path) && !QFileInfo(paths.path).isSymLink()) {
                 report.detail = text(IDS_CFG_CANNOT_CREATE).arg(paths.name, paths.folder, reason);
                 MonitorNotice closing;
-                closing.fixedText = QStringLiteral("Quorlane will be closed !");
+                closing.textId = IDS_QUORLANE_WILL_CLOSE;
                 result.notices << report << closing;
                 return result;
             }

@@ -1,7 +1,7 @@
 #pragma once
 // The device monitor's texts by string id: from the language library beside
-// the program, else from the built-in English table; cut to 99 characters
-// as the string loader's buffer of 100 cuts them.
+// the program when it holds the id, else from the built-in English table;
+// cut to 99 characters as the string loader's buffer of 100 cuts them.
 #include "platform/core/WinTypes.h"
 
 #include <QString>

@@ -30,7 +30,7 @@ PipeOpenResult MonitorPipeClient::Open()
     MonitorNotice failed;
     failed.textId = platform::NamedPipe::serverLives(kPipeName) ? IDS_MONITOR_ALREADY_RUNNING : IDS_FAILED_TO_CONNECT;
     MonitorNotice closing;
-    closing.fixedText = QStringLiteral("Quorlane will be closed !");
+    closing.textId = IDS_QUORLANE_WILL_CLOSE;
     result.notices << failed << closing;
     result.ownerMessage = WM_PIPE_CMD_CLOSE_QUORLANE_IMMEDIATELY;
     return result;

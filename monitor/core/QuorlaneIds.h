@@ -33,6 +33,13 @@ constexpr UINT IDS_CFG_OTHER_VERSION = 62301;        // "%1 holds version %2; th
 // Our own: a second device monitor, and a device's web page with no browser.
 constexpr UINT IDS_MONITOR_ALREADY_RUNNING = 62302;  // "A device monitor is already running and connected to Velmora."
 constexpr UINT IDS_WEB_NO_BROWSER = 62303;              // "No web browser could be started for %1."
+// The document layer's reports, the last box before the monitor ends, and
+// the setting dialogs' refusals.
+constexpr UINT IDS_CFG_CANNOT_OPEN = 62340;          // "Failed to open document."
+constexpr UINT IDS_CFG_FILE_FORMAT = 62341;          // "Unexpected file format."
+constexpr UINT IDS_QUORLANE_WILL_CLOSE = 62342;      // "Quorlane will be closed !"
+constexpr UINT IDS_ILLEGAL_INPUT = 62343;            // "Illegal input!"
+constexpr UINT IDS_SELECT_DO = 62344;                // "Please select DO%1 !"
 
 // Captions of the default grid columns.
 constexpr UINT IDS_COL_STATUS = 60223;

@@ -125,7 +125,7 @@ bool IllegalInputWarning::Check(framework::CWnd &dialog, int id, const QString &
         return true;
     if (m_warned != id) {
         m_showing = true;
-        framework::AfxMessageBox(QStringLiteral("Illegal input!"), MB_OK);
+        framework::AfxMessageBox(LoadLangString2(IDS_ILLEGAL_INPUT), MB_OK);
         m_showing = false;
         m_warned = id;
     }

@@ -1,5 +1,6 @@
 #include "monitor/params/SetDODialog.h"
 
+#include "monitor/core/LangString2.h"
 #include "monitor/core/QuorlaneIds.h"
 #include "monitor/params/DeviceSetSender.h"
 #include "platform/core/Trace.h"
@@ -61,7 +62,7 @@ void CSetDODialog::OnBnClickedSet()
         const CComboBox *combo = comboOf(*this, i);
         const int selection = combo ? combo->GetCurSel() : -1;
         if (selection < 0) {
-            framework::AfxMessageBox(QStringLiteral("Please select DO%1 !").arg(i + 1), MB_OK | MB_ICONERROR);
+            framework::AfxMessageBox(LoadLangString2(IDS_SELECT_DO).arg(i + 1), MB_OK | MB_ICONERROR);
             return;
         }
         m_nDO[i] = selection == 0 ? 1 : 2;

@@ -38,7 +38,7 @@ BOOL CDocument::OnOpenDocument(const QString &path)
     if (file.open(QIODevice::ReadOnly))
         bytes = file.readAll();
     if (!file.isOpen() || file.error() != QFileDevice::NoError) {
-        AfxMessageBox(QStringLiteral("Failed to open document."), MB_ICONEXCLAMATION);
+        AfxMessageBox(AfxLoadString(AFX_IDP_FAILED_TO_OPEN_DOC), MB_ICONEXCLAMATION);
         return FALSE;
     }
     file.close();
@@ -51,7 +51,7 @@ BOOL CDocument::OnOpenDocument(const QString &path)
         Serialize(ar);
     } catch (const CArchiveException &) {
         DeleteContents();
-        AfxMessageBox(QStringLiteral("Unexpected file format."), MB_ICONEXCLAMATION);
+        AfxMessageBox(AfxLoadString(AFX_IDP_FAILED_INVALID_FORMAT), MB_ICONEXCLAMATION);
         return FALSE;
     }
     SetModifiedFlag(FALSE);
@@ -71,7 +71,7 @@ BOOL CDocument::OnSaveDocument(const QString &path)
     // Owner-only, as a document may hold secrets (a map holds communities
     // and passwords).
     if (!ok || !platform::ReplaceFileAtomically(path, bytes).ok()) {
-        AfxMessageBox(QStringLiteral("Failed to save document."), MB_ICONEXCLAMATION);
+        AfxMessageBox(AfxLoadString(AFX_IDP_FAILED_TO_SAVE_DOC), MB_ICONEXCLAMATION);
         return FALSE;
     }
     SetModifiedFlag(FALSE);
@@ -88,7 +88,7 @@ BOOL CDocument::SaveModified()
     if (!IsModified())
         return TRUE;
     const QString name = m_strTitle.isEmpty() ? QStringLiteral("Untitled") : m_strTitle;
-    switch (AfxMessageBox(QStringLiteral("Save changes to %1?").arg(name), MB_YESNOCANCEL)) {
+    switch (AfxMessageBox(AfxLoadString(AFX_IDP_ASK_TO_SAVE).arg(name), MB_YESNOCANCEL)) {
     case IDCANCEL:
         return FALSE;
     case IDYES:

@@ -52,6 +52,10 @@ int AfxMessageBox(const QString &text, UINT type = MB_OK);
 // The framework's own prompts are texts of the program's string table, by
 // these ids, read through the loader the program gives at start.
 constexpr UINT AFX_IDP_NO_FILE_TO_SAVE = 61316; // %1: the document's title
+constexpr UINT AFX_IDP_FAILED_TO_OPEN_DOC = 61360;
+constexpr UINT AFX_IDP_FAILED_TO_SAVE_DOC = 61361;
+constexpr UINT AFX_IDP_FAILED_INVALID_FORMAT = 61362;
+constexpr UINT AFX_IDP_ASK_TO_SAVE = 61699; // %1: the document's title
 using StringLoader = QString (*)(UINT id);
 void AfxSetStringLoader(StringLoader loader);
 // The text of `id`; empty while the program has given no loader.

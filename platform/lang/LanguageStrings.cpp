@@ -44,7 +44,7 @@ bool LanguageStrings::loadLanguageLibrary(const QString &folder)
 
 QString LanguageStrings::text(uint16_t id) const
 {
-    return m_library ? m_library->text(id) : m_builtIn.text(id);
+    return m_library && m_library->contains(id) ? m_library->text(id) : m_builtIn.text(id);
 }
 
 QString LanguageStrings::text(uint16_t id, int bufferChars) const

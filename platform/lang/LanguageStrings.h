@@ -1,8 +1,8 @@
 #pragma once
 // The texts of a program by string id: from its language library when one
-// lies beside the program, else from its built-in English table. There is no
-// fallback for single ids: an id the language library lacks has the empty
-// text.
+// lies beside the program and holds the id, else from its built-in English
+// table. A library made for an older release lacks the newer ids, and an
+// empty box says nothing at all.
 //
 // Loaded once at start-up, then read-only, so any thread may look texts up.
 #include "platform/lang/StringTable.h"

@@ -324,6 +324,8 @@ TEST_P(UninstallLanguageTest, TheConsolesTextDecides)
 INSTANTIATE_TEST_SUITE_P(Libraries, UninstallLanguageTest,
                          testing::Values(LanguageCase{"SameText", "60580\tClose Velmora\n", true},
                                          LanguageCase{"TranslatedText", "60580\t\xE9\x97\x9C\xE9\x96\x89 Velmora\n", false},
-                                         // Empty memory must not match the empty text either.
-                                         LanguageCase{"TextMissing", "60581\tother\n", false}),
+                                         // A library without the text leaves the built-in one.
+                                         LanguageCase{"TextMissing", "60581\tother\n", true},
+                                         // Empty memory must not match an empty text.
+                                         LanguageCase{"TextEmpty", "60580\t\n", false}),
                          [](const testing::TestParamInfo<LanguageCase> &info) { return info.param.name; });

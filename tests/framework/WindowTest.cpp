@@ -660,21 +660,39 @@ TEST_F(DocViewFixture, NewOpenSaveReuseTheDocument)
     EXPECT_EQ(frame->GetWindowText(), QStringLiteral("Velmora"));
 }
 
-// The framework's own prompt is a text of the program's string table.
-TEST_F(DocViewFixture, ADocumentWithoutAFileSaysSoInTheProgramsWords)
+// The framework's own prompts are texts of the program's string table, so a
+// language library translates them too.
+TEST_F(DocViewFixture, TheFrameworksPromptsAreInTheProgramsWords)
 {
     AfxSetStringLoader([](UINT id) {
-        return id == AFX_IDP_NO_FILE_TO_SAVE ? QStringLiteral("%1: no file") : QString();
+        switch (id) {
+        case AFX_IDP_NO_FILE_TO_SAVE: return QStringLiteral("%1: no file");
+        case AFX_IDP_ASK_TO_SAVE: return QStringLiteral("keep %1?");
+        case AFX_IDP_FAILED_TO_OPEN_DOC: return QStringLiteral("not opened");
+        case AFX_IDP_FAILED_TO_SAVE_DOC: return QStringLiteral("not saved");
+        case AFX_IDP_FAILED_INVALID_FORMAT: return QStringLiteral("not a map");
+        default: return QString();
+        }
     });
+    QTemporaryDir dir;
+    const QString damaged = dir.filePath(QStringLiteral("cut.mapv4"));
+    QFile file(damaged);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray::fromHex("9556341205"));
+    file.close();
+
     RecordingBoxes boxes;
     boxes.answer = IDYES;
     document->SetTitle(QStringLiteral("Plant"));
     document->SetModifiedFlag();
     EXPECT_FALSE(document->SaveModified());
-    AfxSetStringLoader(nullptr);
-    EXPECT_EQ(boxes.texts.value(1), QStringLiteral("Plant: no file"));
     EXPECT_TRUE(document->IsModified());
     document->SetModifiedFlag(FALSE);
+    EXPECT_FALSE(document->OnOpenDocument(dir.filePath(QStringLiteral("missing.mapv4"))));
+    EXPECT_FALSE(document->OnOpenDocument(damaged));
+    EXPECT_FALSE(document->OnSaveDocument(dir.filePath(QStringLiteral("no/such/folder.mapv4"))));
+    AfxSetStringLoader(nullptr);
+    EXPECT_EQ(boxes.texts, (QStringList{"keep Plant?", "Plant: no file", "not opened", "not a map", "not saved"}));
 }
 
 TEST_F(DocViewFixture, DamagedFileIsReportedAndFails)

@@ -34,7 +34,7 @@ TEST_F(LanguageStringsTest, WithoutALibraryTheBuiltInTextsServe)
     EXPECT_EQ(strings.text(1), QString());
 }
 
-TEST_F(LanguageStringsTest, TheFirstLibraryFoundIsUsedAndHasNoFallback)
+TEST_F(LanguageStringsTest, TheFirstLibraryFoundIsUsed)
 {
     library("0804.Dll", "60580\t关闭 Velmora\n60561\tsimplified\n");
     ASSERT_TRUE(strings.loadLanguageLibrary(folder));
@@ -43,7 +43,21 @@ TEST_F(LanguageStringsTest, TheFirstLibraryFoundIsUsedAndHasNoFallback)
     library("0404.Dll", "60580\t關閉 Velmora\n");
     ASSERT_TRUE(strings.loadLanguageLibrary(folder));
     EXPECT_EQ(strings.text(60580), QStringLiteral("關閉 Velmora")) << "0404 before 0804";
-    EXPECT_EQ(strings.text(60561), QString()) << "an id the library lacks is empty, not English";
+    EXPECT_EQ(strings.text(60561), QStringLiteral("Cannot get host name !")) << "0804 is not read for what 0404 lacks";
+}
+
+// A library made for an older release lacks the newer ids: those must still
+// say something, and the stop boxes above all.
+TEST_F(LanguageStringsTest, AnIdTheLibraryLacksHasItsBuiltInText)
+{
+    library("0404.Dll", "60580\t關閉 Velmora\n");
+    ASSERT_TRUE(strings.loadLanguageLibrary(folder));
+    EXPECT_EQ(strings.text(60580), QStringLiteral("關閉 Velmora"));
+    EXPECT_TRUE(strings.text(61407).startsWith(QStringLiteral("Bind Error: UDP port %1 on 127.0.0.1 is held")));
+    EXPECT_TRUE(strings.text(61408).startsWith(QStringLiteral("Bind Error: UDP port %1 on 127.0.0.1 cannot be bound")));
+    EXPECT_EQ(strings.text(62310), QStringLiteral("Quorlane cannot be started from %1: %2"));
+    EXPECT_EQ(strings.text(61407, 11), QStringLiteral("Bind Error"));
+    EXPECT_EQ(strings.text(1), QString()) << "an id neither table holds";
 }
 
 TEST_F(LanguageStringsTest, AnUnreadableLibraryLeavesTheBuiltInTexts)

@@ -67,10 +67,10 @@ MonitorNotice kept(MonitorNotice notice)
     return notice;
 }
 
-MonitorNotice documentBox(const char *text)
+MonitorNotice documentBox(UINT id)
 {
     MonitorNotice notice;
-    notice.fixedText = QString::fromLatin1(text);
+    notice.textId = id;
     notice.style = MB_OK | MB_ICONEXCLAMATION;
     return notice;
 }
@@ -191,7 +191,7 @@ TEST_F(ConfigFolder, DamagedFileIsReportedAndReplaced)
     writeFile(paths.path, small.bytes.left(small.bytes.size() - 1));
     const ConfigLoadResult result = LoadConfiguration(cfg, paths, texts);
     EXPECT_TRUE(result.ok);
-    MonitorNotice format = documentBox("Unexpected file format.");
+    MonitorNotice format = documentBox(62341);
     format.detail = paths.path;
     MonitorNotice removed = box(60842);
     removed.detail = paths.path + u'\n' + kKept;
@@ -207,7 +207,7 @@ TEST_F(ConfigFolder, FileThatCanNeitherLoadNorGoEndsTheProgram)
     const ConfigLoadResult result = LoadConfiguration(cfg, paths, texts);
     EXPECT_FALSE(result.ok);
     // Each box names the file, and the failures say the system's reason.
-    MonitorNotice open = documentBox("Failed to open document.");
+    MonitorNotice open = documentBox(62340);
     open.detail = paths.path + QStringLiteral(": Is a directory");
     MonitorNotice removing = box(60842);
     removing.detail = paths.path;
@@ -249,8 +249,8 @@ TEST_F(ConfigFolder, AFolderThatCannotBeWrittenIsNamedWithTheReason)
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     // There was no file to remove: the open's box says where and why, and
     // the program ends.
-    const QByteArray expected = "ends\n0|Failed to open document.|Quorlane.cfg cannot be created in "
-                                + QFile::encodeName(paths.folder) + ": Permission denied\n0|Quorlane will be closed !|";
+    const QByteArray expected = "ends\n62340||Quorlane.cfg cannot be created in " + QFile::encodeName(paths.folder)
+                                + ": Permission denied\n62342||";
     EXPECT_EQ(told, expected);
     EXPECT_FALSE(QFileInfo::exists(paths.path));
 }

@@ -310,8 +310,7 @@ TEST(MonitorPipeClient, NoConsoleMeansTwoBoxesAndTheProgramEnds)
     ASSERT_EQ(result.notices.size(), 2);
     EXPECT_EQ(result.notices[0].textId, 60834u);
     EXPECT_EQ(result.notices[0].style, UINT(MB_OK | MB_ICONSTOP));
-    EXPECT_EQ(result.notices[1].textId, 0u);
-    EXPECT_EQ(result.notices[1].fixedText, QStringLiteral("Quorlane will be closed !"));
+    EXPECT_EQ(result.notices[1].textId, 62342u);
     EXPECT_EQ(result.notices[1].style, UINT(MB_OK | MB_ICONSTOP));
     EXPECT_EQ(result.ownerMessage, 1129u);
     EXPECT_FALSE(client.StartReading([](const MonitorPipeEvent &) {}));

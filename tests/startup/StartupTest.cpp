@@ -248,6 +248,23 @@ TEST_F(StartupTest, ATakenForwardPortIsShownAndTheConsoleEndsAsAFailedStart)
     EXPECT_NE(result.exitCode, 0) << result.err;
 }
 
+// A language library of an older release lacks the stop box's text: the box
+// must still say why the console ends.
+TEST_F(StartupTest, ATakenForwardPortIsShownInEnglishWhereTheLanguageLibraryLacksTheText)
+{
+    QFile library(QString::fromStdString(m_folder.file("0404.Dll")));
+    ASSERT_TRUE(library.open(QIODevice::WriteOnly));
+    library.write("60580\t\xE9\x97\x9C\xE9\x96\x89 Velmora\n");
+    library.close();
+    ForwardPortHolder taken;
+    harness::RunOptions options;
+    options.timeout = 30s;
+    const harness::CommandResult result = harness::runCommand({m_program}, options);
+    ASSERT_FALSE(result.timedOut) << result.err;
+    EXPECT_NE(result.err.find(kForwardPortMessage), std::string::npos) << result.err;
+    EXPECT_NE(result.exitCode, 0) << result.err;
+}
+
 TEST_F(StartupTest, ATakenForwardPortGetsNoTrapOfTheConsole)
 {
     ForwardPortHolder taken;
