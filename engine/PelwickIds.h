@@ -326,6 +326,9 @@ constexpr UINT IDS_TLS_NOT_TRUSTED = 61317;
 constexpr UINT IDS_TLS_NAME_MISMATCH = 61318;
 constexpr UINT IDS_TLS_EXPIRED = 61319;
 constexpr UINT IDS_MODEM_PORT_HELD = 61347;         // %1 COM number, %2 process, %3 lock file
+// Authentication was asked for, but the login did not reach the mail server.
+constexpr UINT IDS_MAIL_LOGIN_NOT_OFFERED = 61350;  // the server offered no AUTH
+constexpr UINT IDS_MAIL_LOGIN_NOT_GIVEN = 61351;    // the plain kit, which has no login, was used
 
 // ---- Commands that no menu of resources/menus carries
 

@@ -52,13 +52,17 @@ QString laterKitFailure(const MailOutcome &outcome)
     }
 }
 
-// With a login asked for, the operator learns when the server gave no TLS
-// for it, and when the mail itself went out in clear.
+// With a login asked for, the operator learns whenever it did not reach
+// the server, and why, and when the mail itself went out in clear.
 QStringList encryptionNotes(const MailOutcome &outcome)
 {
     QStringList notes;
     if (outcome.ntlmKitError == SmtpError::LoginNeedsTls)
         notes << LoadLangString(IDS_MAIL_LOGIN_NEEDS_TLS);
+    else if (outcome.loginSkipped == LoginSkip::NotOffered)
+        notes << LoadLangString(IDS_MAIL_LOGIN_NOT_OFFERED);
+    else if (outcome.loginSkipped == LoginSkip::KitHasNone)
+        notes << LoadLangString(IDS_MAIL_LOGIN_NOT_GIVEN);
     if (outcome.sent() && outcome.sentInClear)
         notes << LoadLangString(IDS_MAIL_SENT_IN_CLEAR);
     return notes;
@@ -323,7 +327,8 @@ void SendEventThread::SendTestMail(const TestMailRequest &request)
         const FirstKitFailure failure = firstKitFailure(outcome.firstKitError);
         WriteSystemLog(LoadLangString(IDS_MAIL_SEND_FAILED), logLine(failure.error + QStringLiteral("!!"), failure.reason),
                        kSysLogPageText, 0);
-        ShowMessage(failure.reason.isEmpty() ? failure.error : failure.error + u'\n' + failure.reason, MB_ICONINFORMATION);
+        ShowMessage(withNotes(failure.reason.isEmpty() ? failure.error : failure.error + u'\n' + failure.reason, notes),
+                    MB_ICONINFORMATION);
         break;
     }
     case MailStep::NtlmKitSent: ShowMessage(withNotes(sent + QStringLiteral("!"), notes), sentIcon); break;

@@ -50,6 +50,9 @@ public:
     // Why the last Connect or SendMessage failed; None after a success.
     SmtpError LastError() const { return m_lastError; }
     bool IsEncrypted() const { return m_session && m_session->isEncrypted(); }
+    // Connected without giving a login: the server offered no AUTH, or no
+    // login was kept.
+    bool LoginSkipped() const { return m_session && !m_session->loggedIn(); }
 
     void SetTimeouts(const SmtpTimeouts &timeouts) { m_timeouts = timeouts; }
 
