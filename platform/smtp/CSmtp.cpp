@@ -106,7 +106,7 @@ ECSmtp CSmtp::Send()
 
     SmtpSession session(options);
     SmtpError error = session.open();
-    m_loginSkipped = m_authenticate && error == SmtpError::None && !session.loggedIn();
+    m_loginSkipped = options.login && !options.login->user.isEmpty() && error == SmtpError::None && !session.loggedIn();
     if (error == SmtpError::None)
         error = session.send(message);
     if (error == SmtpError::None)

@@ -23,7 +23,7 @@ MailOutcome plainKit(const MailSettings &settings, const MailJob &job, uint16_t 
         outcome.plainKitResponse = connection.GetLastCommandResponse();
         return outcome;
     }
-    if (settings.authenticate)
+    if (settings.authenticate && !settings.user.isEmpty())
         outcome.loginSkipped = LoginSkip::KitHasNone;
     CSMTPMessage message;
     if (job.kind == MailKind::Test) {

@@ -52,7 +52,7 @@ enum class MailStep {
 
 // Why a login that authentication asked for did not reach the server.
 enum class LoginSkip {
-    No,           // given, or not asked for, or the server was never spoken to
+    No,           // given, or none asked for (no user), or the server was never spoken to
     NotOffered,   // the server offered no AUTH, and the kit went on without it
     KitHasNone,   // the plain kit, which has no login, spoke to the server
 };
