@@ -58,8 +58,8 @@ public:
     // Connects, authenticates when asked to and the server offers AUTH,
     // sends and quits. The result's code is 0 on success.
     ECSmtp Send();
-    // After Send: a login was asked for and given, and the server, which
-    // offered no AUTH, was spoken to past its greeting without it.
+    // After Send: a login was set, and the server, offering no AUTH, was
+    // spoken to past its greeting without it.
     bool LoginSkipped() const { return m_loginSkipped; }
 
 private:
