@@ -341,6 +341,10 @@ constexpr UINT IDS_HELP_NOT_INSTALLED = 61363;       // "The help file %1 is not
 constexpr UINT IDS_ENTRY_NOT_GLOBAL_V6 = 61366;      // "Please enter IPv6 Global Address !!"
 constexpr UINT IDS_ENTRY_NO_IPV6 = 61367;            // after the address: "isn't support IPv6!"
 
+// Authentication was asked for, but the login did not reach the mail server.
+constexpr UINT IDS_MAIL_LOGIN_NOT_OFFERED = 61350;  // the server offered no AUTH
+constexpr UINT IDS_MAIL_LOGIN_NOT_GIVEN = 61351;    // the plain kit, which has no login, was used
+
 // ---- Commands that no menu of resources/menus carries
 
 constexpr UINT ID_APPEND_TO_MONITOR = 40095;         // the device list's context menu

@@ -42,6 +42,10 @@ int leadingNumber(const QString &field)
     return value;
 }
 
+// The poller's link event: raised while the device does not answer.
+constexpr int kLinkSlot = 98;
+constexpr uint8_t kStatusDisconnect = 2;
+
 bool inSlots(int slot)
 {
     return slot >= 0 && slot < TrapStatusTally::kSlots;
@@ -137,6 +141,17 @@ void TrapStatusTally::apply(const TrapLogLine &line)
 
 uint8_t TrapStatusTally::result() const
 {
+    // A device whose link stands lost is gone from the operator's view
+    // whatever it said before: cleared alarms and one-shot events would
+    // hide that behind Information. Only an alarm still raised that ranks
+    // above Disconnect is worth more.
+    if (m_state[kLinkSlot] == Raised) {
+        uint8_t result = kStatusDisconnect;
+        for (int slot = 0; slot < kSlots; ++slot)
+            if (slot != kLinkSlot && m_state[slot] == Raised && m_severity[slot] > result)
+                result = m_severity[slot];
+        return result;
+    }
     uint8_t result = m_result;
     bool anyCleared = false;
     for (int slot = 0; slot < kSlots; ++slot) {
@@ -144,7 +159,7 @@ uint8_t TrapStatusTally::result() const
             continue;
         if (m_severity[slot] > result)
             result = m_severity[slot];
-        if (m_state[slot] == Cleared && slot != 0 && slot != 98 && slot != 99)
+        if (m_state[slot] == Cleared && slot != 0 && slot != kLinkSlot && slot != 99)
             anyCleared = true;
     }
     if (anyCleared && result < 3)

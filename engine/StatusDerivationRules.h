@@ -1,7 +1,8 @@
 #pragma once
 // How the trap-log lines of one address add up to its status: alarms raised
 // count with their severity, alarms cleared leave Information, and one-shot
-// UPS events lift the result for the period. Lines are applied in file order.
+// UPS events lift the result for the period; while the link stands lost only
+// a raised alarm above Disconnect outranks it. Lines are applied in file order.
 #include "engine/TrapLog.h"
 
 #include <array>

@@ -52,13 +52,17 @@ QString laterKitFailure(const MailOutcome &outcome)
     }
 }
 
-// With a login asked for, the operator learns when the server gave no TLS
-// for it, and when the mail itself went out in clear.
-QStringList encryptionNotes(const MailOutcome &outcome)
+// With a login asked for, the operator learns whenever it did not reach
+// the server, and why, and when the mail itself went out in clear.
+QStringList loginAndEncryptionNotes(const MailOutcome &outcome)
 {
     QStringList notes;
     if (outcome.ntlmKitError == SmtpError::LoginNeedsTls)
         notes << LoadLangString(IDS_MAIL_LOGIN_NEEDS_TLS);
+    else if (outcome.loginSkipped == LoginSkip::NotOffered)
+        notes << LoadLangString(IDS_MAIL_LOGIN_NOT_OFFERED);
+    else if (outcome.loginSkipped == LoginSkip::KitHasNone)
+        notes << LoadLangString(IDS_MAIL_LOGIN_NOT_GIVEN);
     if (outcome.sent() && outcome.sentInClear)
         notes << LoadLangString(IDS_MAIL_SENT_IN_CLEAR);
     return notes;
@@ -280,7 +284,7 @@ void SendEventThread::SendEventMail(const TrapSet &event)
                           ComposeEventMailSubject(receiver.m_strSubject, event), ComposeEventMailBody(event)};
         const MailOutcome outcome = SendMailCascade(kit, job, &ReadNtlmLogin);
         if (kit.authenticate)
-            logEncryption(receiver.m_strAddress, encryptionNotes(outcome));
+            logEncryption(receiver.m_strAddress, loginAndEncryptionNotes(outcome));
         if (outcome.step == MailStep::FirstKitSent) {
             WriteSystemLog(receiver.m_strAddress, QString(), kSysLogTestMailSent, 0);
         } else if (outcome.step == MailStep::FirstKitFailed) {
@@ -310,7 +314,7 @@ void SendEventThread::SendTestMail(const TestMailRequest &request)
     const MailOutcome outcome = SendMailCascade(mailSettings(settings), job, &ReadNtlmLogin);
     // The box tells what system.log tells: a test that went out without the
     // login or in clear is no plain success.
-    const QStringList notes = settings.authentication ? encryptionNotes(outcome) : QStringList();
+    const QStringList notes = settings.authentication ? loginAndEncryptionNotes(outcome) : QStringList();
     logEncryption(request.receiver, notes);
     const UINT sentIcon = notes.isEmpty() ? MB_ICONINFORMATION : MB_ICONWARNING;
     const QString sent = LoadLangString(IDS_SYSLOG_TEST_MAIL_SENT);
@@ -323,7 +327,8 @@ void SendEventThread::SendTestMail(const TestMailRequest &request)
         const FirstKitFailure failure = firstKitFailure(outcome.firstKitError);
         WriteSystemLog(LoadLangString(IDS_MAIL_SEND_FAILED), logLine(failure.error + QStringLiteral("!!"), failure.reason),
                        kSysLogPageText, 0);
-        ShowMessage(failure.reason.isEmpty() ? failure.error : failure.error + u'\n' + failure.reason, MB_ICONINFORMATION);
+        ShowMessage(withNotes(failure.reason.isEmpty() ? failure.error : failure.error + u'\n' + failure.reason, notes),
+                    MB_ICONINFORMATION);
         break;
     }
     case MailStep::NtlmKitSent: ShowMessage(withNotes(sent + QStringLiteral("!"), notes), sentIcon); break;

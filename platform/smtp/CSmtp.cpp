@@ -83,8 +83,9 @@ void CSmtp::SetSenderMail(const QString &address)
     m_message.from.address = toAnsi(address);
 }
 
-ECSmtp CSmtp::Send() const
+ECSmtp CSmtp::Send()
 {
+    m_loginSkipped = false;
     MailMessage message = m_message;
     if (m_priority >= 1 && m_priority <= 5)
         message.extraHeaders.emplace_back("X-Priority", QString::fromLatin1(kPriorities[m_priority - 1]));
@@ -105,6 +106,7 @@ ECSmtp CSmtp::Send() const
 
     SmtpSession session(options);
     SmtpError error = session.open();
+    m_loginSkipped = options.login && !options.login->user.isEmpty() && error == SmtpError::None && !session.loggedIn();
     if (error == SmtpError::None)
         error = session.send(message);
     if (error == SmtpError::None)

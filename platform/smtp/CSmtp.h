@@ -57,7 +57,10 @@ public:
 
     // Connects, authenticates when asked to and the server offers AUTH,
     // sends and quits. The result's code is 0 on success.
-    ECSmtp Send() const;
+    ECSmtp Send();
+    // After Send: a login was set, and the server, offering no AUTH, was
+    // spoken to past its greeting without it.
+    bool LoginSkipped() const { return m_loginSkipped; }
 
 private:
     QString m_server;
@@ -69,6 +72,7 @@ private:
     int m_priority = 3;
     QString m_mailer;
     SmtpTimeouts m_timeouts;
+    bool m_loginSkipped = false;
 };
 
 } // namespace platform

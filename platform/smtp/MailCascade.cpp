@@ -23,6 +23,8 @@ MailOutcome plainKit(const MailSettings &settings, const MailJob &job, uint16_t 
         outcome.plainKitResponse = connection.GetLastCommandResponse();
         return outcome;
     }
+    if (settings.authenticate && !settings.user.isEmpty())
+        outcome.loginSkipped = LoginSkip::KitHasNone;
     CSMTPMessage message;
     if (job.kind == MailKind::Test) {
         message.m_From = CSMTPAddress(settings.senderName, settings.senderAddress);
@@ -48,6 +50,7 @@ struct NtlmKitResult
 {
     SmtpError error = SmtpError::None;
     bool encrypted = false;
+    bool loginSkipped = false;
 };
 
 NtlmKitResult ntlmKit(const MailSettings &settings, const MailJob &job, uint16_t port, const SmtpLogin &login)
@@ -61,7 +64,8 @@ NtlmKitResult ntlmKit(const MailSettings &settings, const MailJob &job, uint16_t
     connection.SetTimeouts(settings.timeouts);
     connection.Connect(settings.server, login.user, login.password, port);
     connection.SendMessage(message);
-    return {connection.SendFailed() ? connection.LastError() : SmtpError::None, connection.IsEncrypted()};
+    return {connection.SendFailed() ? connection.LastError() : SmtpError::None, connection.IsEncrypted(),
+            connection.LoginSkipped()};
 }
 
 } // namespace
@@ -116,6 +120,8 @@ MailOutcome SendMailCascade(const MailSettings &settings, const MailJob &job, co
 
     MailOutcome outcome;
     outcome.firstKitError = error;
+    if (first.LoginSkipped())
+        outcome.loginSkipped = LoginSkip::NotOffered;
     if (!error.IsError())
         return outcome;
     const QByteArray marker = error.DescribeError();
@@ -133,6 +139,7 @@ MailOutcome SendMailCascade(const MailSettings &settings, const MailJob &job, co
         if (ntlm.error == SmtpError::None) {
             outcome.step = MailStep::NtlmKitSent;
             outcome.sentInClear = !ntlm.encrypted;
+            outcome.loginSkipped = ntlm.loginSkipped ? LoginSkip::NotOffered : LoginSkip::No;
             return outcome;
         }
         MailOutcome plain = plainKit(settings, job, port, error);

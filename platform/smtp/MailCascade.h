@@ -50,6 +50,13 @@ enum class MailStep {
     PlainKitSendFailed,
 };
 
+// Why a login that authentication asked for did not reach the server.
+enum class LoginSkip {
+    No,           // given, or none asked for (no user), or the server was never spoken to
+    NotOffered,   // the server offered no AUTH, and the kit went on without it
+    KitHasNone,   // the plain kit, which has no login, spoke to the server
+};
+
 struct MailOutcome
 {
     MailStep step = MailStep::FirstKitSent;
@@ -63,6 +70,8 @@ struct MailOutcome
     QString plainKitResponse;
     // The kit that sent did so without TLS.
     bool sentInClear = false;
+    // Of the kit that ended the attempt, whether it sent or not.
+    LoginSkip loginSkipped = LoginSkip::No;
 
     bool sent() const
     {

@@ -28,7 +28,8 @@ void NtlmSmtpConnection::Connect(const QString &server, const QString &user, con
     options.host = toAnsi(server);
     options.port = port;
     options.security = SmtpSecurity::StartTlsIfOffered;
-    if (!user.isEmpty())
+    m_hasLogin = !user.isEmpty();
+    if (m_hasLogin)
         options.login = SmtpLogin{user, password};
     options.mechanisms = {SmtpMechanism::Ntlm, SmtpMechanism::CramMd5, SmtpMechanism::Login, SmtpMechanism::Plain};
     options.timeouts = m_timeouts;

@@ -50,12 +50,16 @@ public:
     // Why the last Connect or SendMessage failed; None after a success.
     SmtpError LastError() const { return m_lastError; }
     bool IsEncrypted() const { return m_session && m_session->isEncrypted(); }
+    // Connected with a login to give, which the server, offering no AUTH,
+    // was not given.
+    bool LoginSkipped() const { return m_session && m_hasLogin && !m_session->loggedIn(); }
 
     void SetTimeouts(const SmtpTimeouts &timeouts) { m_timeouts = timeouts; }
 
 private:
     std::unique_ptr<SmtpSession> m_session;
     bool m_bSendFailed = false;
+    bool m_hasLogin = false;
     SmtpError m_lastError = SmtpError::None;
     SmtpTimeouts m_timeouts;
 };

@@ -134,6 +134,7 @@ SmtpError SmtpSession::open()
             return SmtpError::LoginNeedsTls;
         if (const SmtpError error = authenticate(); error != SmtpError::None)
             return error;
+        m_loggedIn = true;
     }
     m_open = true;
     return SmtpError::None;

@@ -74,6 +74,9 @@ public:
     void quit();
 
     bool isOpen() const { return m_open; }
+    // Whether open() gave the login: false when none was asked for, and when
+    // the server offered no AUTH and the session went on without it.
+    bool loggedIn() const { return m_loggedIn; }
     // Whether the dialogue runs under TLS (from the connect or by STARTTLS).
     bool isEncrypted() const { return m_transport.isTls(); }
     // Why TLS was refused, when open() gave TlsFailed for the certificate.
@@ -99,6 +102,7 @@ private:
     QByteArray m_clientName;
     SmtpCapabilities m_capabilities;  // of the last EHLO; none after HELO
     bool m_open = false;
+    bool m_loggedIn = false;
 };
 
 } // namespace platform

@@ -40,6 +40,11 @@
 
 #include <algorithm>
 
+inline void PrintTo(const QStringList &texts, std::ostream *out)
+{
+    *out << '{' << texts.join(QStringLiteral(" | ")).toStdString() << '}';
+}
+
 using harness::PtyModem;
 using harness::SmtpServer;
 using harness::pumpUntil;
@@ -505,11 +510,13 @@ TEST_F(NotifyThreadTest, MailWithoutEncryptionIsLogged)
     lines = systemLog();
     EXPECT_TRUE(lines.contains(QStringLiteral("ops@example.com") + LoadLangString(IDS_MAIL_SENT_IN_CLEAR)))
         << qPrintable(lines);
+    EXPECT_TRUE(lines.contains(QStringLiteral("ops@example.com") + LoadLangString(IDS_MAIL_LOGIN_NOT_OFFERED)))
+        << qPrintable(lines);
 }
 
 // A test mail that went out without the login or in clear says so in its
 // box, as system.log does.
-TEST_F(NotifyThreadTest, TestMailBoxSaysWhatWentWithoutEncryption)
+TEST_F(NotifyThreadTest, TestMailBoxSaysWhatWentWithoutTheLoginOrEncryption)
 {
     SmtpServer upstream({.authBeforeStartTls = true, .mechanisms = {"CRAM-MD5", "LOGIN", "PLAIN"}});
     useMailServer(upstream, {mailReceiver("ops@example.com", 3)});
@@ -536,12 +543,28 @@ TEST_F(NotifyThreadTest, TestMailBoxSaysWhatWentWithoutEncryption)
     EXPECT_TRUE(box[0].startsWith(LoadLangString(IDS_MAIL_SEND_FAILED))) << qPrintable(box[0]);
     EXPECT_EQ(box[1], LoadLangString(IDS_MAIL_LOGIN_NEEDS_TLS).trimmed());
 
-    // A server that offers neither TLS nor a login takes it in clear.
+    // A server that offers neither TLS nor a login takes it in clear and
+    // without the login.
     box = testMail("127.0.0.4");
     ASSERT_EQ(open.waitForMails(1).size(), 1u);
-    EXPECT_EQ(box, QStringList({LoadLangString(IDS_SYSLOG_TEST_MAIL_SENT) + QStringLiteral("!"),
+    EXPECT_EQ(open.mails().front().authUser, "");
+    const QString noLogin = LoadLangString(IDS_MAIL_LOGIN_NOT_OFFERED);
+    EXPECT_EQ(box, QStringList({LoadLangString(IDS_SYSLOG_TEST_MAIL_SENT) + QStringLiteral("!"), noLogin.trimmed(),
                                 LoadLangString(IDS_MAIL_SENT_IN_CLEAR).trimmed()}));
-    EXPECT_TRUE(systemLog().contains(QStringLiteral("ops@example.com") + LoadLangString(IDS_MAIL_SENT_IN_CLEAR)));
+    QString lines = systemLog();
+    EXPECT_TRUE(lines.contains(QStringLiteral("ops@example.com") + noLogin)) << qPrintable(lines);
+    EXPECT_TRUE(lines.contains(QStringLiteral("ops@example.com") + LoadLangString(IDS_MAIL_SENT_IN_CLEAR)));
+
+    // STARTTLS without AUTH: the first kit sends under TLS, still without it.
+    SmtpServer tlsOnly({.address = "127.0.0.5", .auth = SmtpServer::Auth::None});
+    qputenv("SSL_CERT_FILE", QByteArray::fromStdString(tlsOnly.caFile()));
+    box = testMail("127.0.0.5");
+    ASSERT_EQ(tlsOnly.waitForMails(1).size(), 1u);
+    EXPECT_TRUE(tlsOnly.mails().front().tls);
+    EXPECT_EQ(tlsOnly.mails().front().authUser, "");
+    EXPECT_EQ(box, QStringList({LoadLangString(IDS_SYSLOG_TEST_MAIL_SENT) + QStringLiteral("!!"), noLogin.trimmed()}));
+    lines = systemLog();
+    EXPECT_EQ(lines.count(QStringLiteral("ops@example.com") + noLogin), 2) << qPrintable(lines);
 }
 
 // A refused certificate is told with the words the translation table knows

@@ -4,9 +4,11 @@
 #include "engine/AppGlobals.h"
 #include "engine/LangString.h"
 #include "engine/OrbaMap.h"
+#include "engine/PollingThread.h"
 #include "engine/TrapLog.h"
 #include "engine/TrapReceiverThread.h"
 #include "notify/SendEventThread.h"
+#include "platform/core/Clock.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/core/Thread.h"
 #include "platform/snmplib/SnmpDll.h"
@@ -14,16 +16,25 @@
 #include "tests/harness/NetNamespace.h"
 #include "tests/harness/PortWait.h"
 #include "tests/harness/TempDir.h"
+#include "tests/harness/TftpServer.h"
 #include "tests/sms/HiddenSerialPorts.h"
 #include "tests/support/MapNodes.h"
+#include "tests/support/StatusFile.h"
 #include "tests/support/TrapRoadFrame.h"
 
+#include <QScopeGuard>
 #include <QThread>
 #include <arpa/inet.h>
 #include <cstring>
 #include <memory>
 #include <mutex>
 #include <sys/resource.h>
+#include <thread>
+
+inline void PrintTo(const QStringList &texts, std::ostream *out)
+{
+    *out << '{' << texts.join(QStringLiteral(", ")).toStdString() << '}';
+}
 
 namespace {
 
@@ -76,6 +87,23 @@ protected:
 private:
     std::mutex m_mutex;
     QStringList m_events;
+};
+
+// The system's time, but the poller's pauses on the test's thread cost
+// nothing; the receiver and the notification thread wait as they would.
+class PollerPausesSkipped final : public platform::Clock
+{
+public:
+    QDateTime localNow() override { return QDateTime::currentDateTime(); }
+    uint64_t tickCount() override { return uint64_t(QDateTime::currentMSecsSinceEpoch()); }
+    void sleep(uint32_t milliseconds) override
+    {
+        if (std::this_thread::get_id() != m_testThread)
+            QThread::msleep(milliseconds);
+    }
+
+private:
+    const std::thread::id m_testThread = std::this_thread::get_id();
 };
 
 // Traps cross snmptrap, the listener and two threads: ten seconds leave a
@@ -215,6 +243,50 @@ TEST_F(TrapRoadPeer, TrapsOfEveryVersionFromAMapDeviceGoTheWholeRoad)
     ASSERT_TRUE(pumpUntil([&] { return m_notifier.events().size() == 4; }));
     EXPECT_EQ(logLines().size(), 4);
     DLL_StopTrapThread();
+}
+
+TEST_F(TrapRoadPeer, DeviceThatFallsSilentAfterItsAlarmWasClearedShowsDisconnect)
+{
+    PollerPausesSkipped clock;
+    platform::setClock(&clock);
+    const auto restoreClock = qScopeGuard([] { platform::setClock(nullptr); });
+    g_nIpMode = 1;
+    startReceiver();
+    ASSERT_EQ(DLL_StartTrapThread(), 1);
+    const auto stopListener = qScopeGuard([] { DLL_StopTrapThread(); });
+    auto agent = std::make_unique<harness::TftpServer>("127.0.0.2");
+    agent->putFile("sysinfo", statusfile::sysinfo("127.0.0.2"));
+    Poller poller(m_doc);
+    poller.Start();
+    poller.RunCycle();
+    const auto status = [&] { return m_doc->GetNodeStatus(11); };
+
+    const std::vector<std::string> device = {"-v", "2c", "-c", "public", "--clientaddr=127.0.0.2", "127.0.0.1", ""};
+    std::vector<std::string> raised = device;
+    raised.push_back(kAlarmTrap);
+    ASSERT_NO_FATAL_FAILURE(sendAlarm(raised, 1));
+    ASSERT_EQ(status(), kAlarmTwoStatus);
+    std::vector<std::string> cleared = device;
+    cleared.push_back("1.3.6.1.2.1.33.2.0.4");
+    cleared.insert(cleared.end(), kAlarmBindings.begin(), kAlarmBindings.end());
+    ASSERT_EQ(snmptrap(cleared).exitCode, 0);
+    ASSERT_TRUE(pumpUntil([&] { return m_notifier.events().size() == 2 && status() == 3; }))
+        << "the cleared alarm leaves Information, status " << int(status());
+
+    agent.reset();
+    m_frame->seen.clear();
+    poller.RunCycle();
+    EXPECT_EQ(logLines().last().section(u'^', 2, 2), QStringLiteral("Communication to the device has been lost."));
+    EXPECT_TRUE(pumpUntil([&] { return status() == 2; })) << "status " << int(status());
+    EXPECT_EQ(m_frame->seen, QStringList({"34 127.0.0.2", "device #11 2", "group #10 2"}))
+        << "the views and the group are told";
+
+    // Once it answers again, the cleared alarm shows as before.
+    agent = std::make_unique<harness::TftpServer>("127.0.0.2");
+    agent->putFile("sysinfo", statusfile::sysinfo("127.0.0.2"));
+    poller.RunCycle();
+    EXPECT_EQ(logLines().last().section(u'^', 2, 2), QStringLiteral("Communication to the device has been established."));
+    EXPECT_TRUE(pumpUntil([&] { return status() == 3; })) << "status " << int(status());
 }
 
 TEST_F(TrapRoadPeer, TrapForwardedBeforeTheReceiverRunsWaitsForIt)

@@ -107,6 +107,7 @@ TEST_F(SmtpPeerTest, PlainKitAloneWithoutAuthentication)
     const MailOutcome outcome = SendMailCascade(s, eventJob(), login());
     ASSERT_EQ(outcome.step, MailStep::PlainKitSent) << outcomeText(outcome);
     EXPECT_EQ(m_loginReads, 0);
+    EXPECT_EQ(outcome.loginSkipped, LoginSkip::No) << "no login was asked for";
 
     const auto mails = server.waitForMails(1);
     ASSERT_EQ(mails.size(), 1u);
@@ -128,6 +129,7 @@ TEST_P(SmtpMechanismTest, FirstKitAfterStartTls)
     const MailOutcome outcome = SendMailCascade(settings("25"), eventJob(), login());
     ASSERT_EQ(outcome.step, MailStep::FirstKitSent) << outcomeText(outcome) << server.log();
     EXPECT_FALSE(outcome.sentInClear);
+    EXPECT_EQ(outcome.loginSkipped, LoginSkip::No);
 
     const auto mails = server.waitForMails(1);
     ASSERT_EQ(mails.size(), 1u);
@@ -202,6 +204,7 @@ TEST_F(SmtpPeerTest, ServerWithoutTlsOrLoginGetsTheMailInTheClearAndSaysSo)
     ASSERT_EQ(outcome.step, MailStep::NtlmKitSent) << outcomeText(outcome) << server.log();
     EXPECT_EQ(outcome.firstKitError.GetErrorNum(), 416);
     EXPECT_TRUE(outcome.sentInClear);
+    EXPECT_EQ(outcome.loginSkipped, LoginSkip::NotOffered);
 
     const auto mails = server.waitForMails(1);
     ASSERT_EQ(mails.size(), 1u);
@@ -211,6 +214,22 @@ TEST_F(SmtpPeerTest, ServerWithoutTlsOrLoginGetsTheMailInTheClearAndSaysSo)
     EXPECT_EQ(mails[0].header("From"), "Velmora Alarm <alarm@velmora.test>");
     EXPECT_EQ(mails[0].header("X-Priority"), "3");
     EXPECT_FALSE(mails[0].header("X-Mailer"));
+}
+
+// STARTTLS but no AUTH: the first kit sends under TLS, and the outcome
+// tells that the login it was given never reached the server.
+TEST_F(SmtpPeerTest, ServerWithoutLoginTakesTheFirstKitsMailAndSaysSo)
+{
+    SmtpServer server({.auth = SmtpServer::Auth::None});
+    trust(server.caFile());
+    const MailOutcome outcome = SendMailCascade(settings(), eventJob(), login());
+    ASSERT_EQ(outcome.step, MailStep::FirstKitSent) << outcomeText(outcome) << server.log();
+    EXPECT_FALSE(outcome.sentInClear);
+    EXPECT_EQ(outcome.loginSkipped, LoginSkip::NotOffered);
+    const auto mails = server.waitForMails(1);
+    ASSERT_EQ(mails.size(), 1u);
+    EXPECT_TRUE(mails[0].tls);
+    EXPECT_EQ(mails[0].authUser, "");
 }
 
 TEST_F(SmtpPeerTest, NtlmLoginUnreadableEndsTheWalk)
@@ -232,6 +251,7 @@ TEST_F(SmtpPeerTest, UnknownMechanismOnlyLeadsToThePlainKit)
     // The plain kit goes without a login, which this server requires.
     ASSERT_EQ(outcome.step, MailStep::PlainKitSendFailed) << outcomeText(outcome);
     EXPECT_TRUE(outcome.plainKitResponse.startsWith("530")) << outcome.plainKitResponse.toStdString();
+    EXPECT_EQ(outcome.loginSkipped, LoginSkip::KitHasNone);
     EXPECT_FALSE(outcome.endsWalk());
 }
 
