@@ -4,6 +4,7 @@
 // lock code wait.
 #include "platform/core/DeviceHolders.h"
 #include "platform/core/UucpLock.h"
+#include "tests/harness/OtherUser.h"
 #include "tests/harness/Process.h"
 #include "tests/harness/TempDir.h"
 
@@ -160,9 +161,13 @@ TEST_F(UucpLockTest, ALockThatNamesNoLiveHolderOfTheDeviceIsStale)
     EXPECT_EQ(harness::readFile(other), tenDigits(sleeper.pid()));
 }
 
+// The holder is the user who made its lock.
 TEST_F(UucpLockTest, ALiveProcessThatHasTheDeviceOpenKeepsIt)
 {
-    harness::Process holder({"port holder", {"/bin/sh", "-c", "exec sleep 600 <\"$0\"", m_device}, {}, 0});
+    std::vector<std::string> command = {"/bin/sh", "-c", "exec \"$@\" <\"$0\"", m_device};
+    for (std::string &part : harness::asOtherUser({"sleep", "600"}))
+        command.push_back(std::move(part));
+    harness::Process holder({"port holder", command, {}, 0});
     holder.waitUntil(
         [&] {
             return platform::processHoldsDevice(holder.pid(), device()).value_or(false)
