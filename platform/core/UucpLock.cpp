@@ -27,8 +27,8 @@ struct LockFile
     bool exists = false;
     dev_t dev = 0;
     ino_t ino = 0;
-    uid_t owner = 0;
-    pid_t pid = -1;  // the process it names; -1 when none
+    uid_t owner = uid_t(-1);  // read with `pid`
+    pid_t pid = -1;           // the process it names; -1 when none
 };
 
 // A process as /proc/<pid>/status, which every user may read, gives it.
