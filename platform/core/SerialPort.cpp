@@ -92,8 +92,12 @@ SerialOpenResult CSerialPort::Open(int portNumber, int baudRate, SerialPortDevic
     const QString device = devices.device(portNumber);
     if (device.isEmpty())
         return SerialOpenResult::NoDevice;
-    // A port that another program has locked is not even opened.
-    if ((m_lockHolder = uucpLockHolder(device)))
+    // Locked before it is opened, as UUCP programs do: a port that another
+    // program has locked is not even opened, and a lock is never judged
+    // while our own descriptor of the port is there to be taken for its
+    // holder's.
+    UucpLock lock(device);
+    if (!lock.held() && (m_lockHolder = uucpLockHolder(device)))
         return SerialOpenResult::InUse;
     // Non-blocking, so that a port waiting for its carrier does not hang
     // the open, and reads return at once.
@@ -110,11 +114,6 @@ SerialOpenResult CSerialPort::Open(int portNumber, int baudRate, SerialPortDevic
     }
     if (heldElsewhere(fd, device)) {
         ::close(fd);
-        return SerialOpenResult::InUse;
-    }
-    UucpLock lock(device);
-    if (!lock.held() && (m_lockHolder = uucpLockHolder(device))) {
-        ::close(fd);  // another program took it meanwhile
         return SerialOpenResult::InUse;
     }
     if (ioctl(fd, TIOCEXCL) != 0 || !configure(fd, speed)) {

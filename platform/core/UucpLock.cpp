@@ -6,14 +6,17 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <limits>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -24,7 +27,15 @@ struct LockFile
     bool exists = false;
     dev_t dev = 0;
     ino_t ino = 0;
-    pid_t pid = -1;  // the process it names; -1 when none
+    uid_t owner = uid_t(-1);  // read with `pid`
+    pid_t pid = -1;           // the process it names; -1 when none
+};
+
+// A process as /proc/<pid>/status, which every user may read, gives it.
+struct ProcessIdentity
+{
+    pid_t process = -1;       // its thread group: a thread id gives its process
+    std::vector<uid_t> users; // real, effective, saved and file-system user
 };
 
 // /var/lock is a link to /run/lock on Debian; both are read when they differ.
@@ -100,6 +111,7 @@ LockFile readLock(const QString &path)
         return lock;
     struct stat opened{};
     if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_dev == lock.dev && opened.st_ino == lock.ino) {
+        lock.owner = opened.st_uid;
         char bytes[32];
         ssize_t n;
         do
@@ -117,6 +129,31 @@ bool alive(pid_t pid)
     return ::kill(pid, 0) == 0 || errno == EPERM;
 }
 
+// Nothing when the status cannot be read: the process has gone, or /proc
+// hides other users' processes.
+std::optional<ProcessIdentity> identityOf(pid_t pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    ProcessIdentity identity;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("Tgid:")) {
+            identity.process = pid_t(line.mid(5).trimmed().toInt());
+        } else if (line.startsWith("Uid:")) {
+            for (const QByteArray &number : line.mid(4).simplified().split(' ')) {
+                bool ok = false;
+                const uint user = number.toUInt(&ok);
+                if (ok)
+                    identity.users.push_back(uid_t(user));
+            }
+        }
+    }
+    if (identity.process <= 0 || identity.users.empty())
+        return std::nullopt;
+    return identity;
+}
+
 // The process's name for the log, from a file its owner can change: only
 // printable characters are kept.
 QString programName(pid_t pid)
@@ -131,15 +168,24 @@ QString programName(pid_t pid)
     return name;
 }
 
-// Another process's lock that counts. A process whose files cannot be read
-// is believed.
+// Another process's lock that counts. Anyone may write any number into the
+// folder, and thread ids are open to every user: a lock speaks for the
+// process it names only when that process's user or root made it, and a
+// thread stands for its process, so a lock naming one of our own threads is
+// ours. Where the process's files cannot be read, such a lock is believed.
 UucpLockHolder liveHolder(const QString &path, const LockFile &lock, const QString &node)
 {
-    if (lock.pid <= 0 || lock.pid == ::getpid() || !alive(lock.pid))
+    if (lock.pid <= 0 || !alive(lock.pid))
         return {};
-    if (!processHoldsDevice(lock.pid, node).value_or(true))
+    const std::optional<ProcessIdentity> named = identityOf(lock.pid);
+    const pid_t process = named ? named->process : lock.pid;
+    if (process == ::getpid())
         return {};
-    return {path, lock.pid, programName(lock.pid)};
+    if (lock.owner != 0 && !(named && std::ranges::find(named->users, lock.owner) != named->users.end()))
+        return {};
+    if (!processHoldsDevice(process, node).value_or(true))
+        return {};
+    return {path, process, programName(process)};
 }
 
 // Only the file that was judged stale goes, not one that another program

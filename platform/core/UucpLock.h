@@ -5,11 +5,14 @@
 // end. The name is the device node's, whatever link the device was reached
 // by, as other serial programs name theirs.
 //
-// A lock counts only while its process lives and, where that process's open
-// files can be read, has the device open. Anything else in its place (the
-// lock of a program that has ended, of a process id used again, text that
-// names no process, a FIFO, a link) is stale: it is never waited on, and it
-// is replaced when the device is locked.
+// A lock counts only while its process lives, when its file belongs to that
+// process's user or to root, and, where that process's open files can be
+// read, while it has the device open. A lock naming a thread stands for the
+// thread's process, so one naming a thread of this process is its own.
+// Anything else in its place (the lock of a program that has ended, of a
+// process id used again, another user's lock naming a process not theirs,
+// text that names no process, a FIFO, a link) is stale: it is never waited
+// on, and it is replaced when the device is locked.
 //
 // VELMORA_LOCK_DIR, when set, is the only lock folder, so that tests meet
 // no file that another run left on the machine.
@@ -27,7 +30,7 @@ QString uucpLockName(const QString &device);
 struct UucpLockHolder
 {
     QString lockFile;  // the lock file's path
-    pid_t pid = 0;     // 0: no such lock
+    pid_t pid = 0;     // the holding process; 0: no such lock
     QString program;   // the process's name, as far as it can be read
 
     explicit operator bool() const { return pid > 0; }

@@ -4,6 +4,7 @@
 // lock code wait.
 #include "platform/core/DeviceHolders.h"
 #include "platform/core/UucpLock.h"
+#include "tests/harness/OtherUser.h"
 #include "tests/harness/Process.h"
 #include "tests/harness/TempDir.h"
 
@@ -13,11 +14,21 @@
 #include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
 #include <future>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+namespace platform {
+// A holder as gtest shows it when a comparison fails.
+void PrintTo(const UucpLockHolder &holder, std::ostream *out)
+{
+    *out << "{" << holder.lockFile.toStdString() << ", " << holder.pid << ", " << holder.program.toStdString() << "}";
+}
+} // namespace platform
 
 using namespace std::chrono_literals;
 using platform::UucpLock;
@@ -160,21 +171,38 @@ TEST_F(UucpLockTest, ALockThatNamesNoLiveHolderOfTheDeviceIsStale)
     EXPECT_EQ(harness::readFile(other), tenDigits(sleeper.pid()));
 }
 
+// The holder is the user who made its lock, and a lock naming any thread of
+// it names that process.
 TEST_F(UucpLockTest, ALiveProcessThatHasTheDeviceOpenKeepsIt)
 {
-    harness::Process holder({"port holder", {"/bin/sh", "-c", "exec sleep 600 <\"$0\"", m_device}, {}, 0});
+    std::vector<std::string> command = {"/bin/sh", "-c", "exec \"$@\" <\"$0\"", m_device};
+    for (std::string &part : harness::asOtherUser(
+             {"/usr/bin/python3", "-c", "import threading, time\n"
+                               "threading.Thread(target=time.sleep, args=(600,), daemon=True).start()\n"
+                               "time.sleep(600)\n"}))
+        command.push_back(std::move(part));
+    harness::Process holder({"port holder", command, {}, 0});
+    const std::string process = std::to_string(holder.pid());
+    std::string thread;
     holder.waitUntil(
         [&] {
-            return platform::processHoldsDevice(holder.pid(), device()).value_or(false)
-                && harness::readFile("/proc/" + std::to_string(holder.pid()) + "/comm") == "sleep\n";
+            for (const auto &task : std::filesystem::directory_iterator("/proc/" + process + "/task"))
+                if (task.path().filename() != process)
+                    thread = task.path().filename();
+            return !thread.empty() && platform::processHoldsDevice(holder.pid(), device()).value_or(false)
+                && harness::readFile("/proc/" + process + "/comm") == "python3\n";
         },
         "open the port");
-    plant(tenDigits(holder.pid()));
 
-    const UucpLockHolder expected{QString::fromStdString(lockFile()), holder.pid(), QStringLiteral("sleep")};
-    EXPECT_EQ(platform::uucpLockHolder(device()), expected);
-    EXPECT_FALSE(UucpLock(device()).held());
-    EXPECT_EQ(harness::readFile(lockFile()), tenDigits(holder.pid())) << "left as it was";
+    const UucpLockHolder expected{QString::fromStdString(lockFile()), holder.pid(), QStringLiteral("python3")};
+    for (const std::string &named : {process, thread}) {
+        SCOPED_TRACE(named == process ? "the process" : "another of its threads");
+        plant(tenDigits(std::stoi(named)));
+        EXPECT_EQ(platform::uucpLockHolder(device()), expected);
+        EXPECT_FALSE(UucpLock(device()).held());
+        EXPECT_EQ(harness::readFile(lockFile()), tenDigits(std::stoi(named))) << "left as it was";
+        ::unlink(lockFile().c_str());
+    }
 }
 
 } // namespace

@@ -6,20 +6,25 @@
 #include "platform/core/DeviceHolders.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/core/UucpLock.h"
+#include "tests/harness/OtherUser.h"
 #include "tests/harness/Process.h"
 #include "tests/harness/TempDir.h"
 #include "tests/harness/PtyModem.h"
 #include "tests/sms/SmsFixture.h"
 
 #include <QFile>
+#include <atomic>
 #include <fcntl.h>
 #include <future>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <latch>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace std::chrono_literals;
@@ -422,6 +427,132 @@ TEST_F(SmsModemTest, APortKeptByALiveLockIsToldOnce)
     port.Close();
     EXPECT_EQ(Detect().port, 1);
     EXPECT_EQ(QByteArray::fromStdString(harness::readFile(LockFile(device))).trimmed().toLong(), long(getpid()));
+}
+
+// Thread ids are open to every user, and a thread shares its process's open
+// files, the port among them once the probe has it open: a lock naming a
+// thread of ours, the probing one or another, keeps nothing from us.
+TEST_F(SmsModemTest, ALockNamingOneOfOurThreadsIsOurs)
+{
+    PtyModem modem;
+    MapPort(1, modem.devicePath());
+    const std::string lockFile = LockFile(modem.devicePath());
+    std::atomic<pid_t> idleThread{0};
+    std::latch started(1), finish(1);
+    std::thread idle([&] {
+        idleThread = gettid();
+        started.count_down();
+        finish.wait();
+    });
+    started.wait();
+    for (const bool probing : {true, false}) {
+        SCOPED_TRACE(probing ? "the probing thread" : "an idle thread");
+        const ModemDetection found = std::async(std::launch::async, [&] {
+                                         const pid_t named = probing ? gettid() : idleThread.load();
+                                         harness::writeFileAtomically(lockFile, std::to_string(named) + "\n");
+                                         return Detect();
+                                     }).get();
+        EXPECT_EQ(found.port, 1);
+        EXPECT_TRUE(found.newlyHeld.empty()) << SmsLogBytes().constData();
+        EXPECT_EQ(QByteArray::fromStdString(harness::readFile(lockFile)).trimmed().toLong(), long(getpid()));
+        port.Close();
+        EXPECT_FALSE(QFile::exists(QString::fromStdString(lockFile)));
+    }
+    finish.count_down();
+    idle.join();
+}
+
+// A console run without root (with the one capability the README gives it)
+// cannot read other users' open files. A lock that a second user planted
+// naming a process not theirs keeps nothing from it; one of the holder's
+// own user, or of root, keeps the port as before.
+TEST_F(SmsModemTest, WithoutRootALockCountsOnlyForItsOwnUsersProcess)
+{
+    constexpr uid_t kConsoleUser = 65533, kThirdUser = 65532;
+    constexpr uid_t kPlanter = harness::kOtherUid;
+    PtyModem modem;
+    MapPort(1, modem.devicePath());
+    const std::string device = modem.devicePath();
+    const std::string lockFile = LockFile(device);
+    // The console's user has its own settings and program folder and may
+    // use the modem; the lock folder is everyone's, as /run/lock.
+    harness::runChecked({"chown", "-R", std::to_string(kConsoleUser), Folder().toStdString()});
+    const QByteArray lockFolder = QFile::encodeName(LockFolder());
+    ASSERT_EQ(::chown(lockFolder.constData(), 0, 0), 0);
+    ASSERT_EQ(::chmod(lockFolder.constData(), 01777), 0);
+    ASSERT_EQ(::chown(device.c_str(), kConsoleUser, gid_t(-1)), 0);
+
+    const auto asUser = [](uid_t user, std::vector<std::string> argv) {
+        const std::string id = std::to_string(user);
+        argv.insert(argv.begin(), {"setpriv", "--reuid=" + id, "--regid=" + id, "--clear-groups", "--"});
+        return argv;
+    };
+    // Holders of the port: the shell opens it as root, then becomes the user.
+    const auto holding = [&](std::vector<std::string> command) {
+        command.insert(command.begin(), {"/bin/sh", "-c", "exec \"$@\" <\"$0\"", device});
+        auto holder = std::make_unique<harness::Process>(harness::Process::Options{"port holder", command, {}, 0});
+        holder->waitUntil(
+            [&] {
+                return platform::processHoldsDevice(holder->pid(), QString::fromStdString(device)).value_or(false)
+                    && harness::readFile("/proc/" + std::to_string(holder->pid()) + "/comm") == "sleep\n";
+            },
+            "open the port");
+        return holder;
+    };
+    harness::Process thirdUsersSleep({"sleeper", asUser(kThirdUser, {"sleep", "600"}), {}, 0});
+    const auto rootHolder = holding({"sleep", "600"});
+    const auto thirdUsersHolder = holding(asUser(kThirdUser, {"sleep", "600"}));
+
+    const struct
+    {
+        const char *name;
+        uid_t owner;
+        pid_t named;
+        bool counts;
+    } cases[] = {
+        {"another user's lock naming PID 1", kPlanter, 1, false},
+        {"another user's lock naming a third user's process", kPlanter, thirdUsersSleep.pid(), false},
+        {"root's lock naming a root process that has the port", 0, rootHolder->pid(), true},
+        {"a user's lock naming their own process that has the port", kThirdUser, thirdUsersHolder->pid(), true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        harness::writeFileAtomically(lockFile, std::to_string(c.named) + "\n");
+        ASSERT_EQ(::lchown(lockFile.c_str(), c.owner, c.owner), 0);
+
+        // The probe, in a child process that has dropped root for good.
+        const size_t commandsBefore = modem.commands().size();
+        int channel[2];
+        ASSERT_EQ(::pipe2(channel, O_CLOEXEC), 0);
+        const pid_t console = ::fork();
+        ASSERT_GE(console, 0);
+        if (console == 0) {
+            ::alarm(60);
+            if (::setgroups(0, nullptr) != 0 || ::setresgid(kConsoleUser, kConsoleUser, kConsoleUser) != 0
+                || ::setresuid(kConsoleUser, kConsoleUser, kConsoleUser) != 0)
+                ::_exit(1);
+            const ModemDetection found = Detect();
+            port.Close();
+            const std::string outcome =
+                "port " + std::to_string(found.port) + ", told " + std::to_string(found.newlyHeld.size());
+            ::_exit(::write(channel[1], outcome.data(), outcome.size()) == ssize_t(outcome.size()) ? 0 : 1);
+        }
+        ::close(channel[1]);
+        std::string outcome;
+        char bytes[256];
+        for (ssize_t n; (n = ::read(channel[0], bytes, sizeof bytes)) > 0;)
+            outcome.append(bytes, size_t(n));
+        ::close(channel[0]);
+        int status = 0;
+        ASSERT_EQ(::waitpid(console, &status, 0), console);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        EXPECT_EQ(outcome, c.counts ? "port 0, told 1" : "port 1, told 0");
+        EXPECT_EQ(modem.commands().size() > commandsBefore, !c.counts);
+        if (c.counts) {
+            EXPECT_EQ(harness::readFile(lockFile), std::to_string(c.named) + "\n") << "left as it was";
+        }
+        ::unlink(lockFile.c_str());
+    }
 }
 
 } // namespace
