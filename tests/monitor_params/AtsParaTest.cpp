@@ -133,6 +133,7 @@ TEST_F(AtsPara, ANumberTypedOverTheClampedMaximumReplacesIt)
         QTest::qWait(pause);
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("250"));
         EXPECT_EQ(d.text(IDC_ABOVE_CRITICAL_2), QStringLiteral("250"));
+        d.screenshot(QStringLiteral("thresh-ats-typed-over-maximum"));
         d.click(IDC_APPLY);
     });
     EXPECT_EQ(result, IDOK);
