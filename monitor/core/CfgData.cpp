@@ -121,12 +121,8 @@ void CCfgData::load(platform::CArchive &ar)
         m_nColCount[set] = ReadCfgInt(ar, 0, CFG_MAX_COLUMNS);
         m_arrColSets[set].resize(m_nColCount[set]);
     }
-    // The checksum covers the header alone (a column adds 0): a file whose
-    // header does not add up is damaged.
-    const uint32_t check = uint32_t(m_nWndHeight) + uint32_t(m_nWndWidth) + uint32_t(m_nColCount[COLSET_ORBA])
-        + uint32_t(m_nColCount[COLSET_TERVALON]) + uint32_t(m_nColCount[COLSET_ATS]);
-    if (check != m_dwCheck)
-        ThrowCfgDamaged();
+    // The checksum is kept as read and never compared: a file whose sum is
+    // off still loads with its devices.
     for (int kind : kStoredCurrentGroups)
         m_nCurGroup[kind] = ReadCfgInt(ar, 0, CFG_GROUPS - 1);
 

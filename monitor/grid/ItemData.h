@@ -52,4 +52,7 @@ public:
     int32_t m_nDI[8] = {-1, -1, -1, -1, -1, -1, -1, -1};                   // types 251 to 258
     // Types of the columns an answer filled since the row was last polled.
     QSet<int> m_answered;
+    // Types of the columns that went one whole cycle without an answer; their
+    // last request is still awaited.
+    QSet<int> m_quiet;
 };

@@ -1021,9 +1021,10 @@ void CListCtrlMib::setAnswer(int row, int column, const QString &text)
         item->m_answered.insert(m_arrColumns[column].m_iColType);
 }
 
-// Every reading cell of the rows the last cycle polled that no answer
-// filled since shows no reading: the device went silent, or no longer
-// answers that object.
+// A request is awaited for the cycle after its own, as a device may answer
+// more slowly than the period. So a reading cell of the rows the last cycle
+// polled shows no reading only when two whole cycles passed without an
+// answer for it: the device went silent, or no longer answers that object.
 void CListCtrlMib::expireUnanswered()
 {
     for (const QString &address : std::as_const(m_lastPolled)) {
@@ -1033,8 +1034,16 @@ void CListCtrlMib::expireUnanswered()
             continue;
         for (int column = GRID_FIXED_COLUMNS; column < m_arrColumns.size(); ++column) {
             const int type = m_arrColumns[column].m_iColType;
-            if (!IsReadingColumn(type) || item->m_answered.contains(type))
+            if (!IsReadingColumn(type))
                 continue;
+            if (item->m_answered.contains(type)) {
+                item->m_quiet.remove(type);
+                continue;
+            }
+            if (!item->m_quiet.contains(type)) {
+                item->m_quiet.insert(type);
+                continue;
+            }
             const QString none = NoReadingCellText(type);
             if (GetItemText(row, column) != none)
                 SetItemText(row, column, none);

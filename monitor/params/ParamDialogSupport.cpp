@@ -8,21 +8,27 @@
 #include "platform/framework/Edit.h"
 #include "platform/framework/WinApp.h"
 
+#include <QElapsedTimer>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QStyleHints>
 
 namespace {
 
 // After a clamp the maximum stands selected while the person may still be
-// typing the number that was too large: its further digits (or a point)
-// would replace the maximum with a fraction of it, so they are dropped.
-// Anything else the person does with the edit ends the hold.
+// typing the number that was too large: its further digits (or a point),
+// coming at typing pace, would replace the maximum with a fraction of it, so
+// they are dropped. A digit after a pause is a new number typed over the
+// selection; it, and anything else the person does with the edit, ends the
+// hold.
 class ClampHold : public QObject
 {
 public:
     ClampHold(QLineEdit *line, QString maximum) : QObject(line), m_maximum(std::move(maximum))
     {
+        m_sinceKey.start();
         setObjectName(kName);
         line->installEventFilter(this);
         // The edit's own text, not the signal's: the key that went past the
@@ -49,9 +55,12 @@ protected:
         switch (event->type()) {
         case QEvent::KeyPress: {
             const QString typed = static_cast<QKeyEvent *>(event)->text();
-            const bool continues = typed.size() == 1 && (typed[0].isDigit() || typed[0] == u'.');
-            if (continues && line->text() == m_maximum && line->selectedText() == m_maximum)
+            const bool continues = typed.size() == 1 && (typed[0].isDigit() || typed[0] == u'.')
+                && m_sinceKey.elapsed() < QGuiApplication::styleHints()->keyboardInputInterval();
+            if (continues && line->text() == m_maximum && line->selectedText() == m_maximum) {
+                m_sinceKey.restart();
                 return true;
+            }
             end();
             break;
         }
@@ -74,6 +83,7 @@ private:
 
     static constexpr QLatin1StringView kName {"clampHold"};
     QString m_maximum;
+    QElapsedTimer m_sinceKey; // since the clamp or the last key dropped
     bool m_ended = false;
 };
 

@@ -18,8 +18,9 @@ CEdit *ParamEdit(const framework::CWnd &dialog, int id);
 
 // The family's clamp: a value above `maximum` becomes the maximum written
 // with `decimals` places, the edit takes the focus and its text is selected.
-// The digits typed next still belong to the too-large number and leave the
-// maximum as it is; any other key, a click or the focus leaving ends that.
+// The digits typed next at typing pace still belong to the too-large number
+// and leave the maximum as it is; a digit after a pause starts a new number,
+// and any other key, a click or the focus leaving ends the hold too.
 void ClampEdit(framework::CWnd &dialog, int id, double maximum, int decimals);
 
 // Puts the focus in the edit and selects its whole text.

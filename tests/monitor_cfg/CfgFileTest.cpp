@@ -125,7 +125,6 @@ TEST(CfgFile, DamagedCountsAndIndexesAreRefused)
         int32_t value;
     };
     const Case cases[] = {
-        {"checksum that does not add up", 8, 480 + 1024 + 2 + 0 + 1 + 1},
         {"Orba column count above 24", 20, 25},
         {"Tervalon column count negative", 24, -1},
         {"current group 20", 40, 20},
@@ -143,6 +142,21 @@ TEST(CfgFile, DamagedCountsAndIndexesAreRefused)
         EXPECT_EQ(cfg.LoadBytes(withInt(golden.bytes, c.offset, c.value)), CfgFileStatus::Damaged) << c.what;
         EXPECT_EQ(cfg.SaveBytes(), before) << c.what;
     }
+}
+
+// The header's sum is carried, not checked: a file whose sum is off loads
+// whole, and the next save writes the sum of what it holds.
+TEST(CfgFile, ChecksumThatDoesNotAddUpStillLoads)
+{
+    const SmallFile golden = BuildSmallFile();
+    CCfgData cfg = newCfg();
+    ASSERT_EQ(cfg.LoadBytes(withInt(golden.bytes, 8, 12345)), CfgFileStatus::Loaded);
+    EXPECT_EQ(cfg.m_dwCheck, 12345u);
+    EXPECT_EQ(cfg.m_nWndWidth, 1024);
+    ASSERT_EQ(cfg.m_arrDevices[COLSET_ATS][2].size(), 2);
+    EXPECT_EQ(cfg.m_arrDevices[COLSET_ATS][2][1].m_strIP, QStringLiteral("2001:db8::2"));
+    EXPECT_EQ(cfg.SaveBytes(), golden.bytes);
+    EXPECT_EQ(cfg.m_dwCheck, 1507u);
 }
 
 TEST(CfgFile, ForeignFileIsKnownByItsFirst20Bytes)

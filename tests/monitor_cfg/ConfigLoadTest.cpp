@@ -151,6 +151,19 @@ TEST_F(ConfigFolder, GoodFileIsLoadedAsItIs)
     EXPECT_EQ(readFile(paths.path), small);
 }
 
+TEST_F(ConfigFolder, FileWhoseChecksumIsOffIsLoadedAndKept)
+{
+    QByteArray small = BuildSmallFile().bytes;
+    small[8] = char(small[8] ^ 0x5A);
+    writeFile(paths.path, small);
+    const ConfigLoadResult result = LoadConfiguration(cfg, paths, texts);
+    EXPECT_TRUE(result.ok);
+    EXPECT_TRUE(result.notices.isEmpty());
+    EXPECT_EQ(cfg.m_arrDevices[COLSET_ATS][2].size(), 2);
+    EXPECT_EQ(readFile(paths.path), small);
+    EXPECT_FALSE(QFileInfo::exists(BackupPath(paths)));
+}
+
 TEST_F(ConfigFolder, OtherKeyBeepsAndIsReplaced)
 {
     QByteArray foreign = BuildSmallFile().bytes;

@@ -8,6 +8,13 @@
 #include "tests/harness/NetNamespace.h"
 #include "tests/harness/TftpServer.h"
 
+#include <QSocketNotifier>
+#include <QTimer>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 namespace {
 
 class GridPeer : public GridFixture
@@ -201,9 +208,10 @@ TEST_F(GridPeer, AnswersOfNoUseShowNoReading)
     EXPECT_TRUE(boxes->texts().isEmpty());
 }
 
-// Every grid kind: once its device stops answering, a cycle without an
-// answer leaves each reading cell without a reading (the next cycle's start
-// shows it), and the readings come back with the answers.
+// Every grid kind: once its device stops answering, its requests are
+// awaited for one more cycle; two cycles without an answer leave each
+// reading cell without a reading, and the readings come back with the
+// answers.
 TEST_F(GridPeer, ASilentDeviceShowsNoReadingsUntilItAnswersAgain)
 {
     const struct
@@ -268,10 +276,15 @@ TEST_F(GridPeer, ASilentDeviceShowsNoReadingsUntilItAnswersAgain)
         EXPECT_TRUE(harness::pumpUntil(allAnswered, std::chrono::seconds(8)));
         expectCells(view, 0, {k.sample});
         answer(false);
-        grid.PollOnce(); // asks, and hears nothing
-        EXPECT_FALSE(noReadings().isEmpty()) << "readings went before a cycle without answers";
-        harness::pumpUntil([&] { return !grid.IsSending(); }, std::chrono::seconds(5));
-        grid.PollOnce(); // its start finds the last cycle unanswered
+        const auto silentCycle = [&] {
+            grid.PollOnce();
+            harness::pumpUntil([&] { return !grid.IsSending(); }, std::chrono::seconds(5));
+        };
+        silentCycle(); // asks, and hears nothing
+        silentCycle(); // the request before is still awaited
+        EXPECT_EQ(grid.GetItemText(0, grid.FindColumn(k.sample.type)), k.sample.text)
+            << "the reading went while its request was awaited";
+        grid.PollOnce(); // its start finds two cycles unanswered
         EXPECT_TRUE(noReadings().isEmpty()) << qPrintable(noReadings().join(u' '));
         screenshot(view->GetWidget(), QStringLiteral("mgrid-silent-") + QString::fromLatin1(k.name));
 
@@ -281,6 +294,119 @@ TEST_F(GridPeer, ASilentDeviceShowsNoReadingsUntilItAnswersAgain)
         EXPECT_TRUE(boxes->texts().isEmpty());
         view->DestroyWindow();
     }
+}
+
+// A slow link in front of a device: its requests reach the device at once,
+// its answers come back `delay` later.
+class SlowLink
+{
+public:
+    SlowLink(const char *address, const char *device)
+    {
+        m_front = bound(address, 161);
+        m_back = bound("127.0.0.1", 0);
+        m_device = endpoint(device, 161);
+        m_frontReady = std::make_unique<QSocketNotifier>(m_front, QSocketNotifier::Read);
+        QObject::connect(m_frontReady.get(), &QSocketNotifier::activated, [this] {
+            socklen_t size = sizeof m_client;
+            const QByteArray request = receive(m_front, reinterpret_cast<sockaddr *>(&m_client), &size);
+            ::sendto(m_back, request.constData(), size_t(request.size()), 0,
+                     reinterpret_cast<const sockaddr *>(&m_device), sizeof m_device);
+        });
+        m_backReady = std::make_unique<QSocketNotifier>(m_back, QSocketNotifier::Read);
+        QObject::connect(m_backReady.get(), &QSocketNotifier::activated, [this] {
+            const QByteArray answer = receive(m_back, nullptr, nullptr);
+            const sockaddr_in client = m_client;
+            QTimer::singleShot(delay, m_backReady.get(), [this, answer, client] {
+                ::sendto(m_front, answer.constData(), size_t(answer.size()), 0,
+                         reinterpret_cast<const sockaddr *>(&client), sizeof client);
+            });
+        });
+    }
+    ~SlowLink()
+    {
+        m_frontReady.reset();
+        m_backReady.reset();
+        ::close(m_front);
+        ::close(m_back);
+    }
+
+    std::chrono::milliseconds delay {0};
+
+private:
+    static sockaddr_in endpoint(const char *address, uint16_t port)
+    {
+        sockaddr_in a {};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(port);
+        ::inet_pton(AF_INET, address, &a.sin_addr);
+        return a;
+    }
+    static int bound(const char *address, uint16_t port)
+    {
+        const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+        const sockaddr_in a = endpoint(address, port);
+        EXPECT_EQ(::bind(fd, reinterpret_cast<const sockaddr *>(&a), sizeof a), 0) << address;
+        return fd;
+    }
+    static QByteArray receive(int fd, sockaddr *from, socklen_t *size)
+    {
+        QByteArray bytes(65536, Qt::Uninitialized);
+        const ssize_t n = ::recvfrom(fd, bytes.data(), size_t(bytes.size()), 0, from, size);
+        bytes.resize(n > 0 ? n : 0);
+        return bytes;
+    }
+
+    int m_front = -1;
+    int m_back = -1;
+    sockaddr_in m_device {};
+    sockaddr_in m_client {};
+    std::unique_ptr<QSocketNotifier> m_frontReady, m_backReady;
+};
+
+// A device whose answers slow down: they come 2.5 s after the request, then
+// 3.9 s, longer than the 3-second period, so one cycle passes without an
+// answer as the delay grows. The cells keep their readings all along; once
+// the device is gone, they show none.
+TEST_F(GridPeer, AnswersLaterThanThePeriodKeepTheReadings)
+{
+    harness::SimulatedDevice device("127.0.0.2", kindtables::Ats());
+    SlowLink link("127.0.0.4", "127.0.0.2");
+    link.delay = std::chrono::milliseconds(2500);
+
+    CViewATS *view = makeView<CViewATS>();
+    view->AddDevice(record("Rack", "ATS", "127.0.0.4", 0x21080117));
+    CListCtrlMib &grid = view->Grid();
+    const auto shown = [&](bool reading) {
+        QStringList cells;
+        for (int column = 3; column < grid.GetColumnCount(); ++column) {
+            const CColumnData &c = grid.Columns()[column];
+            const QString text = LookOfCell(view->Kind(), c, *grid.ItemDataOf(0), grid.Devices()[0]).text.trimmed();
+            if (IsReadingColumn(c.m_iColType) && (text != "N/A" && text != "NA" && !text.isEmpty()) == reading)
+                cells << QStringLiteral("%1=%2").arg(c.m_iColType).arg(text);
+        }
+        return cells;
+    };
+    view->StartPolling();
+    ASSERT_TRUE(harness::pumpUntil([&] { return shown(false).isEmpty(); }, std::chrono::seconds(12)))
+        << qPrintable(shown(false).join(u' '));
+
+    link.delay = std::chrono::milliseconds(3900);
+    QStringList blanked; // the first cells seen without a reading
+    harness::pumpUntil(
+        [&] {
+            if (blanked.isEmpty())
+                blanked = shown(false);
+            return false;
+        },
+        std::chrono::seconds(13));
+    EXPECT_TRUE(blanked.isEmpty()) << qPrintable(blanked.join(u' '));
+    screenshot(view->GetWidget(), QStringLiteral("mgrid-slow-ats"));
+
+    device.stop();
+    EXPECT_TRUE(harness::pumpUntil([&] { return shown(true).isEmpty(); }, std::chrono::seconds(16)))
+        << qPrintable(shown(true).join(u' '));
+    view->StopPolling();
 }
 
 } // namespace

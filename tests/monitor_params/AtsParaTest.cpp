@@ -4,6 +4,7 @@
 #include "tests/support/DialogDriver.h"
 
 #include <QApplication>
+#include <QStyleHints>
 #include <QLineEdit>
 #include <QTest>
 
@@ -109,6 +110,35 @@ TEST_F(AtsPara, TypingPastTheMaximumLeavesTheMaximum)
     EXPECT_EQ(result, IDOK);
     EXPECT_DOUBLE_EQ(doc.GetColumn(304, COLSET_ATS)->m_dAboveCritical, 999.0);
     EXPECT_DOUBLE_EQ(doc.GetColumn(304, COLSET_ATS)->m_dAboveWarning, 55.0);
+}
+
+// The clamped maximum stands selected: after a pause, a number typed over it
+// replaces it at once, whether the person's own typing or the file's level
+// was clamped.
+TEST_F(AtsPara, ANumberTypedOverTheClampedMaximumReplacesIt)
+{
+    setLevels(COLSET_ATS, 310, 1, 1500.0, 60.0, 0, 60.0, 80.0);
+    CDlgATSPara dialog(nullptr, doc, cfgPath);
+    const INT_PTR result = dialogdriver::runModal(dialog, [](dialogdriver::DialogDriver &d) {
+        const int pause = QGuiApplication::styleHints()->keyboardInputInterval() + 200;
+        auto *opened = d.control(IDC_ABOVE_CRITICAL_8)->findChild<QLineEdit *>();
+        ASSERT_TRUE(opened);
+        EXPECT_EQ(opened->selectedText(), QStringLiteral("999.0"));
+        QTest::qWait(pause);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("42"));
+        EXPECT_EQ(d.text(IDC_ABOVE_CRITICAL_8), QStringLiteral("42"));
+
+        d.setText(IDC_ABOVE_CRITICAL_2, QStringLiteral("1234"));
+        ASSERT_EQ(d.text(IDC_ABOVE_CRITICAL_2), QStringLiteral("999.0"));
+        QTest::qWait(pause);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("250"));
+        EXPECT_EQ(d.text(IDC_ABOVE_CRITICAL_2), QStringLiteral("250"));
+        d.screenshot(QStringLiteral("thresh-ats-typed-over-maximum"));
+        d.click(IDC_APPLY);
+    });
+    EXPECT_EQ(result, IDOK);
+    EXPECT_DOUBLE_EQ(doc.GetColumn(310, COLSET_ATS)->m_dAboveCritical, 42.0);
+    EXPECT_DOUBLE_EQ(doc.GetColumn(304, COLSET_ATS)->m_dAboveCritical, 250.0);
 }
 
 TEST_F(AtsPara, ApplyWritesTheColumnsTellsThePageThenSaves)
