@@ -146,22 +146,36 @@ void traceSendFailure(int error)
 // ------------------------------------------------------------ exchange
 
 // One request's socket aimed at a device's port 161.
+// A socket opened with the address-reuse option and kept for several
+// requests; null until the first opens it.
+using KeptSocket = std::unique_ptr<UdpSocket>;
+
 struct Exchange
 {
-    UdpSocket socket;
+    std::unique_ptr<UdpSocket> own;
+    UdpSocket *socket = nullptr;
     QString peer;   // the device's address text, for traces
     sockaddr_storage device{};
     socklen_t deviceLength = 0;
     std::array<uint8_t, kReceiveSize + 1> received{};
 
-    // Opens the socket. A text that is no address of the family gives
-    // BadAddress, checked after the socket options as the requests do.
-    Fault Open(const QString &address, int family)
+    // Opens the socket, or takes `kept` once it is open. A text that is no
+    // address of the family gives BadAddress, checked after the socket
+    // options as the requests do.
+    Fault Open(const QString &address, int family, KeptSocket *kept = nullptr)
     {
-        if (!socket.Open(family))
-            return Fault::OpenSocket;
-        if (!socket.SetReuseAddress())
-            return Fault::Option;
+        if (kept && *kept) {
+            socket = kept->get();
+        } else {
+            own = std::make_unique<UdpSocket>();
+            socket = own.get();
+            if (!socket->Open(family))
+                return Fault::OpenSocket;
+            if (!socket->SetReuseAddress())
+                return Fault::Option;
+            if (kept)
+                *kept = std::move(own);
+        }
         if (!UdpSocket::ParseAddress(address, family, kSnmpPort, device, deviceLength))
             return Fault::BadAddress;
         peer = address;
@@ -171,14 +185,14 @@ struct Exchange
     int Send(const uint8_t *data, int length)
     {
         TraceSnmpPacket("to", peer, data, size_t(length));
-        return socket.SendTo(data, size_t(length), device, deviceLength);
+        return socket->SendTo(data, size_t(length), device, deviceLength);
     }
 
     // The size of the next reply of the device within `ms`, in `received`;
     // -1 when none came or it is under `minimumSize`.
     int ReceiveBytes(int ms, int minimumSize)
     {
-        const int n = socket.ReceiveFrom(received.data(), kReceiveSize, ms, device, true);
+        const int n = socket->ReceiveFrom(received.data(), kReceiveSize, ms, device, true);
         if (n < 0)
             return -1;
         TraceSnmpPacket("from", peer, received.data(), size_t(n));
@@ -256,10 +270,15 @@ bool asking(const Row &row) { return row.state == RowState::Waiting && row.unans
 
 } // namespace
 
-// GETs of one column's rows 1 to 8 for one community and version, built on
-// first use: every device of a cycle with the same settings sends the same.
+// What the table checks of a cycle share: one socket of each family, and
+// the GETs of one column's rows 1 to 8 for one community and version, built
+// on first use: every device of a cycle with the same settings sends the
+// same. Answers are taken only from the device asked, so one that comes
+// late from an earlier device is passed over.
 struct TableRequests
 {
+    KeptSocket ipv4, ipv6;
+
     struct Column
     {
         const Oid *oid;
@@ -367,8 +386,9 @@ bool askRows(Exchange &exchange, Rows &rows, const Oid &column, const QString &c
 int checkTable(const QString &address, const QString &community, const QString &modelCode, int versionKind,
                const QString &local, TableRequests &requests, int32_t &outRow, Fault &fault)
 {
+    const int family = mapFamily();
     Exchange exchange;
-    fault = exchange.Open(address, mapFamily());
+    fault = exchange.Open(address, family, family == AF_INET ? &requests.ipv4 : &requests.ipv6);
     if (fault != Fault::None)
         return 0;
     const ReceiverColumns columns = classColumns(modelCode);
