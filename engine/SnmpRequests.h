@@ -1,8 +1,9 @@
 #pragma once
 // The console's own SNMPv1/v2c requests to a device's port 161. Each call
 // blocks its caller, holds the SNMP request lock for its whole run and opens
-// and closes its own socket. The family is the open map's (g_nIpMode); the
-// storage reads always talk IPv4.
+// and closes its own socket (a TrapTableCheck keeps one for all its checks).
+// The family is the open map's (g_nIpMode); the storage reads always talk
+// IPv4.
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -27,9 +28,9 @@ int IsOnTrapRecvTable(const QString &address, const QString &readCommunity, cons
 struct TableRequests;
 
 // Table checks of many devices in a row, as the poller makes them in a
-// cycle: the requests are built once for every device with the same
-// community, version and table columns, and this computer's address toward
-// the device is the caller's.
+// cycle: one socket of each family serves them all, the requests are built
+// once for every device with the same community, version and table columns,
+// and this computer's address toward the device is the caller's.
 class TrapTableCheck
 {
 public:
