@@ -78,8 +78,9 @@ void Poller::Start()
 }
 
 // What the table checks of one cycle share: this computer's addresses, read
-// when the first device is checked, and the requests. Made anew each cycle
-// that checks, so a changed address of this computer shows at the next check.
+// when the first device is checked, and the requests with their sockets.
+// Made anew each cycle that checks, so a changed address of this computer
+// shows at the next check.
 struct Poller::TableChecks
 {
     LocalAddressBook addresses;
