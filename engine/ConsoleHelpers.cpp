@@ -6,7 +6,6 @@
 #include "platform/core/AddressText.h"
 #include "platform/core/LocalAddresses.h"
 #include "platform/core/MessageBoxService.h"
-#include "platform/core/RouteSource.h"
 
 #include <algorithm>
 
@@ -77,12 +76,24 @@ BOOL CollectLocalAddresses(QString &address)
 
 QString LocalAddressToward(const QString &device)
 {
+    return LocalAddressBook().toward(device);
+}
+
+LocalAddressBook::LocalAddressBook()
+{
+    for (const platform::InterfaceAddress &entry : platform::interfaceAddresses())
+        if (entry.up && !entry.loopbackInterface)
+            m_interfaceAddresses.push_back(entry.address);
+}
+
+QString LocalAddressBook::toward(const QString &device)
+{
     // With two networks, only the address on the device's own network is
     // one that its traps can reach.
-    if (const std::optional<QString> source = platform::sourceAddressToward(device)) {
-        for (const platform::InterfaceAddress &entry : platform::interfaceAddresses())
-            if (entry.up && !entry.loopbackInterface && entry.address == *source)
-                return *source;
+    if (const std::optional<QString> source = m_routes.sourceToward(device)) {
+        if (std::find(m_interfaceAddresses.cbegin(), m_interfaceAddresses.cend(), *source)
+            != m_interfaceAddresses.cend())
+            return *source;
     }
     platform::CAutoCriticalSection lock(&g_csSnmp);
     return g_strLocalAddress;

@@ -1,8 +1,10 @@
 #pragma once
 // Small helpers every part of the console uses.
+#include "platform/core/RouteSource.h"
 #include "platform/core/WinTypes.h"
 
 #include <QString>
+#include <vector>
 
 // A NUL-terminated copy of the first 63 characters of `text` in one buffer
 // shared by all callers, valid until the next call. User-interface thread only.
@@ -26,6 +28,20 @@ BOOL CollectLocalAddresses(QString &address);
 // reached inside this computer (a loopback address). Takes the SNMP request
 // lock.
 QString LocalAddressToward(const QString &device);
+
+// LocalAddressToward for many devices: the interfaces are read once, when
+// the book is made, and one socket serves every route lookup. The poller
+// makes one for each cycle that asks the devices' trap receiver tables.
+class LocalAddressBook
+{
+public:
+    LocalAddressBook();
+    QString toward(const QString &device);
+
+private:
+    std::vector<QString> m_interfaceAddresses;   // of up interfaces other than loopback
+    platform::RouteSource m_routes;
+};
 
 // Whether both texts parse as IPv6 addresses with the same 16 bytes.
 BOOL CompareIPv6Address(const QString &a, const QString &b);

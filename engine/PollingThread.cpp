@@ -77,15 +77,26 @@ void Poller::Start()
     m_cycle = 1;
 }
 
+// What the table checks of one cycle share: this computer's addresses, read
+// when the first device is checked, and the requests with their sockets.
+// Made anew each cycle that checks, so a changed address of this computer
+// shows at the next check.
+struct Poller::TableChecks
+{
+    LocalAddressBook addresses;
+    TrapTableCheck tables;
+};
+
 void Poller::RunCycle()
 {
     queryNodes();
     // Only this thread changes the list, and only in queryNodes.
     const QList<IpStatus> watched = m_document->m_ipStatusList;
+    std::optional<TableChecks> checks;
     for (const IpStatus &device : watched) {
         if (stopping())
             return;
-        watchDevice(device);
+        watchDevice(device, checks);
     }
     if (pause(kPauseAfterCycle))
         ++m_cycle;
@@ -141,7 +152,7 @@ void Poller::queryNodes()
     KeepFirstRecordOfEachAddress(watched);
 }
 
-void Poller::watchDevice(const IpStatus &device)
+void Poller::watchDevice(const IpStatus &device, std::optional<TableChecks> &checks)
 {
     if (!pause(kPauseBeforeDevice))
         return;
@@ -158,8 +169,11 @@ void Poller::watchDevice(const IpStatus &device)
             updateFirmware(device, answer.m_product->m_strFirmware);
     }
     if (device.m_product->m_strModel != kModelWithoutTable && m_cycle % kTableCheckEvery == 0
-        && GetLinkStateFromTrapLog(device.m_strIP) != kStateLost)
-        checkTrapTable(device);
+        && GetLinkStateFromTrapLog(device.m_strIP) != kStateLost) {
+        if (!checks)
+            checks.emplace();
+        checkTrapTable(device, *checks);
+    }
 }
 
 void Poller::updateFirmware(const IpStatus &device, const QString &firmware)
@@ -186,25 +200,28 @@ void Poller::updateFirmware(const IpStatus &device, const QString &firmware)
     platform::PostMessage(g_hMainFrame, WM_DEVICE_INFO_CHANGED, 0, 0);
 }
 
-void Poller::checkTrapTable(const IpStatus &device)
+void Poller::checkTrapTable(const IpStatus &device, TableChecks &checks)
 {
-    const bool tableLost = GetTrapTableStateFromTrapLog(device.m_strIP) == kStateLost;
-    const QString local = LocalAddressToward(device.m_strIP);
-    const QString lostText = LoadLangString(IDS_TABLE_LOSE) + local + LoadLangString(IDS_TABLE_SUFFIX);
-    const QString restoredText = LoadLangString(IDS_TABLE_RECOVER) + local + LoadLangString(IDS_TABLE_SUFFIX);
-
     const uint32_t version = device.m_access->m_nSnmpVersion;
+    if (version != 1 && version != 2 && version != 3)
+        return;
+    const bool tableLost = GetTrapTableStateFromTrapLog(device.m_strIP) == kStateLost;
+    const QString local = checks.addresses.toward(device.m_strIP);
+    // Made only for the rare event: most devices stay as they were.
+    const auto lostText = [&] { return LoadLangString(IDS_TABLE_LOSE) + local + LoadLangString(IDS_TABLE_SUFFIX); };
+    const auto restoredText = [&] {
+        return LoadLangString(IDS_TABLE_RECOVER) + local + LoadLangString(IDS_TABLE_SUFFIX);
+    };
+
     if (version == 1 || version == 2) {
-        const bool onTable = IsOnTrapRecvTable(device.m_strIP, device.m_access->m_strReadCommunity,
-                                               device.m_product->m_strModel, int(version)) != 0;
+        const bool onTable = checks.tables.IsOnTrapRecvTable(device.m_strIP, device.m_access->m_strReadCommunity,
+                                                             device.m_product->m_strModel, int(version), local) != 0;
         if (!onTable && !tableLost)
-            writeEvent(device, kSeverityCFail, kKindLost, kCodeTrapTable, lostText);
+            writeEvent(device, kSeverityCFail, kKindLost, kCodeTrapTable, lostText());
         else if (onTable && tableLost)
-            writeEvent(device, kSeverityNormal, kKindRegained, kCodeTrapTable, restoredText);
+            writeEvent(device, kSeverityNormal, kKindRegained, kCodeTrapTable, restoredText());
         return;
     }
-    if (version != 3)
-        return;
 
     const SnmpV3Block block = SnmpV3BlockOf(*device.m_access);
     const QString address = device.m_strIP;
@@ -214,7 +231,7 @@ void Poller::checkTrapTable(const IpStatus &device)
     const int result = m_library.isOnTable(&block, &deviceText, &localText, modelClass);
     if (result == 1) {
         if (tableLost)
-            writeEvent(device, kSeverityNormal, kKindRegained, kCodeTrapTable, restoredText);
+            writeEvent(device, kSeverityNormal, kKindRegained, kCodeTrapTable, restoredText());
         return;
     }
     if (tableLost)
@@ -230,7 +247,7 @@ void Poller::checkTrapTable(const IpStatus &device)
     if (!pause(kPauseBeforeAskingAgain))
         return;
     if (m_library.isOnTable(&block, &deviceText, &localText, modelClass) != 1)
-        writeEvent(device, kSeverityCFail, kKindLost, kCodeTrapTable, lostText);
+        writeEvent(device, kSeverityCFail, kKindLost, kCodeTrapTable, lostText());
 }
 
 void Poller::writeEvent(const IpStatus &device, uint8_t severity, uint8_t eventKind, int32_t eventCode,

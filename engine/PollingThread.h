@@ -11,6 +11,7 @@
 #include "platform/snmplib/SnmpDll.h"
 
 #include <QString>
+#include <optional>
 
 class OrbaMap;
 
@@ -39,10 +40,10 @@ public:
 
 private:
     void queryNodes();
-    void watchDevice(const IpStatus &device);
+    struct TableChecks;
+    void watchDevice(const IpStatus &device, std::optional<TableChecks> &checks);
     void updateFirmware(const IpStatus &device, const QString &firmware);
-    void checkTrapTable(const IpStatus &device);
-    bool isOnTableV3(const IpStatus &device);
+    void checkTrapTable(const IpStatus &device, TableChecks &checks);
     void writeEvent(const IpStatus &device, uint8_t severity, uint8_t eventKind, int32_t eventCode,
                     const QString &message);
     void post(const QString &address, int eventKind);

@@ -9,15 +9,16 @@
 #include "engine/SnmpPacketTrace.h"
 #include "engine/SnmpRequestPdus.h"
 #include "engine/UdpSocket.h"
+#include "platform/core/AnsiCodePage.h"
 #include "platform/core/MessageBoxService.h"
 #include "platform/core/Trace.h"
 
 #include <QStringList>
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <array>
 #include <cstring>
-#include <functional>
 
 namespace {
 
@@ -145,22 +146,36 @@ void traceSendFailure(int error)
 // ------------------------------------------------------------ exchange
 
 // One request's socket aimed at a device's port 161.
+// A socket opened with the address-reuse option and kept for several
+// requests; null until the first opens it.
+using KeptSocket = std::unique_ptr<UdpSocket>;
+
 struct Exchange
 {
-    UdpSocket socket;
+    std::unique_ptr<UdpSocket> own;
+    UdpSocket *socket = nullptr;
     QString peer;   // the device's address text, for traces
     sockaddr_storage device{};
     socklen_t deviceLength = 0;
     std::array<uint8_t, kReceiveSize + 1> received{};
 
-    // Opens the socket. A text that is no address of the family gives
-    // BadAddress, checked after the socket options as the requests do.
-    Fault Open(const QString &address, int family)
+    // Opens the socket, or takes `kept` once it is open. A text that is no
+    // address of the family gives BadAddress, checked after the socket
+    // options as the requests do.
+    Fault Open(const QString &address, int family, KeptSocket *kept = nullptr)
     {
-        if (!socket.Open(family))
-            return Fault::OpenSocket;
-        if (!socket.SetReuseAddress())
-            return Fault::Option;
+        if (kept && *kept) {
+            socket = kept->get();
+        } else {
+            own = std::make_unique<UdpSocket>();
+            socket = own.get();
+            if (!socket->Open(family))
+                return Fault::OpenSocket;
+            if (!socket->SetReuseAddress())
+                return Fault::Option;
+            if (kept)
+                *kept = std::move(own);
+        }
         if (!UdpSocket::ParseAddress(address, family, kSnmpPort, device, deviceLength))
             return Fault::BadAddress;
         peer = address;
@@ -170,14 +185,14 @@ struct Exchange
     int Send(const uint8_t *data, int length)
     {
         TraceSnmpPacket("to", peer, data, size_t(length));
-        return socket.SendTo(data, size_t(length), device, deviceLength);
+        return socket->SendTo(data, size_t(length), device, deviceLength);
     }
 
     // The size of the next reply of the device within `ms`, in `received`;
     // -1 when none came or it is under `minimumSize`.
     int ReceiveBytes(int ms, int minimumSize)
     {
-        const int n = socket.ReceiveFrom(received.data(), kReceiveSize, ms, device, true);
+        const int n = socket->ReceiveFrom(received.data(), kReceiveSize, ms, device, true);
         if (n < 0)
             return -1;
         TraceSnmpPacket("from", peer, received.data(), size_t(n));
@@ -253,15 +268,61 @@ using Rows = std::array<Row, 9>;   // rows 1 to 8; [0] unused
 
 bool asking(const Row &row) { return row.state == RowState::Waiting && row.unanswered < 2; }
 
-// Records one answer of a row; true when the row is a hit.
-using RecordAnswer = std::function<bool(int row, const SnmpMessage &reply, const SnmpVarbind &value)>;
+} // namespace
+
+// What the table checks of a cycle share: one socket of each family, and
+// the GETs of one column's rows 1 to 8 for one community and version, built
+// on first use: every device of a cycle with the same settings sends the
+// same. Answers are taken only from the device asked, so one that comes
+// late from an earlier device is passed over.
+struct TableRequests
+{
+    KeptSocket ipv4, ipv6;
+
+    struct Column
+    {
+        const Oid *oid;
+        QString community;
+        int versionKind;
+        std::array<std::vector<uint8_t>, 9> rows;   // [0] unused; empty until built
+    };
+    std::vector<Column> columns;
+
+    const std::vector<uint8_t> &request(const Oid &oid, const QString &community, int versionKind, int row)
+    {
+        auto column = std::find_if(columns.begin(), columns.end(), [&](const Column &c) {
+            return c.oid == &oid && c.versionKind == versionKind && c.community == community;
+        });
+        if (column == columns.end())
+            column = columns.insert(columns.end(), Column{&oid, community, versionKind, {}});
+        std::vector<uint8_t> &built = column->rows[size_t(row)];
+        if (built.empty()) {
+            std::array<uint8_t, 128> buffer{};
+            const int length = BuildSnmpGetPdu(buffer, community, oid.view(), uint8_t(row), versionKind);
+            // A request that cannot be built is never sent; the marker keeps
+            // it from being built again.
+            built.assign(buffer.begin(), buffer.begin() + std::max(length, 0));
+            if (built.empty())
+                built.push_back(0);
+        }
+        return built;
+    }
+};
+
+namespace {
 
 // Asks `column` of the waiting rows, each at most twice, until every row has
 // answered or no answer comes and a hit is known. True when a hit was found.
+// `record` takes one answer of a row and says whether the row is a hit.
+template <typename RecordAnswer>
 bool askRows(Exchange &exchange, Rows &rows, const Oid &column, const QString &community, int versionKind,
-             const RecordAnswer &record)
+             TableRequests &requests, const RecordAnswer &record)
 {
     const int64_t expectedVersion = versionKind - 1;
+    // The name every answer must carry, but for its last arc, the row.
+    const QByteArray asked = QByteArray(1, char(0x2B))
+                             + QByteArray(reinterpret_cast<const char *>(column.table.data()),
+                                          qsizetype(column.table.size()));
     bool hit = false;
     const auto everyRowDone = [&] {
         for (int r = 1; r <= 8; ++r)
@@ -275,16 +336,15 @@ bool askRows(Exchange &exchange, Rows &rows, const Oid &column, const QString &c
             if (!asking(rows[r]))
                 continue;
             any = true;
-            std::array<uint8_t, 128> request{};
-            const int length = BuildSnmpGetPdu(request, community, column.view(), uint8_t(r), versionKind);
-            if (length > 0)
-                exchange.Send(request.data(), length);
+            const std::vector<uint8_t> &request = requests.request(column, community, versionKind, r);
+            if (request.size() > 1)
+                exchange.Send(request.data(), int(request.size()));
         }
         if (!any)
             return false;
         for (;;) {
-            const auto reply = exchange.Receive(kTableWaitMs);
-            if (!reply) {
+            const int n = exchange.ReceiveBytes(kTableWaitMs, 0);
+            if (n < 0) {
                 if (hit)
                     return true;
                 for (Row &row : rows)
@@ -292,24 +352,27 @@ bool askRows(Exchange &exchange, Rows &rows, const Oid &column, const QString &c
                         ++row.unanswered;
                 break;
             }
+            // Read where it lies: every device of a cycle answers for 8 rows
+            // or more.
+            SnmpMessageView reply;
+            if (!ReadSnmpMessage(exchange.received.data(), size_t(n), reply))
+                continue;
             // The answer must be a reply of the asked version naming the
             // asked column of a row 1 to 8.
-            if (reply->pduTag != SNMP_PDU_RESPONSE || reply->version != expectedVersion || reply->varbinds.empty())
+            if (reply.pduTag != SNMP_PDU_RESPONSE || reply.version != expectedVersion || reply.varbindCount == 0)
                 continue;
-            const QByteArray &name = reply->varbinds[0].name;
-            const QByteArray asked = QByteArray(1, char(0x2B))
-                                     + QByteArray(reinterpret_cast<const char *>(column.table.data()),
-                                                  qsizetype(column.table.size()));
-            if (name.size() != asked.size() + 1 || !name.startsWith(asked))
+            const SnmpBytes name = reply.leading[0].name;
+            if (name.size() != size_t(asked.size()) + 1
+                || std::memcmp(name.data(), asked.constData(), size_t(asked.size())) != 0)
                 continue;
-            const int r = uint8_t(name.back());
+            const int r = name.back();
             if (r < 1 || r > 8)
                 continue;
             if (rows[r].state != RowState::LeftOut) {
                 rows[r].state = RowState::Answered;
                 // An error reply or a missing row is an answer that holds nothing.
-                if (reply->errorStatus == 0 && !IsSnmpNoValue(reply->varbinds[0].valueTag)
-                    && record(r, *reply, reply->varbinds[0])) {
+                if (reply.errorStatus == 0 && !IsSnmpNoValue(reply.leading[0].valueTag)
+                    && record(r, reply.leading[0])) {
                     rows[r].state = RowState::Matched;
                     hit = true;
                 }
@@ -321,14 +384,14 @@ bool askRows(Exchange &exchange, Rows &rows, const Oid &column, const QString &c
 }
 
 int checkTable(const QString &address, const QString &community, const QString &modelCode, int versionKind,
-               int32_t &outRow, Fault &fault)
+               const QString &local, TableRequests &requests, int32_t &outRow, Fault &fault)
 {
+    const int family = mapFamily();
     Exchange exchange;
-    fault = exchange.Open(address, mapFamily());
+    fault = exchange.Open(address, family, family == AF_INET ? &requests.ipv4 : &requests.ipv6);
     if (fault != Fault::None)
         return 0;
     const ReceiverColumns columns = classColumns(modelCode);
-    const QString local = LocalAddressToward(address);
     in_addr localV4{};
     const bool localIsV4 = inet_pton(AF_INET, local.toLatin1().constData(), &localV4) == 1;
 
@@ -337,18 +400,21 @@ int checkTable(const QString &address, const QString &community, const QString &
         if (outRow == 0)
             outRow = r;
     };
-    const bool matched = askRows(exchange, rows, *columns.address, community, versionKind,
-        [&](int r, const SnmpMessage &, const SnmpVarbind &value) {
+    const bool matched = askRows(exchange, rows, *columns.address, community, versionKind, requests,
+        [&](int r, const SnmpVarbindView &value) {
             if (value.valueTag == BER_IPADDRESS && value.value.size() == 4) {
-                if (localIsV4 && std::memcmp(value.value.constData(), &localV4, 4) == 0) {
+                if (localIsV4 && std::memcmp(value.value.data(), &localV4, 4) == 0) {
                     takeRow(r);
                     return true;
                 }
-                if (value.value == QByteArray(4, '\0'))
+                if (std::all_of(value.value.begin(), value.value.end(), [](uint8_t b) { return b == 0; }))
                     takeRow(r);
                 return false;
             }
-            const QString text = SnmpValueText(value).left(99);
+            const char *bytes = reinterpret_cast<const char *>(value.value.data());
+            const void *nul = value.value.empty() ? nullptr : std::memchr(bytes, 0, value.value.size());
+            const size_t length = nul ? size_t(static_cast<const char *>(nul) - bytes) : value.value.size();
+            const QString text = platform::fromAnsi(bytes, length).left(99);
             if (text == local) {
                 takeRow(r);
                 return true;
@@ -370,9 +436,9 @@ int checkTable(const QString &address, const QString &community, const QString &
 
     for (int r = 1; r <= 8; ++r)
         rows[r] = rows[r].state == RowState::Matched ? Row{} : Row{RowState::LeftOut, 0};
-    return askRows(exchange, rows, *columns.type, community, versionKind,
-                   [](int, const SnmpMessage &, const SnmpVarbind &value) {
-                       return value.valueTag == BER_INTEGER && value.value == QByteArray(1, '\x02');
+    return askRows(exchange, rows, *columns.type, community, versionKind, requests,
+                   [](int, const SnmpVarbindView &value) {
+                       return value.valueTag == BER_INTEGER && value.value.size() == 1 && value.value[0] == 2;
                    })
                ? 1
                : 0;
@@ -485,12 +551,25 @@ QString SnmpGetStorageStatus(const QString &address, const QString &community, i
 int IsOnTrapRecvTable(const QString &address, const QString &readCommunity, const QString &modelCode,
                       int versionKind, int32_t *outRow)
 {
+    TrapTableCheck check;
+    return check.IsOnTrapRecvTable(address, readCommunity, modelCode, versionKind, LocalAddressToward(address),
+                                   outRow);
+}
+
+TrapTableCheck::TrapTableCheck() : m_requests(std::make_unique<TableRequests>()) {}
+
+TrapTableCheck::~TrapTableCheck() = default;
+
+int TrapTableCheck::IsOnTrapRecvTable(const QString &address, const QString &readCommunity,
+                                      const QString &modelCode, int versionKind, const QString &local,
+                                      int32_t *outRow)
+{
     int32_t row = 0;
     Fault fault = Fault::None;
     int result = 0;
     {
         platform::CAutoCriticalSection lock(&g_csSnmp);
-        result = checkTable(address, readCommunity, modelCode, versionKind, row, fault);
+        result = checkTable(address, readCommunity, modelCode, versionKind, local, *m_requests, row, fault);
     }
     if (outRow)
         *outRow = row;

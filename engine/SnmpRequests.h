@@ -1,10 +1,12 @@
 #pragma once
 // The console's own SNMPv1/v2c requests to a device's port 161. Each call
 // blocks its caller, holds the SNMP request lock for its whole run and opens
-// and closes its own socket. The family is the open map's (g_nIpMode); the
-// storage reads always talk IPv4.
+// and closes its own socket (a TrapTableCheck keeps one for all its checks).
+// The family is the open map's (g_nIpMode); the storage reads always talk
+// IPv4.
 #include <QString>
 #include <cstdint>
+#include <memory>
 
 // The device's name (sysName, or the IO 2400's own name object); empty when
 // there is no usable answer within 1 s.
@@ -22,6 +24,27 @@ QString SnmpGetStorageStatus(const QString &address, const QString &community, i
 // is full, 1 to 8 = a free row or this computer's row without type 2.
 int IsOnTrapRecvTable(const QString &address, const QString &readCommunity, const QString &modelCode,
                       int versionKind, int32_t *outRow = nullptr);
+
+struct TableRequests;
+
+// Table checks of many devices in a row, as the poller makes them in a
+// cycle: one socket of each family serves them all, the requests are built
+// once for every device with the same community, version and table columns,
+// and this computer's address toward the device is the caller's.
+class TrapTableCheck
+{
+public:
+    TrapTableCheck();
+    ~TrapTableCheck();
+    TrapTableCheck(const TrapTableCheck &) = delete;
+    TrapTableCheck &operator=(const TrapTableCheck &) = delete;
+
+    int IsOnTrapRecvTable(const QString &address, const QString &readCommunity, const QString &modelCode,
+                          int versionKind, const QString &local, int32_t *outRow = nullptr);
+
+private:
+    std::unique_ptr<TableRequests> m_requests;
+};
 
 // Writes this computer into row `row` (1 to 8) of the device's table; 1 when
 // the device accepted every SET of the registration.

@@ -11,4 +11,23 @@ namespace platform {
 // Nothing when it is no address or there is no route to it.
 std::optional<QString> sourceAddressToward(const QString &address);
 
+// The same lookup for many hosts in a row: one socket of each family serves
+// every lookup, connected anew for each host.
+class RouteSource
+{
+public:
+    RouteSource() = default;
+    RouteSource(const RouteSource &) = delete;
+    RouteSource &operator=(const RouteSource &) = delete;
+    ~RouteSource();
+
+    std::optional<QString> sourceToward(const QString &address);
+
+private:
+    int socketOf(int family);
+
+    int m_ipv4 = -1;
+    int m_ipv6 = -1;
+};
+
 } // namespace platform

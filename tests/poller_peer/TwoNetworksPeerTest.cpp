@@ -89,3 +89,25 @@ TEST_F(TwoNetworks, ThePollerLooksForTheAddressOfTheDevicesNetwork)
         EXPECT_TRUE(events().empty()) << network.device << ": " << qPrintable(events().empty() ? QString() : events()[0].join(u'^'));
     }
 }
+
+// This computer's addresses are read again for every cycle that checks the
+// tables: a new address on the device's network is the one looked for next.
+TEST_F(TwoNetworks, ANewAddressOfThisComputerIsLookedForAtTheNextCheck)
+{
+    const Network &network = kNetworks[0];
+    harness::TftpServer status(harness::TftpServer::Options{network.device, 69, m_links[0]->pid()});
+    status.putFile("sysinfo", statusfile::sysinfo(network.device));
+    const auto snmp = device(0, tableWithRowOne(network.host));
+    m_document.m_nodeList = {mapnodes::polledDevice(QString::fromStdString(network.device), QStringLiteral("ATS"))};
+    Poller poller(&m_document);
+    poller.Start();
+    runCycles(poller, 30);
+    ASSERT_TRUE(events().empty());
+
+    // Removed first: a second address of the subnet would go with it.
+    netns().ip({"addr", "del", network.host + "/24", "dev", m_links[0]->localInterface()});
+    netns().ip({"addr", "add", "192.168.51.3/24", "dev", m_links[0]->localInterface()});
+    runCycles(poller, 60);
+    ASSERT_EQ(events().size(), 1u);
+    EXPECT_EQ(events()[0].value(4), QStringLiteral("Lose 192.168.51.3 on UPS Trap Receiver Table."));
+}
