@@ -326,6 +326,8 @@ constexpr UINT IDS_TLS_NOT_TRUSTED = 61317;
 constexpr UINT IDS_TLS_NAME_MISMATCH = 61318;
 constexpr UINT IDS_TLS_EXPIRED = 61319;
 constexpr UINT IDS_MODEM_PORT_HELD = 61347;         // %1 COM number, %2 process, %3 lock file
+// The default map found at start is no map; for the system log.
+constexpr UINT IDS_DEFAULT_MAP_NOT_A_MAP = 61330;   // "%1 is not a map and was not opened."
 
 // ---- Commands that no menu of resources/menus carries
 
