@@ -13,14 +13,19 @@
 #include "engine/RuntimeFolderLog.h"
 #include "engine/ThreadNamedPipeConsole.h"
 #include "engine/TrapReceiverThread.h"
+#include "engine/UninstallWatchThread.h"
+#include "platform/core/MessageTarget.h"
 #include "platform/core/ProcessStart.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/core/RuntimeFolder.h"
+#include "platform/core/TerminationSignals.h"
 #include "platform/snmplib/SnmpDll.h"
 #include "platform/framework/DocTemplate.h"
 #include "platform/framework/FrameWnd.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QThread>
 
 #include <cerrno>
 #include <cstring>
@@ -64,6 +69,23 @@ Bind bindTrapPort(int family)
     return bound == 0 ? Bind::Bound : Bind::Taken;
 }
 
+// How long a console that is closing may take to give its ports up.
+constexpr int kClosingConsoleWaitMs = 2000;
+constexpr int kClosingConsolePollMs = 20;
+
+// Tries `done` until it holds or the wait is over; its last answer.
+bool waitForClosingConsole(const std::function<bool()> &done)
+{
+    const QDeadlineTimer deadline(kClosingConsoleWaitMs);
+    for (;;) {
+        if (done())
+            return true;
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(kClosingConsolePollMs);
+    }
+}
+
 } // namespace
 
 CMainApp *ConsoleApp()
@@ -86,12 +108,19 @@ CMainApp::~CMainApp() = default;
 
 BOOL CMainApp::InitInstance()
 {
+    // A logout or shutdown must not leave the modem's lock, the close
+    // request's memory or a device monitor behind.
+    m_endSignals = std::make_unique<platform::TerminationSignals>([this](int) { EndOnSignal(); });
     // Texts come from "0404.Dll" or "0804.Dll" beside the program when one is there.
     LoadLanguageLibrary(platform::programFolder());
     static_assert(framework::AFX_IDP_NO_FILE_TO_SAVE == IDS_NO_FILE_TO_SAVE_IN);
     framework::AfxSetStringLoader(&LoadLangString);
     initv3MP_1();
 
+    // A console that the uninstaller has just asked to close holds the trap
+    // port until its trap thread stops: it is no running copy.
+    if (CloseRequestPending())
+        waitForClosingConsole([] { return !CloseRequestPending() && bindTrapPort(AF_INET) == Bind::Bound; });
     // Only one copy may own the trap port; a second one shows the running
     // copy's window instead.
     if (ProbeTrapPort() != 0) {
@@ -102,7 +131,10 @@ BOOL CMainApp::InitInstance()
     // The IPv4 traps are received from now on, so a second copy finds the
     // port taken; what the library forwards waits for the trap receiver.
     // Traps go to whoever holds the forwarding port: never to another program.
-    if (ReserveTrapForwardPort())
+    // A closing console holds it until its process has ended, well after it
+    // gave up the trap port: that is waited for before the port counts as
+    // another program's.
+    if (ReserveTrapForwardPort() || waitForClosingConsole(&ReserveTrapForwardPort))
         DLL_StartTrapThread();
     LogRuntimeFolderRefusal();
 
@@ -122,6 +154,8 @@ BOOL CMainApp::InitInstance()
 
     m_pMainWnd->ShowWindow(framework::SW_SHOW);
     m_hMainWnd = m_pMainWnd->GetSafeHwnd();
+    if (m_endSignalled)
+        m_pMainWnd->PostMessage(WM_UNINSTALL_CLOSE, 0, 0);
 
     // Lives as long as the process, as the link to the device monitor does.
     m_pPipeThread = new CThreadNamedPipe(m_hMainWnd, PIPE_ROLE_SERVER, TheConsolePipeProgram());
@@ -148,6 +182,15 @@ BOOL CMainApp::InitInstance()
     StartDeviceMonitor();
     m_pMainWnd->SetForegroundWindow();
     return TRUE;
+}
+
+void CMainApp::EndOnSignal()
+{
+    if (m_endSignalled)
+        return;
+    m_endSignalled = true;
+    if (m_hMainWnd)
+        platform::PostMessage(m_hMainWnd, WM_UNINSTALL_CLOSE, 0, 0);
 }
 
 int CMainApp::ExitInstance()

@@ -16,6 +16,9 @@ class CView;
 }
 class ShowRequestListener;
 class CThreadNamedPipe;
+namespace platform {
+class TerminationSignals;
+}
 
 class CMainApp : public framework::CWinApp
 {
@@ -49,9 +52,15 @@ public:
     CThreadNamedPipe *m_pPipeThread = nullptr;
 
 private:
+    // SIGTERM or SIGHUP: the console ends as on the uninstaller's request,
+    // once its main window is there to do it.
+    void EndOnSignal();
+
     std::function<framework::CFrameWnd *()> m_newFrame;
     std::function<framework::CView *()> m_newView;
     std::unique_ptr<ShowRequestListener> m_showRequests;
+    std::unique_ptr<platform::TerminationSignals> m_endSignals;
+    bool m_endSignalled = false;
     // Shared with the thread that sees the monitor end, which may outlive this.
     std::shared_ptr<std::atomic<bool>> m_monitorRunning = std::make_shared<std::atomic<bool>>(false);
 };

@@ -21,6 +21,7 @@
 #include "engine/OrbaDocumentLoadMap.h"
 #include "engine/PelwickIds.h"
 #include "engine/PipeCommands.h"
+#include "engine/SystemLog.h"
 #include "engine/ThreadNamedPipe.h"
 #include "engine/TrapLog.h"
 #include "platform/core/MessageBoxService.h"
@@ -134,8 +135,16 @@ LRESULT CMainFrameWnd::NewMap(WPARAM openWhenThere, LPARAM)
     const QString path = platform::programFolder() + QStringLiteral("NewMap.") + mapExtension();
     // At start the default map of the last run is opened, so that its
     // devices are shown, and kept by the next save, rather than lost.
-    if (openWhenThere && OrbaMap::NodeCountOfFile(path) >= 0 && document->OnOpenDocument(path))
-        return 0;
+    if (openWhenThere) {
+        if (OrbaMap::NodeCountOfFile(path) >= 0) {
+            if (document->OnOpenDocument(path))
+                return 0;
+        } else if (QFileInfo::exists(path)) {
+            // No box at start; but its devices are not shown, and the next
+            // save replaces it: the user must be able to find out why.
+            WriteSystemLog(QString(), LoadLangString(IDS_DEFAULT_MAP_NOT_A_MAP).arg(path), kSysLogPageText, 0);
+        }
+    }
     g_strNewMapTitle = QStringLiteral("NewMap");
     document->SetPathName(path);
     platform::PostMessage(m_hTreeWnd, WM_SET_MAP_TITLE, std::make_unique<QString>(g_strNewMapTitle));

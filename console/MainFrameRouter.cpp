@@ -17,6 +17,7 @@
 #include "engine/ThreadNamedPipe.h"
 #include "engine/TrapEventQueue.h"
 #include "engine/TrapSet.h"
+#include "engine/UninstallWatchThread.h"
 #include "platform/core/MessageBoxService.h"
 #include "platform/core/MessagePayload.h"
 #include "platform/core/RegKey.h"
@@ -152,13 +153,20 @@ LRESULT CMainFrameWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 
 LRESULT CMainFrameWnd::OnUninstallClose(WPARAM, LPARAM)
 {
-    // The uninstaller is waiting: no question about the map and no locks,
-    // and no wait for a mail; but the modem's lock file must not outlive us.
+    // The uninstaller's request and a signal may both come: the monitor is
+    // told once.
+    if (m_ending)
+        return 0;
+    m_ending = true;
+    // The uninstaller (or the session's end) is waiting: no question about
+    // the map and no locks, and no wait for a mail; but the modem's lock
+    // file and the close request's memory must not outlive us.
     DLL_StopTrapThread();
     SendCloseToMonitor();
     RemoveTrayIcon();
     if (m_notification)
         m_notification->StopSms();
+    EndUninstallWatch();
     platform::PostQuitMessage(0);
     return 0;
 }

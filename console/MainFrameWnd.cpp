@@ -156,6 +156,7 @@ LRESULT CMainFrameWnd::OnDestroy(WPARAM, LPARAM)
     SendCloseToMonitor();
     RemoveTrayIcon();
     StopNotificationThread();
+    EndUninstallWatch();
     return 0;
 }
 

@@ -126,6 +126,8 @@ private:
     framework::NOTIFYICONDATA m_trayIcon;
     std::unique_ptr<framework::CMenu> m_trayMenu;
     bool m_trayMenuOpen = false;
+    // The program is ending on a request without a question.
+    bool m_ending = false;
     bool m_trapTurnDue = false;
     QPointer<QTimer> m_trapTurn;
     QElapsedTimer m_lastTrapTurn;

@@ -13,8 +13,10 @@ namespace platform {
 class CWinThread;
 }
 
-// The application name and the main window's title.
-inline const QString kAppName = QStringLiteral("Velmora");
+// The application name and the main window's title. A constant, ready
+// before any program-wide object is made: the application object, made with
+// the others, takes it as the caption of its message boxes.
+inline constexpr QLatin1StringView kAppName("Velmora");
 
 // The exit code of a console that could not start; the reason has been
 // shown in a message box.

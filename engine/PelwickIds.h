@@ -345,6 +345,9 @@ constexpr UINT IDS_ENTRY_NO_IPV6 = 61367;            // after the address: "isn'
 constexpr UINT IDS_MAIL_LOGIN_NOT_OFFERED = 61350;  // the server offered no AUTH
 constexpr UINT IDS_MAIL_LOGIN_NOT_GIVEN = 61351;    // the plain kit, which has no login, was used
 
+// The default map found at start is no map; for the system log.
+constexpr UINT IDS_DEFAULT_MAP_NOT_A_MAP = 61330;   // "%1 is not a map and was not opened."
+
 // ---- Commands that no menu of resources/menus carries
 
 constexpr UINT ID_APPEND_TO_MONITOR = 40095;         // the device list's context menu

@@ -7,7 +7,11 @@
 #include "platform/core/CloseRequest.h"
 #include "platform/core/MessageBoxService.h"
 #include "platform/core/MessageTarget.h"
+#include "platform/core/StopSignal.h"
 #include "platform/core/Thread.h"
+
+#include <memory>
+#include <mutex>
 
 using platform::CloseRequestChannel;
 
@@ -16,11 +20,27 @@ namespace {
 constexpr uint32_t PollMilliseconds = 300;
 constexpr size_t MaxRequestChars = 499;
 
-} // namespace
-
-UINT UninstallWatchThread(void *param)
+// One watcher's run, shared by its thread and whoever ends it.
+struct Watch
 {
-    const HWND frame = reinterpret_cast<HWND>(param);
+    HWND frame = 0;
+    platform::StopSignal end;   // asks the thread to leave
+    platform::StopSignal ended; // its memory is gone, or it never had one
+};
+
+std::mutex g_lastMutex;
+std::shared_ptr<Watch> g_last;
+
+// Raises `ended` however the thread leaves.
+struct EndedMark
+{
+    Watch &watch;
+    ~EndedMark() { watch.ended.raise(); }
+};
+
+// 1 after a request, 0 when ended first or when there is no memory.
+UINT watchForRequest(Watch &watch)
+{
     CloseRequestChannel::Status status;
     // Held for as long as the watcher runs, which is the console's whole run
     // unless a request comes: while it lives UnInstall finds a console.
@@ -37,19 +57,64 @@ UINT UninstallWatchThread(void *param)
     // The language library is fixed for the run, so the text is read once.
     const QString request = LoadLangString(IDS_CLOSE_REQUEST);
     for (;;) {
-        platform::Sleep(PollMilliseconds);
+        if (!platform::Sleep(PollMilliseconds, watch.end))
+            return 0;
         const QString text = channel->readText(MaxRequestChars);
         // Empty memory is no request, also when the language library lacks
         // the text: the console must not close itself at start.
         if (!text.isEmpty() && text == request)
-            break;
+            return 1;
     }
-    platform::PostMessage(frame, WM_UNINSTALL_CLOSE, 0, 0);
-    return 1;
+}
+
+} // namespace
+
+UINT UninstallWatchThread(void *param)
+{
+    const std::unique_ptr<std::shared_ptr<Watch>> taken(static_cast<std::shared_ptr<Watch> *>(param));
+    Watch &watch = **taken;
+    UINT result;
+    {
+        const EndedMark mark{watch};
+        result = watchForRequest(watch);
+    }
+    if (result == 1)
+        platform::PostMessage(watch.frame, WM_UNINSTALL_CLOSE, 0, 0);
+    return result;
 }
 
 platform::CWinThread *StartUninstallWatchThread(HWND frame)
 {
-    return platform::AfxBeginThread(UninstallWatchThread, reinterpret_cast<void *>(frame),
+    auto watch = std::make_shared<Watch>();
+    watch->frame = frame;
+    {
+        std::lock_guard lock(g_lastMutex);
+        g_last = watch;
+    }
+    return platform::AfxBeginThread(UninstallWatchThread, new std::shared_ptr<Watch>(std::move(watch)),
                                     platform::THREAD_PRIORITY_LOWEST);
+}
+
+bool EndUninstallWatch(uint32_t milliseconds)
+{
+    std::shared_ptr<Watch> watch;
+    {
+        std::lock_guard lock(g_lastMutex);
+        watch = g_last;
+    }
+    if (!watch)
+        return true;
+    watch->end.raise();
+    // StopSignal::waitFor is false once raised.
+    return !watch->ended.waitFor(milliseconds);
+}
+
+bool CloseRequestPending()
+{
+    CloseRequestChannel::Status status;
+    const std::unique_ptr<CloseRequestChannel> channel = CloseRequestChannel::open(&status);
+    if (!channel || status != CloseRequestChannel::Status::Ok)
+        return false;
+    const QString text = channel->readText(MaxRequestChars);
+    return !text.isEmpty() && text == LoadLangString(IDS_CLOSE_REQUEST);
 }

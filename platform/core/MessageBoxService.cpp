@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <mutex>
 
 namespace platform {
 namespace {
@@ -36,6 +37,18 @@ struct HeldBoxes
     std::vector<HeldBox> boxes;
 };
 thread_local HeldBoxes held;
+
+std::mutex programCaptionMutex;
+QString programCaption;
+
+// Without one, the window system would put the executable's file name there.
+QString captionOf(const QString &caption)
+{
+    if (!caption.isEmpty())
+        return caption;
+    std::lock_guard lock(programCaptionMutex);
+    return programCaption;
+}
 
 } // namespace
 
@@ -72,8 +85,15 @@ int defaultAnswer(UINT style)
     }
 }
 
-int MessageBox(HWND owner, const QString &text, const QString &caption, UINT style)
+void setProgramCaption(const QString &caption)
 {
+    std::lock_guard lock(programCaptionMutex);
+    programCaption = caption;
+}
+
+int MessageBox(HWND owner, const QString &text, const QString &givenCaption, UINT style)
+{
+    const QString caption = captionOf(givenCaption);
     if (held.depth > 0) {
         bool known = false;
         for (const HeldBox &box : held.boxes)

@@ -35,8 +35,12 @@ int defaultAnswer(UINT style);
 // with their default button, instead of modal windows no one can close.
 void RouteBoxesToStandardErrorWhenAsked();
 
-// The AfxMessageBox-style call the programs use.
+// The AfxMessageBox-style call the programs use. A box without a caption of
+// its own is captioned with the program's name.
 int MessageBox(HWND owner, const QString &text, const QString &caption, UINT style);
+
+// The program's name, which its application object gives once it is known.
+void setProgramCaption(const QString &caption);
 
 // For a thread that must hold a lock across calls that may report a fault
 // in a box: while one lives on the thread, its boxes get their default

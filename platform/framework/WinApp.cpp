@@ -42,6 +42,8 @@ void scheduleGrab()
 CWinApp::CWinApp(const QString &appName) : m_pszAppName(appName)
 {
     theApplication = this;
+    if (!appName.isEmpty())
+        platform::setProgramCaption(appName);
     MapCommand(ID_FILE_NEW, [this] { OnFileNew(); });
     MapCommand(ID_FILE_OPEN, [this] { OnFileOpen(); });
 }
@@ -147,6 +149,7 @@ int AfxWinMain(int argc, char **argv)
         return 0;
     if (app->m_pszAppName.isEmpty())
         app->m_pszAppName = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+    platform::setProgramCaption(app->m_pszAppName);
     app->AttachToCurrentThread();
     scheduleGrab();
     int code;

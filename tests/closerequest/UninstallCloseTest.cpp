@@ -194,6 +194,18 @@ TEST_F(UninstallCloseTest, UnInstallClosesARunningConsole)
     EXPECT_TRUE(boxes.taken().isEmpty());
 }
 
+TEST_F(UninstallCloseTest, AConsoleEndingWithoutARequestTakesItsMemoryWithIt)
+{
+    startConsole();
+    EXPECT_TRUE(EndUninstallWatch());
+    EXPECT_FALSE(memoryExists()) << "gone before the call returns";
+    ASSERT_TRUE(watcher->WaitForExit(10000));
+    EXPECT_EQ(watcher->m_nExitCode, 0);
+    delete std::exchange(watcher, nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(frame.closes, 0);
+}
+
 TEST_F(UninstallCloseTest, AnotherUsersObjectUnderTheSharedMemoryNameTakesNothingAway)
 {
     if (getuid() != 0)

@@ -406,7 +406,7 @@ TEST_F(MapViews, BrowseWithoutABrowserSaysSo)
         clickList(listRow("Web"));
         m_list->SendMessage(WM_COMMAND, ID_NODE_BROWSE, 0);
         EXPECT_TRUE(harness::pumpUntil([&] { return !m_boxes.texts.isEmpty(); })) << folder;
-        EXPECT_EQ(m_boxes.texts, QStringList{": No web browser could be started for http://127.0.0.2."}) << folder;
+        EXPECT_EQ(m_boxes.texts, QStringList{"Velmora: No web browser could be started for http://127.0.0.2."}) << folder;
     }
     qputenv("PATH", path);
 }

@@ -10,6 +10,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -18,6 +20,7 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include <sched.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -58,6 +61,10 @@ protected:
             ASSERT_GE(fd, 0) << program;
             programs.emplace_back(fd, std::filesystem::path(program).filename());
         }
+        // The machine's folders come back after the test, for the tests
+        // that run after it in this program.
+        m_machineMounts = ::open("/proc/thread-self/ns/mnt", O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(m_machineMounts, 0);
         std::string whyNot;
         const bool entered = harness::enterPrivateFolders({"/tmp", "/dev/shm"}, whyNot);
         // In the test's own /tmp, made only now.
@@ -79,8 +86,18 @@ protected:
         qputenv("VELMORA_MESSAGE_BOXES", "stderr");
     }
 
+    void TearDown() override
+    {
+        m_folder.reset();
+        if (m_machineMounts >= 0) {
+            EXPECT_EQ(::setns(m_machineMounts, CLONE_NEWNS), 0) << std::strerror(errno);
+            ::close(m_machineMounts);
+        }
+    }
+
     std::string file(const std::string &name) const { return m_folder->file(name); }
 
+    int m_machineMounts = -1;
     std::optional<harness::TempDir> m_folder;
 };
 

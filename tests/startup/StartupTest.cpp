@@ -1,4 +1,5 @@
 // Start-up of the real console in a private network, where port 162 is free.
+#include "platform/core/Registry.h"
 #include "platform/core/ShowRequest.h"
 #include "tests/harness/EventWait.h"
 #include "tests/harness/NetNamespace.h"
@@ -7,7 +8,10 @@
 #include "tests/harness/TempDir.h"
 
 #include <QFile>
+#include <csignal>
 #include <filesystem>
+#include <functional>
+#include <thread>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -149,7 +153,8 @@ TEST_F(StartupTest, SecondCopyShowsThePortMessageAsksTheRunningCopyToShowAndEnds
 
     const harness::CommandResult result = runPelwick(false);
     ASSERT_FALSE(result.timedOut);
-    EXPECT_NE(result.err.find(kPortMessage), std::string::npos) << result.err;
+    // Captioned with the program's name, not the file's.
+    EXPECT_NE(result.err.find("[Velmora] " + kPortMessage), std::string::npos) << result.err;
     EXPECT_NE(result.exitCode, 0);
     EXPECT_TRUE(harness::pumpUntil([&] { return showRequests == 1; }, 5s));
     EXPECT_FALSE(std::filesystem::exists(m_folder.file("quorlane-started")));
@@ -289,4 +294,90 @@ TEST_F(StartupTest, ATakenForwardPortKeepsTheConsoleUntilTheUserHasClosedTheBox)
     options.timeout = 6s;
     const harness::CommandResult result = harness::runCommand({m_program}, options);
     EXPECT_TRUE(result.timedOut) << "ended with " << result.exitCode << ": " << result.err;
+}
+
+TEST_F(StartupTest, AConsoleStartedWhileThePreviousOneClosesStarts)
+{
+    harness::Process first({"first Pelwick", {m_program}, {}, 0});
+    const QString socket = ShowRequestSocketPath(QStringLiteral("Velmora"));
+    first.waitUntil([&] { return QFile::exists(socket); }, "finish its start-up", 20s);
+    first.waitUntil([&] { return harness::portIsBound(harness::Protocol::Udp, "0.0.0.0", 162, 0, first.pid()); },
+                    "receive IPv4 traps", 10s);
+
+    ASSERT_EQ(harness::runCommand({UNINSTALL_PROGRAM}).exitCode, 0);
+    // The closing console is slow to end, as on a loaded machine: it holds
+    // the trap ports half a second longer, while the new one starts.
+    ASSERT_EQ(::kill(first.pid(), SIGSTOP), 0);
+    std::thread resume([pid = first.pid()] {
+        std::this_thread::sleep_for(500ms);
+        ::kill(pid, SIGCONT);
+    });
+    // At once, as an installer that closes the console and starts the new one does.
+    const harness::CommandResult second = runPelwick(true);
+    resume.join();
+    ASSERT_FALSE(second.timedOut);
+    EXPECT_EQ(second.exitCode, 0) << second.err;
+    EXPECT_TRUE(std::filesystem::exists(grabFile())) << "no main window";
+    EXPECT_EQ(second.err.find("[Velmora]"), std::string::npos) << second.err;
+    first.waitUntil([&] { return !first.running(); }, "end on the request");
+}
+
+TEST_F(StartupTest, ABoxWithoutACaptionOfItsOwnIsCaptionedWithTheProgramsName)
+{
+    // The stored map opened at start is no map: its box has no caption of its own.
+    const std::string map = m_folder.write("site.mapv4", "not a map at all");
+    platform::HKEY key = 0;
+    ASSERT_EQ(platform::RegCreateKeyEx(platform::HKEY_LOCAL_MACHINE, QStringLiteral("SOFTWARE\\Tollary_Velmora\\LoadMap"), &key),
+              platform::ERROR_SUCCESS);
+    for (const auto &[name, text] : {std::pair{QStringLiteral("EnableAutoLoad"), QStringLiteral("enable")},
+                                     std::pair{QStringLiteral("MapFilePath"), QString::fromStdString(map)}})
+        platform::RegSetValueEx(key, name, platform::REG_SZ, reinterpret_cast<const BYTE *>(text.utf16()),
+                                DWORD((text.size() + 1) * 2));
+    platform::RegCloseKey(key);
+
+    const harness::CommandResult result = runPelwick(true);
+    ASSERT_FALSE(result.timedOut);
+    EXPECT_NE(result.err.find("[Velmora] The Map File Format Error !"), std::string::npos) << result.err;
+}
+
+namespace {
+
+std::string systemLog(const std::string &path)
+{
+    const QByteArray bytes = QByteArray::fromStdString(harness::readFile(path));
+    return QString::fromUtf16(reinterpret_cast<const char16_t *>(bytes.constData()), bytes.size() / 2).toStdString();
+}
+
+} // namespace
+
+TEST_F(StartupTest, ADamagedDefaultMapIsNamedOnceInTheSystemLog)
+{
+    const std::string map = m_folder.file("NewMap.mapv4");
+    const std::string said = map + " is not a map and was not opened.";
+    const struct {
+        const char *name;
+        std::function<void()> make;
+    } cases[] = {
+        {"text", [&] { m_folder.write("NewMap.mapv4", "not a map at all"); }},
+        {"cut short after the magic", [&] { m_folder.write("NewMap.mapv4", std::string("\x95\x56\x34\x12\xFF", 5)); }},
+        {"a FIFO", [&] { ASSERT_EQ(mkfifo(map.c_str(), 0600), 0); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(map);
+        std::filesystem::remove(m_folder.file("system.log"));
+        c.make();
+        const harness::CommandResult result = runPelwick(true);
+        ASSERT_FALSE(result.timedOut);
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_EQ(occurrences(systemLog(m_folder.file("system.log")), said), 1u)
+            << systemLog(m_folder.file("system.log"));
+        EXPECT_EQ(result.err.find("[Velmora]"), std::string::npos) << "no box: " << result.err;
+    }
+
+    // No default map at all is the first start of every installation: nothing to say.
+    std::filesystem::remove(map);
+    std::filesystem::remove(m_folder.file("system.log"));
+    ASSERT_EQ(runPelwick(true).exitCode, 0);
+    EXPECT_EQ(systemLog(m_folder.file("system.log")).find("is not a map"), std::string::npos);
 }
