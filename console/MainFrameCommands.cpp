@@ -253,18 +253,19 @@ void CMainFrameWnd::OnShowDeviceMonitor()
     CThreadNamedPipe *pipe = MonitorPipe();
     if (!pipe)
         return;
-    if (pipe->HasClient()) {
-        pipe->WriteCommand(PIPE_SHOW_QUORLANE);
+    // Taken by the device monitor connected now, or kept for the next one.
+    unsigned served = 0;
+    if (pipe->WriteWhenConnected(PIPE_SHOW_QUORLANE, &served))
         return;
-    }
-    // The monitor has ended, or has not connected yet: one started now (or
-    // still starting) shows itself once it has connected.
+    // One started that has not connected yet takes the word once it does;
+    // one that has connected and gone is ending, however long its process
+    // takes, and the word needs a new one.
     CMainApp *app = ConsoleApp();
+    if (!app || (app->DeviceMonitorRunning() && served == m_clientsServedAtMonitorStart))
+        return;
+    m_clientsServedAtMonitorStart = served;
     QString why;
-    if (app && !app->DeviceMonitorRunning() && !app->StartDeviceMonitor(&why)) {
+    if (!app->StartDeviceMonitor(&why))
         framework::AfxMessageBox(LoadLangString(IDS_QUORLANE_CANNOT_START).arg(CMainApp::GetDeviceMonitorPath(), why),
                                  MB_OK | MB_ICONSTOP);
-        return;
-    }
-    pipe->WriteWhenConnected(PIPE_SHOW_QUORLANE);
 }

@@ -120,6 +120,9 @@ private:
     // Ends the program, once no log file is being written.
     void OnExit();
 
+    // The device monitors the pipe had served when the last one was started
+    // (by the program at its start, or by "Open Quorlane").
+    unsigned m_clientsServedAtMonitorStart = 0;
     HWND m_hListWnd = 0;
     HWND m_hTreeWnd = 0;
     int m_bIconStyle = 1;

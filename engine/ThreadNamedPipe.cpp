@@ -83,13 +83,17 @@ bool CThreadNamedPipe::writeMessage(const char *szCommand, const void *pRecord)
     return size != 0 && m_pipe.write(buffer, size);
 }
 
-void CThreadNamedPipe::WriteWhenConnected(const char *szCommand)
+bool CThreadNamedPipe::WriteWhenConnected(const char *szCommand, unsigned *pServed)
 {
     // A device monitor that has just gone, before the reader has seen it,
     // takes nothing: the word then waits for the next one.
     std::lock_guard guard(m_clientMutex);
-    if (!m_bHasClient || !writeMessage(szCommand, nullptr))
-        m_pendingWords.emplace_back(szCommand);
+    if (pServed)
+        *pServed = m_nClientsServed;
+    if (m_bHasClient && writeMessage(szCommand, nullptr))
+        return true;
+    m_pendingWords.emplace_back(szCommand);
+    return false;
 }
 
 void CThreadNamedPipe::SetClientGoneHook(std::function<void()> hook)
@@ -121,6 +125,7 @@ void CThreadNamedPipe::ReadMessages()
         {
             std::lock_guard guard(m_clientMutex);
             m_bHasClient = true;
+            ++m_nClientsServed;
             pending.swap(m_pendingWords);
         }
         for (const std::string &word : pending)

@@ -79,7 +79,9 @@ public:
     bool HasClient() const { return m_bHasClient; }
     // Server: writes the word (without a record) now when a device monitor
     // is connected and takes it, else as soon as the next one connects.
-    void WriteWhenConnected(const char *szCommand);
+    // True when the connected one took it; `pServed`, when given, gets how
+    // many device monitors had connected by then.
+    bool WriteWhenConnected(const char *szCommand, unsigned *pServed = nullptr);
     // For tests: runs on the reader once it has found the client gone,
     // before the link stops counting it as connected.
     void SetClientGoneHook(std::function<void()> hook);
@@ -97,10 +99,11 @@ private:
     platform::NamedPipe m_pipe;
     bool m_bListening = false;
     bool m_bConnecting = false;
-    // Whether a client is connected, and the words for the next one; the
-    // mutex keeps a word from falling between the two.
+    // Whether a client is connected, how many have, and the words for the
+    // next one; the mutex keeps a word from falling between them.
     std::mutex m_clientMutex;
     std::atomic<bool> m_bHasClient {false};
+    unsigned m_nClientsServed = 0;
     std::vector<std::string> m_pendingWords;
     std::function<void()> m_clientGoneHook;
     std::unique_ptr<char[]> m_readBuffer;

@@ -11,9 +11,7 @@
 #include "platform/framework/Icons.h"
 #include "platform/framework/WinApp.h"
 
-#include <QApplication>
 #include <QGuiApplication>
-#include <QMessageBox>
 #include <QScreen>
 #include <QWidget>
 
@@ -278,12 +276,6 @@ void CQuorlaneDlg::endProgram()
     forPages({KIND_FENN}, [](KindPage &page) { page.Window().ShowWindow(framework::SW_HIDE); });
     saveDocument();
     platform::PostQuitMessage(0);
-    // The quit ends the dialogs' modal runs, but a message box runs a loop
-    // of its own that would hold the end until someone answers it.
-    for (QWidget *window : QApplication::topLevelWidgets()) {
-        if (auto *box = qobject_cast<QMessageBox *>(window); box && box->isVisible())
-            box->reject();
-    }
 }
 
 void CQuorlaneDlg::OnCancel() {}

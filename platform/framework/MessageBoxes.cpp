@@ -5,7 +5,9 @@
 #include "platform/core/ThreadQueue.h"
 #include "platform/framework/Wnd.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QEventLoop>
 #include <QMessageBox>
 #include <QPointer>
 #include <QThread>
@@ -62,20 +64,44 @@ int answerOf(int button)
     }
 }
 
+// What closing a box answers: its Cancel, else its No, else its OK.
+int closeAnswerOf(UINT style)
+{
+    switch (style & MB_TYPEMASK) {
+    case MB_OKCANCEL:
+    case MB_YESNOCANCEL: return IDCANCEL;
+    case MB_YESNO: return IDNO;
+    default: return IDOK;
+    }
+}
+
 // On the user-interface thread only.
 int runModalBox(HWND owner, const QString &text, const QString &caption, UINT style)
 {
+    platform::ThreadQueue *queue = platform::ThreadQueue::current();
+    // A program on its way out asks no more questions.
+    if (queue->quitRequested())
+        return platform::defaultAnswer(style);
     CWnd *ownerWnd = CWnd::FromHandle(owner);
     QWidget *parent = ownerWnd && ownerWnd->GetWidget() ? ownerWnd->GetWidget()->window() : nullptr;
     // The owner may go while the box is open, and takes the box with it.
     QPointer<QMessageBox> box = new QMessageBox(iconOf(style), caption, text, buttonsOf(style), parent);
     if (const QMessageBox::StandardButton button = defaultButtonOf(style); button != QMessageBox::NoButton)
         box->setDefaultButton(button);
-    const int button = box->exec();
+    box->setWindowModality(Qt::ApplicationModal);
+    QEventLoop loop;
+    QObject::connect(box, &QDialog::finished, &loop, [&loop] { loop.exit(); });
+    QObject::connect(box, &QObject::destroyed, &loop, [&loop] { loop.exit(); });
+    box->show();
+    // The thread's own loop, not the box's: the quit that ends the dialogs'
+    // modal runs ends the box too, as if it had been closed.
+    queue->runLoop(loop);
     if (!box)
         return platform::defaultAnswer(style);
+    QAbstractButton *pressed = box->clickedButton();
+    const int answer = pressed ? answerOf(box->standardButton(pressed)) : closeAnswerOf(style);
     delete box.data();
-    return answerOf(button);
+    return answer;
 }
 
 // The answer a worker waits for; the first answer given counts.
@@ -135,9 +161,6 @@ public:
         auto pending = std::make_shared<PendingAnswer>();
         auto reply = std::make_shared<Reply>(pending, fallback);
         platform::PostCall(qApp, [reply = std::move(reply), owner, text, caption, style] {
-            // A program on its way out asks no more questions.
-            if (platform::ThreadQueue::current()->quitRequested())
-                return;
             reply->give(runModalBox(owner, text, caption, style));
         });
         return pending->wait();

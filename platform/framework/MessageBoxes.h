@@ -2,7 +2,9 @@
 // Message boxes as Qt dialogs. On the user-interface thread a box is modal
 // and returns the button pressed. A box asked for by another thread is shown
 // modally by the user-interface thread, and the asking thread waits for the
-// button pressed, as a box blocks its thread on Windows.
+// button pressed, as a box blocks its thread on Windows. The program's quit
+// ends an open box as closing it would (Cancel, else No, else OK), and no
+// box opens once the quit has come: it gets its default button at once.
 //
 // A waiting thread must hold none of the program's locks: the user-interface
 // thread may be waiting for that lock and then never shows the box. The

@@ -22,6 +22,8 @@
 #include <QTest>
 #include <QSplitter>
 #include <filesystem>
+#include <future>
+#include <memory>
 
 using mainframe::readValue;
 using mainframe::utf16;
@@ -314,6 +316,72 @@ TEST_F(MainFrame, OpenQuorlaneStartsAnEndedMonitorAgainOrSaysWhy)
     ASSERT_TRUE(harness::pumpUntil([&] { return !link->HasClient() && !ConsoleApp()->DeviceMonitorRunning(); },
                                    std::chrono::seconds(20)));
     qunsetenv("VELMORA_MESSAGE_BOXES");
+}
+
+// "Open Quorlane" just as the device monitor ends: while the link still
+// counts it, and once the link has let it go but its process still runs.
+// Either way a new one is started and shows itself; a second click while
+// that one starts starts no other.
+TEST_F(MainFrame, OpenQuorlaneAsTheMonitorEndsStartsANewOneThatShows)
+{
+    // A device monitor that counts its starts and runs for a while, so the
+    // program sees it running after it has left the link.
+    const QString path = inFolder(QStringLiteral("Quorlane"));
+    const QString starts = inFolder(QStringLiteral("starts"));
+    {
+        QFile script(path);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write(QStringLiteral("#!/bin/sh\necho started >> '%1'\nexec sleep 10\n").arg(starts).toUtf8());
+        script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+    }
+    const auto startCount = [&] {
+        QFile file(starts);
+        return file.open(QIODevice::ReadOnly) ? int(file.readAll().count('\n')) : 0;
+    };
+    startConsole();
+    ASSERT_TRUE(harness::pumpUntil([&] { return startCount() == 1; }));
+    CThreadNamedPipe *link = MonitorPipe();
+    ASSERT_TRUE(link);
+    const QString pipe = m_runtime.path(QStringLiteral("Velmora"));
+
+    pipetest::RawClient *leaving = &m_monitor;
+    pipetest::RawClient next[2];
+    for (const bool linkStillCountsIt : {true, false}) {
+        SCOPED_TRACE(linkStillCountsIt);
+        const int before = startCount();
+        auto seenGone = std::make_shared<std::promise<void>>();
+        auto clicked = std::make_shared<std::promise<void>>();
+        std::future<void> gone = seenGone->get_future();
+        if (linkStillCountsIt)
+            link->SetClientGoneHook([link, seenGone, done = clicked->get_future().share()] {
+                link->SetClientGoneHook({});
+                seenGone->set_value();
+                done.wait();
+            });
+        leaving->close();
+        if (linkStillCountsIt) {
+            gone.wait();
+            ASSERT_TRUE(link->HasClient());
+        } else {
+            ASSERT_TRUE(harness::pumpUntil([&] { return !link->HasClient(); }));
+            ASSERT_TRUE(ConsoleApp()->DeviceMonitorRunning());
+        }
+        command(ID_VIEW_OPEN_QUORLANE);
+        clicked->set_value();
+        EXPECT_TRUE(harness::pumpUntil([&] { return startCount() == before + 1; }));
+        // Not yet connected, the new one is not started twice.
+        command(ID_VIEW_OPEN_QUORLANE);
+        harness::pumpFor(std::chrono::milliseconds(300));
+        EXPECT_EQ(startCount(), before + 1);
+
+        pipetest::RawClient &started = next[linkStillCountsIt ? 0 : 1];
+        ASSERT_TRUE(harness::pumpUntil([&] { return QFileInfo::exists(pipe) && started.connectTo(pipe); }));
+        std::string first;
+        ASSERT_TRUE(started.receive(&first));
+        EXPECT_EQ(first, pipetest::message("SHOW_QUORLANE"));
+        leaving = &started;
+    }
+    EXPECT_TRUE(m_boxes.boxes().isEmpty()) << qPrintable(m_boxes.texts().join('\n'));
 }
 
 TEST_F(MainFrame, WrongPinNoticeSwitchesPinAuthenticationOffAndOtherNoticesDoNot)

@@ -132,3 +132,62 @@ TEST_F(QtBoxesTest, EnterPressesTheDefaultButton)
         EXPECT_EQ(platform::defaultAnswer(c.style), c.answer);
     }
 }
+
+// The program's quit ends a box no one answers, as closing it would, and a
+// box asked for afterwards does not open: the program can end.
+TEST_F(QtBoxesTest, TheQuitEndsAnOpenBoxAndOpensNoNewOne)
+{
+    platform::ThreadQueue *queue = platform::ThreadQueue::current();
+    const struct
+    {
+        UINT style;
+        int closed;
+    } cases[] = {
+        {MB_OK | MB_ICONSTOP, IDOK},
+        {MB_YESNO | MB_ICONWARNING, IDNO},
+        {MB_OKCANCEL, IDCANCEL},
+        {MB_YESNOCANCEL, IDCANCEL},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.style);
+        bool quitPosted = false;
+        bool answeredByTheTest = false;
+        QElapsedTimer sinceTheQuit;
+        QTimer user;
+        user.setInterval(20);
+        QObject::connect(&user, &QTimer::timeout, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (box && !quitPosted) {
+                quitPosted = true;
+                sinceTheQuit.start();
+                platform::PostQuitMessage(0);
+            } else if (box && sinceTheQuit.hasExpired(5000)) {
+                // Still open long after the quit: the test answers, so a
+                // box that holds the end fails rather than hangs.
+                answeredByTheTest = true;
+                box->buttons().first()->click();
+            }
+        });
+        user.start();
+        EXPECT_EQ(platform::MessageBox(0, QStringLiteral("Illegal input!"), QStringLiteral("Velmora"), c.style),
+                  c.closed);
+        EXPECT_FALSE(answeredByTheTest);
+        EXPECT_TRUE(quitPosted);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+        // Asked for once the quit has come: no box, the default answer at once.
+        user.stop();
+        bool boxShown = false;
+        QTimer::singleShot(200, [&] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                boxShown = true;
+                box->buttons().first()->click();
+            }
+        });
+        EXPECT_EQ(platform::MessageBox(0, QStringLiteral("Save changes?"), QStringLiteral("Velmora"), c.style),
+                  platform::defaultAnswer(c.style));
+        EXPECT_FALSE(boxShown);
+        harness::pumpFor(300ms);
+        queue->clearQuit();
+    }
+}

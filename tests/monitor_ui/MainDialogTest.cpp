@@ -11,6 +11,8 @@
 #include "monitor/ui/QuorlaneDlg.h"
 #include "platform/core/ThreadQueue.h"
 #include "platform/framework/KeyBridge.h"
+#include "platform/framework/MessageBoxes.h"
+#include "platform/framework/WinApp.h"
 #include "tests/harness/EventWait.h"
 #include "tests/support/DialogDriver.h"
 
@@ -534,22 +536,25 @@ TEST_F(MainDialog, CloseQuorlaneEndsItWithAMessageBoxOpen)
 {
     // The end of an earlier test's run is not this one's.
     platform::ThreadQueue::current()->clearQuit();
+    // The program's own boxes, as its application installs them.
+    framework::installQtMessageBoxes();
     bool answeredByTheTest = false;
     QTimer::singleShot(0, [&] {
         dialog->Pipe().RequestAllDeviceInfo();
         if (!pumpUntil([&] { return frame.allRequests == 1; }))
             return;
-        QMessageBox box(QMessageBox::Critical, QString(), QStringLiteral("Illegal input!"), QMessageBox::Ok,
-                        dialog->GetWidget());
         QTimer::singleShot(0, [&] { console->WriteCommand(PIPE_CLOSE_QUORLANE); });
-        QTimer::singleShot(10000, &box, [&] {
-            answeredByTheTest = true;
-            box.accept();
+        QTimer::singleShot(10000, dialog->GetWidget(), [&] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                answeredByTheTest = true;
+                box->accept();
+            }
         });
-        box.exec();
+        framework::AfxMessageBox(QStringLiteral("Illegal input!"), MB_OK);
     });
     dialog->DoModal();
     platform::ThreadQueue::current()->clearQuit();
+    platform::setMessageBoxService(nullptr);
     EXPECT_FALSE(answeredByTheTest);
     EXPECT_TRUE(QFileInfo::exists(cfgPath));
 }

@@ -245,12 +245,20 @@ TEST_F(ConsoleLink, AWordForTheNextClientSurvivesTheLastOneGoingAsItIsWritten)
     client.close();
     gone.wait();
     EXPECT_TRUE(link->HasClient());
-    link->WriteWhenConnected(PIPE_SHOW_QUORLANE);
+    // Told that it was not taken, and that the one that took none had connected.
+    unsigned served = 0;
+    EXPECT_FALSE(link->WriteWhenConnected(PIPE_SHOW_QUORLANE, &served));
+    EXPECT_EQ(served, 1u);
     written->set_value();
 
     RawClient next;
     ASSERT_TRUE(pumpUntil([&] { return QFileInfo::exists(pipePath()) && next.connectTo(pipePath()); }));
     std::string first;
+    ASSERT_TRUE(next.receive(&first));
+    EXPECT_EQ(first, message("SHOW_QUORLANE"));
+    // The one connected now takes it at once.
+    EXPECT_TRUE(link->WriteWhenConnected(PIPE_SHOW_QUORLANE, &served));
+    EXPECT_EQ(served, 2u);
     ASSERT_TRUE(next.receive(&first));
     EXPECT_EQ(first, message("SHOW_QUORLANE"));
 }
