@@ -64,7 +64,7 @@ public:
     harness::CommandResult xdotool(std::vector<std::string> args) const
     {
         args.insert(args.begin(), "xdotool");
-        return harness::runCommand(args, {.timeout = 20s, .env = {"DISPLAY=" + m_display}});
+        return harness::runCommand(args, {.timeout = 20s, .netnsPid = 0, .env = {"DISPLAY=" + m_display}, .input = {}});
     }
     std::string activeWindowName() const
     {
