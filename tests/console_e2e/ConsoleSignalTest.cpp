@@ -2,12 +2,10 @@
 // sends them: it ends as on the uninstaller's request, leaving neither the
 // modem's lock nor the close request's memory, and closes its device monitor.
 #include "ConsoleEndToEndFixture.h"
+#include "tests/support/ModemOnCom1.h"
 #include "platform/core/CloseRequest.h"
-#include "platform/core/Registry.h"
-#include "platform/core/UucpLock.h"
 #include "tests/harness/EventWait.h"
 
-#include <QDir>
 #include <QProcess>
 #include <atomic>
 #include <csignal>
@@ -83,18 +81,7 @@ protected:
         ConsoleEndToEnd::SetUp();
         if (IsSkipped())
             return;
-        const QString folder = QString::fromStdString(m_folder.file("lock"));
-        ASSERT_TRUE(QDir().mkpath(folder));
-        qputenv("VELMORA_LOCK_DIR", QFile::encodeName(folder));
-        const QString device = QString::fromStdString(m_modem.devicePath());
-        m_lockFile = folder + u'/' + platform::uucpLockName(device);
-        using namespace platform;
-        HKEY key = 0;
-        ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, QStringLiteral("SOFTWARE\\Tollary_Velmora\\Ports"), &key),
-                  ERROR_SUCCESS);
-        RegSetValueEx(key, QStringLiteral("COM1"), REG_SZ, reinterpret_cast<const BYTE *>(device.utf16()),
-                      DWORD(device.size() * 2));
-        RegCloseKey(key);
+        MapModemOnCom1(m_folder.file("lock"), m_modem.devicePath(), &m_lockFile);
     }
 
     void TearDown() override

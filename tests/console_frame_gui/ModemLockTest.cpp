@@ -2,13 +2,11 @@
 // of the program: a lock left behind would name a process id that another
 // process may later have, and keep the modem from the next run.
 #include "ConsoleFrameFixture.h"
+#include "tests/support/ModemOnCom1.h"
 #include "engine/ConsoleMessages.h"
 #include "engine/PelwickIds.h"
-#include "platform/core/Registry.h"
-#include "platform/core/UucpLock.h"
 #include "tests/harness/PtyModem.h"
 
-#include <QDir>
 #include <QFile>
 
 namespace {
@@ -31,18 +29,7 @@ protected:
         if (IsSkipped())
             return;
         platform::setClock(modemClock());
-        const QString folder = QString::fromStdString(m_folder.file("lock"));
-        ASSERT_TRUE(QDir().mkpath(folder));
-        qputenv("VELMORA_LOCK_DIR", QFile::encodeName(folder));
-        const QString device = QString::fromStdString(m_modem.devicePath());
-        m_lockFile = folder + u'/' + platform::uucpLockName(device);
-        using namespace platform;
-        HKEY key = 0;
-        ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, QStringLiteral("SOFTWARE\\Tollary_Velmora\\Ports"), &key),
-                  ERROR_SUCCESS);
-        RegSetValueEx(key, QStringLiteral("COM1"), REG_SZ, reinterpret_cast<const BYTE *>(device.utf16()),
-                      DWORD(device.size() * 2));
-        RegCloseKey(key);
+        MapModemOnCom1(m_folder.file("lock"), m_modem.devicePath(), &m_lockFile);
     }
 
     void TearDown() override
