@@ -105,16 +105,6 @@ protected:
     std::string m_program;
 };
 
-std::string consoleDevice(const std::string &name, const std::string &ip, uint32_t type)
-{
-    pipetest::DeviceFields f;
-    f.name = name;
-    f.ip = ip;
-    f.type = type;
-    f.readCommunity = "public";
-    return pipetest::deviceRecord(f);
-}
-
 } // namespace
 
 // The console's exit or the uninstaller (CLOSE_QUORLANE), a session that

@@ -19,16 +19,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-std::string device(const std::string &name, const std::string &ip, uint32_t type)
-{
-    pipetest::DeviceFields f;
-    f.name = name;
-    f.ip = ip;
-    f.type = type;
-    f.readCommunity = "public";
-    return pipetest::deviceRecord(f);
-}
-
 std::string fileBytes(const std::string &path)
 {
     QFile file(QString::fromStdString(path));
@@ -79,7 +69,7 @@ TEST_F(DeviceMonitor, FollowsTheConsoleAndSavesOnClose)
 
     using pipetest::message;
     ASSERT_TRUE(console.send(message("SHOW_QUORLANE")));
-    ASSERT_TRUE(console.send(message("ADD_ONE_DEVICE", device("ATS Feed 2", "10.0.0.7", 0x21080117))));
+    ASSERT_TRUE(console.send(message("ADD_ONE_DEVICE", consoleDevice("ATS Feed 2", "10.0.0.7", 0x21080117))));
     // What the walk must pass over without losing the next message.
     ASSERT_TRUE(console.send(message("RECONNECT_SNMPV3")));
     ASSERT_TRUE(console.send(message("UPDATE_STATUS", pipetest::le32(48) + pipetest::field("10.0.0.7", 40))));

@@ -1,4 +1,5 @@
 #include "RawConsole.h"
+#include "tests/pipe/PipeTestSupport.h"
 
 #include <QFile>
 #include <cstring>
@@ -56,4 +57,14 @@ void RawServer::hangUp()
     if (m_peer >= 0)
         ::close(m_peer);
     m_peer = -1;
+}
+
+std::string consoleDevice(const std::string &name, const std::string &ip, uint32_t type)
+{
+    pipetest::DeviceFields f;
+    f.name = name;
+    f.ip = ip;
+    f.type = type;
+    f.readCommunity = "public";
+    return pipetest::deviceRecord(f);
 }

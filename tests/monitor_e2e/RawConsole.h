@@ -2,6 +2,7 @@
 // The console's end of the link, as bare as the wire: one listening
 // SOCK_SEQPACKET socket, one connection.
 #include <QString>
+#include <cstdint>
 #include <string>
 
 class RawServer
@@ -21,3 +22,7 @@ private:
     int m_listen = -1;
     int m_peer = -1;
 };
+
+// A device record as the console sends it: read community "public", the
+// other fields empty.
+std::string consoleDevice(const std::string &name, const std::string &ip, uint32_t type);
