@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -99,26 +100,76 @@ private:
     UdpSocket &m_socket;
 };
 
-int readStatus(const QString &address, SysinfoText *text, int tries, bool ipv4, Fault &fault)
+// Opens `socket` unless it is open already (kept from an earlier read).
+Fault openSocket(std::unique_ptr<UdpSocket> &socket, bool ipv4)
 {
-    const int family = ipv4 ? AF_INET : AF_INET6;
-    UdpSocket socket;
-    if (!socket.Open(family)) {
-        fault = Fault::OpenSocket;
+    if (socket)
+        return Fault::None;
+    auto opened = std::make_unique<UdpSocket>();
+    if (!opened->Open(ipv4 ? AF_INET : AF_INET6))
+        return Fault::OpenSocket;
+    if (ipv4 && !opened->SetReuseAddress())
+        return Fault::Option;
+    socket = std::move(opened);
+    return Fault::None;
+}
+
+int readStatus(const QString &address, SysinfoText *text, int tries, bool ipv4, std::unique_ptr<UdpSocket> &socket,
+               Fault &fault)
+{
+    fault = openSocket(socket, ipv4);
+    if (fault != Fault::None)
         return 0;
-    }
-    if (ipv4 && !socket.SetReuseAddress()) {
-        fault = Fault::Option;
-        return 0;
-    }
     sockaddr_storage device{};
     socklen_t deviceLength = 0;
-    if (!UdpSocket::ParseAddress(address, family, kTftpPort, device, deviceLength)) {
+    if (!UdpSocket::ParseAddress(address, ipv4 ? AF_INET : AF_INET6, kTftpPort, device, deviceLength)) {
         fault = ipv4 ? Fault::None : Fault::BadAddress;
         return 0;
     }
-    SocketLink link(socket);
+    SocketLink link(*socket);
     return TftpExchange(link, device, deviceLength, text, tries, ipv4);
+}
+
+// The read on `ipv4` or `ipv6` as the map's family asks, either made for
+// this read or kept; a fault is shown once the lock is left.
+int readReporting(const QString &address, SysinfoText *text, int tries, std::unique_ptr<UdpSocket> &ipv4Socket,
+                  std::unique_ptr<UdpSocket> &ipv6Socket)
+{
+    const bool ipv4 = g_nIpMode != 0;
+    Fault fault = Fault::None;
+    int result = 0;
+    {
+        platform::CAutoCriticalSection lock(&g_csSnmp);
+        result = readStatus(address, text, tries, ipv4, ipv4 ? ipv4Socket : ipv6Socket, fault);
+    }
+    // Shown once the lock is left: the box may wait for the GUI thread.
+    const auto box = [](const char *message) {
+        platform::MessageBox(0, QString::fromLatin1(message), QStringLiteral("Velmora"), MB_OK | MB_ICONERROR);
+    };
+    switch (fault) {
+    case Fault::None: break;
+    case Fault::OpenSocket:
+        if (ipv4)
+            box("Open Socket Fault @TftpUniReadReq !");
+        else
+            platform::trace(platform::lcTftp, QStringLiteral("Open Socket Fault TftpthreadReq !"));
+        break;
+    case Fault::Option: box("Option Fault @TftpUniReadReq !"); break;
+    case Fault::BadAddress:
+        platform::trace(platform::lcTftp, QStringLiteral("IPv6 StringToAddress sockaddr6a Fault TftpthreadReq !"));
+        break;
+    }
+    return result;
+}
+
+int applyRead(const QString &address, Node *node, int tries, std::unique_ptr<UdpSocket> &ipv4Socket,
+              std::unique_ptr<UdpSocket> &ipv6Socket)
+{
+    if (!node)
+        return readReporting(address, nullptr, tries, ipv4Socket, ipv6Socket);
+    SysinfoText text;
+    const int result = readReporting(address, &text, tries, ipv4Socket, ipv6Socket);
+    return ApplySysinfo(text, result, *node);
 }
 
 } // namespace
@@ -182,40 +233,22 @@ int TftpExchange(TftpLink &link, const sockaddr_storage &device, socklen_t devic
 
 int TftpReadSysinfo(const QString &address, SysinfoText *text, int tries)
 {
-    const bool ipv4 = g_nIpMode != 0;
-    Fault fault = Fault::None;
-    int result = 0;
-    {
-        platform::CAutoCriticalSection lock(&g_csSnmp);
-        result = readStatus(address, text, tries, ipv4, fault);
-    }
-    // Shown once the lock is left: the box may wait for the GUI thread.
-    const auto box = [](const char *message) {
-        platform::MessageBox(0, QString::fromLatin1(message), QStringLiteral("Velmora"), MB_OK | MB_ICONERROR);
-    };
-    switch (fault) {
-    case Fault::None: break;
-    case Fault::OpenSocket:
-        if (ipv4)
-            box("Open Socket Fault @TftpUniReadReq !");
-        else
-            platform::trace(platform::lcTftp, QStringLiteral("Open Socket Fault TftpthreadReq !"));
-        break;
-    case Fault::Option: box("Option Fault @TftpUniReadReq !"); break;
-    case Fault::BadAddress:
-        platform::trace(platform::lcTftp, QStringLiteral("IPv6 StringToAddress sockaddr6a Fault TftpthreadReq !"));
-        break;
-    }
-    return result;
+    std::unique_ptr<UdpSocket> ipv4, ipv6;
+    return readReporting(address, text, tries, ipv4, ipv6);
 }
 
 int TftpUniReadReq(const QString &address, Node *node, int tries)
 {
-    if (!node)
-        return TftpReadSysinfo(address, nullptr, tries);
-    SysinfoText text;
-    const int result = TftpReadSysinfo(address, &text, tries);
-    return ApplySysinfo(text, result, *node);
+    std::unique_ptr<UdpSocket> ipv4, ipv6;
+    return applyRead(address, node, tries, ipv4, ipv6);
+}
+
+TftpStatusReads::TftpStatusReads() = default;
+TftpStatusReads::~TftpStatusReads() = default;
+
+int TftpStatusReads::read(const QString &address, Node *node, int tries)
+{
+    return applyRead(address, node, tries, m_ipv4, m_ipv6);
 }
 
 int ApplySysinfo(const SysinfoText &text, int result, Node &node)
