@@ -30,7 +30,15 @@ class Text
 public:
     Text(const uint8_t *data, size_t size) : m_bytes(reinterpret_cast<const char *>(data), qsizetype(size)) {}
 
-    qsizetype find(const char *key, qsizetype from = 0) const { return m_bytes.indexOf(key, from); }
+    // Every device's answer is searched each cycle: the C library's search
+    // costs a fraction of QByteArrayView's on these short texts.
+    qsizetype find(const char *key, qsizetype from = 0) const
+    {
+        if (from < 0 || from > m_bytes.size())
+            return -1;
+        const void *found = ::memmem(m_bytes.data() + from, size_t(m_bytes.size() - from), key, std::strlen(key));
+        return found ? static_cast<const char *>(found) - m_bytes.data() : -1;
+    }
 
     // The first '+' with M, C and A one, three and five bytes after it.
     qsizetype findMacKey() const
@@ -46,7 +54,7 @@ public:
     {
         if (start < 0 || start > m_bytes.size())
             return std::nullopt;
-        const qsizetype end = m_bytes.indexOf("\r\n", start);
+        const qsizetype end = find("\r\n", start);
         if (end < 0)
             return std::nullopt;
         return ansiUpToNul(m_bytes.constData() + start, end - start).left(kValueLimit);
@@ -56,7 +64,7 @@ public:
     // character skipped.
     std::optional<QString> valueAfterColon(qsizetype key) const
     {
-        const qsizetype colon = m_bytes.indexOf(':', key);
+        const qsizetype colon = find(":", key);
         return colon < 0 ? std::nullopt : valueUpToLineEnd(colon + 2);
     }
 
