@@ -36,7 +36,7 @@ constexpr uint8_t kSeverityDisconnect = 2;
 // States of the trap-log queries.
 constexpr int kStateLost = 1;
 
-constexpr uint32_t kPauseBeforeDevice = 5;
+constexpr uint32_t kPauseBetweenDevices = 5;
 constexpr uint32_t kPauseAfterSilentDevice = 1000;
 constexpr uint32_t kPauseBeforeAskingAgain = 2000;
 constexpr uint32_t kPauseAfterCycle = 5000;
@@ -164,10 +164,24 @@ void Poller::queryNodes()
 
 void Poller::watchDevice(const IpStatus &device, CycleState &cycle)
 {
-    if (!pause(kPauseBeforeDevice))
-        return;
+    // The pause between devices is taken while the first request is on its
+    // way: the answer waits in the socket, and the thread wakes once for the
+    // device instead of twice, each wake costing more than the rest of the
+    // read on a busy machine.
+    bool paused = false;
+    bool going = true;
+    const auto pauseBetween = [&] {
+        paused = true;
+        return going = pause(kPauseBetweenDevices);
+    };
     Node answer;
-    if (cycle.reads.read(device.m_strIP, &answer, kStatusReadTries) != 1) {
+    const int read = cycle.reads.read(device.m_strIP, &answer, kStatusReadTries, pauseBetween);
+    // A read that sent nothing (no socket, no address) keeps the pause too.
+    if (!paused)
+        pauseBetween();
+    if (!going)
+        return;
+    if (read != 1) {
         if (GetLinkStateFromTrapLog(device.m_strIP, cycle.log) != kStateLost)
             writeEvent(device, kSeverityDisconnect, kKindLost, kCodeLink, LoadLangString(IDS_LINK_LOST));
         if (!pause(kPauseAfterSilentDevice))

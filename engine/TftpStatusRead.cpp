@@ -123,7 +123,7 @@ Fault openSocket(std::unique_ptr<UdpSocket> &socket, bool ipv4)
 }
 
 int readStatus(const QString &address, SysinfoText *text, int tries, bool ipv4, std::unique_ptr<UdpSocket> &socket,
-               Fault &fault)
+               const std::function<bool()> &afterFirstRequest, Fault &fault)
 {
     fault = openSocket(socket, ipv4);
     if (fault != Fault::None)
@@ -135,20 +135,20 @@ int readStatus(const QString &address, SysinfoText *text, int tries, bool ipv4, 
         return 0;
     }
     SocketLink link(*socket);
-    return TftpExchange(link, device, deviceLength, text, tries, ipv4);
+    return TftpExchange(link, device, deviceLength, text, tries, ipv4, afterFirstRequest);
 }
 
 // The read on `ipv4` or `ipv6` as the map's family asks, either made for
 // this read or kept; a fault is shown once the lock is left.
 int readReporting(const QString &address, SysinfoText *text, int tries, std::unique_ptr<UdpSocket> &ipv4Socket,
-                  std::unique_ptr<UdpSocket> &ipv6Socket)
+                  std::unique_ptr<UdpSocket> &ipv6Socket, const std::function<bool()> &afterFirstRequest = {})
 {
     const bool ipv4 = g_nIpMode != 0;
     Fault fault = Fault::None;
     int result = 0;
     {
         platform::CAutoCriticalSection lock(&g_csSnmp);
-        result = readStatus(address, text, tries, ipv4, ipv4 ? ipv4Socket : ipv6Socket, fault);
+        result = readStatus(address, text, tries, ipv4, ipv4 ? ipv4Socket : ipv6Socket, afterFirstRequest, fault);
     }
     // Shown once the lock is left: the box may wait for the GUI thread.
     const auto box = [](const char *message) {
@@ -171,12 +171,12 @@ int readReporting(const QString &address, SysinfoText *text, int tries, std::uni
 }
 
 int applyRead(const QString &address, Node *node, int tries, std::unique_ptr<UdpSocket> &ipv4Socket,
-              std::unique_ptr<UdpSocket> &ipv6Socket)
+              std::unique_ptr<UdpSocket> &ipv6Socket, const std::function<bool()> &afterFirstRequest = {})
 {
     if (!node)
-        return readReporting(address, nullptr, tries, ipv4Socket, ipv6Socket);
+        return readReporting(address, nullptr, tries, ipv4Socket, ipv6Socket, afterFirstRequest);
     SysinfoText text;
-    const int result = readReporting(address, &text, tries, ipv4Socket, ipv6Socket);
+    const int result = readReporting(address, &text, tries, ipv4Socket, ipv6Socket, afterFirstRequest);
     return ApplySysinfo(text, result, *node);
 }
 
@@ -217,7 +217,7 @@ SysinfoText ParseSysinfo(const uint8_t *data, size_t size, bool ipv4Map)
 }
 
 int TftpExchange(TftpLink &link, const sockaddr_storage &device, socklen_t deviceLength, SysinfoText *text,
-                 int tries, bool ipv4Map)
+                 int tries, bool ipv4Map, const std::function<bool()> &afterFirstRequest)
 {
     std::array<uint8_t, kReceiveSize + 1> received{};
     sockaddr_storage sender{};
@@ -225,6 +225,8 @@ int TftpExchange(TftpLink &link, const sockaddr_storage &device, socklen_t devic
     int n = -1;
     for (int attempt = 0; attempt < tries && n < 0; ++attempt) {
         link.send(kReadRequest, sizeof kReadRequest, device, deviceLength);
+        if (attempt == 0 && afterFirstRequest && !afterFirstRequest())
+            return 0;
         // The data comes from the device's transfer port, not from port 69.
         n = link.receive(received.data(), kReceiveSize, kWaitMs, device, &sender, &senderLength);
     }
@@ -254,9 +256,9 @@ int TftpUniReadReq(const QString &address, Node *node, int tries)
 TftpStatusReads::TftpStatusReads() = default;
 TftpStatusReads::~TftpStatusReads() = default;
 
-int TftpStatusReads::read(const QString &address, Node *node, int tries)
+int TftpStatusReads::read(const QString &address, Node *node, int tries, const std::function<bool()> &afterFirstRequest)
 {
-    return applyRead(address, node, tries, m_ipv4, m_ipv6);
+    return applyRead(address, node, tries, m_ipv4, m_ipv6, afterFirstRequest);
 }
 
 int ApplySysinfo(const SysinfoText &text, int result, Node &node)

@@ -4,6 +4,7 @@
 #include <QString>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <sys/socket.h>
@@ -61,8 +62,10 @@ public:
 };
 
 // The exchange of TftpReadSysinfo on `link` with the device at `device`.
+// `afterFirstRequest`, when given, runs once the first request is sent and
+// before its answer is waited for; false gives the read up (0).
 int TftpExchange(TftpLink &link, const sockaddr_storage &device, socklen_t deviceLength, SysinfoText *text,
-                 int tries, bool ipv4Map);
+                 int tries, bool ipv4Map, const std::function<bool()> &afterFirstRequest = {});
 
 // The read as the callers use it with a map node: on 1 the node becomes an
 // SNMP device with the firmware, MAC and address found, its name the
@@ -82,7 +85,8 @@ public:
     TftpStatusReads(const TftpStatusReads &) = delete;
     TftpStatusReads &operator=(const TftpStatusReads &) = delete;
 
-    int read(const QString &address, Node *node, int tries);
+    // TftpUniReadReq's read; `afterFirstRequest` as TftpExchange takes it.
+    int read(const QString &address, Node *node, int tries, const std::function<bool()> &afterFirstRequest = {});
 
 private:
     std::unique_ptr<UdpSocket> m_ipv4, m_ipv6;

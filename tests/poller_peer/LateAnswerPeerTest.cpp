@@ -1,6 +1,9 @@
 // The status reads of a cycle share one socket: an answer that an earlier
 // device sends after its read gave up must not pass for the next device's.
+// The pause between devices is taken while a read's request travels.
 #include "PollerPeerFixture.h"
+
+#include "platform/core/StopSignal.h"
 
 #include "tests/harness/PortWait.h"
 #include "tests/harness/Process.h"
@@ -62,6 +65,38 @@ TEST_F(PollerPeerTest, AnEarlierDevicesLateAnswerIsNotTakenForTheNextDevice)
     EXPECT_EQ(lines[0].value(9), "98");
     EXPECT_EQ(m_document.m_nodeList[0].m_product->m_strFirmware, "v2.13");
     EXPECT_EQ(m_document.m_nodeList[1].m_product->m_strFirmware, "v3.01");
+}
+
+// Raises the stop during the pause between devices.
+class StoppingClock final : public platform::Clock
+{
+public:
+    explicit StoppingClock(platform::StopSignal &stop) : m_stop(stop) {}
+    QDateTime localNow() override { return QDateTime::currentDateTime(); }
+    uint64_t tickCount() override { return uint64_t(QDateTime::currentMSecsSinceEpoch()); }
+    void sleep(uint32_t milliseconds) override
+    {
+        if (milliseconds == 5)
+            m_stop.raise();
+    }
+
+private:
+    platform::StopSignal &m_stop;
+};
+
+TEST_F(PollerPeerTest, AStopInThePauseGivesTheReadUpWithoutCallingTheDeviceLost)
+{
+    // Nothing answers at 127.0.0.2: had the read gone on, the device would be lost.
+    m_document.m_nodeList = {mapnodes::polledDevice("127.0.0.2", "UPS-A")};
+    platform::StopSignal stop;
+    StoppingClock clock(stop);
+    Poller poller(&m_document, {}, &stop);
+    poller.Start();
+    platform::setClock(&clock);
+    poller.RunCycle();
+    platform::setClock(&m_clock);
+    EXPECT_TRUE(events().empty());
+    EXPECT_EQ(poller.cycle(), 1);
 }
 
 } // namespace
