@@ -175,13 +175,13 @@ void Poller::watchDevice(const IpStatus &device, CycleState &cycle)
         return going = pause(kPauseBetweenDevices);
     };
     Node answer;
-    const int read = cycle.reads.read(device.m_strIP, &answer, kStatusReadTries, pauseBetween);
+    const int result = cycle.reads.read(device.m_strIP, &answer, kStatusReadTries, pauseBetween);
     // A read that sent nothing (no socket, no address) keeps the pause too.
     if (!paused)
         pauseBetween();
     if (!going)
         return;
-    if (read != 1) {
+    if (result != 1) {
         if (GetLinkStateFromTrapLog(device.m_strIP, cycle.log) != kStateLost)
             writeEvent(device, kSeverityDisconnect, kKindLost, kCodeLink, LoadLangString(IDS_LINK_LOST));
         if (!pause(kPauseAfterSilentDevice))
