@@ -20,6 +20,7 @@
 #include "platform/core/Thread.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -35,7 +36,7 @@ constexpr uint8_t kSeverityDisconnect = 2;
 // States of the trap-log queries.
 constexpr int kStateLost = 1;
 
-constexpr uint32_t kPauseBeforeDevice = 5;
+constexpr uint32_t kPauseBetweenDevices = 5;
 constexpr uint32_t kPauseAfterSilentDevice = 1000;
 constexpr uint32_t kPauseBeforeAskingAgain = 2000;
 constexpr uint32_t kPauseAfterCycle = 5000;
@@ -87,16 +88,25 @@ struct Poller::TableChecks
     TrapTableCheck tables;
 };
 
+// What the devices of one cycle share: the status reads' sockets, the look
+// at the trap log, and the table checks once the first device is checked.
+struct Poller::CycleState
+{
+    TftpStatusReads reads;
+    TrapLogLook log;
+    std::optional<TableChecks> checks;
+};
+
 void Poller::RunCycle()
 {
     queryNodes();
     // Only this thread changes the list, and only in queryNodes.
     const QList<IpStatus> watched = m_document->m_ipStatusList;
-    std::optional<TableChecks> checks;
+    CycleState cycle;
     for (const IpStatus &device : watched) {
         if (stopping())
             return;
-        watchDevice(device, checks);
+        watchDevice(device, cycle);
     }
     if (pause(kPauseAfterCycle))
         ++m_cycle;
@@ -152,27 +162,41 @@ void Poller::queryNodes()
     KeepFirstRecordOfEachAddress(watched);
 }
 
-void Poller::watchDevice(const IpStatus &device, std::optional<TableChecks> &checks)
+void Poller::watchDevice(const IpStatus &device, CycleState &cycle)
 {
-    if (!pause(kPauseBeforeDevice))
-        return;
+    // The pause between devices is taken while the first request is on its
+    // way: the answer waits in the socket, and the thread wakes once for the
+    // device instead of twice, each wake costing more than the rest of the
+    // read on a busy machine.
+    bool paused = false;
+    bool going = true;
+    const auto pauseBetween = [&] {
+        paused = true;
+        return going = pause(kPauseBetweenDevices);
+    };
     Node answer;
-    if (TftpUniReadReq(device.m_strIP, &answer, kStatusReadTries) != 1) {
-        if (GetLinkStateFromTrapLog(device.m_strIP) != kStateLost)
+    const int result = cycle.reads.read(device.m_strIP, &answer, kStatusReadTries, pauseBetween);
+    // A read that sent nothing (no socket, no address) keeps the pause too.
+    if (!paused)
+        pauseBetween();
+    if (!going)
+        return;
+    if (result != 1) {
+        if (GetLinkStateFromTrapLog(device.m_strIP, cycle.log) != kStateLost)
             writeEvent(device, kSeverityDisconnect, kKindLost, kCodeLink, LoadLangString(IDS_LINK_LOST));
         if (!pause(kPauseAfterSilentDevice))
             return;
     } else {
-        if (GetLinkStateFromTrapLog(device.m_strIP) == kStateLost)
+        if (GetLinkStateFromTrapLog(device.m_strIP, cycle.log) == kStateLost)
             writeEvent(device, kSeverityNormal, kKindRegained, kCodeLink, LoadLangString(IDS_LINK_REGAINED));
         if (answer.m_product->m_strFirmware != device.m_product->m_strFirmware)
             updateFirmware(device, answer.m_product->m_strFirmware);
     }
     if (device.m_product->m_strModel != kModelWithoutTable && m_cycle % kTableCheckEvery == 0
-        && GetLinkStateFromTrapLog(device.m_strIP) != kStateLost) {
-        if (!checks)
-            checks.emplace();
-        checkTrapTable(device, *checks);
+        && GetLinkStateFromTrapLog(device.m_strIP, cycle.log) != kStateLost) {
+        if (!cycle.checks)
+            cycle.checks.emplace();
+        checkTrapTable(device, *cycle.checks, cycle.log);
     }
 }
 
@@ -200,12 +224,12 @@ void Poller::updateFirmware(const IpStatus &device, const QString &firmware)
     platform::PostMessage(g_hMainFrame, WM_DEVICE_INFO_CHANGED, 0, 0);
 }
 
-void Poller::checkTrapTable(const IpStatus &device, TableChecks &checks)
+void Poller::checkTrapTable(const IpStatus &device, TableChecks &checks, TrapLogLook &log)
 {
     const uint32_t version = device.m_access->m_nSnmpVersion;
     if (version != 1 && version != 2 && version != 3)
         return;
-    const bool tableLost = GetTrapTableStateFromTrapLog(device.m_strIP) == kStateLost;
+    const bool tableLost = GetTrapTableStateFromTrapLog(device.m_strIP, log) == kStateLost;
     const QString local = checks.addresses.toward(device.m_strIP);
     // Made only for the rare event: most devices stay as they were.
     const auto lostText = [&] { return LoadLangString(IDS_TABLE_LOSE) + local + LoadLangString(IDS_TABLE_SUFFIX); };

@@ -11,7 +11,8 @@
 #include "platform/snmplib/SnmpDll.h"
 
 #include <QString>
-#include <optional>
+
+struct TrapLogLook;
 
 class OrbaMap;
 
@@ -41,9 +42,10 @@ public:
 private:
     void queryNodes();
     struct TableChecks;
-    void watchDevice(const IpStatus &device, std::optional<TableChecks> &checks);
+    struct CycleState;
+    void watchDevice(const IpStatus &device, CycleState &cycle);
     void updateFirmware(const IpStatus &device, const QString &firmware);
-    void checkTrapTable(const IpStatus &device, TableChecks &checks);
+    void checkTrapTable(const IpStatus &device, TableChecks &checks, TrapLogLook &log);
     void writeEvent(const IpStatus &device, uint8_t severity, uint8_t eventKind, int32_t eventCode,
                     const QString &message);
     void post(const QString &address, int eventKind);

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -29,7 +30,15 @@ class Text
 public:
     Text(const uint8_t *data, size_t size) : m_bytes(reinterpret_cast<const char *>(data), qsizetype(size)) {}
 
-    qsizetype find(const char *key, qsizetype from = 0) const { return m_bytes.indexOf(key, from); }
+    // Every device's answer is searched each cycle: the C library's search
+    // costs a fraction of QByteArrayView's on these short texts.
+    qsizetype find(const char *key, qsizetype from = 0) const
+    {
+        if (from < 0 || from > m_bytes.size())
+            return -1;
+        const void *found = ::memmem(m_bytes.data() + from, size_t(m_bytes.size() - from), key, std::strlen(key));
+        return found ? static_cast<const char *>(found) - m_bytes.data() : -1;
+    }
 
     // The first '+' with M, C and A one, three and five bytes after it.
     qsizetype findMacKey() const
@@ -45,7 +54,7 @@ public:
     {
         if (start < 0 || start > m_bytes.size())
             return std::nullopt;
-        const qsizetype end = m_bytes.indexOf("\r\n", start);
+        const qsizetype end = find("\r\n", start);
         if (end < 0)
             return std::nullopt;
         return ansiUpToNul(m_bytes.constData() + start, end - start).left(kValueLimit);
@@ -55,7 +64,7 @@ public:
     // character skipped.
     std::optional<QString> valueAfterColon(qsizetype key) const
     {
-        const qsizetype colon = m_bytes.indexOf(':', key);
+        const qsizetype colon = find(":", key);
         return colon < 0 ? std::nullopt : valueUpToLineEnd(colon + 2);
     }
 
@@ -99,26 +108,76 @@ private:
     UdpSocket &m_socket;
 };
 
-int readStatus(const QString &address, SysinfoText *text, int tries, bool ipv4, Fault &fault)
+// Opens `socket` unless it is open already (kept from an earlier read).
+Fault openSocket(std::unique_ptr<UdpSocket> &socket, bool ipv4)
 {
-    const int family = ipv4 ? AF_INET : AF_INET6;
-    UdpSocket socket;
-    if (!socket.Open(family)) {
-        fault = Fault::OpenSocket;
+    if (socket)
+        return Fault::None;
+    auto opened = std::make_unique<UdpSocket>();
+    if (!opened->Open(ipv4 ? AF_INET : AF_INET6))
+        return Fault::OpenSocket;
+    if (ipv4 && !opened->SetReuseAddress())
+        return Fault::Option;
+    socket = std::move(opened);
+    return Fault::None;
+}
+
+int readStatus(const QString &address, SysinfoText *text, int tries, bool ipv4, std::unique_ptr<UdpSocket> &socket,
+               const std::function<bool()> &afterFirstRequest, Fault &fault)
+{
+    fault = openSocket(socket, ipv4);
+    if (fault != Fault::None)
         return 0;
-    }
-    if (ipv4 && !socket.SetReuseAddress()) {
-        fault = Fault::Option;
-        return 0;
-    }
     sockaddr_storage device{};
     socklen_t deviceLength = 0;
-    if (!UdpSocket::ParseAddress(address, family, kTftpPort, device, deviceLength)) {
+    if (!UdpSocket::ParseAddress(address, ipv4 ? AF_INET : AF_INET6, kTftpPort, device, deviceLength)) {
         fault = ipv4 ? Fault::None : Fault::BadAddress;
         return 0;
     }
-    SocketLink link(socket);
-    return TftpExchange(link, device, deviceLength, text, tries, ipv4);
+    SocketLink link(*socket);
+    return TftpExchange(link, device, deviceLength, text, tries, ipv4, afterFirstRequest);
+}
+
+// The read on `ipv4` or `ipv6` as the map's family asks, either made for
+// this read or kept; a fault is shown once the lock is left.
+int readReporting(const QString &address, SysinfoText *text, int tries, std::unique_ptr<UdpSocket> &ipv4Socket,
+                  std::unique_ptr<UdpSocket> &ipv6Socket, const std::function<bool()> &afterFirstRequest = {})
+{
+    const bool ipv4 = g_nIpMode != 0;
+    Fault fault = Fault::None;
+    int result = 0;
+    {
+        platform::CAutoCriticalSection lock(&g_csSnmp);
+        result = readStatus(address, text, tries, ipv4, ipv4 ? ipv4Socket : ipv6Socket, afterFirstRequest, fault);
+    }
+    // Shown once the lock is left: the box may wait for the GUI thread.
+    const auto box = [](const char *message) {
+        platform::MessageBox(0, QString::fromLatin1(message), QStringLiteral("Velmora"), MB_OK | MB_ICONERROR);
+    };
+    switch (fault) {
+    case Fault::None: break;
+    case Fault::OpenSocket:
+        if (ipv4)
+            box("Open Socket Fault @TftpUniReadReq !");
+        else
+            platform::trace(platform::lcTftp, QStringLiteral("Open Socket Fault TftpthreadReq !"));
+        break;
+    case Fault::Option: box("Option Fault @TftpUniReadReq !"); break;
+    case Fault::BadAddress:
+        platform::trace(platform::lcTftp, QStringLiteral("IPv6 StringToAddress sockaddr6a Fault TftpthreadReq !"));
+        break;
+    }
+    return result;
+}
+
+int applyRead(const QString &address, Node *node, int tries, std::unique_ptr<UdpSocket> &ipv4Socket,
+              std::unique_ptr<UdpSocket> &ipv6Socket, const std::function<bool()> &afterFirstRequest = {})
+{
+    if (!node)
+        return readReporting(address, nullptr, tries, ipv4Socket, ipv6Socket, afterFirstRequest);
+    SysinfoText text;
+    const int result = readReporting(address, &text, tries, ipv4Socket, ipv6Socket, afterFirstRequest);
+    return ApplySysinfo(text, result, *node);
 }
 
 } // namespace
@@ -158,7 +217,7 @@ SysinfoText ParseSysinfo(const uint8_t *data, size_t size, bool ipv4Map)
 }
 
 int TftpExchange(TftpLink &link, const sockaddr_storage &device, socklen_t deviceLength, SysinfoText *text,
-                 int tries, bool ipv4Map)
+                 int tries, bool ipv4Map, const std::function<bool()> &afterFirstRequest)
 {
     std::array<uint8_t, kReceiveSize + 1> received{};
     sockaddr_storage sender{};
@@ -166,6 +225,8 @@ int TftpExchange(TftpLink &link, const sockaddr_storage &device, socklen_t devic
     int n = -1;
     for (int attempt = 0; attempt < tries && n < 0; ++attempt) {
         link.send(kReadRequest, sizeof kReadRequest, device, deviceLength);
+        if (attempt == 0 && afterFirstRequest && !afterFirstRequest())
+            return 0;
         // The data comes from the device's transfer port, not from port 69.
         n = link.receive(received.data(), kReceiveSize, kWaitMs, device, &sender, &senderLength);
     }
@@ -182,40 +243,22 @@ int TftpExchange(TftpLink &link, const sockaddr_storage &device, socklen_t devic
 
 int TftpReadSysinfo(const QString &address, SysinfoText *text, int tries)
 {
-    const bool ipv4 = g_nIpMode != 0;
-    Fault fault = Fault::None;
-    int result = 0;
-    {
-        platform::CAutoCriticalSection lock(&g_csSnmp);
-        result = readStatus(address, text, tries, ipv4, fault);
-    }
-    // Shown once the lock is left: the box may wait for the GUI thread.
-    const auto box = [](const char *message) {
-        platform::MessageBox(0, QString::fromLatin1(message), QStringLiteral("Velmora"), MB_OK | MB_ICONERROR);
-    };
-    switch (fault) {
-    case Fault::None: break;
-    case Fault::OpenSocket:
-        if (ipv4)
-            box("Open Socket Fault @TftpUniReadReq !");
-        else
-            platform::trace(platform::lcTftp, QStringLiteral("Open Socket Fault TftpthreadReq !"));
-        break;
-    case Fault::Option: box("Option Fault @TftpUniReadReq !"); break;
-    case Fault::BadAddress:
-        platform::trace(platform::lcTftp, QStringLiteral("IPv6 StringToAddress sockaddr6a Fault TftpthreadReq !"));
-        break;
-    }
-    return result;
+    std::unique_ptr<UdpSocket> ipv4, ipv6;
+    return readReporting(address, text, tries, ipv4, ipv6);
 }
 
 int TftpUniReadReq(const QString &address, Node *node, int tries)
 {
-    if (!node)
-        return TftpReadSysinfo(address, nullptr, tries);
-    SysinfoText text;
-    const int result = TftpReadSysinfo(address, &text, tries);
-    return ApplySysinfo(text, result, *node);
+    std::unique_ptr<UdpSocket> ipv4, ipv6;
+    return applyRead(address, node, tries, ipv4, ipv6);
+}
+
+TftpStatusReads::TftpStatusReads() = default;
+TftpStatusReads::~TftpStatusReads() = default;
+
+int TftpStatusReads::read(const QString &address, Node *node, int tries, const std::function<bool()> &afterFirstRequest)
+{
+    return applyRead(address, node, tries, m_ipv4, m_ipv6, afterFirstRequest);
 }
 
 int ApplySysinfo(const SysinfoText &text, int result, Node &node)

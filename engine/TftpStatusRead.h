@@ -4,10 +4,13 @@
 #include <QString>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <sys/socket.h>
 
 class Node;
+class UdpSocket;
 
 // The values of one status text. A key can be present while its value is not
 // (no "v" in the firmware line, no CR LF after a value).
@@ -59,11 +62,32 @@ public:
 };
 
 // The exchange of TftpReadSysinfo on `link` with the device at `device`.
+// `afterFirstRequest`, when given, runs once the first request is sent and
+// before its answer is waited for; false gives the read up (0).
 int TftpExchange(TftpLink &link, const sockaddr_storage &device, socklen_t deviceLength, SysinfoText *text,
-                 int tries, bool ipv4Map);
+                 int tries, bool ipv4Map, const std::function<bool()> &afterFirstRequest = {});
 
 // The read as the callers use it with a map node: on 1 the node becomes an
 // SNMP device with the firmware, MAC and address found, its name the
 // address and its model code the text's. The firmware and MAC are written as
 // soon as they are found, so a 0 may leave them changed.
 int TftpUniReadReq(const QString &address, Node *node, int tries);
+
+// Status reads of many devices in a row, as the poller makes them in a
+// cycle: each read is TftpUniReadReq's, but one socket of each family serves
+// them all. A device's answer is taken only from its own address, so one
+// that comes late from an earlier device is passed over.
+class TftpStatusReads
+{
+public:
+    TftpStatusReads();
+    ~TftpStatusReads();
+    TftpStatusReads(const TftpStatusReads &) = delete;
+    TftpStatusReads &operator=(const TftpStatusReads &) = delete;
+
+    // TftpUniReadReq's read; `afterFirstRequest` as TftpExchange takes it.
+    int read(const QString &address, Node *node, int tries, const std::function<bool()> &afterFirstRequest = {});
+
+private:
+    std::unique_ptr<UdpSocket> m_ipv4, m_ipv6;
+};

@@ -43,8 +43,19 @@ uint8_t TrapEventIndex::latestSeverity(const QString &address)
 
 int TrapEventIndex::pollerEventState(const QString &address, int eventCode)
 {
+    TrapLogLook once;
+    return pollerEventState(address, eventCode, once);
+}
+
+int TrapEventIndex::pollerEventState(const QString &address, int eventCode, TrapLogLook &look)
+{
     platform::CAutoCriticalSection lock(&g_csTrapLog);
-    sync();
+    // The poller asks for every device: its file system call would be most
+    // of the answer's cost, while the log rarely changes in a cycle.
+    if (const uint64_t changes = TrapLogChangeCount(); !look.looked || changes != look.changes) {
+        sync();
+        look = {true, changes};
+    }
     const auto found = m_pollerEvents.constFind(address);
     if (!m_open || found == m_pollerEvents.constEnd())
         return kNothingKnown;
@@ -59,6 +70,16 @@ int GetLinkStateFromTrapLog(QString address)
 int GetTrapTableStateFromTrapLog(QString address)
 {
     return TrapEventIndex::instance().pollerEventState(address, kTrapTableEvent);
+}
+
+int GetLinkStateFromTrapLog(const QString &address, TrapLogLook &look)
+{
+    return TrapEventIndex::instance().pollerEventState(address, kLinkEvent, look);
+}
+
+int GetTrapTableStateFromTrapLog(const QString &address, TrapLogLook &look)
+{
+    return TrapEventIndex::instance().pollerEventState(address, kTrapTableEvent, look);
 }
 
 void TrapEventIndex::reopen(int fd)
@@ -103,8 +124,8 @@ void TrapEventIndex::consume(const TrapLogLine &line, int64_t offset)
 
 void TrapEventIndex::sync()
 {
-    // The poller asks once a device: the path's bytes are made only when
-    // the folder changed.
+    // The frame asks once a trap: the path's bytes are made only when the
+    // folder changed.
     if (const QString path = TrapLogPath(); path != m_path) {
         m_path = path;
         m_pathBytes = path.toLocal8Bit();

@@ -12,6 +12,15 @@
 #include <sys/types.h>
 #include <utility>
 
+// A series of the poller's queries over one cycle: the log's file is looked
+// at by the first, and again only after this program changed the log. What
+// another program does to the file shows from the next series on.
+struct TrapLogLook
+{
+    bool looked = false;
+    uint64_t changes = 0;
+};
+
 class TrapEventIndex
 {
 public:
@@ -24,6 +33,8 @@ public:
     // The last state that this period's lines give the poller's event
     // `eventCode` of exactly this address text: 1 lost, 2 regained, 3 none.
     int pollerEventState(const QString &address, int eventCode);
+    // The same within the series `look`.
+    int pollerEventState(const QString &address, int eventCode, TrapLogLook &look);
 
 private:
     void sync();
@@ -59,8 +70,10 @@ private:
 
 // 1 lost, 2 regained, 3 nothing known in this period.
 int GetLinkStateFromTrapLog(QString address);
+int GetLinkStateFromTrapLog(const QString &address, TrapLogLook &look);
 // 1 lost, 2 restored, 3 nothing known in this period.
 int GetTrapTableStateFromTrapLog(QString address);
+int GetTrapTableStateFromTrapLog(const QString &address, TrapLogLook &look);
 
 // The key under which IsSameIpAddress-equal address texts meet.
 QString AddressKey(const QString &address);

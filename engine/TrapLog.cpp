@@ -16,6 +16,8 @@ const QString kProductName = QStringLiteral("Velmora");
 
 // Changes to written lines; guarded by the trap-log lock.
 uint64_t g_nRewrites = 0;
+// Every change this program makes to the log; guarded by the trap-log lock.
+uint64_t g_nChanges = 0;
 
 // Field positions of a line.
 enum Field { Date, Time, Name, Address, Message, Severity, Source, TrapType, EventKind, EventCode, Acknowledged };
@@ -164,6 +166,7 @@ void AppendTrapLog(std::span<const TrapSet> records)
         appendLine(lines, record);
     const QString path = TrapLogPath();
     platform::CAutoCriticalSection lock(&g_csTrapLog);
+    ++g_nChanges;
     platform::Utf16TextFile file;
     if (file.open(path, platform::Utf16TextFile::Mode::Append))
         file.write(lines);
@@ -276,6 +279,12 @@ uint64_t TrapLogRewriteCount()
     return g_nRewrites;
 }
 
+uint64_t TrapLogChangeCount()
+{
+    platform::CAutoCriticalSection lock(&g_csTrapLog);
+    return g_nChanges;
+}
+
 namespace {
 
 bool matchesUnacknowledged(const TrapLogLine &line, const TrapSet &record)
@@ -316,6 +325,7 @@ TrapLogAck acknowledgeIn(platform::Utf16TextFile &file, const TrapSet &record, i
     if (caret < 0 || caret + 2 != matched.size())
         return TrapLogAck::PositionNotFound;
     ++g_nRewrites;
+    ++g_nChanges;
     if (!file.seek(lineOffset + (caret + 1) * 2) || !file.write(QStringLiteral("1")))
         return TrapLogAck::WriteFailed;
     return TrapLogAck::Acknowledged;

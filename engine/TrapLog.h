@@ -70,6 +70,10 @@ TrapLogPeriod CurrentTrapLogPeriod();
 // Counts the changes made to lines already written (acknowledgements), so
 // that a reader that keeps what it read knows when to read again.
 uint64_t TrapLogRewriteCount();
+// Counts every change this program makes to the log (lines appended or
+// rewritten, the log cleared), so that a reader can tell when only another
+// program could have changed it.
+uint64_t TrapLogChangeCount();
 
 // What a line says of the poller's event `eventCode` (98 link, 99 trap
 // receiver table) for its address: 1 lost, 2 regained; 0 when it is no such event.

@@ -1,5 +1,6 @@
 #pragma once
-// The UDP socket of one request: opened by the request, closed when it ends.
+// The UDP socket of one request, or of a series of requests that keeps it:
+// closed when its owner ends.
 #include <QString>
 #include <cstdint>
 #include <netinet/in.h>

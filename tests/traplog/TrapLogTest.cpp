@@ -1,6 +1,7 @@
 #include "LogFixture.h"
 
 #include "engine/TrapEventIndex.h"
+#include "engine/TrapHistory.h"
 #include "engine/TrapLog.h"
 
 namespace {
@@ -101,6 +102,28 @@ TEST_F(TrapLogTest, LinkAndTrapTableStatesFollowTheLastMatchingLine)
         EXPECT_EQ(GetLinkStateFromTrapLog(c.address), c.link) << c.what;
         EXPECT_EQ(GetTrapTableStateFromTrapLog(c.address), c.table) << c.what;
     }
+}
+
+TEST_F(TrapLogTest, OneCyclesQuestionsSeeThisProgramsChangesAtOnceAndAnotherProgramsNextCycle)
+{
+    BeginTrapLogPeriod();
+    TrapLogLook cycle;
+    EXPECT_EQ(GetLinkStateFromTrapLog("10.0.0.5", cycle), 3);
+    // What this program writes (the trap receiver, the poller) or clears.
+    const TrapSet lost = event("10.0.0.5", 98, 3);
+    const TrapSet tableLost = event("10.0.0.5", 99, 3);
+    AppendTrapLog(&lost);
+    EXPECT_EQ(GetLinkStateFromTrapLog("10.0.0.5", cycle), 1);
+    AppendTrapLog(&tableLost);
+    EXPECT_EQ(GetTrapTableStateFromTrapLog("10.0.0.5", cycle), 1);
+    ClearTrapLog();
+    EXPECT_EQ(GetLinkStateFromTrapLog("10.0.0.5", cycle), 3);
+    EXPECT_EQ(GetTrapTableStateFromTrapLog("10.0.0.5", cycle), 3);
+
+    // Another program's line shows to the next cycle.
+    writeBytes("kttrap.log", bytesOf("kttrap.log") + utf16File({"05/03/2026^07:09:30^a^10.0.0.5^x^2^2^6^3^98^0"}, false));
+    TrapLogLook next;
+    EXPECT_EQ(GetLinkStateFromTrapLog("10.0.0.5", next), 1);
 }
 
 TEST_F(TrapLogTest, NoFileMeansNothingKnown)
