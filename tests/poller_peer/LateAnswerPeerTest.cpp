@@ -47,7 +47,9 @@ TEST_F(PollerPeerTest, AnEarlierDevicesLateAnswerIsNotTakenForTheNextDevice)
     harness::Process devices({"late tftp devices",
                               {harness::kPython, "-c", kLateFirstDevice,
                                dataPacket(statusfile::sysinfo("127.0.0.2", "v9.99")).toHex().toStdString(),
-                               dataPacket(statusfile::sysinfo("127.0.0.3", "v3.01")).toHex().toStdString()}});
+                               dataPacket(statusfile::sysinfo("127.0.0.3", "v3.01")).toHex().toStdString()},
+                              {},
+                              0});
     devices.waitUntil(
         [&] { return harness::portIsBound(harness::Protocol::Udp, "127.0.0.3", 69, 0, devices.pid()); },
         "listen on udp 127.0.0.3:69");
