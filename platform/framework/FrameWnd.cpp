@@ -15,13 +15,32 @@
 
 namespace framework {
 
-namespace {
+// Runs the idle pass once the thread has handled what came and nothing is
+// left waiting: a button follows a click at once, and an idle program is
+// not woken just to refresh its buttons. A pass that changes nothing posts
+// nothing, so it does not bring on another.
+class IdleWatcher : public QObject
+{
+public:
+    IdleWatcher(QObject *parent, std::function<void()> pass) : QObject(parent), m_pass(std::move(pass))
+    {
+        m_idle.setSingleShot(true);
+        QObject::connect(&m_idle, &QTimer::timeout, this, [this] { m_pass(); });
+        qApp->installEventFilter(this);
+    }
 
-// How often an idle frame refreshes its toolbar buttons: soon enough that
-// a button follows a click at once.
-constexpr int kIdleUpdateMs = 100;
+protected:
+    bool eventFilter(QObject *watched, QEvent *) override
+    {
+        if (watched != &m_idle && !m_idle.isActive())
+            m_idle.start(0);
+        return false;
+    }
 
-} // namespace
+private:
+    QTimer m_idle;
+    std::function<void()> m_pass;
+};
 
 CFrameWnd::CFrameWnd()
 {
@@ -33,7 +52,7 @@ CFrameWnd::CFrameWnd()
 CFrameWnd::~CFrameWnd()
 {
     QObject::disconnect(m_focusConnection);
-    delete m_idleTimer.data();
+    delete m_idleWatcher.data();
 }
 
 BOOL CFrameWnd::LoadFrame(UINT resourceId, CWnd *parent, CCreateContext *context)
@@ -55,9 +74,7 @@ BOOL CFrameWnd::LoadFrame(UINT resourceId, CWnd *parent, CCreateContext *context
     // Both end with the window or with this object, whichever goes first.
     m_focusConnection = QObject::connect(qApp, &QApplication::focusChanged, window,
                                          [this](QWidget *, QWidget *now) { activateViewOf(now); });
-    m_idleTimer = new QTimer(window);
-    QObject::connect(m_idleTimer, &QTimer::timeout, window, [this] { OnIdleUpdateCmdUI(); });
-    m_idleTimer->start(kIdleUpdateMs);
+    m_idleWatcher = new IdleWatcher(window, [this] { OnIdleUpdateCmdUI(); });
     if (SendMessage(WM_CREATE) == static_cast<LRESULT>(-1) || !OnCreateClient(context)) {
         DestroyWindow();
         return FALSE;

@@ -8,7 +8,6 @@
 #include "platform/framework/View.h"
 
 #include <QPointer>
-#include <QTimer>
 
 class CToolBar;
 class QMainWindow;
@@ -80,7 +79,7 @@ private:
     std::unique_ptr<CMenu> m_menu;
     CView *m_pActiveView = nullptr;
     QMetaObject::Connection m_focusConnection;
-    QPointer<QTimer> m_idleTimer;
+    QPointer<QObject> m_idleWatcher;
     QList<QPointer<CToolBar>> m_toolBars;
     quint64 m_toolBarChanges = ~quint64(0);
 };

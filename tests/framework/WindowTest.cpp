@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QDir>
+#include <QEventLoop>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -795,6 +796,34 @@ TEST_F(DocViewFixture, TheIdleUpdateFollowsToolBarsMadeOrDestroyedLater)
     frame->OnIdleUpdateCmdUI();
     EXPECT_FALSE(inner->IsButtonEnabled(40099));
     delete inner;
+}
+
+TEST_F(DocViewFixture, AToolBarButtonFollowsAChangeWhenTheProgramNextGoesIdle)
+{
+    QMainWindow *window = frame->GetMainWindow();
+    window->show();
+    const UINT ids[] = {40099};
+    auto *bar = new CToolBar(window);
+    bar->SetButtons(ids, 1);
+    window->addToolBar(bar);
+    bar->show();
+    // Posts `change` as a handled click would come, and returns once what
+    // it brought on has run and the thread has nothing left to do.
+    const auto handleThenIdle = [window](std::function<void()> change) {
+        QEventLoop loop;
+        QMetaObject::invokeMethod(window, [&] {
+            change();
+            QTimer::singleShot(0, &loop, &QEventLoop::quit);
+        }, Qt::QueuedConnection);
+        loop.exec();
+    };
+    handleThenIdle([] {});
+    EXPECT_FALSE(bar->IsButtonEnabled(40099)) << "the first idle after the bar appeared";
+    for (const bool on : {true, false}) {
+        handleThenIdle([this, on] { frame->buttonOn = on; });
+        EXPECT_EQ(bar->IsButtonEnabled(40099), on ? TRUE : FALSE);
+    }
+    delete bar;
 }
 
 TEST_F(DocViewFixture, WorkerPostsReachTheFrameOnTheGuiThread)
