@@ -15,6 +15,8 @@
 
 namespace framework {
 
+namespace {
+
 // Runs the idle pass once the thread has handled what came and nothing is
 // left waiting: a button follows a click at once, and an idle program is
 // not woken just to refresh its buttons. A pass that changes nothing posts
@@ -41,6 +43,8 @@ private:
     QTimer m_idle;
     std::function<void()> m_pass;
 };
+
+} // namespace
 
 CFrameWnd::CFrameWnd()
 {
