@@ -4,57 +4,16 @@
 #include "monitor/core/CfgDocument.h"
 #include "tests/harness/Process.h"
 #include "tests/harness/TempDir.h"
+#include "tests/monitor_e2e/RawConsole.h"
 #include "tests/pipe/PipeTestSupport.h"
 
 #include <QFile>
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
 
 using namespace std::chrono_literals;
 
 namespace {
-
-// The console's end of the link: one listening SOCK_SEQPACKET socket.
-class ConsoleEnd
-{
-public:
-    explicit ConsoleEnd(const QString &path)
-    {
-        m_listen = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
-        sockaddr_un address {};
-        address.sun_family = AF_UNIX;
-        const QByteArray name = QFile::encodeName(path);
-        std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
-        ::bind(m_listen, reinterpret_cast<sockaddr *>(&address), sizeof address);
-        ::listen(m_listen, 1);
-    }
-    ~ConsoleEnd()
-    {
-        if (m_peer >= 0)
-            ::close(m_peer);
-        ::close(m_listen);
-    }
-    bool accept()
-    {
-        pollfd p {m_listen, POLLIN, 0};
-        if (::poll(&p, 1, 10000) != 1)
-            return false;
-        m_peer = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC);
-        return m_peer >= 0;
-    }
-    bool send(const std::string &bytes)
-    {
-        return ::send(m_peer, bytes.data(), bytes.size(), MSG_NOSIGNAL) == ssize_t(bytes.size());
-    }
-
-private:
-    int m_listen = -1;
-    int m_peer = -1;
-};
 
 std::string device(const std::string &name, const std::string &ip, uint32_t type)
 {
@@ -77,7 +36,7 @@ TEST(ContainersInTheProgram, DevicesReachEveryPageOfTheirKindAndAreSaved)
     std::filesystem::copy_file(QUORLANE_PROGRAM, program);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("VELMORA_MESSAGE_BOXES", "stderr");
-    ConsoleEnd console(runtime.path(QStringLiteral("Velmora")));
+    RawServer console(runtime.path(QStringLiteral("Velmora")));
     harness::Process monitor(harness::Process::Options {"Quorlane", {program}, {}, 0});
     ASSERT_TRUE(console.accept()) << monitor.output();
 
@@ -110,7 +69,7 @@ TEST(ContainersInTheProgram, DeleteAllEmptiesTheTervalonProSlotsOnly)
     std::filesystem::copy_file(QUORLANE_PROGRAM, program);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("VELMORA_MESSAGE_BOXES", "stderr");
-    ConsoleEnd console(runtime.path(QStringLiteral("Velmora")));
+    RawServer console(runtime.path(QStringLiteral("Velmora")));
     harness::Process monitor(harness::Process::Options {"Quorlane", {program}, {}, 0});
     ASSERT_TRUE(console.accept()) << monitor.output();
 

@@ -110,6 +110,17 @@ protected:
         qputenv("VELMORA_MESSAGE_BOXES", "stderr");
     }
 
+    // Waits until a console started here has finished its start-up and
+    // receives IPv4 traps.
+    static void waitUntilRunning(harness::Process &console)
+    {
+        const QString socket = ShowRequestSocketPath(QStringLiteral("Velmora"));
+        console.waitUntil([&] { return QFile::exists(socket); }, "finish its start-up", 20s);
+        console.waitUntil(
+            [&] { return harness::portIsBound(harness::Protocol::Udp, "0.0.0.0", 162, 0, console.pid()); },
+            "receive IPv4 traps", 10s);
+    }
+
     // Runs Pelwick to its end; with `grab`, it quits on its own half a
     // second after start-up has finished.
     harness::CommandResult runPelwick(bool grab)
@@ -229,10 +240,7 @@ TEST_F(StartupTest, RunsOnWithoutTheDeviceMonitor)
 TEST_F(StartupTest, SecondConsoleEndsWhileTheFirstRunsOn)
 {
     harness::Process first({"first Pelwick", {m_program}, {}, 0});
-    const QString socket = ShowRequestSocketPath(QStringLiteral("Velmora"));
-    first.waitUntil([&] { return QFile::exists(socket); }, "finish its start-up", 20s);
-    first.waitUntil([&] { return harness::portIsBound(harness::Protocol::Udp, "0.0.0.0", 162, 0, first.pid()); },
-                    "receive IPv4 traps", 10s);
+    waitUntilRunning(first);
 
     const harness::CommandResult second = runPelwick(false);
     ASSERT_FALSE(second.timedOut);
@@ -299,10 +307,7 @@ TEST_F(StartupTest, ATakenForwardPortKeepsTheConsoleUntilTheUserHasClosedTheBox)
 TEST_F(StartupTest, AConsoleStartedWhileThePreviousOneClosesStarts)
 {
     harness::Process first({"first Pelwick", {m_program}, {}, 0});
-    const QString socket = ShowRequestSocketPath(QStringLiteral("Velmora"));
-    first.waitUntil([&] { return QFile::exists(socket); }, "finish its start-up", 20s);
-    first.waitUntil([&] { return harness::portIsBound(harness::Protocol::Udp, "0.0.0.0", 162, 0, first.pid()); },
-                    "receive IPv4 traps", 10s);
+    waitUntilRunning(first);
 
     ASSERT_EQ(harness::runCommand({UNINSTALL_PROGRAM}).exitCode, 0);
     // The closing console is slow to end, as on a loaded machine: it holds
