@@ -108,6 +108,8 @@ void Poller::RunCycle()
             return;
         watchDevice(device, cycle);
     }
+    // The last device's acknowledgement does not wait out the pause.
+    cycle.reads.flush();
     if (pause(kPauseAfterCycle))
         ++m_cycle;
 }
@@ -194,6 +196,9 @@ void Poller::watchDevice(const IpStatus &device, CycleState &cycle)
     }
     if (device.m_product->m_strModel != kModelWithoutTable && m_cycle % kTableCheckEvery == 0
         && GetLinkStateFromTrapLog(device.m_strIP, cycle.log) != kStateLost) {
+        // The check may take seconds: the device is not kept waiting for
+        // the acknowledgement of its status file meanwhile.
+        cycle.reads.flush();
         if (!cycle.checks)
             cycle.checks.emplace();
         checkTrapTable(device, *cycle.checks, cycle.log);

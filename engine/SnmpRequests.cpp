@@ -19,6 +19,7 @@
 #include <arpa/inet.h>
 #include <array>
 #include <cstring>
+#include <span>
 
 namespace {
 
@@ -188,6 +189,22 @@ struct Exchange
         return socket->SendTo(data, size_t(length), device, deviceLength);
     }
 
+    // Several requests to the device, sent as Send would one by one.
+    void SendEach(std::span<const std::vector<uint8_t> *const> requests)
+    {
+        std::array<UdpSocket::Datagram, 8> datagrams{};
+        size_t count = 0;
+        for (const std::vector<uint8_t> *request : requests) {
+            TraceSnmpPacket("to", peer, request->data(), request->size());
+            datagrams[count++] = {request->data(), request->size(), &device, deviceLength};
+            if (count == datagrams.size()) {
+                socket->SendEach({datagrams.data(), count});
+                count = 0;
+            }
+        }
+        socket->SendEach({datagrams.data(), count});
+    }
+
     // The size of the next reply of the device within `ms`, in `received`;
     // -1 when none came or it is under `minimumSize`.
     int ReceiveBytes(int ms, int minimumSize)
@@ -332,16 +349,20 @@ bool askRows(Exchange &exchange, Rows &rows, const Oid &column, const QString &c
     };
     for (;;) {
         bool any = false;
+        std::array<const std::vector<uint8_t> *, 8> sending{};
+        size_t count = 0;
         for (int r = 1; r <= 8; ++r) {
             if (!asking(rows[r]))
                 continue;
             any = true;
             const std::vector<uint8_t> &request = requests.request(column, community, versionKind, r);
             if (request.size() > 1)
-                exchange.Send(request.data(), int(request.size()));
+                sending[count++] = &request;
         }
         if (!any)
             return false;
+        // The rows' requests leave in one system call, not one each.
+        exchange.SendEach({sending.data(), count});
         for (;;) {
             const int n = exchange.ReceiveBytes(kTableWaitMs, 0);
             if (n < 0) {

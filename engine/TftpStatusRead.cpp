@@ -104,8 +104,43 @@ public:
         return m_socket.ReceiveFrom(buffer, capacity, milliseconds, device, false, sender, senderLength);
     }
 
-private:
+protected:
     UdpSocket &m_socket;
+};
+
+// A link of a cycle's reads: the acknowledgement waits for the next read's
+// request and both leave in one call.
+class HoldingLink final : public SocketLink
+{
+public:
+    HoldingLink(UdpSocket &socket, TftpStatusReads::HeldAcknowledgement &held) : SocketLink(socket), m_held(held) {}
+    void send(const uint8_t *data, size_t size, const sockaddr_storage &to, socklen_t length) override
+    {
+        if (m_held.socket != &m_socket) {
+            sendHeld(m_held);
+            SocketLink::send(data, size, to, length);
+            return;
+        }
+        const UdpSocket::Datagram both[2] = {{kAcknowledge, sizeof kAcknowledge, &m_held.to, m_held.length},
+                                             {data, size, &to, length}};
+        m_socket.SendEach(both);
+        m_held = {};
+    }
+    void acknowledge(const uint8_t *, size_t, const sockaddr_storage &to, socklen_t length) override
+    {
+        sendHeld(m_held);
+        m_held = {&m_socket, to, length};
+    }
+
+    static void sendHeld(TftpStatusReads::HeldAcknowledgement &held)
+    {
+        if (held.socket)
+            held.socket->SendTo(kAcknowledge, sizeof kAcknowledge, held.to, held.length);
+        held = {};
+    }
+
+private:
+    TftpStatusReads::HeldAcknowledgement &m_held;
 };
 
 // Opens `socket` unless it is open already (kept from an earlier read).
@@ -123,7 +158,8 @@ Fault openSocket(std::unique_ptr<UdpSocket> &socket, bool ipv4)
 }
 
 int readStatus(const QString &address, SysinfoText *text, int tries, bool ipv4, std::unique_ptr<UdpSocket> &socket,
-               const std::function<bool()> &afterFirstRequest, Fault &fault)
+               const std::function<bool()> &afterFirstRequest, TftpStatusReads::HeldAcknowledgement *held,
+               Fault &fault)
 {
     fault = openSocket(socket, ipv4);
     if (fault != Fault::None)
@@ -134,6 +170,10 @@ int readStatus(const QString &address, SysinfoText *text, int tries, bool ipv4, 
         fault = ipv4 ? Fault::None : Fault::BadAddress;
         return 0;
     }
+    if (held) {
+        HoldingLink link(*socket, *held);
+        return TftpExchange(link, device, deviceLength, text, tries, ipv4, afterFirstRequest);
+    }
     SocketLink link(*socket);
     return TftpExchange(link, device, deviceLength, text, tries, ipv4, afterFirstRequest);
 }
@@ -141,14 +181,16 @@ int readStatus(const QString &address, SysinfoText *text, int tries, bool ipv4, 
 // The read on `ipv4` or `ipv6` as the map's family asks, either made for
 // this read or kept; a fault is shown once the lock is left.
 int readReporting(const QString &address, SysinfoText *text, int tries, std::unique_ptr<UdpSocket> &ipv4Socket,
-                  std::unique_ptr<UdpSocket> &ipv6Socket, const std::function<bool()> &afterFirstRequest = {})
+                  std::unique_ptr<UdpSocket> &ipv6Socket, const std::function<bool()> &afterFirstRequest = {},
+                  TftpStatusReads::HeldAcknowledgement *held = nullptr)
 {
     const bool ipv4 = g_nIpMode != 0;
     Fault fault = Fault::None;
     int result = 0;
     {
         platform::CAutoCriticalSection lock(&g_csSnmp);
-        result = readStatus(address, text, tries, ipv4, ipv4 ? ipv4Socket : ipv6Socket, afterFirstRequest, fault);
+        result = readStatus(address, text, tries, ipv4, ipv4 ? ipv4Socket : ipv6Socket, afterFirstRequest, held,
+                            fault);
     }
     // Shown once the lock is left: the box may wait for the GUI thread.
     const auto box = [](const char *message) {
@@ -171,12 +213,13 @@ int readReporting(const QString &address, SysinfoText *text, int tries, std::uni
 }
 
 int applyRead(const QString &address, Node *node, int tries, std::unique_ptr<UdpSocket> &ipv4Socket,
-              std::unique_ptr<UdpSocket> &ipv6Socket, const std::function<bool()> &afterFirstRequest = {})
+              std::unique_ptr<UdpSocket> &ipv6Socket, const std::function<bool()> &afterFirstRequest = {},
+              TftpStatusReads::HeldAcknowledgement *held = nullptr)
 {
     if (!node)
-        return readReporting(address, nullptr, tries, ipv4Socket, ipv6Socket, afterFirstRequest);
+        return readReporting(address, nullptr, tries, ipv4Socket, ipv6Socket, afterFirstRequest, held);
     SysinfoText text;
-    const int result = readReporting(address, &text, tries, ipv4Socket, ipv6Socket, afterFirstRequest);
+    const int result = readReporting(address, &text, tries, ipv4Socket, ipv6Socket, afterFirstRequest, held);
     return ApplySysinfo(text, result, *node);
 }
 
@@ -237,7 +280,7 @@ int TftpExchange(TftpLink &link, const sockaddr_storage &device, socklen_t devic
         if (!text->hasAllKeys())
             return 0;
     }
-    link.send(kAcknowledge, sizeof kAcknowledge, sender, senderLength);
+    link.acknowledge(kAcknowledge, sizeof kAcknowledge, sender, senderLength);
     return 1;
 }
 
@@ -254,11 +297,20 @@ int TftpUniReadReq(const QString &address, Node *node, int tries)
 }
 
 TftpStatusReads::TftpStatusReads() = default;
-TftpStatusReads::~TftpStatusReads() = default;
+
+TftpStatusReads::~TftpStatusReads()
+{
+    flush();
+}
+
+void TftpStatusReads::flush()
+{
+    HoldingLink::sendHeld(m_held);
+}
 
 int TftpStatusReads::read(const QString &address, Node *node, int tries, const std::function<bool()> &afterFirstRequest)
 {
-    return applyRead(address, node, tries, m_ipv4, m_ipv6, afterFirstRequest);
+    return applyRead(address, node, tries, m_ipv4, m_ipv6, afterFirstRequest, &m_held);
 }
 
 int ApplySysinfo(const SysinfoText &text, int result, Node &node)

@@ -59,6 +59,12 @@ public:
     // answers from its transfer port); -1 when none came in `milliseconds`.
     virtual int receive(uint8_t *buffer, size_t capacity, int milliseconds, const sockaddr_storage &device,
                         sockaddr_storage *sender, socklen_t *senderLength) = 0;
+    // The acknowledgement that ends a read; a link may hold it back to send
+    // it with its next request.
+    virtual void acknowledge(const uint8_t *data, size_t size, const sockaddr_storage &to, socklen_t length)
+    {
+        send(data, size, to, length);
+    }
 };
 
 // The exchange of TftpReadSysinfo on `link` with the device at `device`.
@@ -76,7 +82,9 @@ int TftpUniReadReq(const QString &address, Node *node, int tries);
 // Status reads of many devices in a row, as the poller makes them in a
 // cycle: each read is TftpUniReadReq's, but one socket of each family serves
 // them all. A device's answer is taken only from its own address, so one
-// that comes late from an earlier device is passed over.
+// that comes late from an earlier device is passed over. A read's
+// acknowledgement leaves with the next read's request, in one system call,
+// or at flush().
 class TftpStatusReads
 {
 public:
@@ -87,7 +95,19 @@ public:
 
     // TftpUniReadReq's read; `afterFirstRequest` as TftpExchange takes it.
     int read(const QString &address, Node *node, int tries, const std::function<bool()> &afterFirstRequest = {});
+    // Sends the last read's acknowledgement, if it still waits: before
+    // anything that keeps the next read from following at once.
+    void flush();
+
+    // An acknowledgement held back, and the socket it goes out on.
+    struct HeldAcknowledgement
+    {
+        UdpSocket *socket = nullptr;
+        sockaddr_storage to{};
+        socklen_t length = 0;
+    };
 
 private:
     std::unique_ptr<UdpSocket> m_ipv4, m_ipv6;
+    HeldAcknowledgement m_held;
 };

@@ -1,11 +1,13 @@
 #include "engine/UdpSocket.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <netdb.h>
-#include <poll.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 namespace {
@@ -80,29 +82,67 @@ int UdpSocket::SendTo(const void *data, size_t size, const sockaddr_storage &to,
     return 0;
 }
 
+void UdpSocket::SendEach(std::span<const Datagram> datagrams)
+{
+    constexpr size_t kBatch = 16;
+    while (!datagrams.empty()) {
+        const size_t count = std::min(datagrams.size(), kBatch);
+        std::array<iovec, kBatch> parts{};
+        std::array<mmsghdr, kBatch> messages{};
+        for (size_t i = 0; i < count; ++i) {
+            parts[i] = {const_cast<void *>(datagrams[i].data), datagrams[i].size};
+            messages[i].msg_hdr.msg_name = const_cast<sockaddr_storage *>(datagrams[i].to);
+            messages[i].msg_hdr.msg_namelen = datagrams[i].length;
+            messages[i].msg_hdr.msg_iov = &parts[i];
+            messages[i].msg_hdr.msg_iovlen = 1;
+        }
+        const int sent = ::sendmmsg(m_fd, messages.data(), unsigned(count), 0);
+        if (sent < 0 && errno == EINTR)
+            continue;
+        // The call stops at a datagram that fails: it is passed over, as a
+        // failed SendTo would be.
+        datagrams = datagrams.subspan(sent > 0 ? size_t(sent) : 1);
+    }
+}
+
+bool UdpSocket::setWait(int milliseconds)
+{
+    if (milliseconds == m_waitMs)
+        return true;
+    const timeval wait{milliseconds / 1000, (milliseconds % 1000) * 1000};
+    if (::setsockopt(m_fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait) != 0)
+        return false;
+    m_waitMs = milliseconds;
+    return true;
+}
+
 int UdpSocket::ReceiveFrom(uint8_t *buffer, size_t capacity, int milliseconds, const sockaddr_storage &peer,
                            bool samePort, sockaddr_storage *from, socklen_t *fromLength)
 {
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + std::chrono::milliseconds(milliseconds);
+    int left = milliseconds;
     for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        pollfd ready{m_fd, POLLIN, 0};
-        if (left < 0 || ::poll(&ready, 1, int(left)) <= 0)
+        if (left < 0)
+            return -1;
+        // The wait is the socket's own receive time-out: one system call
+        // waits and reads, where a readiness wait and a read took two for
+        // every answer of every device of a cycle.
+        if (left > 0 && !setWait(left))
             return -1;
         sockaddr_storage sender{};
         socklen_t senderLength = sizeof sender;
-        const ssize_t n = ::recvfrom(m_fd, buffer, capacity, 0, reinterpret_cast<sockaddr *>(&sender), &senderLength);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
+        const ssize_t n = ::recvfrom(m_fd, buffer, capacity, left > 0 ? 0 : MSG_DONTWAIT,
+                                     reinterpret_cast<sockaddr *>(&sender), &senderLength);
+        if (n < 0 && errno != EINTR)
             return -1;
-        if (!sameSender(sender, peer, samePort))
-            continue;
-        if (from)
-            *from = sender;
-        if (fromLength)
-            *fromLength = senderLength;
-        return int(n);
+        if (n >= 0 && sameSender(sender, peer, samePort)) {
+            if (from)
+                *from = sender;
+            if (fromLength)
+                *fromLength = senderLength;
+            return int(n);
+        }
+        left = int(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count());
     }
 }

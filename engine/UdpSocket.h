@@ -4,6 +4,7 @@
 #include <QString>
 #include <cstdint>
 #include <netinet/in.h>
+#include <span>
 #include <sys/socket.h>
 
 class UdpSocket
@@ -23,6 +24,18 @@ public:
     bool SetReuseAddress();
     // Sends `size` bytes; the socket's error number, or 0.
     int SendTo(const void *data, size_t size, const sockaddr_storage &to, socklen_t length);
+
+    struct Datagram
+    {
+        const void *data;
+        size_t size;
+        const sockaddr_storage *to;
+        socklen_t length;
+    };
+    // Sends each datagram in order, as SendTo would one by one, in as few
+    // system calls as the system allows; one that fails does not hold back
+    // those after it.
+    void SendEach(std::span<const Datagram> datagrams);
     // Waits up to `milliseconds` for a datagram from `peer`'s address (and its
     // port when `samePort`); datagrams from anywhere else are dropped. Receives
     // at most `capacity` bytes; -1 when none came in time.
@@ -30,5 +43,8 @@ public:
                     bool samePort, sockaddr_storage *from = nullptr, socklen_t *fromLength = nullptr);
 
 private:
+    bool setWait(int milliseconds);
+
     int m_fd = -1;
+    int m_waitMs = 0;   // the socket's receive time-out; 0 is none
 };

@@ -3,9 +3,7 @@
 // pauses end early once it is raised (platform::Sleep below), and a worker
 // waiting in poll() adds wakeHandle() to its descriptors.
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
-#include <mutex>
 
 namespace platform {
 
@@ -18,16 +16,15 @@ public:
     StopSignal &operator=(const StopSignal &) = delete;
 
     void raise();
-    bool raised() const { return m_raised.load(std::memory_order_acquire); }
+    bool raised() const { return m_raised.load(std::memory_order_acquire) != 0; }
     // Readable once raised.
     int wakeHandle() const { return m_wake; }
     // Waits up to `milliseconds` of real time; false once raised.
     bool waitFor(uint32_t milliseconds) const;
 
 private:
-    std::atomic<bool> m_raised{false};
-    mutable std::mutex m_mutex;
-    mutable std::condition_variable m_changed;
+    // 1 once raised; the pauses wait on the word itself.
+    std::atomic<uint32_t> m_raised{0};
     int m_wake = -1;
 };
 

@@ -15,7 +15,9 @@ TEST(StopSignal, RaisingEndsAPauseAtOnceAndWakesAPoll)
     platform::StopSignal stop;
     pollfd wait{stop.wakeHandle(), POLLIN, 0};
     EXPECT_EQ(::poll(&wait, 1, 0), 0);
-    EXPECT_TRUE(platform::Sleep(1, stop));
+    const auto paused = steady_clock::now();
+    EXPECT_TRUE(platform::Sleep(30, stop));
+    EXPECT_GE(steady_clock::now() - paused, milliseconds(30)) << "a pause lasts its whole time";
 
     std::thread raiser([&] {
         std::this_thread::sleep_for(milliseconds(50));
