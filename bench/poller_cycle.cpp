@@ -2,11 +2,13 @@
 // Python responder serves every device's status file by TFTP from the
 // device's own address (127.0.1.1 ... on lo of a private network namespace),
 // and one snmpd on the wildcard address serves every device's trap receiver
-// table for the 30th cycle. The waits cost nothing; each measured cycle
-// reports its wall time (the poller's work and the round trips), the pauses
-// it asked for, the thread's own CPU time beside the 2 % of one core that a
-// cycle may cost and the process's peak memory, over an empty trap log and
-// over fuller ones (every device's link state is read back from the log).
+// table in every 30th cycle. The waits cost nothing, but for the last two
+// cycles, where the 5 ms pause before each device is taken; each measured
+// cycle reports its wall time (the poller's work, the round trips and the
+// pauses taken), the pauses it asked for and did not take, the thread's own
+// CPU time beside the 2 % of one core that a cycle may cost, its waits and
+// the process's peak memory, over an empty trap log and over fuller ones
+// (every device's link state is read back from the log).
 // Needs root for the namespace and ports 69 and 161; skipped otherwise.
 #include "PolledDevices.h"
 #include "engine/AppGlobals.h"
@@ -17,6 +19,7 @@
 #include "platform/core/CriticalSection.h"
 #include "platform/core/MessageTarget.h"
 #include "platform/core/ProgramFolder.h"
+#include "platform/core/StopSignal.h"
 #include "platform/core/Utf16TextFile.h"
 #include "tests/harness/NetNamespace.h"
 #include "tests/harness/PortWait.h"
@@ -27,6 +30,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <array>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <memory>
@@ -37,14 +41,29 @@ namespace {
 
 constexpr int kTableCycle = 30;
 
-// Adds up the pauses instead of taking them.
+// The pause before each device.
+constexpr uint32_t kPauseBeforeDeviceMs = 5;
+
+// Adds up the pauses instead of taking them; with `takeDevicePauses`, the
+// pauses before each device are taken as the program takes them, so that
+// what the poller does while they pass is measured too.
 class PauseClock final : public platform::Clock
 {
 public:
     QDateTime localNow() override { return QDateTime::currentDateTime(); }
     uint64_t tickCount() override { return uint64_t(QDateTime::currentMSecsSinceEpoch()); }
-    void sleep(uint32_t milliseconds) override { pausedMs += milliseconds; }
-    uint64_t pausedMs = 0;
+    void sleep(uint32_t milliseconds) override
+    {
+        if (takeDevicePauses && milliseconds <= kPauseBeforeDeviceMs)
+            m_never.waitFor(milliseconds);
+        else
+            pausedMs += milliseconds;
+    }
+    bool takeDevicePauses = false;
+    uint64_t pausedMs = 0;   // asked for and not taken
+
+private:
+    platform::StopSignal m_never;
 };
 
 class CountingFrame final : public platform::MessageTarget
@@ -83,6 +102,14 @@ double threadCpuMs()
     getrusage(RUSAGE_THREAD, &usage);
     return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3
            + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+}
+
+// How often the thread has waited so far, each wait ending in a wake-up.
+long threadWaits()
+{
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_nvcsw;
 }
 
 long peakMemoryKb()
@@ -180,21 +207,25 @@ public:
         uint64_t pausedMs;
         int posts;
         int events;
+        long waits;
     };
 
-    Result runCycle()
+    Result runCycle(bool takeDevicePauses)
     {
+        m_clock.takeDevicePauses = takeDevicePauses;
         m_clock.pausedMs = 0;
         m_frame->posts = 0;
         const int eventsBefore = linkAndTableEvents();
         QElapsedTimer timer;
         timer.start();
         const double cpuBefore = threadCpuMs();
+        const long waitsBefore = threadWaits();
         m_poller->RunCycle();
         const double cpuMs = threadCpuMs() - cpuBefore;
+        const long waits = threadWaits() - waitsBefore;
         const double wallMs = double(timer.nsecsElapsed()) / 1e6;
         QCoreApplication::processEvents();
-        return {wallMs, cpuMs, m_clock.pausedMs, m_frame->posts, linkAndTableEvents() - eventsBefore};
+        return {wallMs, cpuMs, m_clock.pausedMs, m_frame->posts, linkAndTableEvents() - eventsBefore, waits};
     }
 
 private:
@@ -262,10 +293,11 @@ void BM_PollerCycle(benchmark::State &state)
     }
     const int cycle = int(state.range(1));
     const int logLines = int(state.range(2)) * devices;
+    const bool pausesTaken = state.range(3) != 0;
     bench.skipTo(cycle);
     bench.fillTrapLog(logLines);
     for (auto _ : state) {
-        const PollerBench::Result result = bench.runCycle();
+        const PollerBench::Result result = bench.runCycle(pausesTaken);
         // In the program the pauses pass in real time: the cycle lasts both.
         const double cycleMs = result.wallMs + double(result.pausedMs);
         const double cpuPercent = cycleMs > 0 ? 100.0 * result.cpuMs / cycleMs : 0;
@@ -277,28 +309,38 @@ void BM_PollerCycle(benchmark::State &state)
         state.counters["peak_rss_MB"] = double(peakMemoryKb()) / 1024.0;
         state.counters["posts"] = result.posts;
         state.counters["link_table_events"] = result.events;
-        std::printf("cycle %d: %d devices, %d trap-log lines, wall %.1f ms, mandated pauses %llu ms, "
+        state.counters["waits"] = double(result.waits);
+        std::printf("cycle %d: %d devices, %d trap-log lines, %s, wall %.1f ms, pauses not taken %llu ms, "
                     "CPU %.1f ms = %.2f %% of one core over the cycle (limit %.0f %%), peak RSS %.1f MB, "
-                    "posts %d, link/table events %d\n",
-                    cycle, devices, logLines, result.wallMs, static_cast<unsigned long long>(result.pausedMs),
-                    result.cpuMs, cpuPercent, kCpuLimitPercent, double(peakMemoryKb()) / 1024.0, result.posts,
-                    result.events);
+                    "posts %d, link/table events %d, waits %ld (%.1f a device)\n",
+                    cycle, devices, logLines, pausesTaken ? "5 ms pauses taken" : "no pause taken", result.wallMs,
+                    static_cast<unsigned long long>(result.pausedMs), result.cpuMs, cpuPercent, kCpuLimitPercent,
+                    double(peakMemoryKb()) / 1024.0, result.posts, result.events, result.waits,
+                    double(result.waits) / devices);
         std::fflush(stdout);
     }
 }
 
-// {devices, cycle, trap-log lines of the period per device}: ordinary
-// cycles, the one that also asks every device's trap receiver table (the
-// cycles before it run over an empty map), then ordinary cycles over a
-// fuller trap log.
+// {devices, cycle, trap-log lines of the period per device, 5 ms pauses
+// taken}: ordinary cycles, the one that also asks every device's trap
+// receiver table (the cycles before it run over an empty map), ordinary
+// cycles over a fuller trap log; then, with the pauses before each device
+// taken, the next table cycle and an ordinary one, as the program runs
+// them, wake-ups and all.
 void cycles(benchmark::internal::Benchmark *bench)
 {
-    const std::pair<int, int> steps[] = {{1, 0}, {2, 0}, {3, 0}, {kTableCycle, 0}, {kTableCycle + 1, 1},
-                                         {kTableCycle + 2, 10}};
-    bench->ArgNames({"devices", "cycle", "log_lines_per_device"});
+    const std::array<std::array<int, 3>, 8> steps{{{1, 0, 0},
+                                                   {2, 0, 0},
+                                                   {3, 0, 0},
+                                                   {kTableCycle, 0, 0},
+                                                   {kTableCycle + 1, 1, 0},
+                                                   {kTableCycle + 2, 10, 0},
+                                                   {2 * kTableCycle, 10, 1},
+                                                   {2 * kTableCycle + 1, 10, 1}}};
+    bench->ArgNames({"devices", "cycle", "log_lines_per_device", "pauses_taken"});
     for (const int devices : {kFewPolledDevices, kManyPolledDevices})
-        for (const auto &[cycle, lines] : steps)
-            bench->Args({devices, cycle, lines});
+        for (const auto &[cycle, lines, taken] : steps)
+            bench->Args({devices, cycle, lines, taken});
 }
 BENCHMARK(BM_PollerCycle)->Apply(cycles)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
