@@ -1,6 +1,7 @@
 #include "platform/core/SerialPorts.h"
 
 #include "platform/core/RegKey.h"
+#include "platform/core/Registry.h"
 
 #include <QDir>
 #include <algorithm>
@@ -10,21 +11,31 @@
 namespace platform {
 namespace {
 
-// The mapped path, empty when the mapping says the port does not exist;
-// nothing when the port is not mapped.
-std::optional<QString> mappedDevice(int number)
+const QString kPortsKey = QStringLiteral("SOFTWARE\\Tollary_Velmora\\Ports");
+
+RegistryKey portMapping()
 {
-    const RegKey key(QStringLiteral("SOFTWARE\\Tollary_Velmora\\Ports"));
-    return key.ReadText(QStringLiteral("COM%1").arg(number), 259 * 2);
+    RegistryKey mapping;
+    if (RegQueryKeyValues(HKEY_LOCAL_MACHINE, kPortsKey, &mapping) != ERROR_SUCCESS)
+        mapping.values.clear();
+    return mapping;
 }
 
+// The machine's serial devices of the three kinds, from one listing of /dev.
 QStringList machineDevices()
 {
-    QStringList devices;
+    const QString prefixes[] = {QStringLiteral("ttyUSB"), QStringLiteral("ttyACM"), QStringLiteral("ttyS")};
+    QStringList filters;
+    for (const QString &prefix : prefixes)
+        filters << prefix + u'*';
     const QDir dev(QStringLiteral("/dev"));
-    for (const QString &prefix : {QStringLiteral("ttyUSB"), QStringLiteral("ttyACM"), QStringLiteral("ttyS")}) {
+    const QStringList names = dev.entryList(filters, QDir::System | QDir::Files);
+    QStringList devices;
+    for (const QString &prefix : prefixes) {
         std::vector<std::pair<int, QString>> numbered;
-        for (const QString &name : dev.entryList({prefix + u'*'}, QDir::System | QDir::Files)) {
+        for (const QString &name : names) {
+            if (!name.startsWith(prefix, Qt::CaseInsensitive))
+                continue;
             bool ok = false;
             const int n = name.mid(prefix.size()).toInt(&ok);
             if (ok)
@@ -43,7 +54,11 @@ QString SerialPortDevices::device(int number)
 {
     if (number < 1)
         return {};
-    if (const std::optional<QString> mapped = mappedDevice(number))
+    if (!m_mapping)
+        m_mapping = portMapping();
+    // An empty text says the port does not exist.
+    const RegistryValue *value = m_mapping->findValue(QStringLiteral("COM%1").arg(number));
+    if (const std::optional<QString> mapped = RegValueText(value, 259 * 2))
         return *mapped;
     if (!m_machine)
         m_machine = machineDevices();
