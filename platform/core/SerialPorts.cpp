@@ -3,8 +3,11 @@
 #include "platform/core/RegKey.h"
 #include "platform/core/Registry.h"
 
-#include <QDir>
+#include <QFile>
 #include <algorithm>
+#include <dirent.h>
+#include <iterator>
+#include <sys/stat.h>
 #include <optional>
 #include <vector>
 
@@ -21,28 +24,43 @@ RegistryKey portMapping()
     return mapping;
 }
 
-// The machine's serial devices of the three kinds, from one listing of /dev.
+bool isFolder(const QString &path)
+{
+    struct stat info{};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// The machine's serial devices of the three kinds, each kind by number,
+// from one reading of /dev that matches the names by hand: a name pattern
+// would be compiled anew at every probe.
 QStringList machineDevices()
 {
-    const QString prefixes[] = {QStringLiteral("ttyUSB"), QStringLiteral("ttyACM"), QStringLiteral("ttyS")};
-    QStringList filters;
-    for (const QString &prefix : prefixes)
-        filters << prefix + u'*';
-    const QDir dev(QStringLiteral("/dev"));
-    const QStringList names = dev.entryList(filters, QDir::System | QDir::Files);
-    QStringList devices;
-    for (const QString &prefix : prefixes) {
-        std::vector<std::pair<int, QString>> numbered;
-        for (const QString &name : names) {
-            if (!name.startsWith(prefix, Qt::CaseInsensitive))
+    const QString dev = QStringLiteral("/dev/");
+    const QLatin1StringView prefixes[] = {QLatin1StringView("ttyUSB"), QLatin1StringView("ttyACM"),
+                                          QLatin1StringView("ttyS")};
+    std::vector<std::pair<int, QString>> numbered[std::size(prefixes)];
+    DIR *listing = ::opendir("/dev");
+    if (!listing)
+        return {};
+    while (const dirent *entry = ::readdir(listing)) {
+        const QString name = QFile::decodeName(entry->d_name);
+        for (size_t kind = 0; kind < std::size(prefixes); ++kind) {
+            if (!name.startsWith(prefixes[kind], Qt::CaseInsensitive))
                 continue;
             bool ok = false;
-            const int n = name.mid(prefix.size()).toInt(&ok);
-            if (ok)
-                numbered.emplace_back(n, dev.filePath(name));
+            const int n = name.mid(prefixes[kind].size()).toInt(&ok);
+            // Links are followed, and folders are no devices.
+            const bool folder = entry->d_type == DT_DIR
+                || ((entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) && isFolder(dev + name));
+            if (ok && !folder)
+                numbered[kind].emplace_back(n, dev + name);
         }
-        std::sort(numbered.begin(), numbered.end());
-        for (const auto &[n, path] : numbered)
+    }
+    ::closedir(listing);
+    QStringList devices;
+    for (auto &kind : numbered) {
+        std::sort(kind.begin(), kind.end());
+        for (const auto &[n, path] : kind)
             devices << path;
     }
     return devices;
