@@ -1,6 +1,7 @@
 #include "platform/core/AnsiCodePage.h"
 
 #include <iconv.h>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <mutex>
@@ -68,6 +69,10 @@ private:
 // Converts whole characters while they fit in `limit` bytes.
 QByteArray encode(const QString &text, size_t limit)
 {
+    // Every ANSI code page is ASCII below 0x80: plain text, such as every
+    // line of the modem log, needs no converter.
+    if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; }))
+        return text.left(qsizetype(std::min(size_t(text.size()), limit))).toLatin1();
     QByteArray out;
     Converter converter(currentCodePage().constData(), hostUtf16);
     if (!converter.valid())

@@ -3,6 +3,7 @@
 #include "platform/core/RuntimeFolder.h"
 
 #include <QFile>
+#include <atomic>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/mman.h>
@@ -181,6 +182,11 @@ CloseRequestChannel::~CloseRequestChannel()
 QString CloseRequestChannel::readText(size_t maxChars)
 {
     if (!m_view)
+        return {};
+    // The console looks every 300 ms for its whole run and nearly always
+    // finds nothing: an empty memory is seen without the lock. A writer's
+    // text shows by its first unit and is then read under the lock.
+    if (std::atomic_ref<char16_t>(*static_cast<char16_t *>(m_view)).load(std::memory_order_relaxed) == 0)
         return {};
     Lock lock(m_lockFd);
     const char16_t *units = static_cast<const char16_t *>(m_view);

@@ -48,8 +48,8 @@ public:
     CloseRequestChannel(const CloseRequestChannel &) = delete;
     CloseRequestChannel &operator=(const CloseRequestChannel &) = delete;
 
-    // Under the lock: the UTF-16 text at offset 0 up to its NUL, at most
-    // `maxChars` characters.
+    // The UTF-16 text at offset 0 up to its NUL, at most `maxChars`
+    // characters; read under the lock unless the memory is empty.
     QString readText(size_t maxChars = 499);
     // Under the lock: `text` and a NUL at offset 0; the bytes after them are
     // left as they are. False when it does not fit.

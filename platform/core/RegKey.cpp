@@ -18,16 +18,16 @@ RegKey::~RegKey()
 
 std::optional<QString> RegKey::ReadText(const QString &name, qsizetype maxValueBytes) const
 {
-    DWORD type = 0;
+    RegistryValue value{name, 0, {}};
     DWORD size = 0;
-    if (RegQueryValueEx(m_key, name, &type, nullptr, &size) != ERROR_SUCCESS || type != REG_SZ
+    if (RegQueryValueEx(m_key, name, &value.type, nullptr, &size) != ERROR_SUCCESS || value.type != REG_SZ
         || qsizetype(size) > maxValueBytes)
         return std::nullopt;
-    QByteArray buffer(qsizetype(size), '\0');
-    if (RegQueryValueEx(m_key, name, &type, reinterpret_cast<BYTE *>(buffer.data()), &size) != ERROR_SUCCESS)
+    value.data.resize(qsizetype(size));
+    if (RegQueryValueEx(m_key, name, &value.type, reinterpret_cast<BYTE *>(value.data.data()), &size) != ERROR_SUCCESS)
         return std::nullopt;
-    const QString text = QString::fromUtf16(reinterpret_cast<const char16_t *>(buffer.constData()), size / 2);
-    return text.left(text.indexOf(QChar(u'\0')));
+    value.data.truncate(qsizetype(size));
+    return RegValueText(&value, maxValueBytes);
 }
 
 bool RegKey::WriteText(const QString &name, const QString &text, bool withNul)
@@ -35,6 +35,15 @@ bool RegKey::WriteText(const QString &name, const QString &text, bool withNul)
     return RegSetValueEx(m_key, name, REG_SZ, reinterpret_cast<const BYTE *>(text.utf16()),
                          DWORD((text.size() + (withNul ? 1 : 0)) * 2))
         == ERROR_SUCCESS;
+}
+
+std::optional<QString> RegValueText(const RegistryValue *value, qsizetype maxValueBytes)
+{
+    if (!value || value->type != REG_SZ || value->data.size() > maxValueBytes)
+        return std::nullopt;
+    const QString text =
+        QString::fromUtf16(reinterpret_cast<const char16_t *>(value->data.constData()), value->data.size() / 2);
+    return text.left(text.indexOf(QChar(u'\0')));
 }
 
 } // namespace platform

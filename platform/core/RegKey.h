@@ -35,4 +35,9 @@ private:
     bool m_open;
 };
 
+// A value as ReadText reads it: nothing when it is missing (null), not
+// text, or larger than `maxValueBytes`; text after an embedded terminator
+// is dropped.
+std::optional<QString> RegValueText(const RegistryValue *value, qsizetype maxValueBytes);
+
 } // namespace platform

@@ -329,6 +329,24 @@ LSTATUS RegCloseKey(HKEY key)
     return openKeys.erase(key) ? ERROR_SUCCESS : ERROR_INVALID_HANDLE;
 }
 
+LSTATUS RegQueryKeyValues(HKEY parent, const QString &subKey, RegistryKey *values)
+{
+    backgroundWrites.wait();
+    std::lock_guard guard(storeLock);
+    QString path;
+    HKEY unused = 0;
+    if (const LSTATUS status = subKeyPath(parent, subKey, &unused, &path); status != ERROR_SUCCESS)
+        return status;
+    if (!values)
+        return ERROR_INVALID_PARAMETER;
+    Store store = loadStore();
+    if (!path.isEmpty() && !store.data.hasKey(path))
+        return ERROR_FILE_NOT_FOUND;
+    const RegistryKey *stored = store.data.findKey(path);
+    *values = stored ? *stored : RegistryKey{path, {}};
+    return ERROR_SUCCESS;
+}
+
 void RegWriteInBackground(std::function<void()> writes)
 {
     backgroundWrites.queue(std::move(writes));

@@ -11,6 +11,7 @@
 // and refuses every write (ERROR_REGISTRY_CORRUPT) so that it is never
 // replaced behind the user's back: the programs then show their own
 // registry failure messages until the file is repaired or removed.
+#include "platform/core/RegistryFile.h"
 #include "platform/core/WinTypes.h"
 
 #include <QString>
@@ -52,6 +53,10 @@ LSTATUS RegQueryValueEx(HKEY key, const QString &valueName, DWORD *type, BYTE *d
 // Stores `dataSize` bytes as given (a REG_SZ with or without its NUL).
 LSTATUS RegSetValueEx(HKEY key, const QString &valueName, DWORD type, const BYTE *data, DWORD dataSize);
 LSTATUS RegCloseKey(HKEY key);
+// All values of the existing key `subKey` below `parent` from one read of
+// the store, for a caller that looks up many of them where each query would
+// read the file again; ERROR_FILE_NOT_FOUND when there is no such key.
+LSTATUS RegQueryKeyValues(HKEY parent, const QString &subKey, RegistryKey *values);
 
 // Runs `writes`, registry calls whose results the caller does not wait
 // for, on a thread of the registry's own after those queued before, so

@@ -1,5 +1,7 @@
 #pragma once
 // Which device a serial port name COM1..COM32 stands for.
+#include "platform/core/RegistryFile.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -8,9 +10,9 @@
 namespace platform {
 
 // The devices of the COM numbers over one pass through them, such as one
-// probe of COM1..COM32: the machine's serial devices are listed once, when
-// a number is first not mapped, instead of for every number. The mapping is
-// read for each number as it is asked.
+// probe of COM1..COM32: the mapping is read once, at the first number
+// asked, and the machine's serial devices are listed once, when a number is
+// first not mapped, instead of both for every number.
 class SerialPortDevices
 {
 public:
@@ -18,6 +20,7 @@ public:
     QString device(int number);
 
 private:
+    std::optional<RegistryKey> m_mapping; // without values when there is no key
     std::optional<QStringList> m_machine;
 };
 

@@ -198,6 +198,18 @@ void removeIfUnchanged(const QString &path, const LockFile &lock)
         ::unlink(name.constData());
 }
 
+// The first live holder of `node` in the lock folders.
+UucpLockHolder holderIn(const QStringList &folders, const QString &node)
+{
+    const QString name = lockNameOfNode(node);
+    for (const QString &folder : folders) {
+        const QString path = folder + u'/' + name;
+        if (UucpLockHolder holder = liveHolder(path, readLock(path), node))
+            return holder;
+    }
+    return {};
+}
+
 } // namespace
 
 QString uucpLockName(const QString &device)
@@ -207,22 +219,17 @@ QString uucpLockName(const QString &device)
 
 UucpLockHolder uucpLockHolder(const QString &device)
 {
-    const QString node = deviceNode(device);
-    const QString name = lockNameOfNode(node);
-    for (const QString &folder : lockFolders()) {
-        const QString path = folder + u'/' + name;
-        if (UucpLockHolder holder = liveHolder(path, readLock(path), node))
-            return holder;
-    }
-    return {};
+    return holderIn(lockFolders(), deviceNode(device));
 }
 
 UucpLock::UucpLock(const QString &device)
 {
+    // The folders and the node are resolved once: the modem probe locks
+    // every port it opens, every few seconds.
     const QStringList folders = lockFolders();
-    if (folders.isEmpty() || uucpLockHolder(device))
-        return;
     const QString node = deviceNode(device);
+    if (folders.isEmpty() || holderIn(folders, node))
+        return;
     const QString path = folders.first() + u'/' + lockNameOfNode(node);
     const QByteArray name = QFile::encodeName(path);
     const QByteArray text = QByteArray::number(qint64(::getpid())).rightJustified(10, ' ') + '\n';

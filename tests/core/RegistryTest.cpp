@@ -206,6 +206,34 @@ TEST_F(RegistryTest, PortsKeyMapsComToADevicePath)
     EXPECT_TRUE(unmapped.isEmpty() || unmapped.startsWith(QStringLiteral("/dev/tty"))) << qPrintable(unmapped);
 }
 
+TEST_F(RegistryTest, AKeysValuesComeWholeFromOneRead)
+{
+    const HKEY ports = create(root + QStringLiteral("\\Ports"));
+    setString(ports, QStringLiteral("COM3"), u"/dev/pts/7", true);
+    setString(ports, QStringLiteral("com5"), u"/dev/ttyACM0", false);
+    setString(ports, QStringLiteral("COM6"), u"", false);
+    RegCloseKey(ports);
+
+    RegistryKey values;
+    ASSERT_EQ(RegQueryKeyValues(HKEY_LOCAL_MACHINE, root + QStringLiteral("\\Ports"), &values), ERROR_SUCCESS);
+    ASSERT_EQ(values.values.size(), 3u);
+    EXPECT_EQ(RegValueText(values.findValue(QStringLiteral("COM5")), 100), QStringLiteral("/dev/ttyACM0"));
+    EXPECT_EQ(RegValueText(values.findValue(QStringLiteral("COM3")), 100), QStringLiteral("/dev/pts/7"));
+    EXPECT_EQ(RegValueText(values.findValue(QStringLiteral("COM3")), 4), std::nullopt) << "larger than allowed";
+    EXPECT_EQ(RegValueText(values.findValue(QStringLiteral("COM4")), 100), std::nullopt);
+    EXPECT_EQ(RegQueryKeyValues(HKEY_LOCAL_MACHINE, root + QStringLiteral("\\Nowhere"), &values), ERROR_FILE_NOT_FOUND);
+    ASSERT_EQ(RegQueryKeyValues(HKEY_LOCAL_MACHINE, QStringLiteral("SOFTWARE"), &values), ERROR_SUCCESS);
+    EXPECT_TRUE(values.values.empty());
+
+    // One pass over the COM numbers reads the mapping as the single reads do.
+    SerialPortDevices pass;
+    EXPECT_EQ(pass.device(3), QStringLiteral("/dev/pts/7"));
+    EXPECT_EQ(pass.device(5), QStringLiteral("/dev/ttyACM0"));
+    EXPECT_EQ(pass.device(6), QString()) << "an empty text hides the port";
+    EXPECT_EQ(serialPortDevice(5), QStringLiteral("/dev/ttyACM0"));
+    EXPECT_EQ(serialPortDevice(6), QString());
+}
+
 TEST(RegistryFile, EveryValueComesBackByteForByte)
 {
     const auto utf16 = [](std::u16string_view text) {
