@@ -187,10 +187,20 @@ int readReporting(const QString &address, SysinfoText *text, int tries, std::uni
     const bool ipv4 = g_nIpMode != 0;
     Fault fault = Fault::None;
     int result = 0;
+    // What the caller does while the request travels (the poller's pause
+    // between devices) is no part of the request: other threads' requests
+    // are not kept waiting for it.
+    std::function<bool()> unlocked;
+    if (afterFirstRequest)
+        unlocked = [&] {
+            g_csSnmp.Leave();
+            const bool going = afterFirstRequest();
+            g_csSnmp.Enter();
+            return going;
+        };
     {
         platform::CAutoCriticalSection lock(&g_csSnmp);
-        result = readStatus(address, text, tries, ipv4, ipv4 ? ipv4Socket : ipv6Socket, afterFirstRequest, held,
-                            fault);
+        result = readStatus(address, text, tries, ipv4, ipv4 ? ipv4Socket : ipv6Socket, unlocked, held, fault);
     }
     // Shown once the lock is left: the box may wait for the GUI thread.
     const auto box = [](const char *message) {

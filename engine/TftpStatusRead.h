@@ -93,7 +93,8 @@ public:
     TftpStatusReads(const TftpStatusReads &) = delete;
     TftpStatusReads &operator=(const TftpStatusReads &) = delete;
 
-    // TftpUniReadReq's read; `afterFirstRequest` as TftpExchange takes it.
+    // TftpUniReadReq's read; `afterFirstRequest` as TftpExchange takes it,
+    // run with the SNMP request lock left.
     int read(const QString &address, Node *node, int tries, const std::function<bool()> &afterFirstRequest = {});
     // Sends the last read's acknowledgement, if it still waits: before
     // anything that keeps the next read from following at once.
