@@ -37,3 +37,15 @@ bool StartFailed()
 {
     return startFailed;
 }
+
+std::function<bool()> OutsideSnmpLock(const std::function<bool()> &step)
+{
+    if (!step)
+        return {};
+    return [&step] {
+        g_csSnmp.Leave();
+        const bool going = step();
+        g_csSnmp.Enter();
+        return going;
+    };
+}

@@ -7,6 +7,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 
 class OrbaMap;
 namespace platform {
@@ -36,6 +37,11 @@ extern platform::CriticalSection g_csDownload[4]; // history, extended, events, 
 extern platform::CriticalSection g_csCsvMerge[4]; // same page order
 extern platform::CriticalSection g_csSnmp;
 extern platform::CriticalSection g_csSystemLog;
+
+// `step`, run inside a request that holds g_csSnmp, with the lock left for
+// the while: a caller's pause there is no part of the request, and other
+// threads' requests are not kept waiting for it. Empty stays empty.
+std::function<bool()> OutsideSnmpLock(const std::function<bool()> &step);
 
 // Nonzero for an IPv4 map, 0 for an IPv6 map. Set by a map load, read
 // without a lock by the trap receiver and the SNMP and TFTP exchanges.

@@ -20,6 +20,7 @@
 #include "platform/core/Thread.h"
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 
 namespace {
@@ -166,21 +167,36 @@ void Poller::queryNodes()
 
 void Poller::watchDevice(const IpStatus &device, CycleState &cycle)
 {
-    // The pause between devices is taken while the first request is on its
-    // way: the answer waits in the socket, and the thread wakes once for the
-    // device instead of twice, each wake costing more than the rest of the
-    // read on a busy machine.
+    // The pause between devices is taken while requests travel, so that the
+    // thread wakes once for the pause and what came meanwhile, each wake
+    // costing more than the rest of a read on a busy machine. In most
+    // cycles the status file's request travels in it; where a device's
+    // trap receiver table is asked (SNMPv1 and v2c), the table's requests
+    // do, once the status file has come, as the table's eight answers
+    // would otherwise wake the thread one by one.
+    const bool tableCycle = m_cycle % kTableCheckEvery == 0 && device.m_product->m_strModel != kModelWithoutTable;
+    const uint32_t version = device.m_access->m_nSnmpVersion;
+    const bool pauseWithTable = tableCycle && (version == 1 || version == 2);
+    const uint64_t asked = platform::clock().tickCount();
     bool paused = false;
     bool going = true;
-    const auto pauseBetween = [&] {
+    const auto pauseFor = [&](uint64_t milliseconds) {
         paused = true;
-        return going = pause(kPauseBetweenDevices);
+        return going = milliseconds == 0 ? !stopping() : pause(uint32_t(milliseconds));
+    };
+    const auto pauseBetween = [&] { return pauseFor(kPauseBetweenDevices); };
+    // What is left of the pause since the device was first asked.
+    const auto pauseRest = [&] {
+        const uint64_t passed = platform::clock().tickCount() - asked;
+        return pauseFor(passed >= kPauseBetweenDevices ? 0 : kPauseBetweenDevices - passed);
     };
     Node answer;
-    const int result = cycle.reads.read(device.m_strIP, &answer, kStatusReadTries, pauseBetween);
-    // A read that sent nothing (no socket, no address) keeps the pause too.
-    if (!paused)
-        pauseBetween();
+    const int result = cycle.reads.read(device.m_strIP, &answer, kStatusReadTries,
+                                        pauseWithTable ? std::function<bool()>() : std::function<bool()>(pauseBetween));
+    // A read that sent nothing keeps the pause too, and so does a device
+    // whose table is not asked after all.
+    if (!paused && (!pauseWithTable || result != 1))
+        pauseWithTable ? pauseRest() : pauseBetween();
     if (!going)
         return;
     if (result != 1) {
@@ -194,15 +210,16 @@ void Poller::watchDevice(const IpStatus &device, CycleState &cycle)
         if (answer.m_product->m_strFirmware != device.m_product->m_strFirmware)
             updateFirmware(device, answer.m_product->m_strFirmware);
     }
-    if (device.m_product->m_strModel != kModelWithoutTable && m_cycle % kTableCheckEvery == 0
-        && GetLinkStateFromTrapLog(device.m_strIP, cycle.log) != kStateLost) {
+    if (tableCycle && GetLinkStateFromTrapLog(device.m_strIP, cycle.log) != kStateLost) {
         // The check may take seconds: the device is not kept waiting for
         // the acknowledgement of its status file meanwhile.
         cycle.reads.flush();
         if (!cycle.checks)
             cycle.checks.emplace();
-        checkTrapTable(device, *cycle.checks, cycle.log);
+        checkTrapTable(device, *cycle.checks, cycle.log, pauseWithTable ? std::function<bool()>(pauseRest) : nullptr);
     }
+    if (!paused)
+        pauseRest();
 }
 
 void Poller::updateFirmware(const IpStatus &device, const QString &firmware)
@@ -229,7 +246,8 @@ void Poller::updateFirmware(const IpStatus &device, const QString &firmware)
     platform::PostMessage(g_hMainFrame, WM_DEVICE_INFO_CHANGED, 0, 0);
 }
 
-void Poller::checkTrapTable(const IpStatus &device, TableChecks &checks, TrapLogLook &log)
+void Poller::checkTrapTable(const IpStatus &device, TableChecks &checks, TrapLogLook &log,
+                            const std::function<bool()> &afterFirstRequests)
 {
     const uint32_t version = device.m_access->m_nSnmpVersion;
     if (version != 1 && version != 2 && version != 3)
@@ -244,7 +262,11 @@ void Poller::checkTrapTable(const IpStatus &device, TableChecks &checks, TrapLog
 
     if (version == 1 || version == 2) {
         const bool onTable = checks.tables.IsOnTrapRecvTable(device.m_strIP, device.m_access->m_strReadCommunity,
-                                                             device.m_product->m_strModel, int(version), local) != 0;
+                                                             device.m_product->m_strModel, int(version), local,
+                                                             nullptr, afterFirstRequests) != 0;
+        // Stopped in the pause: the check was given up, not answered.
+        if (stopping())
+            return;
         if (!onTable && !tableLost)
             writeEvent(device, kSeverityCFail, kKindLost, kCodeTrapTable, lostText());
         else if (onTable && tableLost)

@@ -11,6 +11,7 @@
 #include "platform/snmplib/SnmpDll.h"
 
 #include <QString>
+#include <functional>
 
 struct TrapLogLook;
 
@@ -45,7 +46,9 @@ private:
     struct CycleState;
     void watchDevice(const IpStatus &device, CycleState &cycle);
     void updateFirmware(const IpStatus &device, const QString &firmware);
-    void checkTrapTable(const IpStatus &device, TableChecks &checks, TrapLogLook &log);
+    // `afterFirstRequests` as TrapTableCheck takes it, for SNMPv1 and v2c.
+    void checkTrapTable(const IpStatus &device, TableChecks &checks, TrapLogLook &log,
+                        const std::function<bool()> &afterFirstRequests);
     void writeEvent(const IpStatus &device, uint8_t severity, uint8_t eventKind, int32_t eventCode,
                     const QString &message);
     void post(const QString &address, int eventKind);

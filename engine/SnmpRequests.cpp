@@ -20,6 +20,7 @@
 #include <array>
 #include <cstring>
 #include <span>
+#include <utility>
 
 namespace {
 
@@ -333,8 +334,9 @@ namespace {
 // `record` takes one answer of a row and says whether the row is a hit.
 template <typename RecordAnswer>
 bool askRows(Exchange &exchange, Rows &rows, const Oid &column, const QString &community, int versionKind,
-             TableRequests &requests, const RecordAnswer &record)
+             TableRequests &requests, const RecordAnswer &record, const std::function<bool()> &afterFirstRequests = {})
 {
+    bool first = true;
     const int64_t expectedVersion = versionKind - 1;
     // The name every answer must carry, but for its last arc, the row.
     const QByteArray asked = QByteArray(1, char(0x2B))
@@ -363,6 +365,8 @@ bool askRows(Exchange &exchange, Rows &rows, const Oid &column, const QString &c
             return false;
         // The rows' requests leave in one system call, not one each.
         exchange.SendEach({sending.data(), count});
+        if (std::exchange(first, false) && afterFirstRequests && !afterFirstRequests())
+            return false;
         for (;;) {
             const int n = exchange.ReceiveBytes(kTableWaitMs, 0);
             if (n < 0) {
@@ -405,7 +409,8 @@ bool askRows(Exchange &exchange, Rows &rows, const Oid &column, const QString &c
 }
 
 int checkTable(const QString &address, const QString &community, const QString &modelCode, int versionKind,
-               const QString &local, TableRequests &requests, int32_t &outRow, Fault &fault)
+               const QString &local, TableRequests &requests, int32_t &outRow, Fault &fault,
+               const std::function<bool()> &afterFirstRequests)
 {
     const int family = mapFamily();
     Exchange exchange;
@@ -443,7 +448,8 @@ int checkTable(const QString &address, const QString &community, const QString &
             if (text.isEmpty())
                 takeRow(r);
             return false;
-        });
+        },
+        afterFirstRequests);
     if (!matched) {
         bool anyAnswered = false;
         for (int r = 1; r <= 8; ++r)
@@ -583,14 +589,15 @@ TrapTableCheck::~TrapTableCheck() = default;
 
 int TrapTableCheck::IsOnTrapRecvTable(const QString &address, const QString &readCommunity,
                                       const QString &modelCode, int versionKind, const QString &local,
-                                      int32_t *outRow)
+                                      int32_t *outRow, const std::function<bool()> &afterFirstRequests)
 {
     int32_t row = 0;
     Fault fault = Fault::None;
     int result = 0;
     {
         platform::CAutoCriticalSection lock(&g_csSnmp);
-        result = checkTable(address, readCommunity, modelCode, versionKind, local, *m_requests, row, fault);
+        result = checkTable(address, readCommunity, modelCode, versionKind, local, *m_requests, row, fault,
+                            OutsideSnmpLock(afterFirstRequests));
     }
     if (outRow)
         *outRow = row;

@@ -5,6 +5,7 @@
 // The family is the open map's (g_nIpMode); the storage reads always talk
 // IPv4.
 #include <QString>
+#include <functional>
 #include <cstdint>
 #include <memory>
 
@@ -39,8 +40,12 @@ public:
     TrapTableCheck(const TrapTableCheck &) = delete;
     TrapTableCheck &operator=(const TrapTableCheck &) = delete;
 
+    // `afterFirstRequests`, when given, runs once the address column's
+    // first requests are sent and before their answers are waited for,
+    // with the SNMP request lock left; false gives the check up (0).
     int IsOnTrapRecvTable(const QString &address, const QString &readCommunity, const QString &modelCode,
-                          int versionKind, const QString &local, int32_t *outRow = nullptr);
+                          int versionKind, const QString &local, int32_t *outRow = nullptr,
+                          const std::function<bool()> &afterFirstRequests = {});
 
 private:
     std::unique_ptr<TableRequests> m_requests;

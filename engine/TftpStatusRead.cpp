@@ -187,17 +187,8 @@ int readReporting(const QString &address, SysinfoText *text, int tries, std::uni
     const bool ipv4 = g_nIpMode != 0;
     Fault fault = Fault::None;
     int result = 0;
-    // What the caller does while the request travels (the poller's pause
-    // between devices) is no part of the request: other threads' requests
-    // are not kept waiting for it.
-    std::function<bool()> unlocked;
-    if (afterFirstRequest)
-        unlocked = [&] {
-            g_csSnmp.Leave();
-            const bool going = afterFirstRequest();
-            g_csSnmp.Enter();
-            return going;
-        };
+    // The poller's pause between devices, while the request travels.
+    const std::function<bool()> unlocked = OutsideSnmpLock(afterFirstRequest);
     {
         platform::CAutoCriticalSection lock(&g_csSnmp);
         result = readStatus(address, text, tries, ipv4, ipv4 ? ipv4Socket : ipv6Socket, unlocked, held, fault);

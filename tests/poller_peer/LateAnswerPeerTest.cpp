@@ -1,12 +1,9 @@
 // The status reads of a cycle share one socket: an answer that an earlier
 // device sends after its read gave up must not pass for the next device's.
-// The pause between devices is taken while a read's request travels, with
-// the SNMP request lock left for other threads' requests.
+// The pause between devices is taken while a read's request travels.
 #include "PollerPeerFixture.h"
 
 #include "platform/core/StopSignal.h"
-
-#include <future>
 
 #include "tests/harness/PortWait.h"
 #include "tests/harness/Process.h"
@@ -102,45 +99,6 @@ TEST_F(PollerPeerTest, AStopInThePauseGivesTheReadUpWithoutCallingTheDeviceLost)
     platform::setClock(&m_clock);
     EXPECT_TRUE(events().empty());
     EXPECT_EQ(poller.cycle(), 1);
-}
-
-// In the pause between devices, asks whether another thread could take the
-// SNMP request lock.
-class LockLookingClock final : public platform::Clock
-{
-public:
-    QDateTime localNow() override { return QDateTime::currentDateTime(); }
-    uint64_t tickCount() override { return uint64_t(QDateTime::currentMSecsSinceEpoch()); }
-    void sleep(uint32_t milliseconds) override
-    {
-        if (milliseconds != 5)
-            return;
-        ++pauses;
-        const bool free = std::async(std::launch::async, [] {
-                              if (!g_csSnmp.TryEnter())
-                                  return false;
-                              g_csSnmp.Leave();
-                              return true;
-                          }).get();
-        lockFreeInEveryPause = lockFreeInEveryPause && free;
-    }
-    int pauses = 0;
-    bool lockFreeInEveryPause = true;
-};
-
-TEST_F(PollerPeerTest, ThePauseBetweenDevicesLeavesTheSnmpLockToOtherThreads)
-{
-    const auto first = statusFileServer("127.0.0.2");
-    m_document.m_nodeList = {mapnodes::polledDevice("127.0.0.2", "UPS-A"),
-                             mapnodes::polledDevice("127.0.0.3", "UPS-B")};
-    Poller poller(&m_document);
-    poller.Start();
-    LockLookingClock clock;
-    platform::setClock(&clock);
-    poller.RunCycle();
-    platform::setClock(&m_clock);
-    EXPECT_EQ(clock.pauses, 2);
-    EXPECT_TRUE(clock.lockFreeInEveryPause);
 }
 
 } // namespace

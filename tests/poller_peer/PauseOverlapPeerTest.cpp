@@ -1,7 +1,13 @@
-// A status read's acknowledgement leaves with the next device's request:
-// it must still reach every device before the poller waits for anything
-// longer than the next read.
+// The poller sends what it can before it pauses between devices: a status
+// read's acknowledgement leaves with the next device's request, and in a
+// table cycle the table's requests go out before the pause. An
+// acknowledgement must still reach every device before any longer wait,
+// and a stop in the pause must not pass for an unanswered table.
 #include "PollerPeerFixture.h"
+
+#include "platform/core/StopSignal.h"
+
+#include <future>
 
 #include "tests/harness/PortWait.h"
 #include "tests/harness/Process.h"
@@ -72,7 +78,7 @@ private:
     std::function<bool(const std::string &)> m_ready;
 };
 
-class AcknowledgementPeerTest : public PollerPeerTest
+class PauseOverlapPeerTest : public PollerPeerTest
 {
 protected:
     void SetUp() override
@@ -96,7 +102,7 @@ protected:
     std::unique_ptr<harness::Process> m_devices;
 };
 
-TEST_F(AcknowledgementPeerTest, EveryDeviceIsAcknowledgedBeforeThePauseAfterTheCycle)
+TEST_F(PauseOverlapPeerTest, EveryDeviceIsAcknowledgedBeforeThePauseAfterTheCycle)
 {
     WaitingClock clock(*m_devices, 5000, [](const std::string &out) {
         return out.find("ack 127.0.0.2") != std::string::npos && out.find("ack 127.0.0.3") != std::string::npos;
@@ -110,7 +116,7 @@ TEST_F(AcknowledgementPeerTest, EveryDeviceIsAcknowledgedBeforeThePauseAfterTheC
     EXPECT_TRUE(events().empty());
 }
 
-TEST_F(AcknowledgementPeerTest, ADeviceIsAcknowledgedBeforeItsTrapReceiverTableIsAsked)
+TEST_F(PauseOverlapPeerTest, ADeviceIsAcknowledgedBeforeItsTrapReceiverTableIsAsked)
 {
     Poller poller(&m_document);
     poller.Start();
@@ -125,6 +131,98 @@ TEST_F(AcknowledgementPeerTest, ADeviceIsAcknowledgedBeforeItsTrapReceiverTableI
     const size_t ack = cycle30.find("ack 127.0.0.2");
     ASSERT_NE(ack, std::string::npos) << cycle30;
     EXPECT_LT(ack, cycle30.find("get")) << cycle30;
+}
+
+// In the pause between devices, raises the stop once the first device's
+// table requests have come, and says whether they had.
+class StopInPauseClock final : public platform::Clock
+{
+public:
+    StopInPauseClock(harness::Process &devices, size_t from, platform::StopSignal &stop)
+        : m_devices(devices), m_from(from), m_stop(stop)
+    {
+    }
+    QDateTime localNow() override { return QDateTime::currentDateTime(); }
+    uint64_t tickCount() override { return uint64_t(QDateTime::currentMSecsSinceEpoch()); }
+    void sleep(uint32_t milliseconds) override
+    {
+        if (milliseconds > 5 || m_stop.raised())
+            return;
+        try {
+            m_devices.waitUntil([&] { return m_devices.output().find("get", m_from) != std::string::npos; },
+                                "receive the table requests", std::chrono::seconds(1));
+            tableAskedBeforePause = true;
+        } catch (const harness::PeerError &) {
+        }
+        m_stop.raise();
+    }
+    bool tableAskedBeforePause = false;
+
+private:
+    harness::Process &m_devices;
+    size_t m_from;
+    platform::StopSignal &m_stop;
+};
+
+TEST_F(PauseOverlapPeerTest, TheTableIsAskedBeforeThePauseAndAStopThereGivesTheCheckUp)
+{
+    platform::StopSignal stop;
+    Poller poller(&m_document, {}, &stop);
+    poller.Start();
+    runCycles(poller, 29);
+    StopInPauseClock clock(*m_devices, m_devices->output().size(), stop);
+    platform::setClock(&clock);
+    poller.RunCycle();
+    platform::setClock(&m_clock);
+    EXPECT_TRUE(clock.tableAskedBeforePause);
+    // The device never answers its table: had the check gone on, it would be lost.
+    EXPECT_TRUE(events().empty());
+    EXPECT_EQ(poller.cycle(), 30);
+}
+
+// In the pause between devices, asks whether another thread could take the
+// SNMP request lock.
+class LockLookingClock final : public platform::Clock
+{
+public:
+    QDateTime localNow() override { return QDateTime::currentDateTime(); }
+    uint64_t tickCount() override { return uint64_t(QDateTime::currentMSecsSinceEpoch()); }
+    void sleep(uint32_t milliseconds) override
+    {
+        if (milliseconds > 5)
+            return;
+        ++pauses;
+        const bool free = std::async(std::launch::async, [] {
+                              if (!g_csSnmp.TryEnter())
+                                  return false;
+                              g_csSnmp.Leave();
+                              return true;
+                          }).get();
+        lockFreeInEveryPause = lockFreeInEveryPause && free;
+    }
+    int pauses = 0;
+    bool lockFreeInEveryPause = true;
+};
+
+TEST_F(PauseOverlapPeerTest, ThePauseBetweenDevicesLeavesTheSnmpLockToOtherThreads)
+{
+    Poller poller(&m_document);
+    poller.Start();
+    // An ordinary cycle, where the pause passes while the status files'
+    // requests travel, and a table cycle, where it passes while the
+    // table's requests do (unless the status file took the whole pause).
+    LockLookingClock ordinary, table;
+    platform::setClock(&ordinary);
+    poller.RunCycle();
+    platform::setClock(&m_clock);
+    runCycles(poller, 29);
+    platform::setClock(&table);
+    poller.RunCycle();
+    platform::setClock(&m_clock);
+    EXPECT_EQ(ordinary.pauses, 2);
+    EXPECT_GE(table.pauses, 1);
+    EXPECT_TRUE(ordinary.lockFreeInEveryPause);
+    EXPECT_TRUE(table.lockFreeInEveryPause);
 }
 
 } // namespace
