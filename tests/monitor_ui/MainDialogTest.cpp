@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QScreen>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -100,12 +101,17 @@ public:
         if (message == WM_PIPE_GET_ALL_DEVICE_INFO) {
             ++allRequests;
             for (const PipeDeviceRecord &record : consoleMap())
-                link->WriteCommand(PIPE_REPLY_ONE_DEVICE_INFO, &record);
+                if (!deleted.contains(QString::fromLatin1(record.ipc_szIP)))
+                    link->WriteCommand(PIPE_REPLY_ONE_DEVICE_INFO, &record);
         }
         return 0;
     }
     CThreadNamedPipe *link = nullptr;
     int allRequests = 0;
+    // Addresses taken off the map: as in the console, a device is gone from
+    // the map before the monitor is told, so a request answered late does
+    // not bring it back.
+    QSet<QString> deleted;
 };
 
 // A kind's page as the main dialog sees it: a child window that keeps what
@@ -355,6 +361,7 @@ TEST_F(MainDialog, AddDeviceListsTheMapAndHandsTheChosenOnes)
     d.selectListItem(2001, 0);
     EXPECT_TRUE(d.isEnabled(add_device_dialog::IDC_ADD));
     const PipeAddressRecord chosen = MakePipeAddressRecord(add->List()->GetItemText(0, 1));
+    frame.deleted.insert(add->List()->GetItemText(0, 1));
     console->WriteCommand(PIPE_DEL_ONE_DEVICE, &chosen);
     // The pipe's threads may wait long for a core on a loaded machine.
     ASSERT_TRUE(pumpUntil([&] { return add->List()->GetItemCount() == 3; }, std::chrono::seconds(20)));
