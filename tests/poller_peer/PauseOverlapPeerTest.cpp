@@ -143,7 +143,9 @@ public:
     {
     }
     QDateTime localNow() override { return QDateTime::currentDateTime(); }
-    uint64_t tickCount() override { return uint64_t(QDateTime::currentMSecsSinceEpoch()); }
+    // Time stands still between pauses, so that however slowly the status
+    // file comes, some of the pause is left to take.
+    uint64_t tickCount() override { return 0; }
     void sleep(uint32_t milliseconds) override
     {
         if (milliseconds > 5 || m_stop.raised())
@@ -186,7 +188,9 @@ class LockLookingClock final : public platform::Clock
 {
 public:
     QDateTime localNow() override { return QDateTime::currentDateTime(); }
-    uint64_t tickCount() override { return uint64_t(QDateTime::currentMSecsSinceEpoch()); }
+    // Time stands still between pauses, so that however slowly the status
+    // file comes, some of the pause is left to take.
+    uint64_t tickCount() override { return 0; }
     void sleep(uint32_t milliseconds) override
     {
         if (milliseconds > 5)
@@ -210,7 +214,7 @@ TEST_F(PauseOverlapPeerTest, ThePauseBetweenDevicesLeavesTheSnmpLockToOtherThrea
     poller.Start();
     // An ordinary cycle, where the pause passes while the status files'
     // requests travel, and a table cycle, where it passes while the
-    // table's requests do (unless the status file took the whole pause).
+    // table's requests do.
     LockLookingClock ordinary, table;
     platform::setClock(&ordinary);
     poller.RunCycle();
@@ -220,7 +224,7 @@ TEST_F(PauseOverlapPeerTest, ThePauseBetweenDevicesLeavesTheSnmpLockToOtherThrea
     poller.RunCycle();
     platform::setClock(&m_clock);
     EXPECT_EQ(ordinary.pauses, 2);
-    EXPECT_GE(table.pauses, 1);
+    EXPECT_EQ(table.pauses, 2);
     EXPECT_TRUE(ordinary.lockFreeInEveryPause);
     EXPECT_TRUE(table.lockFreeInEveryPause);
 }
