@@ -40,7 +40,8 @@ extern platform::CriticalSection g_csSystemLog;
 
 // `step`, run inside a request that holds g_csSnmp, with the lock left for
 // the while: a caller's pause there is no part of the request, and other
-// threads' requests are not kept waiting for it. Empty stays empty.
+// threads' requests are not kept waiting for it. Empty stays empty; the
+// result refers to `step`, which must outlive it.
 std::function<bool()> OutsideSnmpLock(const std::function<bool()> &step);
 
 // Nonzero for an IPv4 map, 0 for an IPv6 map. Set by a map load, read

@@ -190,20 +190,18 @@ struct Exchange
         return socket->SendTo(data, size_t(length), device, deviceLength);
     }
 
-    // Several requests to the device, sent as Send would one by one.
-    void SendEach(std::span<const std::vector<uint8_t> *const> requests)
+    // A datagram of `request` to the device, for SendEach.
+    UdpSocket::Datagram To(const std::vector<uint8_t> &request) const
     {
-        std::array<UdpSocket::Datagram, 8> datagrams{};
-        size_t count = 0;
-        for (const std::vector<uint8_t> *request : requests) {
-            TraceSnmpPacket("to", peer, request->data(), request->size());
-            datagrams[count++] = {request->data(), request->size(), &device, deviceLength};
-            if (count == datagrams.size()) {
-                socket->SendEach({datagrams.data(), count});
-                count = 0;
-            }
-        }
-        socket->SendEach({datagrams.data(), count});
+        return {request.data(), request.size(), &device, deviceLength};
+    }
+
+    // Several requests to the device, sent as Send would one by one.
+    void SendEach(std::span<const UdpSocket::Datagram> datagrams)
+    {
+        for (const UdpSocket::Datagram &datagram : datagrams)
+            TraceSnmpPacket("to", peer, static_cast<const uint8_t *>(datagram.data), datagram.size);
+        socket->SendEach(datagrams);
     }
 
     // The size of the next reply of the device within `ms`, in `received`;
@@ -351,7 +349,7 @@ bool askRows(Exchange &exchange, Rows &rows, const Oid &column, const QString &c
     };
     for (;;) {
         bool any = false;
-        std::array<const std::vector<uint8_t> *, 8> sending{};
+        std::array<UdpSocket::Datagram, 8> sending{};
         size_t count = 0;
         for (int r = 1; r <= 8; ++r) {
             if (!asking(rows[r]))
@@ -359,7 +357,7 @@ bool askRows(Exchange &exchange, Rows &rows, const Oid &column, const QString &c
             any = true;
             const std::vector<uint8_t> &request = requests.request(column, community, versionKind, r);
             if (request.size() > 1)
-                sending[count++] = &request;
+                sending[count++] = exchange.To(request);
         }
         if (!any)
             return false;

@@ -70,12 +70,10 @@ TEST_F(PollerPeerTest, AnEarlierDevicesLateAnswerIsNotTakenForTheNextDevice)
 }
 
 // Raises the stop during the pause between devices.
-class StoppingClock final : public platform::Clock
+class StoppingClock final : public RealTimeClock
 {
 public:
     explicit StoppingClock(platform::StopSignal &stop) : m_stop(stop) {}
-    QDateTime localNow() override { return QDateTime::currentDateTime(); }
-    uint64_t tickCount() override { return uint64_t(QDateTime::currentMSecsSinceEpoch()); }
     void sleep(uint32_t milliseconds) override
     {
         if (milliseconds == 5)

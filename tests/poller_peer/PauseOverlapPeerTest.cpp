@@ -50,15 +50,13 @@ QByteArray dataPacket(const std::string &address)
 
 // Before a pause of `longerThan` ms or more, waits until `ready` holds of
 // what the devices printed, and records whether it did.
-class WaitingClock final : public platform::Clock
+class WaitingClock final : public RealTimeClock
 {
 public:
     WaitingClock(harness::Process &devices, uint32_t longerThan, std::function<bool(const std::string &)> ready)
         : m_devices(devices), m_longerThan(longerThan), m_ready(std::move(ready))
     {
     }
-    QDateTime localNow() override { return QDateTime::currentDateTime(); }
-    uint64_t tickCount() override { return uint64_t(QDateTime::currentMSecsSinceEpoch()); }
     void sleep(uint32_t milliseconds) override
     {
         if (milliseconds < m_longerThan || !seenBeforePause.empty())
@@ -135,14 +133,13 @@ TEST_F(PauseOverlapPeerTest, ADeviceIsAcknowledgedBeforeItsTrapReceiverTableIsAs
 
 // In the pause between devices, raises the stop once the first device's
 // table requests have come, and says whether they had.
-class StopInPauseClock final : public platform::Clock
+class StopInPauseClock final : public RealTimeClock
 {
 public:
     StopInPauseClock(harness::Process &devices, size_t from, platform::StopSignal &stop)
         : m_devices(devices), m_from(from), m_stop(stop)
     {
     }
-    QDateTime localNow() override { return QDateTime::currentDateTime(); }
     // Time stands still between pauses, so that however slowly the status
     // file comes, some of the pause is left to take.
     uint64_t tickCount() override { return 0; }
@@ -184,10 +181,9 @@ TEST_F(PauseOverlapPeerTest, TheTableIsAskedBeforeThePauseAndAStopThereGivesTheC
 
 // In the pause between devices, asks whether another thread could take the
 // SNMP request lock.
-class LockLookingClock final : public platform::Clock
+class LockLookingClock final : public RealTimeClock
 {
 public:
-    QDateTime localNow() override { return QDateTime::currentDateTime(); }
     // Time stands still between pauses, so that however slowly the status
     // file comes, some of the pause is left to take.
     uint64_t tickCount() override { return 0; }

@@ -23,11 +23,17 @@
 
 inline void PrintTo(const QString &text, std::ostream *out) { *out << '"' << text.toStdString() << '"'; }
 
-class RecordingClock final : public platform::Clock
+// The date and the tick in real time; what a pause does is the test's own.
+class RealTimeClock : public platform::Clock
 {
 public:
     QDateTime localNow() override { return QDateTime::currentDateTime(); }
     uint64_t tickCount() override { return uint64_t(QDateTime::currentMSecsSinceEpoch()); }
+};
+
+class RecordingClock final : public RealTimeClock
+{
+public:
     void sleep(uint32_t milliseconds) override { sleeps.push_back(milliseconds); }
     std::vector<uint32_t> sleeps;
 };
