@@ -112,6 +112,8 @@ struct HeldAcknowledgement
     uint32_t pause;
 };
 
+void PrintTo(const HeldAcknowledgement &map, std::ostream *out) { *out << map.name; }
+
 // 127.0.0.5 is tftpd-hpa's in.tftpd, which resends its data until the
 // acknowledgement comes; an address that cannot be used is never asked.
 const HeldAcknowledgement kHeldAcknowledgements[] = {

@@ -22,6 +22,8 @@ struct HeldPortCase
     std::function<void()> request;
 };
 
+void PrintTo(const HeldPortCase &request, std::ostream *out) { *out << request.name; }
+
 class HeldPortsPeerTest : public harness::NetNamespaceTest, public ::testing::WithParamInterface<HeldPortCase>
 {
 protected:
