@@ -113,13 +113,13 @@ ReceiverColumns classColumns(const QString &code)
 
 // ------------------------------------------------------------ failures
 
-enum class Fault { None, OpenSocket, Option, BadAddress };
+enum class Fault { None, OpenSocket, BadAddress };
 
 // What one request shows for each fault: a message box text, else a trace.
 struct FaultTexts
 {
-    QString openSocket, option, badAddress;
-    const char *openSocketTrace = nullptr, *optionTrace = nullptr, *badAddressTrace = nullptr;
+    QString openSocket, badAddress;
+    const char *openSocketTrace = nullptr, *badAddressTrace = nullptr;
 };
 
 // Shown after the request has left the SNMP lock: the box may wait for the
@@ -135,7 +135,6 @@ void report(Fault fault, const FaultTexts &texts)
     switch (fault) {
     case Fault::None: break;
     case Fault::OpenSocket: show(texts.openSocket, texts.openSocketTrace); break;
-    case Fault::Option: show(texts.option, texts.optionTrace); break;
     case Fault::BadAddress: show(texts.badAddress, texts.badAddressTrace); break;
     }
 }
@@ -148,8 +147,7 @@ void traceSendFailure(int error)
 // ------------------------------------------------------------ exchange
 
 // One request's socket aimed at a device's port 161.
-// A socket opened with the address-reuse option and kept for several
-// requests; null until the first opens it.
+// A socket kept for several requests; null until the first opens it.
 using KeptSocket = std::unique_ptr<UdpSocket>;
 
 struct Exchange
@@ -162,8 +160,8 @@ struct Exchange
     std::array<uint8_t, kReceiveSize + 1> received{};
 
     // Opens the socket, or takes `kept` once it is open. A text that is no
-    // address of the family gives BadAddress, checked after the socket
-    // options as the requests do.
+    // address of the family gives BadAddress, checked after the socket is
+    // open as the requests do.
     Fault Open(const QString &address, int family, KeptSocket *kept = nullptr)
     {
         if (kept && *kept) {
@@ -173,8 +171,6 @@ struct Exchange
             socket = own.get();
             if (!socket->Open(family))
                 return Fault::OpenSocket;
-            if (!socket->SetReuseAddress())
-                return Fault::Option;
             if (kept)
                 *kept = std::move(own);
         }
@@ -266,7 +262,7 @@ QString storageRead(const QString &address, const QString &community, const Oid 
         platform::CAutoCriticalSection lock(&g_csSnmp);
         text = getText(address, community, oid, versionKind, AF_INET, fault);
     }
-    report(fault == Fault::BadAddress ? Fault::None : fault, {LoadLangString(IDS_GETNAME_SOCKET_FAULT), LoadLangString(IDS_GETNAME_OPTION_FAULT), {}});
+    report(fault == Fault::BadAddress ? Fault::None : fault, {LoadLangString(IDS_GETNAME_SOCKET_FAULT), {}});
     return text;
 }
 
@@ -551,10 +547,9 @@ QString SnmpUniCmdGetName(const QString &address, const QString &community, cons
         name = getText(address, community, isIo2400(modelCode) ? kIo2400Name : kSysName, versionKind, family, fault);
     }
     if (family == AF_INET)
-        report(fault == Fault::BadAddress ? Fault::None : fault, {LoadLangString(IDS_GETNAME_SOCKET_FAULT), LoadLangString(IDS_GETNAME_OPTION_FAULT), {}});
+        report(fault == Fault::BadAddress ? Fault::None : fault, {LoadLangString(IDS_GETNAME_SOCKET_FAULT), {}});
     else
-        report(fault, {{}, {}, {}, "Open Socket Fault SnmpUniCmdGetName !\n", "Option Fault SnmpUniCmdGetName !\n",
-                       "SnmpUniCmdGetName IPv6 StringToAddress Fault !\n"});
+        report(fault, {{}, {}, "Open Socket Fault SnmpUniCmdGetName !\n", "SnmpUniCmdGetName IPv6 StringToAddress Fault !\n"});
     return name;
 }
 
@@ -599,8 +594,7 @@ int TrapTableCheck::IsOnTrapRecvTable(const QString &address, const QString &rea
     }
     if (outRow)
         *outRow = row;
-    report(fault, {QStringLiteral("Open Socket Fault IsOnTrapRecvTable !"),
-                   QStringLiteral("Option Fault @IsOnTrapRecvTable !"), {}, nullptr, nullptr,
+    report(fault, {QStringLiteral("Open Socket Fault IsOnTrapRecvTable !"), {}, nullptr,
                    mapFamily() == AF_INET6 ? "IsOnTrapRecvTable IPv6 StringToAddress Fault sockaddr6\n" : nullptr});
     return result;
 }
@@ -616,9 +610,8 @@ int SnmpSetTrapReceiver(const QString &firmware, const QString &address, const Q
         result = registerReceiver(firmware, address, writeCommunity, modelCode, row, versionKind, fault);
     }
     if (ipv4)
-        report(fault == Fault::BadAddress ? Fault::None : fault, {LoadLangString(IDS_SETTAB_SOCKET_FAULT), LoadLangString(IDS_SETTAB_OPTION_FAULT), {}});
+        report(fault == Fault::BadAddress ? Fault::None : fault, {LoadLangString(IDS_SETTAB_SOCKET_FAULT), {}});
     else
-        report(fault, {LoadLangString(IDS_GETNAME_SOCKET_FAULT), LoadLangString(IDS_GETNAME_OPTION_FAULT),
-                        LoadLangString(IDS_GETNAME_IPV6_ADDRESS_FAULT)});
+        report(fault, {LoadLangString(IDS_GETNAME_SOCKET_FAULT), LoadLangString(IDS_GETNAME_IPV6_ADDRESS_FAULT)});
     return result;
 }

@@ -129,9 +129,11 @@ TftpBroadcastResult BroadcastSysinfoRead(const QStringList &localAddresses, bool
         sockets.push_back(std::move(socket));
         endpoints.push_back(endpoint);
     }
+    // An IPv6 socket takes no option: one that let its port be shared would
+    // let another local user bind it on our address and take the answers.
     const int one = 1;
     for (const Socket &socket : sockets) {
-        if (::setsockopt(socket.fd(), SOL_SOCKET, ipv4Map ? SO_BROADCAST : SO_REUSEADDR, &one, sizeof one) != 0) {
+        if (ipv4Map && ::setsockopt(socket.fd(), SOL_SOCKET, SO_BROADCAST, &one, sizeof one) != 0) {
             result.fault = QStringLiteral("Option Fault @ Discover !");
             return result;
         }

@@ -13,6 +13,7 @@
 #include <array>
 #include <cstring>
 #include <memory>
+#include <mutex>
 
 namespace {
 
@@ -88,7 +89,7 @@ private:
     QByteArrayView m_bytes;
 };
 
-enum class Fault { None, OpenSocket, Option, BadAddress };
+enum class Fault { None, OpenSocket, BadAddress };
 
 class SocketLink : public TftpLink
 {
@@ -151,8 +152,6 @@ Fault openSocket(std::unique_ptr<UdpSocket> &socket, bool ipv4)
     auto opened = std::make_unique<UdpSocket>();
     if (!opened->Open(ipv4 ? AF_INET : AF_INET6))
         return Fault::OpenSocket;
-    if (ipv4 && !opened->SetReuseAddress())
-        return Fault::Option;
     socket = std::move(opened);
     return Fault::None;
 }
@@ -161,14 +160,21 @@ int readStatus(const QString &address, SysinfoText *text, int tries, bool ipv4, 
                const std::function<bool()> &afterFirstRequest, TftpStatusReads::HeldAcknowledgement *held,
                Fault &fault)
 {
+    // A read that sends nothing leaves its caller to pause: the last read's
+    // device is not kept waiting through that for its acknowledgement.
+    const auto sendingNothing = [held] {
+        if (held)
+            HoldingLink::sendHeld(*held);
+        return 0;
+    };
     fault = openSocket(socket, ipv4);
     if (fault != Fault::None)
-        return 0;
+        return sendingNothing();
     sockaddr_storage device{};
     socklen_t deviceLength = 0;
     if (!UdpSocket::ParseAddress(address, ipv4 ? AF_INET : AF_INET6, kTftpPort, device, deviceLength)) {
         fault = ipv4 ? Fault::None : Fault::BadAddress;
-        return 0;
+        return sendingNothing();
     }
     if (held) {
         HoldingLink link(*socket, *held);
@@ -190,7 +196,14 @@ int readReporting(const QString &address, SysinfoText *text, int tries, std::uni
     // The poller's pause between devices, while the request travels.
     const std::function<bool()> unlocked = OutsideSnmpLock(afterFirstRequest);
     {
-        platform::CAutoCriticalSection lock(&g_csSnmp);
+        std::unique_lock<platform::CriticalSection> lock(g_csSnmp, std::try_to_lock);
+        if (!lock.owns_lock()) {
+            // Another request is on the wire, for up to seconds: the last
+            // read's acknowledgement does not wait for it.
+            if (held)
+                HoldingLink::sendHeld(*held);
+            lock.lock();
+        }
         result = readStatus(address, text, tries, ipv4, ipv4 ? ipv4Socket : ipv6Socket, unlocked, held, fault);
     }
     // Shown once the lock is left: the box may wait for the GUI thread.
@@ -205,7 +218,6 @@ int readReporting(const QString &address, SysinfoText *text, int tries, std::uni
         else
             platform::trace(platform::lcTftp, QStringLiteral("Open Socket Fault TftpthreadReq !"));
         break;
-    case Fault::Option: box("Option Fault @TftpUniReadReq !"); break;
     case Fault::BadAddress:
         platform::trace(platform::lcTftp, QStringLiteral("IPv6 StringToAddress sockaddr6a Fault TftpthreadReq !"));
         break;

@@ -83,8 +83,9 @@ int TftpUniReadReq(const QString &address, Node *node, int tries);
 // cycle: each read is TftpUniReadReq's, but one socket of each family serves
 // them all. A device's answer is taken only from its own address, so one
 // that comes late from an earlier device is passed over. A read's
-// acknowledgement leaves with the next read's request, in one system call,
-// or at flush().
+// acknowledgement leaves with the next read's request, in one system call;
+// alone when the next read must wait for the SNMP request lock or sends
+// nothing; or at flush().
 class TftpStatusReads
 {
 public:

@@ -69,12 +69,6 @@ bool UdpSocket::Open(int family)
     return m_fd >= 0;
 }
 
-bool UdpSocket::SetReuseAddress()
-{
-    const int on = 1;
-    return ::setsockopt(m_fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) == 0;
-}
-
 int UdpSocket::SendTo(const void *data, size_t size, const sockaddr_storage &to, socklen_t length)
 {
     if (::sendto(m_fd, data, size, 0, reinterpret_cast<const sockaddr *>(&to), length) < 0)

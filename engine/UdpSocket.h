@@ -1,6 +1,8 @@
 #pragma once
 // The UDP socket of one request, or of a series of requests that keeps it:
-// closed when its owner ends.
+// closed when its owner ends. Never shared: with the address-reuse option any
+// local user could bind its port on our address and take the devices'
+// answers, communities included.
 #include <QString>
 #include <cstdint>
 #include <netinet/in.h>
@@ -21,7 +23,6 @@ public:
     UdpSocket &operator=(const UdpSocket &) = delete;
 
     bool Open(int family);
-    bool SetReuseAddress();
     // Sends `size` bytes; the socket's error number, or 0.
     int SendTo(const void *data, size_t size, const sockaddr_storage &to, socklen_t length);
 

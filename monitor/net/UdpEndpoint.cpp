@@ -96,11 +96,6 @@ bool UdpSocketHandle::Create(int family)
     const int fd = ::socket(family, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, IPPROTO_UDP);
     if (fd < 0)
         return false;
-    const int on = 1;
-    if (::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) != 0) {
-        ::close(fd);
-        return false;
-    }
     m_fd = fd;
     m_family = family;
     return true;

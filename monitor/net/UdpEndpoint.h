@@ -34,7 +34,9 @@ public:
     UdpSocketHandle(const UdpSocketHandle &) = delete;
     UdpSocketHandle &operator=(const UdpSocketHandle &) = delete;
 
-    // A socket of `family` with SO_REUSEADDR; false, and none, on failure.
+    // A socket of `family`; false, and none, on failure. Never with the
+    // address-reuse option: another local user could then bind its port on
+    // our address and take the devices' answers, communities included.
     bool Create(int family);
     void Close();
     bool IsValid() const { return m_fd >= 0; }

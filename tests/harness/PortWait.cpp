@@ -47,15 +47,20 @@ bool holdsSocket(pid_t owner, const std::string &inode)
     return false;
 }
 
-} // namespace
-
-bool portIsBound(Protocol protocol, const std::string &address, uint16_t port, pid_t netnsPid, pid_t owner)
+struct TableEntry
 {
-    const bool v6 = isIpv6(address);
-    const std::string wanted = tableForm(address);
-    const std::string any(v6 ? 32 : 8, '0');
+    std::string host;   // table form
+    uint16_t port = 0;
+    std::string state;
+    std::string inode;
+};
+
+// Every socket of the namespace's table for `protocol` and `address`'s family.
+std::vector<TableEntry> socketTable(Protocol protocol, const std::string &address, pid_t netnsPid)
+{
     const std::string base = netnsPid > 0 ? "/proc/" + std::to_string(netnsPid) + "/net/" : "/proc/thread-self/net/";
-    std::ifstream table(base + (protocol == Protocol::Udp ? "udp" : "tcp") + (v6 ? "6" : ""));
+    std::ifstream table(base + (protocol == Protocol::Udp ? "udp" : "tcp") + (isIpv6(address) ? "6" : ""));
+    std::vector<TableEntry> entries;
     std::string line;
     std::getline(table, line);  // column titles
     while (std::getline(table, line)) {
@@ -65,16 +70,37 @@ bool portIsBound(Protocol protocol, const std::string &address, uint16_t port, p
         const auto colon = local.find(':');
         if (colon == std::string::npos)
             continue;
-        const std::string host = local.substr(0, colon);
-        const unsigned long boundPort = std::stoul(local.substr(colon + 1), nullptr, 16);
-        if (boundPort != port || (host != wanted && host != any))
+        entries.push_back({local.substr(0, colon), uint16_t(std::stoul(local.substr(colon + 1), nullptr, 16)), state,
+                           inode});
+    }
+    return entries;
+}
+
+} // namespace
+
+bool portIsBound(Protocol protocol, const std::string &address, uint16_t port, pid_t netnsPid, pid_t owner)
+{
+    const std::string wanted = tableForm(address);
+    const std::string any(isIpv6(address) ? 32 : 8, '0');
+    for (const TableEntry &entry : socketTable(protocol, address, netnsPid)) {
+        if (entry.port != port || (entry.host != wanted && entry.host != any))
             continue;
-        if (protocol == Protocol::Tcp && state != "0A")  // 0A: LISTEN
+        if (protocol == Protocol::Tcp && entry.state != "0A")  // 0A: LISTEN
             continue;
-        if (owner <= 0 || holdsSocket(owner, inode))
+        if (owner <= 0 || holdsSocket(owner, entry.inode))
             return true;
     }
     return false;
+}
+
+std::vector<uint16_t> udpPortsOn(const std::string &address, pid_t owner, pid_t netnsPid)
+{
+    const std::string wanted = tableForm(address);
+    std::vector<uint16_t> ports;
+    for (const TableEntry &entry : socketTable(Protocol::Udp, address, netnsPid))
+        if (entry.host == wanted && (owner <= 0 || holdsSocket(owner, entry.inode)))
+            ports.push_back(entry.port);
+    return ports;
 }
 
 bool waitForPort(Protocol protocol, const std::string &address, uint16_t port,

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <sys/types.h>
+#include <vector>
 
 namespace harness {
 
@@ -17,6 +18,11 @@ enum class Protocol { Udp, Tcp };
 // taken for ready when another program has the port.
 bool portIsBound(Protocol protocol, const std::string &address, uint16_t port, pid_t netnsPid = 0,
                  pid_t owner = 0);
+
+// The ports of the namespace's UDP sockets bound to exactly `address` (the
+// wildcard address gives the sockets whose port the system chose at their
+// first send); with `owner`, only those that process holds.
+std::vector<uint16_t> udpPortsOn(const std::string &address, pid_t owner = 0, pid_t netnsPid = 0);
 
 // Polls portIsBound until it holds or the time is up (then false): for a
 // test to wait until the program under test listens, e.g. on UDP 162.

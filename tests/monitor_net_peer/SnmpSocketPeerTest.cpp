@@ -6,9 +6,13 @@
 #include "platform/snmplib/MonitorGets.h"
 #include "platform/snmplib/SnmpDll.h"
 #include "tests/harness/NetNamespace.h"
+#include "tests/harness/PortSquatter.h"
+#include "tests/harness/PortWait.h"
 #include "tests/harness/SimulatedDevice.h"
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 namespace {
 
@@ -158,6 +162,43 @@ TEST_F(SnmpSocketPeer, AnObjectTheDeviceLacksGivesNoValue)
     std::sort(tags.begin(), tags.end());
     EXPECT_EQ(tags[0], SNMP_TAG_NULL);
     EXPECT_TRUE(tags[1] == 0x80 || tags[1] == 0x81) << int(tags[1]);
+}
+
+// Another local user binds the socket's port on the address the device
+// answers to, as soon as the port shows in the socket table: refused, and
+// the next answer still reaches the owner.
+TEST_F(SnmpSocketPeer, AnotherUserCannotBindThePortOfAPollingSocket)
+{
+    harness::SimulatedDevice device("127.0.0.2", deviceTable());
+    CSocketIPv6 socket;
+    ASSERT_EQ(open(socket, QStringLiteral("127.0.0.2")), 1);
+    socket.SendSnmpGet(bytes(kBase), int(kBase.size()), 7, 2);
+    ASSERT_TRUE(owner.waitForSnmp(1)) << device.log();
+    harness::PortSquatter squatter(harness::PortSquatter::Mode::FollowNewPorts, "127.0.0.1");
+    const std::vector<uint16_t> ports = harness::udpPortsOn("0.0.0.0", getpid());
+    ASSERT_FALSE(ports.empty());
+    ASSERT_TRUE(squatter.waitUntilTried(ports)) << squatter.output();
+
+    socket.SendSnmpGet(bytes(kBase), int(kBase.size()), 8, 2);
+    EXPECT_TRUE(owner.waitForSnmp(2)) << squatter.output();
+    EXPECT_TRUE(squatter.bound().empty()) << squatter.output();
+    EXPECT_TRUE(squatter.received().empty()) << squatter.output();
+}
+
+// Another local user who holds every ephemeral port with SO_REUSEADDR
+// before the socket first sends gets none of its answers.
+TEST_F(SnmpSocketPeer, AnotherUserHoldingEveryEphemeralPortGetsNoAnswer)
+{
+    harness::SimulatedDevice device("127.0.0.2", deviceTable());
+    harness::narrowEphemeralPorts(41000, 41007);
+    harness::PortSquatter squatter(harness::PortSquatter::Mode::HoldEphemeralRange, "127.0.0.1");
+    ASSERT_EQ(squatter.held(), 8) << squatter.output();
+    CSocketIPv6 socket;
+    open(socket, QStringLiteral("127.0.0.2"));
+    socket.SendSnmpGet(bytes(kBase), int(kBase.size()), 7, 2);
+    // Time for an answer to come wherever it goes.
+    owner.waitForSnmp(1, std::chrono::seconds(2));
+    EXPECT_TRUE(squatter.received().empty()) << squatter.output();
 }
 
 QByteArray tlv(uint8_t tag, const QByteArray &content)

@@ -5,8 +5,11 @@
 // and a stop in the pause must not pass for an unanswered table.
 #include "PollerPeerFixture.h"
 
+#include "engine/Node.h"
+#include "engine/TftpStatusRead.h"
 #include "platform/core/StopSignal.h"
 
+#include <algorithm>
 #include <future>
 
 #include "tests/harness/PortWait.h"
@@ -100,10 +103,46 @@ protected:
     std::unique_ptr<harness::Process> m_devices;
 };
 
-TEST_F(PauseOverlapPeerTest, EveryDeviceIsAcknowledgedBeforeThePauseAfterTheCycle)
+// A map, and the first pause at least as long as `pause` that every
+// answering device of it must have had its acknowledgement before.
+struct HeldAcknowledgement
 {
-    WaitingClock clock(*m_devices, 5000, [](const std::string &out) {
-        return out.find("ack 127.0.0.2") != std::string::npos && out.find("ack 127.0.0.3") != std::string::npos;
+    const char *name;
+    std::vector<const char *> map;
+    uint32_t pause;
+};
+
+void PrintTo(const HeldAcknowledgement &map, std::ostream *out) { *out << map.name; }
+
+// 127.0.0.5 is tftpd-hpa's in.tftpd, which resends its data until the
+// acknowledgement comes; an address that cannot be used is never asked.
+const HeldAcknowledgement kHeldAcknowledgements[] = {
+    {"AfterTheCycle", {"127.0.0.2", "127.0.0.3"}, 5000},
+    {"BeforeTheWaitAfterAnAddressOutOfRange", {"127.0.0.5", "192.168.71.300"}, 1000},
+    {"BeforeTheWaitAfterAnAddressWithASpace", {"127.0.0.5", " 192.168.71.17"}, 1000},
+    {"BeforeTheWaitAfterAnAddressWithLeadingZeros", {"127.0.0.5", "192.168.071.019"}, 1000},
+};
+
+class HeldAcknowledgementPeerTest : public PauseOverlapPeerTest,
+                                    public ::testing::WithParamInterface<HeldAcknowledgement>
+{
+};
+
+TEST_P(HeldAcknowledgementPeerTest, EveryAnsweringDeviceIsAcknowledgedBeforeTheWait)
+{
+    auto tftpd = statusFileServer("127.0.0.5");
+    m_document.m_nodeList.clear();
+    for (const char *address : GetParam().map)
+        m_document.m_nodeList.append(mapnodes::polledDevice(QString::fromLatin1(address), QString::fromLatin1(address)));
+    const auto acknowledged = [&](const std::string &address, const std::string &out) {
+        // in.tftpd's transfer, and its port, end with the acknowledgement.
+        if (address == "127.0.0.5")
+            return harness::udpPortsOn(address) == std::vector<uint16_t>{69};
+        return address.rfind("127.", 0) != 0 || out.find("ack " + address) != std::string::npos;
+    };
+    WaitingClock clock(*m_devices, GetParam().pause, [&](const std::string &out) {
+        return std::all_of(GetParam().map.begin(), GetParam().map.end(),
+                           [&](const char *address) { return acknowledged(address, out); });
     });
     Poller poller(&m_document);
     poller.Start();
@@ -111,7 +150,36 @@ TEST_F(PauseOverlapPeerTest, EveryDeviceIsAcknowledgedBeforeThePauseAfterTheCycl
     poller.RunCycle();
     platform::setClock(&m_clock);
     EXPECT_EQ(clock.seenBeforePause.find("(not in time)"), std::string::npos) << clock.seenBeforePause;
-    EXPECT_TRUE(events().empty());
+    for (const QStringList &line : events())
+        EXPECT_FALSE(line.value(3).startsWith(QLatin1String("127."))) << line.join(u' ').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Maps, HeldAcknowledgementPeerTest, ::testing::ValuesIn(kHeldAcknowledgements),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(PauseOverlapPeerTest, AnAcknowledgementDoesNotWaitForAnotherThreadsRequest)
+{
+    TftpStatusReads reads;
+    Node answer;
+    ASSERT_EQ(reads.read(QStringLiteral("127.0.0.2"), &answer, 1), 1);
+    // A dialog's request holds the SNMP request lock for up to seconds.
+    std::promise<void> locked;
+    auto dialog = std::async(std::launch::async, [&] {
+        g_csSnmp.Enter();
+        locked.set_value();
+        bool seen = true;
+        try {
+            m_devices->waitUntil([&] { return m_devices->output().find("ack 127.0.0.2") != std::string::npos; },
+                                 "print the acknowledgement", std::chrono::seconds(2));
+        } catch (const harness::PeerError &) {
+            seen = false;
+        }
+        g_csSnmp.Leave();
+        return seen;
+    });
+    locked.get_future().wait();
+    reads.read(QStringLiteral("127.0.0.3"), &answer, 1);
+    EXPECT_TRUE(dialog.get()) << m_devices->output();
 }
 
 TEST_F(PauseOverlapPeerTest, ADeviceIsAcknowledgedBeforeItsTrapReceiverTableIsAsked)
