@@ -146,7 +146,8 @@ bool OrbaDocument::mayReplace(const QString &path, const platform::SaveTarget &t
         if (!askUser(question))
             return false;
     }
-    return !target.folderOpenToAll || askUser(LoadLangString(IDS_SAVE_IN_FOLDER_OPEN_TO_ALL_ASK).arg(file));
+    return target.openFolder.isEmpty()
+           || askUser(LoadLangString(IDS_SAVE_IN_FOLDER_OPEN_TO_ALL_ASK).arg(file, target.openFolder));
 }
 
 void OrbaDocument::SetPathName(const QString &path)

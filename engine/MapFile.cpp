@@ -290,7 +290,7 @@ BOOL OrbaMap::WriteMapFile(const QString &path, const platform::SaveTarget &targ
         return fail(LoadLangString(IDS_SAVE_FOREIGN_LINK).arg(target.link, target.linkOwner));
     // The temporary file comes first: a folder that cannot take it fails
     // before a large map is stored.
-    platform::AtomicFileWriter writer(target.file);
+    platform::AtomicFileWriter writer(target);
     platform::AtomicFileResult saved = writer.open();
     if (saved.ok()) {
         QByteArray bytes;
@@ -300,6 +300,8 @@ BOOL OrbaMap::WriteMapFile(const QString &path, const platform::SaveTarget &targ
         writer.write(bytes);
         saved = writer.commit();
     }
+    if (saved.failedAt == platform::AtomicFileStep::FolderChanged)
+        return fail(LoadLangString(IDS_MAP_FOLDER_CHANGED_DURING_SAVE).arg(saved.changedFolder, target.file));
     if (saved.failedAt == platform::AtomicFileStep::Swapped)
         return fail(saved.keptAt.isEmpty() ? LoadLangString(IDS_MAP_LOST_DURING_SAVE).arg(target.file)
                                            : LoadLangString(IDS_MAP_REPLACED_DURING_SAVE).arg(target.file, saved.keptAt));

@@ -330,7 +330,8 @@ constexpr UINT IDS_SAVE_FOLLOWS_LINK = 61320;          // %1 the name chosen, %2
 constexpr UINT IDS_SAVE_FOREIGN_LINK = 61321;          // %1 the link, %2 its owner
 constexpr UINT IDS_MAP_REPLACED_DURING_SAVE = 61322;   // %1 the file, %2 where the map is now
 constexpr UINT IDS_MAP_LOST_DURING_SAVE = 61323;       // %1 the file
-constexpr UINT IDS_SAVE_IN_FOLDER_OPEN_TO_ALL_ASK = 61324; // %1 the file
+constexpr UINT IDS_SAVE_IN_FOLDER_OPEN_TO_ALL_ASK = 61324; // %1 the file, %2 the folder open to all
+constexpr UINT IDS_MAP_FOLDER_CHANGED_DURING_SAVE = 61325; // %1 the folder, %2 the file
 constexpr UINT IDS_MODEM_PORT_HELD = 61347;         // %1 COM number, %2 process, %3 lock file
 // The framework's reports on a document's file; the two "Failed" ones end
 // with the file and the reason where the map document gives them.

@@ -3,10 +3,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QList>
 #include <QRandomGenerator>
-#include <QRegularExpression>
 
 #include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -39,6 +40,17 @@ bool othersMayReplaceIn(const struct stat &folder)
     return !(folder.st_mode & S_ISVTX) && ((folder.st_mode & (S_IWGRP | S_IWOTH)) || folder.st_uid != ::geteuid());
 }
 
+// Whether the file `name` in the folder exists and is read-only: we may
+// not write it, or no one may (no write permission bit, which holds even
+// for root, as a read-only attribute does).
+bool readOnlyIn(int folder, const char *name)
+{
+    struct stat st {};
+    if (::fstatat(folder, name, &st, 0) != 0)
+        return false;
+    return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::faccessat(folder, name, W_OK, 0) != 0;
+}
+
 // A temporary file in use is locked by its writer for its whole life; the
 // kernel drops the lock of a killed one.
 void removeIfStale(int folder, const char *copy)
@@ -68,37 +80,62 @@ void removeIfStaleFolder(int folder, const char *name)
     ::close(inside);
 }
 
+// Whether `entry` is a temporary name of `name`: "." + name + "." and six
+// letters or digits.
+bool isTemporaryOf(const QByteArray &entry, const QByteArray &name)
+{
+    const QByteArray head = "." + name + ".";
+    if (entry.size() != head.size() + 6 || !entry.startsWith(head))
+        return false;
+    for (const char c : entry.mid(head.size()))
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')))
+            return false;
+    return true;
+}
+
+void removeStaleIn(int folder, const QByteArray &name)
+{
+    const int listed = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR *entries = listed >= 0 ? ::fdopendir(listed) : nullptr;
+    if (!entries) {
+        if (listed >= 0)
+            ::close(listed);
+        return;
+    }
+    QList<QByteArray> found;
+    while (const dirent *entry = ::readdir(entries))
+        if (isTemporaryOf(entry->d_name, name))
+            found << entry->d_name;
+    ::closedir(entries);
+    for (const QByteArray &copy : found) {
+        removeIfStale(folder, copy.constData());
+        removeIfStaleFolder(folder, copy.constData());
+    }
+}
+
 } // namespace
 
 bool IsReadOnlyFile(const QString &path)
 {
-    const QByteArray name = QFile::encodeName(path);
-    struct stat st {};
-    if (::stat(name.constData(), &st) != 0)
-        return false;
-    return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(name.constData(), W_OK) != 0;
+    return readOnlyIn(AT_FDCWD, QFile::encodeName(path).constData());
 }
 
 void RemoveStaleTemporaryFiles(const QString &path)
 {
     const QFileInfo target(path);
-    const QDir folder(target.absolutePath());
-    const QRegularExpression pattern(QStringLiteral("^\\.%1\\.[A-Za-z0-9]{6}$")
-                                         .arg(QRegularExpression::escape(target.fileName())));
-    const int held = ::open(QFile::encodeName(folder.path()).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    const int held = ::open(QFile::encodeName(target.absolutePath()).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (held < 0)
         return;
-    for (const QString &name : folder.entryList({u'.' + target.fileName() + QStringLiteral(".??????")},
-                                                QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System)) {
-        if (!pattern.match(name).hasMatch())
-            continue;
-        removeIfStale(held, QFile::encodeName(name).constData());
-        removeIfStaleFolder(held, QFile::encodeName(name).constData());
-    }
+    removeStaleIn(held, QFile::encodeName(target.fileName()));
     ::close(held);
 }
 
 AtomicFileWriter::AtomicFileWriter(const QString &path) : m_path(path) {}
+
+AtomicFileWriter::AtomicFileWriter(const SaveTarget &target)
+    : m_path(target.file), m_folder(target.folder.duplicate()), m_name(target.name)
+{
+}
 
 AtomicFileWriter::~AtomicFileWriter()
 {
@@ -107,19 +144,24 @@ AtomicFileWriter::~AtomicFileWriter()
 
 AtomicFileResult AtomicFileWriter::open()
 {
+    if (m_name.isEmpty()) {
+        // Made from a path: its folder's links are followed once, here, and
+        // from now on the folder is held.
+        const QFileInfo info(m_path);
+        const QString canonical = QFileInfo(info.absolutePath()).canonicalFilePath();
+        m_folder = HeldFolder::open(QFile::encodeName(canonical.isEmpty() ? info.absolutePath() : canonical));
+        m_name = QFile::encodeName(info.fileName());
+    }
+    if (!m_folder.held())
+        return failed(AtomicFileStep::CreateTemporary, m_folder.error());
     // A rename would replace it all the same: only its folder's rights count.
-    if (IsReadOnlyFile(m_path))
+    if (readOnlyIn(m_folder.fd(), m_name.constData()))
         return failed(AtomicFileStep::ReadOnly, EACCES);
-    RemoveStaleTemporaryFiles(m_path);
-    const QFileInfo info(m_path);
-    m_folder = ::open(QFile::encodeName(info.absolutePath()).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (m_folder < 0)
-        return failed(AtomicFileStep::CreateTemporary, errno);
-    m_name = QFile::encodeName(info.fileName());
+    removeStaleIn(m_folder.fd(), m_name);
     // Another writer's clean-up may take a new file before it is locked:
     // then it is gone, and another one is made.
     for (;;) {
-        QByteArray pattern = folderPrefix(m_folder) + "." + m_name + ".XXXXXX";
+        QByteArray pattern = folderPrefix(m_folder.fd()) + "." + m_name + ".XXXXXX";
         m_fd = ::mkostemp(pattern.data(), O_CLOEXEC);
         if (m_fd < 0) {
             const int error = errno;
@@ -153,7 +195,7 @@ int AtomicFileWriter::nameWritten(const QByteArray &prefix, const QByteArray &su
         for (char &c : random)
             c = kCharacters[QRandomGenerator::system()->bounded(int(sizeof kCharacters - 1))];
         *name = prefix + random + suffix;
-        if (::linkat(AT_FDCWD, written.constData(), m_folder, name->constData(), AT_SYMLINK_FOLLOW) == 0)
+        if (::linkat(AT_FDCWD, written.constData(), m_folder.fd(), name->constData(), AT_SYMLINK_FOLLOW) == 0)
             return 0;
         if (errno != EEXIST)
             break;
@@ -192,7 +234,15 @@ AtomicFileResult AtomicFileWriter::commit()
         discard();
         return failed(AtomicFileStep::Write, error);
     }
-    if (::renameat(m_folder, m_temporary.constData(), m_folder, m_name.constData()) != 0) {
+    // The rename is made in the held folder in any case; this only keeps
+    // it from replacing a file that the path no longer names.
+    if (const QByteArray changed = m_folder.changed(); !changed.isEmpty()) {
+        discard();
+        AtomicFileResult result = failed(AtomicFileStep::FolderChanged, ENOENT);
+        result.changedFolder = QFile::decodeName(changed);
+        return result;
+    }
+    if (::renameat(m_folder.fd(), m_temporary.constData(), m_folder.fd(), m_name.constData()) != 0) {
         const int error = errno;
         discard();
         return failed(AtomicFileStep::Rename, error);
@@ -203,7 +253,7 @@ AtomicFileResult AtomicFileWriter::commit()
     struct stat written {};
     struct stat placed {};
     const bool ours = ::fstat(m_fd, &written) == 0
-                      && ::fstatat(m_folder, m_name.constData(), &placed, AT_SYMLINK_NOFOLLOW) == 0
+                      && ::fstatat(m_folder.fd(), m_name.constData(), &placed, AT_SYMLINK_NOFOLLOW) == 0
                       && written.st_dev == placed.st_dev && written.st_ino == placed.st_ino;
     AtomicFileResult result;
     if (ours) {
@@ -224,7 +274,7 @@ AtomicFileResult AtomicFileWriter::commit()
     ::close(m_fd);
     m_fd = -1;
     // The new names themselves must reach the disk too.
-    const int dir = ::openat(m_folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int dir = ::openat(m_folder.fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         ::fsync(dir);
         ::close(dir);
@@ -236,13 +286,13 @@ AtomicFileResult AtomicFileWriter::commit()
 void AtomicFileWriter::keepSpareName()
 {
     struct stat folder {};
-    if (::fstat(m_folder, &folder) != 0 || !othersMayReplaceIn(folder))
+    if (::fstat(m_folder.fd(), &folder) != 0 || !othersMayReplaceIn(folder))
         return;
-    QByteArray pattern = folderPrefix(m_folder) + "." + m_name + ".XXXXXX";
+    QByteArray pattern = folderPrefix(m_folder.fd()) + "." + m_name + ".XXXXXX";
     if (!::mkdtemp(pattern.data()))
         return;
     m_spareFolderName = pattern.mid(pattern.lastIndexOf('/') + 1);
-    m_spareFolder = ::openat(m_folder, m_spareFolderName.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    m_spareFolder = ::openat(m_folder.fd(), m_spareFolderName.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     // Another program may have put a folder of its own in its place at once.
     struct stat made {};
     if (m_spareFolder < 0 || ::fstat(m_spareFolder, &made) != 0 || made.st_uid != ::geteuid() || (made.st_mode & 077)) {
@@ -267,9 +317,9 @@ void AtomicFileWriter::dropSpareName()
     struct stat held {};
     struct stat named {};
     if (::fstat(m_spareFolder, &held) == 0
-        && ::fstatat(m_folder, m_spareFolderName.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0
+        && ::fstatat(m_folder.fd(), m_spareFolderName.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0
         && held.st_dev == named.st_dev && held.st_ino == named.st_ino)
-        ::unlinkat(m_folder, m_spareFolderName.constData(), AT_REMOVEDIR);
+        ::unlinkat(m_folder.fd(), m_spareFolderName.constData(), AT_REMOVEDIR);
     ::close(m_spareFolder);
     m_spareFolder = -1;
     m_spareFolderName.clear();
@@ -279,14 +329,12 @@ void AtomicFileWriter::discard()
 {
     dropSpareName();
     if (!m_temporary.isEmpty())
-        ::unlinkat(m_folder, m_temporary.constData(), 0);
+        ::unlinkat(m_folder.fd(), m_temporary.constData(), 0);
     m_temporary.clear();
     if (m_fd >= 0)
         ::close(m_fd);
     m_fd = -1;
-    if (m_folder >= 0)
-        ::close(m_folder);
-    m_folder = -1;
+    m_folder = HeldFolder();
 }
 
 AtomicFileResult ReplaceFileAtomically(const QString &path, const QByteArray &bytes)

@@ -6,6 +6,12 @@
 // the files written so hold communities and passwords, and so do the
 // temporary files a writer killed half-way leaves; every writer removes
 // those of the file it replaces. A read-only file is never replaced.
+//
+// The folder is held by descriptor from the start to the rename, so the
+// file replaced is in the folder first found; when a folder on the way has
+// been moved or replaced meanwhile, the path no longer names that file, and
+// the rename is not made.
+#include "platform/core/HeldFolder.h"
 #include "platform/core/RegularFile.h"
 
 #include <QByteArray>
@@ -20,6 +26,7 @@ enum class AtomicFileStep {
     Rename,
     ReadOnly,        // the file is read-only (IsReadOnlyFile)
     Swapped,         // what the rename put in place is not the file written (EEXIST)
+    FolderChanged,   // a folder on the way was moved or replaced before the rename
 };
 
 struct AtomicFileResult
@@ -30,6 +37,8 @@ struct AtomicFileResult
     // Swapped: where the bytes written are now, a new name beside the path;
     // empty when they could not be kept.
     QString keptAt;
+    // FolderChanged: the first folder on the way that is no longer there.
+    QString changedFolder;
 
     bool ok() const { return failedAt == AtomicFileStep::Done; }
 };
@@ -40,6 +49,8 @@ class AtomicFileWriter
 {
 public:
     explicit AtomicFileWriter(const QString &path);
+    // Into the folder that `target` holds, which ResolveSaveTarget found.
+    explicit AtomicFileWriter(const SaveTarget &target);
     ~AtomicFileWriter();
     AtomicFileWriter(const AtomicFileWriter &) = delete;
     AtomicFileWriter &operator=(const AtomicFileWriter &) = delete;
@@ -67,7 +78,7 @@ private:
     void discard();
 
     QString m_path;
-    int m_folder = -1;      // held from open to commit, whatever its path comes to name
+    HeldFolder m_folder;    // held to the commit, whatever its path comes to name
     QByteArray m_name;      // the file's name in it
     QByteArray m_temporary; // the temporary file's name in it
     int m_spareFolder = -1;

@@ -198,8 +198,10 @@ SaveTarget ResolveSaveTarget(const QString &path)
     const bool regular = ::stat(whole.path.constData(), &st) == 0 && S_ISREG(st.st_mode);
     const QByteArray file = regular ? whole.path : folder.path + '/' + QFile::encodeName(info.fileName());
     target.file = QFile::decodeName(file);
-    const QByteArray parent = file.left(std::max<qsizetype>(file.lastIndexOf('/'), 1));
-    target.folderOpenToAll = ::stat(parent.constData(), &st) == 0 && (st.st_mode & S_IWOTH) && !(st.st_mode & S_ISVTX);
+    const qsizetype slash = file.lastIndexOf('/');
+    target.folder = HeldFolder::open(file.left(slash));
+    target.name = file.mid(slash + 1);
+    target.openFolder = QFile::decodeName(target.folder.openToOthers());
     return target;
 }
 

@@ -3,20 +3,15 @@
 // in their place (a link to /dev/zero, a FIFO) is never read, so nothing
 // waits on it or fills memory from it; and the identity of a file, to tell
 // whether the file at a path is still the one read or written.
+#include "platform/core/FileId.h"
+#include "platform/core/HeldFolder.h"
+
 #include <QByteArray>
 #include <QString>
 
 #include <optional>
-#include <sys/types.h>
 
 namespace platform {
-
-struct FileId
-{
-    dev_t device = 0;
-    ino_t inode = 0;
-    bool operator==(const FileId &) const = default;
-};
 
 struct RegularFileRead
 {
@@ -40,7 +35,8 @@ RegularFileRead ReadRegularFile(const QString &path, qint64 limit);
 std::optional<FileId> FileIdOf(const QString &path);
 
 // Where a save to a path goes, worked out once so that the question before
-// it and the write name the same file, whatever is changed meanwhile.
+// it and the write name the same file, whatever is changed meanwhile: the
+// file's folder is held from here to the save's rename.
 struct SaveTarget
 {
     enum class Outcome {
@@ -57,9 +53,14 @@ struct SaveTarget
     // ForeignLink: the link not followed and the name of its owner.
     QString link;
     QString linkOwner;
-    // Ready: the file's folder lets every user replace what is in it (no
-    // sticky bit), so another program can swap the file while it is saved.
-    bool folderOpenToAll = false;
+    // Ready: the file's folder, held, and the file's name in it.
+    HeldFolder folder;
+    QByteArray name;
+    // Ready: the first folder on the way to the file that lets every user
+    // rename and replace what is in it (no sticky bit), so that another
+    // program can move the file or a folder above it while it is saved;
+    // empty when there is none.
+    QString openFolder;
 };
 
 SaveTarget ResolveSaveTarget(const QString &path);

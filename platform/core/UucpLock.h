@@ -6,13 +6,16 @@
 // by, as other serial programs name theirs.
 //
 // A lock counts only while its process lives, when its file belongs to that
-// process's user or to root, and, where that process's open files can be
-// read, while it has the device open. A lock naming a thread stands for the
-// thread's process, so one naming a thread of this process is its own.
+// process's user or to root, when that process could open the device node
+// (by its user, its groups and the node's mode), and, where its open files
+// can be read, while it has the device open. A lock naming a thread stands
+// for the thread's process, so one naming a thread of this process is its
+// own.
 // Anything else in its place (the lock of a program that has ended, of a
 // process id used again, another user's lock naming a process not theirs,
-// text that names no process, a FIFO, a link) is stale: it is never waited
-// on, and it is replaced when the device is locked.
+// one naming a process the node's rights keep out, text that names no
+// process, a FIFO, a link) is stale: it is never waited on, and it is
+// replaced when the device is locked.
 //
 // VELMORA_LOCK_DIR, when set, is the only lock folder, so that tests meet
 // no file that another run left on the machine.

@@ -266,6 +266,78 @@ TEST_F(MapFileSafety, SaveAsRefusesALinkAnotherUserPlantedAndNamesTheFileOfTheUs
     EXPECT_TRUE(QFileInfo(inFolder("shared/mine.mapv4")).isSymLink());
 }
 
+// While the replace question of a Save As is open, another user moves the
+// folder the file lies in aside and puts a link to the user's own maps in
+// its place: in a folder every user may write, and, their own folder, in a
+// sticky one. The user is warned about the open folder; the save then
+// replaces neither the file the question named nor the one of the same name
+// the link leads to, and says why.
+TEST_F(MapFileSafety, SaveAsRefusesAFolderMovedAsideWhileTheReplaceQuestionIsOpen)
+{
+    const QByteArray site = openSiteMap();
+    m_document->SetModifiedFlag(TRUE);
+    ASSERT_EQ(::chmod(QFile::encodeName(inFolder(QString())).constData(), 0755), 0);
+    ASSERT_TRUE(QDir().mkdir(inFolder("docs")));
+    const QByteArray docs = mapbytes::map(lastRunsMap().mid(0, 2));
+    filebytes::write(inFolder("docs/site.mapv4"), docs);
+    const QByteArray asked = mapbytes::map({});
+
+    const struct
+    {
+        const char *shared;   // a folder every user may write
+        mode_t sharedMode;
+        const char *folder;   // the map's folder in it, moved aside
+        bool theirs;          // the other user's folder, open to all; else the user's own, private
+        const char *openFolder; // the folder the warning names
+    } cases[] = {
+        {"open", 0777, "open/sub", false, "open"},
+        {"sticky", 01777, "sticky/theirs", true, "sticky/theirs"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.folder);
+        ASSERT_TRUE(QDir().mkdir(inFolder(c.shared)));
+        ASSERT_EQ(::chmod(QFile::encodeName(inFolder(c.shared)).constData(), c.sharedMode), 0);
+        const QString folder = inFolder(c.folder);
+        if (c.theirs) {
+            harness::makeFolderAsOtherUser(folder.toStdString());
+            ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0777), 0);
+        } else {
+            ASSERT_TRUE(QDir().mkdir(folder));
+            ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0700), 0);
+        }
+        const QString file = folder + "/site.mapv4";
+        filebytes::write(file, asked);
+        const QString aside = folder + "-aside";
+        const qsizetype before = m_boxes.texts().size();
+
+        m_boxes.answerNext(IDYES, [&] {
+            harness::runChecked(harness::asOtherUser({"/bin/sh", "-c", "mv \"$0\" \"$1\" && ln -s \"$2\" \"$0\"",
+                                                      folder.toStdString(), aside.toStdString(),
+                                                      inFolder("docs").toStdString()}));
+        });
+        m_boxes.answerNext(IDYES);
+        m_dialogs.answers = {folder + "/site"};
+        command(ID_FILE_SAVE_MAP_AS);
+        harness::pumpFor(std::chrono::milliseconds(50));
+
+        EXPECT_EQ(filebytes::read(inFolder("docs/site.mapv4")), docs);
+        EXPECT_EQ(filebytes::read(aside + "/site.mapv4"), asked);
+        EXPECT_TRUE(QFileInfo(folder).isSymLink()) << "the other user moved it";
+        EXPECT_EQ(m_boxes.texts().mid(before),
+                  (QStringList{file + " holds another map with 0 devices and groups.\nDo you want to replace it with this map?",
+                               file + " lies in " + inFolder(c.openFolder)
+                                   + ", a folder where every user may rename and replace what is in it: another program "
+                                     "could put its own file or folder in the map's way while it is saved.\nDo you want "
+                                     "to save it there?",
+                               "Failed to save document.\n" + file + ": Another program moved or replaced the folder "
+                                   + folder + " while the map was being saved: " + file
+                                   + " is no longer the file the save was to replace, and the map was not saved."}));
+        EXPECT_EQ(m_document->GetPathName(), inFolder("site.mapv4"));
+        EXPECT_TRUE(m_document->IsModified());
+    }
+    EXPECT_EQ(filebytes::read(inFolder("site.mapv4")), site);
+}
+
 TEST_F(MapFileSafety, NewMapEmptiesTheDeviceMonitorOnlyOnceItIsThere)
 {
     startWithDefaultMap();

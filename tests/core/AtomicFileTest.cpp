@@ -198,3 +198,51 @@ TEST(AtomicFileTest, AFileSwappedInForTheTemporaryCopyFailsTheSaveAndOursIsKept)
 }
 
 } // namespace
+
+namespace {
+
+// Every writer by path (settings, the monitor's configuration, logs) holds
+// the folder it found, reached through a link here. A folder on the way
+// moved aside, and a link to another tree put in its place, before the
+// commit: the save fails and names it, and the file of the same name the
+// path now leads to is not replaced. Unchanged, the save goes through.
+TEST(AtomicFileTest, AFolderOnTheWayMovedAsideBeforeTheCommitFailsTheSave)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString root = QDir(dir.path()).canonicalPath();
+    for (const char *folder : {"upper", "upper/folder", "other", "other/folder"})
+        ASSERT_TRUE(QDir(root).mkdir(QString::fromLatin1(folder)));
+    ASSERT_TRUE(QFile::link(root + "/upper/folder", root + "/via"));
+    writeOld(root + "/upper/folder/settings", 0600);
+    writeOld(root + "/other/folder/settings", 0600);
+
+    for (const QString moved : {"", "upper", "upper/folder"}) {
+        SCOPED_TRACE(moved.toStdString());
+        platform::AtomicFileWriter writer(root + "/via/settings");
+        ASSERT_TRUE(writer.open().ok());
+        const QString folder = root + '/' + moved;
+        if (!moved.isEmpty()) {
+            ASSERT_TRUE(QDir().rename(folder, root + "/aside"));
+            ASSERT_TRUE(QFile::link(root + "/other" + moved.mid(5), folder));
+        }
+        ASSERT_TRUE(writer.write("new bytes"));
+        const platform::AtomicFileResult result = writer.commit();
+        EXPECT_EQ(bytesOf(root + "/other/folder/settings"), "old bytes");
+        if (moved.isEmpty()) {
+            EXPECT_TRUE(result.ok());
+            EXPECT_EQ(bytesOf(root + "/upper/folder/settings"), "new bytes");
+            continue;
+        }
+        EXPECT_EQ(result.failedAt, AtomicFileStep::FolderChanged);
+        EXPECT_EQ(result.changedFolder, folder);
+        ASSERT_TRUE(QFile::remove(folder));
+        ASSERT_TRUE(QDir().rename(root + "/aside", folder));
+        EXPECT_EQ(QDir(root + "/upper/folder").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{"settings"})
+            << "no copy left";
+        EXPECT_EQ(bytesOf(root + "/upper/folder/settings"), "new bytes") << "as the save before left it";
+    }
+}
+
+} // namespace

@@ -77,6 +77,7 @@ TEST(RegularFileTest, ASaveFollowsLinksButNotOneAnotherUserPlantedInASharedFolde
     make("sticky", 01777, 0);
     make("theirs", 01777, harness::kOtherUid);
     make("open", 0777, 0);
+    make("open/sub", 0700, 0);
     make("home", 0755, 0);
     QFile file(at("home/map"));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -101,23 +102,24 @@ TEST(RegularFileTest, ASaveFollowsLinksButNotOneAnotherUserPlantedInASharedFolde
     {
         const char *path;
         Outcome outcome;
-        const char *file; // Ready: the file replaced; ForeignLink: the link refused
-        bool openToAll;
+        const char *file;       // Ready: the file replaced; ForeignLink: the link refused
+        const char *openFolder; // Ready: the first folder on the way every user may rename in
     } cases[] = {
-        {"home/map", Outcome::Ready, "home/map", false},
-        {"home/link", Outcome::Ready, "home/map", false},
-        {"home/link-to-link", Outcome::Ready, "home/map", false},
-        {"home/zero", Outcome::Ready, "home/zero", false},
-        {"home/dangling", Outcome::Ready, "home/dangling", false},
-        {"home/none", Outcome::Ready, "home/none", false},
-        {"sticky/mine", Outcome::Ready, "home/map", false},
-        {"sticky/planted", Outcome::ForeignLink, "sticky/planted", false},
-        {"home/to-planted", Outcome::ForeignLink, "sticky/planted", false},
-        {"sticky/planted-folder/map", Outcome::ForeignLink, "sticky/planted-folder", false},
-        {"theirs/planted", Outcome::Ready, "home/map", false},
-        {"open/planted", Outcome::Ready, "home/map", false},
-        {"open/new", Outcome::Ready, "open/new", true},
-        {"sticky/new", Outcome::Ready, "sticky/new", false},
+        {"home/map", Outcome::Ready, "home/map", nullptr},
+        {"home/link", Outcome::Ready, "home/map", nullptr},
+        {"home/link-to-link", Outcome::Ready, "home/map", nullptr},
+        {"home/zero", Outcome::Ready, "home/zero", nullptr},
+        {"home/dangling", Outcome::Ready, "home/dangling", nullptr},
+        {"home/none", Outcome::Ready, "home/none", nullptr},
+        {"sticky/mine", Outcome::Ready, "home/map", nullptr},
+        {"sticky/planted", Outcome::ForeignLink, "sticky/planted", nullptr},
+        {"home/to-planted", Outcome::ForeignLink, "sticky/planted", nullptr},
+        {"sticky/planted-folder/map", Outcome::ForeignLink, "sticky/planted-folder", nullptr},
+        {"theirs/planted", Outcome::Ready, "home/map", nullptr},
+        {"open/planted", Outcome::Ready, "home/map", nullptr},
+        {"open/new", Outcome::Ready, "open/new", "open"},
+        {"open/sub/new", Outcome::Ready, "open/sub/new", "open"},
+        {"sticky/new", Outcome::Ready, "sticky/new", nullptr},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.path);
@@ -125,7 +127,8 @@ TEST(RegularFileTest, ASaveFollowsLinksButNotOneAnotherUserPlantedInASharedFolde
         EXPECT_EQ(target.outcome, c.outcome);
         if (c.outcome == Outcome::Ready) {
             EXPECT_EQ(target.file, at(c.file));
-            EXPECT_EQ(target.folderOpenToAll, c.openToAll);
+            EXPECT_EQ(target.openFolder, c.openFolder ? at(c.openFolder) : QString());
+            EXPECT_TRUE(target.folder.held());
         } else {
             EXPECT_EQ(target.link, at(c.file));
             EXPECT_EQ(target.linkOwner, QStringLiteral("nobody"));

@@ -171,10 +171,11 @@ TEST_F(UucpLockTest, ALockThatNamesNoLiveHolderOfTheDeviceIsStale)
     EXPECT_EQ(harness::readFile(other), tenDigits(sleeper.pid()));
 }
 
-// The holder is the user who made its lock, and a lock naming any thread of
-// it names that process.
+// The holder is the user who made its lock and owns the device, and a lock
+// naming any thread of it names that process.
 TEST_F(UucpLockTest, ALiveProcessThatHasTheDeviceOpenKeepsIt)
 {
+    ASSERT_EQ(::chown(m_device.c_str(), kNobody, gid_t(-1)), 0);
     std::vector<std::string> command = {"/bin/sh", "-c", "exec \"$@\" <\"$0\"", m_device};
     for (std::string &part : harness::asOtherUser(
              {"/usr/bin/python3", "-c", "import threading, time\n"

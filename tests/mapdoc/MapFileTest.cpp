@@ -620,8 +620,9 @@ TEST_F(MapFileTest, AMapSwappedOutDuringTheSaveIsKeptAndTheMessageSaysWhere)
     makeSharedFolder("open", 0777);
     const QString site = path("open/site.mapv4");
     setOneDeviceMap();
-    const QString warning = site + " lies in a folder where every user may replace files: another program could put "
-                                   "its own file in the map's place while it is saved.\nDo you want to save it there?";
+    const QString warning = site + " lies in " + path("open")
+                            + ", a folder where every user may rename and replace what is in it: another program could "
+                              "put its own file or folder in the map's way while it is saved.\nDo you want to save it there?";
     EXPECT_FALSE(doc.OnSaveDocument(site));
     EXPECT_EQ(boxes.texts, QStringList{warning});
     EXPECT_FALSE(QFileInfo::exists(site));

@@ -463,28 +463,35 @@ TEST_F(SmsModemTest, ALockNamingOneOfOurThreadsIsOurs)
 }
 
 // A console run without root (with the one capability the README gives it)
-// cannot read other users' open files. A lock that a second user planted
-// naming a process not theirs keeps nothing from it; one of the holder's
-// own user, or of root, keeps the port as before.
-TEST_F(SmsModemTest, WithoutRootALockCountsOnlyForItsOwnUsersProcess)
+// cannot read other users' open files. It uses the modem as a member of the
+// node's group, as of dialout. A lock that a second user planted naming a
+// process not theirs, or naming their own that the node's rights keep out,
+// keeps nothing from it; one of root, or of a user who may use the node, on
+// their own process, keeps the port as before.
+TEST_F(SmsModemTest, WithoutRootALockCountsOnlyForAProcessThatMayUseThePort)
 {
     constexpr uid_t kConsoleUser = 65533, kThirdUser = 65532;
     constexpr uid_t kPlanter = harness::kOtherUid;
+    const group *dialout = ::getgrnam("dialout");
+    ASSERT_NE(dialout, nullptr);
+    const gid_t portGroup = dialout->gr_gid;
     PtyModem modem;
     MapPort(1, modem.devicePath());
     const std::string device = modem.devicePath();
     const std::string lockFile = LockFile(device);
-    // The console's user has its own settings and program folder and may
-    // use the modem; the lock folder is everyone's, as /run/lock.
+    // The console's user has its own settings and program folder; the lock
+    // folder is everyone's, as /run/lock, and the port root:dialout 0660.
     harness::runChecked({"chown", "-R", std::to_string(kConsoleUser), Folder().toStdString()});
     const QByteArray lockFolder = QFile::encodeName(LockFolder());
     ASSERT_EQ(::chown(lockFolder.constData(), 0, 0), 0);
     ASSERT_EQ(::chmod(lockFolder.constData(), 01777), 0);
-    ASSERT_EQ(::chown(device.c_str(), kConsoleUser, gid_t(-1)), 0);
+    ASSERT_EQ(::chown(device.c_str(), 0, portGroup), 0);
+    ASSERT_EQ(::chmod(device.c_str(), 0660), 0);
 
-    const auto asUser = [](uid_t user, std::vector<std::string> argv) {
+    const auto asUser = [](uid_t user, std::vector<std::string> argv, const std::string &groups = {}) {
         const std::string id = std::to_string(user);
-        argv.insert(argv.begin(), {"setpriv", "--reuid=" + id, "--regid=" + id, "--clear-groups", "--"});
+        argv.insert(argv.begin(), {"setpriv", "--reuid=" + id, "--regid=" + id,
+                                   groups.empty() ? "--clear-groups" : "--groups=" + groups, "--"});
         return argv;
     };
     // Holders of the port: the shell opens it as root, then becomes the user.
@@ -500,8 +507,9 @@ TEST_F(SmsModemTest, WithoutRootALockCountsOnlyForItsOwnUsersProcess)
         return holder;
     };
     harness::Process thirdUsersSleep({"sleeper", asUser(kThirdUser, {"sleep", "600"}), {}, 0});
+    harness::Process plantersSleep({"sleeper", asUser(kPlanter, {"sleep", "600"}), {}, 0});
     const auto rootHolder = holding({"sleep", "600"});
-    const auto thirdUsersHolder = holding(asUser(kThirdUser, {"sleep", "600"}));
+    const auto portGroupMember = holding(asUser(kThirdUser, {"sleep", "600"}, std::to_string(portGroup)));
 
     const struct
     {
@@ -512,8 +520,9 @@ TEST_F(SmsModemTest, WithoutRootALockCountsOnlyForItsOwnUsersProcess)
     } cases[] = {
         {"another user's lock naming PID 1", kPlanter, 1, false},
         {"another user's lock naming a third user's process", kPlanter, thirdUsersSleep.pid(), false},
+        {"a lock naming its user's own process, kept from the port", kPlanter, plantersSleep.pid(), false},
         {"root's lock naming a root process that has the port", 0, rootHolder->pid(), true},
-        {"a user's lock naming their own process that has the port", kThirdUser, thirdUsersHolder->pid(), true},
+        {"a lock naming its user's own process in the port's group", kThirdUser, portGroupMember->pid(), true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -528,7 +537,7 @@ TEST_F(SmsModemTest, WithoutRootALockCountsOnlyForItsOwnUsersProcess)
         ASSERT_GE(console, 0);
         if (console == 0) {
             ::alarm(60);
-            if (::setgroups(0, nullptr) != 0 || ::setresgid(kConsoleUser, kConsoleUser, kConsoleUser) != 0
+            if (::setgroups(1, &portGroup) != 0 || ::setresgid(kConsoleUser, kConsoleUser, kConsoleUser) != 0
                 || ::setresuid(kConsoleUser, kConsoleUser, kConsoleUser) != 0)
                 ::_exit(1);
             const ModemDetection found = Detect();

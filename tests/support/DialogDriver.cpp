@@ -91,8 +91,13 @@ ScriptedMessageBoxes::~ScriptedMessageBoxes()
 
 void ScriptedMessageBoxes::answerNext(int answer)
 {
+    answerNext(answer, {});
+}
+
+void ScriptedMessageBoxes::answerNext(int answer, std::function<void()> whileShown)
+{
     QMutexLocker lock(&m_mutex);
-    m_answers << answer;
+    m_answers << Answer{answer, std::move(whileShown)};
 }
 
 QList<ScriptedMessageBoxes::Box> ScriptedMessageBoxes::boxes() const
@@ -111,9 +116,16 @@ QStringList ScriptedMessageBoxes::texts() const
 
 int ScriptedMessageBoxes::show(HWND, const QString &text, const QString &caption, UINT style)
 {
-    QMutexLocker lock(&m_mutex);
-    m_boxes << Box{text, caption, style};
-    return m_answers.isEmpty() ? platform::defaultAnswer(style) : m_answers.takeFirst();
+    Answer next{platform::defaultAnswer(style), {}};
+    {
+        QMutexLocker lock(&m_mutex);
+        m_boxes << Box{text, caption, style};
+        if (!m_answers.isEmpty())
+            next = m_answers.takeFirst();
+    }
+    if (next.whileShown)
+        next.whileShown();
+    return next.answer;
 }
 
 // ------------------------------------------------------------ driver

@@ -54,6 +54,9 @@ public:
     // The answer (IDOK, IDCANCEL, IDYES, IDNO) to the next box not yet
     // answered. A box without a queued answer gets its default button.
     void answerNext(int answer);
+    // The same, `whileShown` run first, while the box is open: what another
+    // program does while the user reads it.
+    void answerNext(int answer, std::function<void()> whileShown);
     QList<Box> boxes() const;
     QStringList texts() const;
 
@@ -62,7 +65,12 @@ public:
 private:
     platform::MessageBoxService *m_previous;
     mutable QMutex m_mutex;
-    QList<int> m_answers;
+    struct Answer
+    {
+        int answer;
+        std::function<void()> whileShown;
+    };
+    QList<Answer> m_answers;
     QList<Box> m_boxes;
 };
 
