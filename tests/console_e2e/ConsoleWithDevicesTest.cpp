@@ -1,9 +1,11 @@
 // The running console with a stored map that it opens at start: it answers
-// the device monitor from that map, and its poller's link events reach the
-// trap log and the monitor as status changes.
+// the device monitor from that map, its poller's link events reach the trap
+// log and the monitor as status changes, and no other local user gets the
+// devices' answers.
 #include "ConsoleEndToEndFixture.h"
 #include "engine/TrapLog.h"
 #include "platform/core/ProgramFolder.h"
+#include "tests/harness/PortSquatter.h"
 #include "tests/harness/TftpServer.h"
 #include "tests/support/AutoLoadMap.h"
 #include "tests/support/MapNodes.h"
@@ -152,5 +154,61 @@ TEST_F(ConsoleWithDevices, TheDeviceMonitorIsGivenAtMost1024Devices)
                                                                         .snmpVersion = 2})));
     EXPECT_TRUE(receiveWord("REPLY_ONE_DEVICE_INFO", 1, 1s).empty());
 }
+
+// Another local user after the devices' answers, on the address they answer
+// to: binding the port of each socket the polling opens as it shows in the
+// socket table, or holding every ephemeral port before the console starts.
+class ConsoleBesideAPortSquatter : public ConsoleWithDevices,
+                                   public ::testing::WithParamInterface<harness::PortSquatter::Mode>
+{
+};
+
+TEST_P(ConsoleBesideAPortSquatter, NoAnswerOfTheDevicesReachesTheOtherUser)
+{
+    const bool follow = GetParam() == harness::PortSquatter::Mode::FollowNewPorts;
+    const std::string devices[] = {"127.0.0.2", "127.0.0.3", "127.0.0.4"};
+    std::vector<std::unique_ptr<harness::TftpServer>> servers;
+    QList<Node> nodes;
+    for (const std::string &address : devices) {
+        servers.push_back(std::make_unique<harness::TftpServer>(address));
+        servers.back()->putFile("sysinfo", statusfile::sysinfo(address));
+        nodes.append(mapnodes::polledDevice(QString::fromStdString(address), QString::fromStdString(address)));
+    }
+    storeAutoLoadMap(nodes);
+    if (!follow)
+        harness::narrowEphemeralPorts(41000, 41007);
+    harness::PortSquatter squatter(GetParam(), "127.0.0.1");
+    if (!follow) {
+        ASSERT_EQ(squatter.held(), 8) << squatter.output();
+    }
+    startConsole();
+
+    if (follow) {
+        // Each cycle's status reads share a socket of a new port: three
+        // cycles, each answer a chance for the squatter. The trap port is
+        // tried too, and refused as a privileged one.
+        const auto tried = [&] {
+            std::vector<uint16_t> ports = squatter.bound();
+            const std::vector<uint16_t> refused = squatter.refused();
+            ports.insert(ports.end(), refused.begin(), refused.end());
+            return std::count_if(ports.begin(), ports.end(), [](uint16_t port) { return port != 162; });
+        };
+        m_console->waitUntil([&] { return tried() >= 3; }, "open three cycles' sockets", 60s);
+        EXPECT_TRUE(squatter.bound().empty()) << squatter.output();
+        for (const std::string &address : devices)
+            EXPECT_TRUE(logLinesOf(QString::fromStdString(address)).isEmpty()) << address << "\n" << m_console->output();
+    } else {
+        // Left no port, the console can ask no device: its first cycle
+        // reports each lost.
+        EXPECT_EQ(receiveWord("UPDATE_STATUS", std::size(devices), 60s).size(), std::size(devices))
+            << m_console->output();
+    }
+    EXPECT_TRUE(squatter.received().empty()) << squatter.output();
+}
+
+INSTANTIATE_TEST_SUITE_P(SquatterModes, ConsoleBesideAPortSquatter,
+                         ::testing::Values(harness::PortSquatter::Mode::FollowNewPorts,
+                                           harness::PortSquatter::Mode::HoldEphemeralRange),
+                         [](const auto &info) { return ::testing::PrintToString(info.param); });
 
 } // namespace

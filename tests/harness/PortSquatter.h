@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,12 @@ private:
 
     std::unique_ptr<Process> process_;
 };
+
+// The mode's name, for test names and failure output.
+inline void PrintTo(PortSquatter::Mode mode, std::ostream *out)
+{
+    *out << (mode == PortSquatter::Mode::FollowNewPorts ? "FollowNewPorts" : "HoldEphemeralRange");
+}
 
 // The ephemeral ports of the calling thread's namespace narrowed to
 // [low, high] (the range is the namespace's own), so a test can hold them all.

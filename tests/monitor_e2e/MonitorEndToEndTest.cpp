@@ -1,11 +1,16 @@
 // The real device monitor program: against a console end of the pipe that
-// the test holds, and started by the real console.
+// the test holds, also polling a device beside another local user, and
+// started by the real console.
 #include "CfgGolden.h"
 #include "RawConsole.h"
 #include "tests/harness/NetNamespace.h"
+#include "tests/harness/PortSquatter.h"
+#include "tests/harness/PortWait.h"
 #include "tests/harness/PrivateSharedMemory.h"
 #include "tests/harness/Process.h"
+#include "tests/harness/SimulatedDevice.h"
 #include "tests/harness/TempDir.h"
+#include "tests/monitor_grid_peer/KindTables.h"
 #include "tests/pipe/PipeTestSupport.h"
 
 #include <QDir>
@@ -179,6 +184,68 @@ TEST_F(DeviceMonitor, DamagedConfigurationIsKeptAsABackup)
     EXPECT_EQ(fileBytes(m_folder.file("Quorlane.cfg.bak")), damaged.toStdString());
     EXPECT_EQ(QByteArray::fromStdString(fileBytes(cfg())), cfgtest::DefaultFile());
 }
+
+// The monitor polling a device while another local user goes after the
+// device's answers on the address they come to: binding the port of the
+// monitor's socket as it shows in the socket table, or holding every
+// ephemeral port before the monitor starts.
+class MonitorBesideAPortSquatter : public DeviceMonitor,
+                                   public ::testing::WithParamInterface<harness::PortSquatter::Mode>
+{
+protected:
+    void SetUp() override
+    {
+        std::string whyNot;
+        m_netns = harness::NetNamespace::enter(whyNot);
+        if (!m_netns)
+            GTEST_SKIP() << whyNot;
+        DeviceMonitor::SetUp();
+    }
+
+    std::unique_ptr<harness::NetNamespace> m_netns;
+};
+
+TEST_P(MonitorBesideAPortSquatter, NoAnswerOfTheDeviceReachesTheOtherUser)
+{
+    const bool follow = GetParam() == harness::PortSquatter::Mode::FollowNewPorts;
+    harness::SimulatedDevice device("127.0.0.2", kindtables::Orba());
+    if (!follow)
+        harness::narrowEphemeralPorts(41000, 41007);
+    harness::PortSquatter squatter(GetParam(), "127.0.0.1");
+    if (!follow) {
+        ASSERT_EQ(squatter.held(), 8) << squatter.output();
+    }
+    RawServer console(m_runtime.path(QStringLiteral("Velmora")));
+    auto monitor = start();
+    ASSERT_TRUE(console.accept()) << monitor->output();
+    pipetest::DeviceFields ups;
+    ups.name = "UPS 1";
+    ups.ip = "127.0.0.2";
+    ups.type = 0x20020001;
+    ups.readCommunity = "public";
+    ups.snmpVersion = 2;
+    ASSERT_TRUE(console.send(pipetest::message("ADD_ONE_DEVICE", pipetest::deviceRecord(ups))));
+
+    // The shown Orba page polls its row every 3 s and asks the console about
+    // it every 1.2 s: nine questions span three polls, the first of which
+    // gives the socket its port.
+    std::string asked;
+    for (int question = 0; question < 9; ++question)
+        monitor->waitUntil([&] { return console.receive(&asked, 200) && asked.rfind("GET_DEVICE_INFO", 0) == 0; },
+                           "ask the console about its row", 20s);
+    if (follow) {
+        const std::vector<uint16_t> ports = harness::udpPortsOn("0.0.0.0", monitor->pid());
+        ASSERT_FALSE(ports.empty()) << monitor->output();
+        ASSERT_TRUE(squatter.waitUntilTried(ports)) << squatter.output();
+        EXPECT_TRUE(squatter.bound().empty()) << squatter.output();
+    }
+    EXPECT_TRUE(squatter.received().empty()) << squatter.output();
+}
+
+INSTANTIATE_TEST_SUITE_P(SquatterModes, MonitorBesideAPortSquatter,
+                         ::testing::Values(harness::PortSquatter::Mode::FollowNewPorts,
+                                           harness::PortSquatter::Mode::HoldEphemeralRange),
+                         [](const auto &info) { return ::testing::PrintToString(info.param); });
 
 // Both programs as the product runs them: the console starts the monitor
 // beside it, and its orderly end (the uninstaller's request) ends the monitor
