@@ -247,7 +247,8 @@ BOOL CMenu::TrackPopupMenu(UINT flags, int x, int y, CWnd *owner)
         const QMetaObject::Connection taken =
             QObject::connect(m_menu, &QMenu::triggered, [&chosen](QAction *action) { chosen = action; });
         m_menu->popup(QPoint(x, y));
-        runModal(m_menu, &QMenu::aboutToHide);
+        if (m_menu->isVisible())
+            runModal(m_menu, &QMenu::aboutToHide);
         QObject::disconnect(taken);
     }
     SetOwner(previousOwner);
