@@ -19,6 +19,7 @@
 #include "platform/core/ProgramFolder.h"
 #include "platform/core/RuntimeFolder.h"
 #include "platform/core/TerminationSignals.h"
+#include "platform/core/ThreadQueue.h"
 #include "platform/snmplib/SnmpDll.h"
 #include "platform/framework/DocTemplate.h"
 #include "platform/framework/FrameWnd.h"
@@ -128,6 +129,9 @@ BOOL CMainApp::InitInstance()
         MarkStartFailed();
         return FALSE;
     }
+    // Ended during the probe's boxes: nothing has started that needs closing.
+    if (m_endSignalled)
+        return FALSE;
     // The IPv4 traps are received from now on, so a second copy finds the
     // port taken; what the library forwards waits for the trap receiver.
     // Traps go to whoever holds the forwarding port: never to another program.
@@ -154,8 +158,13 @@ BOOL CMainApp::InitInstance()
 
     m_pMainWnd->ShowWindow(framework::SW_SHOW);
     m_hMainWnd = m_pMainWnd->GetSafeHwnd();
-    if (m_endSignalled)
-        m_pMainWnd->PostMessage(WM_UNINSTALL_CLOSE, 0, 0);
+    // Ended while starting: the close runs now, before the pipe and the
+    // device monitor start, since a quit already asked for ends the message
+    // loop before it would take a posted request.
+    if (m_endSignalled) {
+        m_pMainWnd->SendMessage(WM_UNINSTALL_CLOSE, 0, 0);
+        return TRUE;
+    }
 
     // Lives as long as the process, as the link to the device monitor does.
     m_pPipeThread = new CThreadNamedPipe(m_hMainWnd, PIPE_ROLE_SERVER, TheConsolePipeProgram());
@@ -191,6 +200,10 @@ void CMainApp::EndOnSignal()
     m_endSignalled = true;
     if (m_hMainWnd)
         platform::PostMessage(m_hMainWnd, WM_UNINSTALL_CLOSE, 0, 0);
+    else
+        // Start-up's boxes end with their cancel answer and the rest of it
+        // asks nothing; the close runs once the main window is there.
+        platform::PostQuitMessage(0);
 }
 
 int CMainApp::ExitInstance()

@@ -53,7 +53,8 @@ public:
 
 private:
     // SIGTERM or SIGHUP: the console ends as on the uninstaller's request,
-    // once its main window is there to do it.
+    // once its main window is there to do it; a box open before that ends
+    // at once.
     void EndOnSignal();
 
     std::function<framework::CFrameWnd *()> m_newFrame;

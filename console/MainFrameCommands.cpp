@@ -21,6 +21,7 @@
 #include "engine/OrbaDocumentLoadMap.h"
 #include "engine/PelwickIds.h"
 #include "engine/PipeCommands.h"
+#include "platform/core/ShowRequest.h"
 #include "engine/SystemLog.h"
 #include "engine/ThreadNamedPipe.h"
 #include "engine/TrapLog.h"
@@ -261,8 +262,14 @@ void CMainFrameWnd::OnShowDeviceMonitor()
     // one that has connected and gone is ending, however long its process
     // takes, and the word needs a new one.
     CMainApp *app = ConsoleApp();
-    if (!app || (app->DeviceMonitorRunning() && served == m_clientsServedAtMonitorStart))
+    if (!app)
         return;
+    if (app->DeviceMonitorRunning() && served == m_clientsServedAtMonitorStart) {
+        // It may be held in a box before it connects, which must come to
+        // the front, or the monitor looks dead.
+        AskWindowToShow(QString::fromLatin1(DEVICE_MONITOR_SHOW_NAME));
+        return;
+    }
     m_clientsServedAtMonitorStart = served;
     QString why;
     if (!app->StartDeviceMonitor(&why))

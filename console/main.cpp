@@ -4,6 +4,7 @@
 #include "engine/LogDownloadWorkers.h"
 #include "console/MainApp.h"
 #include "platform/core/MessageBoxService.h"
+#include "platform/core/TerminationSignals.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +13,9 @@ CMainApp theApp([] { return new CMainFrameWnd; }, [] { return new OrbaTreeView; 
 
 int main(int argc, char *argv[])
 {
+    // A logout in the first moments ends the console in order too, once it
+    // can: the signal waits for the application to take it.
+    platform::CatchTerminationSignals();
     platform::RouteBoxesToStandardErrorWhenAsked();
     SetLogDownloadWorkers(LogDownloadThread, AtsLogDownloadThread);
     const int code = framework::AfxWinMain(argc, argv);

@@ -23,6 +23,9 @@ constexpr const char *PIPE_DEL_ONE_DEVICE = "DEL_ONE_DEVICE";
 constexpr const char *PIPE_NOTIFY_DEL_MSG = "NOTIFY_DEL_MSG";
 constexpr const char *PIPE_DELETE_ALL_DEVICE = "DELETE_ALL_DEVICE";
 constexpr const char *PIPE_SHOW_QUORLANE = "SHOW_QUORLANE";
+// Where the device monitor also hears a request to show itself, for while it
+// waits in a box with its pipe not yet connected (ShowRequestListener).
+constexpr const char *DEVICE_MONITOR_SHOW_NAME = "Quorlane";
 constexpr const char *PIPE_CLOSE_QUORLANE = "CLOSE_QUORLANE";
 constexpr const char *PIPE_KILL_FOCUS_QUORLANE = "KILL_FOCUS_QUORLANE";
 // Device monitor to console.

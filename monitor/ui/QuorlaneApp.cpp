@@ -1,11 +1,15 @@
 #include "monitor/ui/QuorlaneApp.h"
 
+#include "engine/PipeCommands.h"
 #include "monitor/core/ConfigLoad.h"
 #include "monitor/core/LangString2.h"
+#include "monitor/core/MonitorPipeDispatch.h"
 #include "monitor/ui/QuorlaneDlg.h"
 #include "platform/core/MessageTarget.h"
 #include "platform/core/ProgramFolder.h"
+#include "platform/core/ShowRequest.h"
 #include "platform/core/TerminationSignals.h"
+#include "platform/framework/ModalRun.h"
 #include "platform/snmplib/SnmpDll.h"
 
 #include <QApplication>
@@ -44,6 +48,14 @@ BOOL CQuorlaneApp::InitInstance()
     CQuorlaneDlg dialog(m_doc, m_strCfgPath);
     m_pMainWnd = &dialog;
     m_pMainDlg = &dialog;
+    // The console asks here when the pipe is not connected: a box of the
+    // start-up may hold the monitor, and that box must come to the front.
+    const ShowRequestListener showRequests(QString::fromLatin1(DEVICE_MONITOR_SHOW_NAME), [&dialog] {
+        if (const HWND window = dialog.GetSafeHwnd())
+            platform::PostMessage(window, WM_PIPE_CMD_SHOW_QUORLANE, 0, 0);
+        else
+            framework::bringModalWindowToFront();
+    });
     if (LoadConfiguration()) {
         // A desktop that ends the session ends the program as the console's
         // CLOSE_QUORLANE does: the rows and the file are saved first.

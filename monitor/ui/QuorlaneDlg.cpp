@@ -9,6 +9,7 @@
 #include "platform/framework/ComboBox.h"
 #include "platform/framework/ControlNotify.h"
 #include "platform/framework/Icons.h"
+#include "platform/framework/ModalRun.h"
 #include "platform/framework/WinApp.h"
 
 #include <QGuiApplication>
@@ -425,6 +426,8 @@ LRESULT CQuorlaneDlg::onPipeMessage(UINT message, WPARAM wParam)
         ShowWindow(framework::SW_SHOW);
         ShowKindPage(m_nKind);
         bringToFront();
+        // A box or dialog the monitor waits on goes above it.
+        framework::bringModalWindowToFront();
         break;
     case WM_PIPE_CMD_CLOSE_QUORLANE:
         endProgram();

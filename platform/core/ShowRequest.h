@@ -25,8 +25,8 @@ private:
     std::function<void()> m_show;
 };
 
-// Asks the running console whose window is titled `title` to show its
-// window; false when none listens.
+// Asks the running program that listens for `title` to show its window;
+// false when none listens.
 bool AskWindowToShow(const QString &title);
 
 // The socket both sides meet at; empty when the runtime folder is not private.

@@ -18,6 +18,8 @@ constexpr int kSignals[] = {SIGTERM, SIGHUP};
 // handlers and cleared after they are gone.
 int g_pipe[2] = {-1, -1};
 struct sigaction g_before[std::size(kSignals)];
+bool g_caught = false;
+bool g_watched = false;
 
 extern "C" void onTerminationSignal(int signal)
 {
@@ -30,20 +32,33 @@ extern "C" void onTerminationSignal(int signal)
 
 } // namespace
 
-TerminationSignals::TerminationSignals(std::function<void(int)> onSignal) : m_onSignal(std::move(onSignal))
+bool CatchTerminationSignals()
 {
-    if (g_pipe[0] >= 0 || ::pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
-        qCWarning(lcRuntime) << "SIGTERM and SIGHUP keep their default handling";
-        return;
-    }
-    m_notifier = std::make_unique<QSocketNotifier>(g_pipe[0], QSocketNotifier::Read);
-    QObject::connect(m_notifier.get(), &QSocketNotifier::activated, this, [this] { drain(); });
+    if (g_caught)
+        return true;
+    if (::pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        return false;
     struct sigaction action {};
     action.sa_handler = onTerminationSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     for (size_t i = 0; i < std::size(kSignals); ++i)
         ::sigaction(kSignals[i], &action, &g_before[i]);
+    g_caught = true;
+    return true;
+}
+
+TerminationSignals::TerminationSignals(std::function<void(int)> onSignal) : m_onSignal(std::move(onSignal))
+{
+    if (g_watched || !CatchTerminationSignals()) {
+        qCWarning(lcRuntime) << "SIGTERM and SIGHUP keep their default handling";
+        return;
+    }
+    g_watched = true;
+    // A signal caught before this object waits in the pipe: the notifier
+    // reports it from the first turn of the event loop.
+    m_notifier = std::make_unique<QSocketNotifier>(g_pipe[0], QSocketNotifier::Read);
+    QObject::connect(m_notifier.get(), &QSocketNotifier::activated, this, [this] { drain(); });
     m_installed = true;
 }
 
@@ -57,6 +72,7 @@ TerminationSignals::~TerminationSignals()
     ::close(g_pipe[0]);
     ::close(g_pipe[1]);
     g_pipe[0] = g_pipe[1] = -1;
+    g_caught = g_watched = false;
 }
 
 void TerminationSignals::drain()

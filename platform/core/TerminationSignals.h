@@ -13,10 +13,18 @@ class QSocketNotifier;
 
 namespace platform {
 
+// Catches the signals from now on, before there is an event loop to hear
+// them: a signal that comes meanwhile waits in the pipe for the
+// TerminationSignals made later. A program calls it first thing, since until
+// then a logout ends it on the spot. False when the signals keep their
+// default handling.
+bool CatchTerminationSignals();
+
 class TerminationSignals : public QObject
 {
 public:
-    // One object at a time; `onSignal` gets the signal number.
+    // One object at a time; `onSignal` gets the signal number. Catches the
+    // signals when CatchTerminationSignals has not.
     explicit TerminationSignals(std::function<void(int signal)> onSignal);
     // The signals' earlier handling comes back.
     ~TerminationSignals() override;

@@ -1,5 +1,6 @@
 #include "platform/framework/CommonDialogs.h"
 
+#include "platform/framework/ModalRun.h"
 #include "platform/framework/Wnd.h"
 
 #include <QColorDialog>
@@ -50,18 +51,30 @@ public:
             dialog.setDefaultSuffix(request.defaultExtension);
         if (!request.fileName.isEmpty())
             dialog.selectFile(request.fileName);
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        if (!runToAnswer(dialog) || dialog.selectedFiles().isEmpty())
             return QString();
         return dialog.selectedFiles().first();
     }
 
     bool chooseColor(COLORREF initial, COLORREF &chosen, CWnd *parent) override
     {
-        const QColor color = QColorDialog::getColor(toQColor(initial), parentWidget(parent));
-        if (!color.isValid())
+        QColorDialog dialog(toQColor(initial), parentWidget(parent));
+        if (!runToAnswer(dialog) || !dialog.selectedColor().isValid())
             return false;
-        chosen = fromQColor(color);
+        chosen = fromQColor(dialog.selectedColor());
         return true;
+    }
+
+private:
+    // True when the user accepted the dialog.
+    static bool runToAnswer(QDialog &dialog)
+    {
+        if (modalRunsEnded())
+            return false;
+        dialog.setWindowModality(Qt::ApplicationModal);
+        dialog.show();
+        runModal(&dialog, &QDialog::finished);
+        return dialog.result() == QDialog::Accepted;
     }
 };
 

@@ -1,6 +1,7 @@
 #include "platform/framework/Menu.h"
 
 #include "platform/core/MessageTarget.h"
+#include "platform/framework/ModalRun.h"
 #include "platform/framework/Wnd.h"
 #include "resources/Resources.h"
 
@@ -238,13 +239,17 @@ BOOL CMenu::TrackPopupMenu(UINT flags, int x, int y, CWnd *owner)
         return FALSE;
     const HWND previousOwner = m_owner;
     SetOwner(owner ? owner->GetSafeHwnd() : 0);
-    QAction *chosen = nullptr;
-    if (flags & TPM_RETURNCMD) {
-        // The choice is returned, not posted.
+    // The choice is returned, not posted.
+    if (flags & TPM_RETURNCMD)
         SetOwner(0);
-        chosen = m_menu->exec(QPoint(x, y));
-    } else {
-        m_menu->exec(QPoint(x, y));
+    QAction *chosen = nullptr;
+    if (!modalRunsEnded()) {
+        const QMetaObject::Connection taken =
+            QObject::connect(m_menu, &QMenu::triggered, [&chosen](QAction *action) { chosen = action; });
+        m_menu->popup(QPoint(x, y));
+        if (m_menu->isVisible())
+            runModal(m_menu, &QMenu::aboutToHide);
+        QObject::disconnect(taken);
     }
     SetOwner(previousOwner);
     if (!(flags & TPM_RETURNCMD))

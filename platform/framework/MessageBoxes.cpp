@@ -2,12 +2,11 @@
 
 #include "platform/core/MessageBoxService.h"
 #include "platform/core/PostCall.h"
-#include "platform/core/ThreadQueue.h"
+#include "platform/framework/ModalRun.h"
 #include "platform/framework/Wnd.h"
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QEventLoop>
 #include <QMessageBox>
 #include <QPointer>
 #include <QThread>
@@ -78,9 +77,8 @@ int closeAnswerOf(UINT style)
 // On the user-interface thread only.
 int runModalBox(HWND owner, const QString &text, const QString &caption, UINT style)
 {
-    platform::ThreadQueue *queue = platform::ThreadQueue::current();
     // A program on its way out asks no more questions.
-    if (queue->quitRequested())
+    if (modalRunsEnded())
         return platform::defaultAnswer(style);
     CWnd *ownerWnd = CWnd::FromHandle(owner);
     QWidget *parent = ownerWnd && ownerWnd->GetWidget() ? ownerWnd->GetWidget()->window() : nullptr;
@@ -89,13 +87,8 @@ int runModalBox(HWND owner, const QString &text, const QString &caption, UINT st
     if (const QMessageBox::StandardButton button = defaultButtonOf(style); button != QMessageBox::NoButton)
         box->setDefaultButton(button);
     box->setWindowModality(Qt::ApplicationModal);
-    QEventLoop loop;
-    QObject::connect(box, &QDialog::finished, &loop, [&loop] { loop.exit(); });
-    QObject::connect(box, &QObject::destroyed, &loop, [&loop] { loop.exit(); });
     box->show();
-    // The thread's own loop, not the box's: the quit that ends the dialogs'
-    // modal runs ends the box too, as if it had been closed.
-    queue->runLoop(loop);
+    runModal(box.data(), &QDialog::finished);
     if (!box)
         return platform::defaultAnswer(style);
     QAbstractButton *pressed = box->clickedButton();

@@ -1,12 +1,17 @@
 // The running console sent SIGTERM or SIGHUP, as a logout or a shutdown
 // sends them: it ends as on the uninstaller's request, leaving neither the
-// modem's lock nor the close request's memory, and closes its device monitor.
+// modem's lock nor the close request's memory, and closes its device monitor;
+// whatever it shows then, and however early, it ends within seconds.
 #include "ConsoleEndToEndFixture.h"
+#include "engine/AppGlobals.h"
 #include "tests/support/ModemOnCom1.h"
 #include "platform/core/CloseRequest.h"
+#include "tests/harness/Desktop.h"
 #include "tests/harness/EventWait.h"
 
+#include <QDirIterator>
 #include <QProcess>
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <fcntl.h>
@@ -125,9 +130,139 @@ TEST_P(ConsoleSignal, EndsAsOnTheUninstallersRequest)
     EXPECT_FALSE(m_monitor.receive(&message, 300)) << "the monitor is told once";
 }
 
+// Sent while the application is still being made, well before its window:
+// the signal waits for the console to take it, and the console then ends as
+// it does later, in order.
+TEST_P(ConsoleSignal, SentAsItStartsEndsItInOrder)
+{
+    QProcess console;
+    console.setProcessChannelMode(QProcess::MergedChannels);
+    console.start(QString::fromStdString(m_program), {});
+    ASSERT_TRUE(console.waitForStarted());
+    // The window system's plugin is loaded once main runs and makes the
+    // application, before any of the console's own start-up.
+    const QString maps = QStringLiteral("/proc/%1/maps").arg(console.processId());
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    bool making = false;
+    while (!making && std::chrono::steady_clock::now() < deadline) {
+        QFile file(maps);
+        making = file.open(QIODevice::ReadOnly) && file.readAll().contains("/platforms/libq");
+        if (!making)
+            std::this_thread::sleep_for(1ms);
+    }
+    ASSERT_TRUE(making) << console.readAll().toStdString();
+
+    ASSERT_EQ(::kill(pid_t(console.processId()), GetParam()), 0);
+    ASSERT_TRUE(console.waitForFinished(20000)) << console.readAll().toStdString();
+    EXPECT_EQ(console.exitStatus(), QProcess::NormalExit) << "ended by the signal itself";
+    EXPECT_EQ(console.exitCode(), 0) << console.readAll().toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(TerminationSignals, ConsoleSignal, testing::Values(SIGTERM, SIGHUP),
                          [](const testing::TestParamInfo<int> &info) {
                              return std::string(info.param == SIGTERM ? "SIGTERM" : "SIGHUP");
                          });
+
+// The console on a desktop, its dialogs and boxes real windows.
+class ConsoleSignalOnDesktop : public ConsoleEndToEnd
+{
+protected:
+    void SetUp() override
+    {
+        ConsoleEndToEnd::SetUp();
+        if (IsSkipped())
+            return;
+        std::string whyNot;
+        if (!m_desktop.start(whyNot))
+            GTEST_SKIP() << whyNot;
+        qputenv("QT_QPA_PLATFORM", "xcb");
+        qputenv("DISPLAY", QByteArray::fromStdString(m_desktop.display()));
+        qunsetenv("VELMORA_MESSAGE_BOXES");
+    }
+    void TearDown() override
+    {
+        qunsetenv("DISPLAY");
+        ConsoleEndToEnd::TearDown();
+    }
+
+    void start(QProcess &console)
+    {
+        console.setProcessChannelMode(QProcess::MergedChannels);
+        console.setWorkingDirectory(QString::fromStdString(m_folder.path()));
+        console.start(QString::fromStdString(m_program), {});
+        ASSERT_TRUE(console.waitForStarted());
+    }
+    // The active window when it is one of `console`'s other than `besides`; else 0.
+    unsigned long activeWindowOf(const QProcess &console, unsigned long besides = 0) const
+    {
+        const unsigned long active = m_desktop.activeWindow();
+        const std::vector<unsigned long> own = m_desktop.visibleWindows("--pid", std::to_string(console.processId()));
+        return active != besides && std::find(own.begin(), own.end(), active) != own.end() ? active : 0;
+    }
+    // The map files under the test's folder with their sizes and times.
+    QStringList mapFiles() const
+    {
+        QStringList files;
+        QDirIterator it(QString::fromStdString(m_folder.path()), {QStringLiteral("*.mapv4"), QStringLiteral("*.mapv6")},
+                        QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QFileInfo file = it.nextFileInfo();
+            files << QStringLiteral("%1 %2 %3").arg(file.filePath()).arg(file.size()).arg(file.lastModified().toString(Qt::ISODateWithMs));
+        }
+        files.sort();
+        return files;
+    }
+
+    harness::Desktop m_desktop;
+};
+
+TEST_F(ConsoleSignalOnDesktop, EndsWithAFileDialogOpenAndNothingWritten)
+{
+    struct Case
+    {
+        const char *dialog;
+        std::vector<std::string> keys;
+    };
+    const Case dialogs[] = {{"File > Open", {"ctrl+o"}}, {"File > Save As", {"alt+f", "a"}}};
+    for (const Case &open : dialogs) {
+        SCOPED_TRACE(open.dialog);
+        QProcess console;
+        start(console);
+        unsigned long main = 0;
+        ASSERT_TRUE(harness::pumpUntil([&] { return (main = activeWindowOf(console)) != 0; }, 30s))
+            << console.readAll().toStdString();
+        std::vector<std::string> keys{"key", "--delay", "200"};
+        keys.insert(keys.end(), open.keys.begin(), open.keys.end());
+        ASSERT_EQ(m_desktop.xdotool(keys).exitCode, 0);
+        ASSERT_TRUE(harness::pumpUntil([&] { return activeWindowOf(console, main) != 0; }, 20s)) << "no dialog";
+        const QStringList maps = mapFiles();
+
+        ASSERT_EQ(::kill(pid_t(console.processId()), SIGTERM), 0);
+        ASSERT_TRUE(console.waitForFinished(20000)) << "still running with the dialog open";
+        EXPECT_EQ(console.exitStatus(), QProcess::NormalExit) << "ended by the signal itself";
+        EXPECT_EQ(console.exitCode(), 0) << console.readAll().toStdString();
+        EXPECT_EQ(mapFiles(), maps);
+    }
+}
+
+// A second console says that the trap port is taken and waits for OK; a
+// logout answers for the user.
+TEST_F(ConsoleSignalOnDesktop, SecondConsoleEndsWithItsStartUpBoxOpen)
+{
+    startConsole();
+    for (const int signal : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal == SIGTERM ? "SIGTERM" : "SIGHUP");
+        QProcess second;
+        start(second);
+        ASSERT_TRUE(harness::pumpUntil([&] { return activeWindowOf(second) != 0; }, 30s))
+            << second.readAll().toStdString();
+
+        ASSERT_EQ(::kill(pid_t(second.processId()), signal), 0);
+        ASSERT_TRUE(second.waitForFinished(20000)) << "still running with its box open";
+        EXPECT_EQ(second.exitStatus(), QProcess::NormalExit) << "ended by the signal itself";
+        EXPECT_EQ(second.exitCode(), kStartFailedExitCode) << "ends as OK ends it";
+    }
+    EXPECT_TRUE(m_console->running());
+}
 
 } // namespace

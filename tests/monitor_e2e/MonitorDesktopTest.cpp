@@ -2,82 +2,20 @@
 // with openbox managing the windows, so a window shown takes the focus and
 // one that goes loses it, and keys typed reach the focused window.
 #include "RawConsole.h"
+#include "tests/harness/Desktop.h"
 #include "tests/harness/Process.h"
 #include "tests/harness/TempDir.h"
 #include "tests/pipe/PipeTestSupport.h"
 
 #include <QFile>
-#include <algorithm>
 #include <csignal>
-#include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
-#include <regex>
-#include <unistd.h>
 
 using namespace std::chrono_literals;
 
 namespace {
-
-bool onPath(const std::string &program)
-{
-    const char *path = std::getenv("PATH");
-    std::string dirs = path ? path : "/usr/bin:/bin";
-    for (size_t start = 0; start <= dirs.size();) {
-        const size_t end = std::min(dirs.find(':', start), dirs.size());
-        if (::access((dirs.substr(start, end - start) + "/" + program).c_str(), X_OK) == 0)
-            return true;
-        start = end + 1;
-    }
-    return false;
-}
-
-// Xvfb on a display it picks, with openbox on it.
-class Desktop
-{
-public:
-    // False, saying why, when a program is missing or did not come up.
-    bool start(std::string &whyNot)
-    {
-        for (const char *program : {"Xvfb", "openbox", "xdotool"}) {
-            if (!onPath(program)) {
-                whyNot = std::string(program) + " is not installed";
-                return false;
-            }
-        }
-        m_server = std::make_unique<harness::Process>(harness::Process::Options{
-            "Xvfb", {"Xvfb", "-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1280x1024x24"}, {}, 0});
-        const std::regex number("(^|\n)([0-9]+)\n");
-        std::smatch found;
-        std::string output;
-        m_server->waitUntil([&] { return std::regex_search(output = m_server->output(), found, number); },
-                            "name its display");
-        m_display = ":" + found[2].str();
-        m_manager = std::make_unique<harness::Process>(
-            harness::Process::Options{"openbox", {"openbox", "--sm-disable"}, {"DISPLAY=" + m_display}, 0});
-        // The window manager answers for the desktop once it manages it.
-        m_manager->waitUntil([&] { return xdotool({"get_desktop"}).exitCode == 0; }, "manage the screen", 20s);
-        return true;
-    }
-    const std::string &display() const { return m_display; }
-    harness::CommandResult xdotool(std::vector<std::string> args) const
-    {
-        args.insert(args.begin(), "xdotool");
-        return harness::runCommand(args, {.timeout = 20s, .netnsPid = 0, .env = {"DISPLAY=" + m_display}, .input = {}});
-    }
-    std::string activeWindowName() const
-    {
-        std::string name = xdotool({"getactivewindow", "getwindowname"}).out;
-        while (!name.empty() && name.back() == '\n')
-            name.pop_back();
-        return name;
-    }
-
-private:
-    std::unique_ptr<harness::Process> m_server, m_manager;
-    std::string m_display;
-};
 
 class MonitorOnDesktop : public ::testing::Test
 {
@@ -99,7 +37,7 @@ protected:
     }
     std::string cfg() const { return m_folder.file("Quorlane.cfg"); }
 
-    Desktop m_desktop;
+    harness::Desktop m_desktop;
     harness::TempDir m_folder;
     pipetest::RuntimeFolderScope m_runtime;
     std::string m_program;

@@ -1,0 +1,125 @@
+#include "tests/harness/Desktop.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <regex>
+#include <sstream>
+#include <unistd.h>
+
+namespace harness {
+
+namespace {
+
+bool onPath(const std::string &program)
+{
+    const char *path = std::getenv("PATH");
+    std::string dirs = path ? path : "/usr/bin:/bin";
+    for (size_t start = 0; start <= dirs.size();) {
+        const size_t end = std::min(dirs.find(':', start), dirs.size());
+        if (::access((dirs.substr(start, end - start) + "/" + program).c_str(), X_OK) == 0)
+            return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+std::vector<unsigned long> numbers(const std::string &text, int base)
+{
+    std::vector<unsigned long> found;
+    const std::regex number(base == 16 ? "0x[0-9a-fA-F]+" : "[0-9]+");
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), number); it != std::sregex_iterator(); ++it)
+        found.push_back(std::stoul(it->str(), nullptr, base));
+    return found;
+}
+
+std::string withoutNewline(std::string text)
+{
+    while (!text.empty() && text.back() == '\n')
+        text.pop_back();
+    return text;
+}
+
+} // namespace
+
+bool Desktop::start(std::string &whyNot)
+{
+    for (const char *program : {"Xvfb", "openbox", "xdotool", "xprop"}) {
+        if (!onPath(program)) {
+            whyNot = std::string(program) + " is not installed";
+            return false;
+        }
+    }
+    m_server = std::make_unique<Process>(Process::Options{
+        "Xvfb", {"Xvfb", "-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1280x1024x24"}, {}, 0});
+    const std::regex number("(^|\n)([0-9]+)\n");
+    std::smatch found;
+    std::string output;
+    m_server->waitUntil([&] { return std::regex_search(output = m_server->output(), found, number); },
+                        "name its display");
+    m_display = ":" + found[2].str();
+    m_manager = std::make_unique<Process>(
+        Process::Options{"openbox", {"openbox", "--sm-disable"}, {"DISPLAY=" + m_display}, 0});
+    // The window manager answers for the desktop once it manages it.
+    m_manager->waitUntil([&] { return xdotool({"get_desktop"}).exitCode == 0; }, "manage the screen", 20s);
+    return true;
+}
+
+CommandResult Desktop::xdotool(std::vector<std::string> args) const
+{
+    args.insert(args.begin(), "xdotool");
+    return runCommand(args, {.timeout = 20s, .netnsPid = 0, .env = {"DISPLAY=" + m_display}, .input = {}});
+}
+
+unsigned long Desktop::activeWindow() const
+{
+    const std::vector<unsigned long> found = numbers(xdotool({"getactivewindow"}).out, 10);
+    return found.empty() ? 0 : found.front();
+}
+
+std::string Desktop::activeWindowName() const
+{
+    return withoutNewline(xdotool({"getactivewindow", "getwindowname"}).out);
+}
+
+std::string Desktop::windowName(unsigned long window) const
+{
+    return withoutNewline(xdotool({"getwindowname", std::to_string(window)}).out);
+}
+
+std::vector<unsigned long> Desktop::visibleWindows(const std::string &option, const std::string &value) const
+{
+    return numbers(xdotool({"search", "--onlyvisible", option, value}).out, 10);
+}
+
+std::vector<unsigned long> Desktop::stacking() const
+{
+    const CommandResult listed = runCommand({"xprop", "-root", "_NET_CLIENT_LIST_STACKING"},
+                                            {.timeout = 20s, .netnsPid = 0, .env = {"DISPLAY=" + m_display}, .input = {}});
+    return numbers(listed.out, 16);
+}
+
+bool Desktop::isAbove(unsigned long upper, unsigned long lower) const
+{
+    const std::vector<unsigned long> order = stacking();
+    const auto up = std::find(order.begin(), order.end(), upper);
+    const auto low = std::find(order.begin(), order.end(), lower);
+    return up != order.end() && low != order.end() && up > low;
+}
+
+bool Desktop::clickAt(int x, int y) const
+{
+    return xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y), "click", "1"}).exitCode == 0;
+}
+
+std::vector<int> Desktop::geometry(unsigned long window) const
+{
+    // "Position: X,Y (screen: 0)" and "Geometry: WxH".
+    const std::string text = xdotool({"getwindowgeometry", std::to_string(window)}).out;
+    std::vector<int> values;
+    for (const unsigned long n : numbers(text, 10))
+        values.push_back(int(n));
+    // The window id comes first, the screen's number after the position.
+    return values.size() >= 6 ? std::vector<int>{values[1], values[2], values[4], values[5]} : std::vector<int>{};
+}
+
+} // namespace harness

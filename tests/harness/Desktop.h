@@ -1,0 +1,45 @@
+#pragma once
+// A desktop as an operator has it: Xvfb on a display it picks, with openbox
+// managing the windows, so a window shown takes the focus, one that goes
+// loses it, and keys and clicks reach the window under them. Windows are
+// looked at and driven through xdotool and xprop.
+#include "tests/harness/Process.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace harness {
+
+class Desktop
+{
+public:
+    // False, saying why, when a program is missing; throws PeerError when
+    // one did not come up.
+    bool start(std::string &whyNot);
+    // ":N", for DISPLAY.
+    const std::string &display() const { return m_display; }
+
+    CommandResult xdotool(std::vector<std::string> args) const;
+    // 0 when no window is active.
+    unsigned long activeWindow() const;
+    std::string activeWindowName() const;
+    std::string windowName(unsigned long window) const;
+    // The visible windows xdotool's search finds by `option` ("--pid",
+    // "--name") and `value`.
+    std::vector<unsigned long> visibleWindows(const std::string &option, const std::string &value) const;
+    // The managed windows, bottom first.
+    std::vector<unsigned long> stacking() const;
+    // True when `upper` is stacked above `lower`.
+    bool isAbove(unsigned long upper, unsigned long lower) const;
+    // A left click at `x`, `y` of the screen.
+    bool clickAt(int x, int y) const;
+    // The window's place and size on the screen, {x, y, width, height}.
+    std::vector<int> geometry(unsigned long window) const;
+
+private:
+    std::unique_ptr<Process> m_server, m_manager;
+    std::string m_display;
+};
+
+} // namespace harness

@@ -1,0 +1,109 @@
+// The real console and the device monitor it starts, on a desktop: a
+// damaged configuration holds the monitor in a box before it meets the
+// console, and the console's "Open Quorlane" must show that box.
+#include "CfgGolden.h"
+#include "tests/harness/Desktop.h"
+#include "tests/harness/NetNamespace.h"
+#include "tests/harness/PrivateSharedMemory.h"
+#include "tests/harness/Process.h"
+#include "tests/harness/TempDir.h"
+#include "tests/pipe/PipeTestSupport.h"
+#include "tests/sms/HiddenSerialPorts.h"
+#include "tests/support/AutoLoadMap.h"
+#include "tests/support/MapNodes.h"
+
+#include <QFile>
+#include <filesystem>
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+class MonitorBoxOnDesktop : public harness::NetNamespaceTest
+{
+protected:
+    void SetUp() override
+    {
+        harness::NetNamespaceTest::SetUp();
+        if (IsSkipped())
+            return;
+        std::string whyNot;
+        if (!m_desktop.start(whyNot))
+            GTEST_SKIP() << whyNot;
+        ASSERT_TRUE(harness::enterPrivateSharedMemory(whyNot)) << whyNot;
+        m_console = m_folder.file("Pelwick");
+        std::filesystem::copy_file(PELWICK_PROGRAM, m_console);
+        std::filesystem::copy_file(QUORLANE_PROGRAM, m_folder.file("Quorlane"));
+        // The right key and version, then nothing: "Unexpected file format."
+        const QByteArray damaged = cfgtest::DefaultFile().left(20);
+        m_folder.write("Quorlane.cfg", damaged.toStdString());
+        qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(m_folder.file("config")));
+        HideSerialPorts();
+        // "Open Quorlane" is offered with a device in the map.
+        const QString stored = autoloadmap::store(QString::fromStdString(m_folder.file("site.mapv4")),
+                                                  {mapnodes::polledDevice(QStringLiteral("127.0.0.9"), QStringLiteral("UPS 1"))});
+        ASSERT_TRUE(stored.isEmpty()) << stored.toStdString();
+        qputenv("QT_QPA_PLATFORM", "xcb");
+        qputenv("DISPLAY", QByteArray::fromStdString(m_desktop.display()));
+        // The boxes are real windows here.
+        qunsetenv("VELMORA_MESSAGE_BOXES");
+    }
+    void TearDown() override { qunsetenv("DISPLAY"); }
+
+    // A point of `window` that `other` does not cover, below its bars.
+    std::vector<int> uncoveredPoint(unsigned long window, unsigned long other) const
+    {
+        const std::vector<int> w = m_desktop.geometry(window), o = m_desktop.geometry(other);
+        if (w.size() < 4 || o.size() < 4)
+            return {};
+        for (const auto &[x, y] : {std::pair{w[0] + 30, w[1] + w[3] / 2}, std::pair{w[0] + w[2] - 30, w[1] + w[3] / 2},
+                                   std::pair{w[0] + w[2] / 2, w[1] + w[3] - 40}}) {
+            if (x < o[0] || x >= o[0] + o[2] || y < o[1] || y >= o[1] + o[3])
+                return {x, y};
+        }
+        return {};
+    }
+
+    harness::Desktop m_desktop;
+    harness::TempDir m_folder;
+    pipetest::RuntimeFolderScope m_runtime;
+    std::string m_console;
+};
+
+TEST_F(MonitorBoxOnDesktop, OpenQuorlaneBringsTheBoxHoldingTheMonitorToTheFront)
+{
+    harness::Process console(harness::Process::Options{"Pelwick", {m_console}, {}, 0});
+    // The monitor's box: its only window before it meets the console.
+    unsigned long box = 0;
+    console.waitUntil(
+        [&] {
+            const auto found = m_desktop.visibleWindows("--name", "^Quorlane$");
+            box = found.size() == 1 ? found.front() : 0;
+            return box != 0;
+        },
+        "start the device monitor showing its box", 30s);
+    unsigned long main = 0;
+    console.waitUntil(
+        [&] {
+            const auto found = m_desktop.visibleWindows("--pid", std::to_string(console.pid()));
+            main = found.size() == 1 ? found.front() : 0;
+            return main != 0;
+        },
+        "show its window", 30s);
+
+    // A click on the console puts the box behind it.
+    std::vector<int> point;
+    console.waitUntil([&] { return !(point = uncoveredPoint(main, box)).empty(); }, "leave a place to click", 20s);
+    ASSERT_TRUE(m_desktop.clickAt(point[0], point[1]));
+    console.waitUntil([&] { return m_desktop.activeWindow() == main && m_desktop.isAbove(main, box); },
+                      "come above the box when clicked", 20s);
+
+    // View > Open Quorlane, the menu's last entry.
+    ASSERT_EQ(m_desktop.xdotool({"key", "--delay", "200", "alt+v", "Up", "Return"}).exitCode, 0);
+    console.waitUntil([&] { return m_desktop.activeWindow() == box && m_desktop.isAbove(box, main); },
+                      "bring the device monitor's box to the front", 20s);
+    EXPECT_EQ(m_desktop.windowName(box), "Quorlane");
+}
+
+} // namespace
