@@ -6,6 +6,7 @@
 #include "engine/TrapLog.h"
 #include "platform/core/ProgramFolder.h"
 #include "tests/harness/PortSquatter.h"
+#include "tests/harness/PortWait.h"
 #include "tests/harness/TftpServer.h"
 #include "tests/support/AutoLoadMap.h"
 #include "tests/support/MapNodes.h"
@@ -117,12 +118,20 @@ TEST_F(ConsoleWithDevices, StoppedDeviceIsLostAndRegainedInTheLogAndAtTheDeviceM
                            QStringLiteral("Communication to the device has been established.")}));
 }
 
-TEST_F(ConsoleWithDevices, DeviceWhoseTrapReceiverTableLacksThisComputerIsReportedOnThe30thCycle)
+// Another local user follows the console's new ports from the start, the
+// tables' socket of cycle 30 included: a listed device whose answers were
+// taken would be reported too.
+TEST_F(ConsoleWithDevices, OnThe30thCycleOnlyTheDeviceWhoseTrapReceiverTableLacksThisComputerIsReportedBesideAPortSquatter)
 {
-    harness::TftpServer device("127.0.0.2");
-    device.putFile("sysinfo", kSysinfo);
-    harness::SimulatedDevice snmp("127.0.0.2", receivertable::otherReceivers());
-    storeAutoLoadMap({mapnodes::polledDevice("127.0.0.2", "UPS-A")});
+    harness::TftpServer lacking("127.0.0.2");
+    lacking.putFile("sysinfo", kSysinfo);
+    harness::SimulatedDevice lackingSnmp("127.0.0.2", receivertable::otherReceivers());
+    harness::TftpServer listed("127.0.0.3");
+    listed.putFile("sysinfo", statusfile::sysinfo("127.0.0.3"));
+    harness::SimulatedDevice listedSnmp("127.0.0.3", receivertable::withRowOne(harness::kHostIpv4));
+    // The listed device is asked second, once the squatter had time to find the tables' socket.
+    storeAutoLoadMap({mapnodes::polledDevice("127.0.0.2", "UPS-A"), mapnodes::polledDevice("127.0.0.3", "UPS-B")});
+    harness::PortSquatter squatter(harness::PortSquatter::Mode::FollowNewPorts, "127.0.0.1");
     QElapsedTimer running;
     running.start();
     startConsole();
@@ -132,8 +141,28 @@ TEST_F(ConsoleWithDevices, DeviceWhoseTrapReceiverTableLacksThisComputerIsReport
               std::vector<std::string>{pipetest::message("UPDATE_STATUS", pipetest::statusRecord("127.0.0.2", kCFail))})
         << m_console->output();
     EXPECT_GE(running.elapsed(), 29 * 5000);
+    // The cycle's sockets live until its closing pause is over: the trap
+    // port, the status files' and the tables'.
+    const std::vector<uint16_t> cyclePorts = harness::udpPortsOn("0.0.0.0", m_console->pid());
+    EXPECT_EQ(cyclePorts.size(), 3u) << ::testing::PrintToString(cyclePorts);
+    EXPECT_TRUE(squatter.waitUntilTried(cyclePorts)) << squatter.output();
+    // Each device's route lookup holds a wildcard port for a moment, so the
+    // cycle is over only once its own sockets are gone.
+    m_console->waitUntil(
+        [&] {
+            const std::vector<uint16_t> held = harness::udpPortsOn("0.0.0.0", m_console->pid());
+            return std::none_of(cyclePorts.begin(), cyclePorts.end(), [&](uint16_t port) {
+                return port != 162 && std::find(held.begin(), held.end(), port) != held.end();
+            });
+        },
+        "end cycle 30", 60s);
+
     EXPECT_EQ(logLinesOf(QStringLiteral("127.0.0.2")),
               QStringList{QStringLiteral("Lose 198.18.0.1 on UPS Trap Receiver Table.")});
+    const QStringList listedLines = logLinesOf(QStringLiteral("127.0.0.3"));
+    EXPECT_TRUE(listedLines.isEmpty()) << listedLines.join(u'\n').toStdString();
+    EXPECT_TRUE(squatter.bound().empty()) << squatter.output();
+    EXPECT_TRUE(squatter.received().empty()) << squatter.output();
 }
 
 TEST_F(ConsoleWithDevices, TheDeviceMonitorIsGivenAtMost1024Devices)

@@ -48,8 +48,7 @@ TEST_P(SquatterPeerTest, TheSocketsOfACycleShareNoPortWithAnotherUser)
 {
     std::vector<std::unique_ptr<harness::TftpServer>> servers;
     std::vector<std::unique_ptr<harness::SimulatedDevice>> agents;
-    harness::OidTable registered = receivertable::otherReceivers();
-    registered[6].value = harness::kHostIpv4;   // row 3's address
+    const harness::OidTable registered = receivertable::withRowOne(harness::kHostIpv4);
     for (const char *address : kDevices) {
         servers.push_back(statusFileServer(address));
         agents.push_back(std::make_unique<harness::SimulatedDevice>(address, registered));

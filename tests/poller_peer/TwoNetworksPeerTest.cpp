@@ -18,14 +18,6 @@ struct Network
 
 const Network kNetworks[] = {{"192.168.51.1", "192.168.51.2"}, {"192.168.52.1", "192.168.52.2"}};
 
-// Rows of other receivers; row 1 holds `first` with type 2 (empty: free).
-harness::OidTable tableWithRowOne(const std::string &first)
-{
-    harness::OidTable table = receivertable::otherReceivers();
-    table[0].value = first;
-    return table;
-}
-
 class TwoNetworks : public PollerPeerTest
 {
 protected:
@@ -66,7 +58,7 @@ std::string valueAt(const harness::SimulatedDevice &device, const std::string &o
 TEST_F(TwoNetworks, AddingADeviceWritesTheAddressOfItsNetwork)
 {
     for (size_t n = 0; n < std::size(kNetworks); ++n) {
-        const auto snmp = device(n, tableWithRowOne(""));
+        const auto snmp = device(n, receivertable::withRowOne(""));
         Node node = mapnodes::polledDevice(QString::fromStdString(kNetworks[n].device), QStringLiteral("ATS"));
         node.m_access.edit().m_strWriteCommunity = QStringLiteral("private");
         const AddOutcome outcome = AddSnmpV1V2Candidate(node);
@@ -81,7 +73,7 @@ TEST_F(TwoNetworks, ThePollerLooksForTheAddressOfTheDevicesNetwork)
         const Network &network = kNetworks[n];
         harness::TftpServer status(harness::TftpServer::Options{network.device, 69, m_links[n]->pid()});
         status.putFile("sysinfo", statusfile::sysinfo(network.device));
-        const auto snmp = device(n, tableWithRowOne(network.host));
+        const auto snmp = device(n, receivertable::withRowOne(network.host));
         m_document.m_nodeList = {mapnodes::polledDevice(QString::fromStdString(network.device), QStringLiteral("ATS"))};
         Poller poller(&m_document);
         poller.Start();
@@ -97,7 +89,7 @@ TEST_F(TwoNetworks, ANewAddressOfThisComputerIsLookedForAtTheNextCheck)
     const Network &network = kNetworks[0];
     harness::TftpServer status(harness::TftpServer::Options{network.device, 69, m_links[0]->pid()});
     status.putFile("sysinfo", statusfile::sysinfo(network.device));
-    const auto snmp = device(0, tableWithRowOne(network.host));
+    const auto snmp = device(0, receivertable::withRowOne(network.host));
     m_document.m_nodeList = {mapnodes::polledDevice(QString::fromStdString(network.device), QStringLiteral("ATS"))};
     Poller poller(&m_document);
     poller.Start();
