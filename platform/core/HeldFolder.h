@@ -32,7 +32,6 @@ public:
     bool held() const { return m_fd >= 0; }
     int fd() const { return m_fd; }
     int error() const { return m_error; } // errno when not held
-    const QByteArray &path() const { return m_path; }
     // The first folder on the way, from the root down, the held one
     // included, where every user may rename and replace what is in it (it
     // lacks the sticky bit); empty when there is none.

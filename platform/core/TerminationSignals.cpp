@@ -18,7 +18,6 @@ constexpr int kSignals[] = {SIGTERM, SIGHUP};
 // handlers and cleared after they are gone.
 int g_pipe[2] = {-1, -1};
 struct sigaction g_before[std::size(kSignals)];
-bool g_caught = false;
 bool g_watched = false;
 
 extern "C" void onTerminationSignal(int signal)
@@ -34,7 +33,7 @@ extern "C" void onTerminationSignal(int signal)
 
 bool CatchTerminationSignals()
 {
-    if (g_caught)
+    if (g_pipe[0] >= 0)
         return true;
     if (::pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0)
         return false;
@@ -44,7 +43,6 @@ bool CatchTerminationSignals()
     action.sa_flags = SA_RESTART;
     for (size_t i = 0; i < std::size(kSignals); ++i)
         ::sigaction(kSignals[i], &action, &g_before[i]);
-    g_caught = true;
     return true;
 }
 
@@ -72,7 +70,7 @@ TerminationSignals::~TerminationSignals()
     ::close(g_pipe[0]);
     ::close(g_pipe[1]);
     g_pipe[0] = g_pipe[1] = -1;
-    g_caught = g_watched = false;
+    g_watched = false;
 }
 
 void TerminationSignals::drain()

@@ -89,11 +89,6 @@ ScriptedMessageBoxes::~ScriptedMessageBoxes()
     platform::setMessageBoxService(m_previous);
 }
 
-void ScriptedMessageBoxes::answerNext(int answer)
-{
-    answerNext(answer, {});
-}
-
 void ScriptedMessageBoxes::answerNext(int answer, std::function<void()> whileShown)
 {
     QMutexLocker lock(&m_mutex);

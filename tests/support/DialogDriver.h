@@ -53,10 +53,9 @@ public:
 
     // The answer (IDOK, IDCANCEL, IDYES, IDNO) to the next box not yet
     // answered. A box without a queued answer gets its default button.
-    void answerNext(int answer);
-    // The same, `whileShown` run first, while the box is open: what another
-    // program does while the user reads it.
-    void answerNext(int answer, std::function<void()> whileShown);
+    // `whileShown` runs first, while the box is open: what another program
+    // does while the user reads it.
+    void answerNext(int answer, std::function<void()> whileShown = {});
     QList<Box> boxes() const;
     QStringList texts() const;
 
