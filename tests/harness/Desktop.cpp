@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <regex>
+#include <fcntl.h>
 #include <sstream>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace harness {
@@ -39,7 +41,37 @@ std::string withoutNewline(std::string text)
     return text;
 }
 
+// A display number no other desktop of a test holds, and its lock, held
+// until closed; -1 when none is free. Xvfb's own choice (-displayfd alone)
+// does not see the servers of other network namespaces, where tests run
+// side by side, and so gives them all the same number.
+int claimDisplay(int &claim)
+{
+    for (int number = 100; number < 1000; ++number) {
+        const std::string lock = "/tmp/velmora-desktop-" + std::to_string(number) + ".lock";
+        const int fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (fd < 0)
+            continue;
+        // A server started otherwise has its own lock file.
+        const std::string serverLock = "/tmp/.X" + std::to_string(number) + "-lock";
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::access(serverLock.c_str(), F_OK) != 0) {
+            claim = fd;
+            return number;
+        }
+        ::close(fd);
+    }
+    return -1;
+}
+
 } // namespace
+
+Desktop::~Desktop()
+{
+    m_manager.reset();
+    m_server.reset();
+    if (m_displayClaim >= 0)
+        ::close(m_displayClaim);
+}
 
 bool Desktop::start(std::string &whyNot)
 {
@@ -49,8 +81,14 @@ bool Desktop::start(std::string &whyNot)
             return false;
         }
     }
+    const int display = claimDisplay(m_displayClaim);
+    if (display < 0)
+        throw PeerError("no display number is free for Xvfb");
     m_server = std::make_unique<Process>(Process::Options{
-        "Xvfb", {"Xvfb", "-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1280x1024x24"}, {}, 0});
+        "Xvfb",
+        {"Xvfb", ":" + std::to_string(display), "-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1280x1024x24"},
+        {},
+        0});
     const std::regex number("(^|\n)([0-9]+)\n");
     std::smatch found;
     std::string output;

@@ -14,6 +14,11 @@ namespace harness {
 class Desktop
 {
 public:
+    Desktop() = default;
+    ~Desktop();
+    Desktop(const Desktop &) = delete;
+    Desktop &operator=(const Desktop &) = delete;
+
     // False, saying why, when a program is missing; throws PeerError when
     // one did not come up.
     bool start(std::string &whyNot);
@@ -40,6 +45,7 @@ public:
 private:
     std::unique_ptr<Process> m_server, m_manager;
     std::string m_display;
+    int m_displayClaim = -1; // the lock that keeps the display's number ours
 };
 
 } // namespace harness
