@@ -247,7 +247,7 @@ BOOL CMainApp::StartDeviceMonitor(QString *why)
     const std::shared_ptr<std::atomic<bool>> running = m_monitorRunning;
     running->store(true);
     // It meets the console in the console's runtime folder, whichever that is.
-    const platform::ProcessStart started = platform::startWatched(
+    platform::ProcessStart started = platform::startWatched(
         path, {}, QString(), platform::runtimeFolderEnvironment(), [running](int) { running->store(false); });
     if (!started.started) {
         running->store(false);
@@ -255,5 +255,6 @@ BOOL CMainApp::StartDeviceMonitor(QString *why)
             *why = QString::fromLocal8Bit(std::strerror(started.error));
         return FALSE;
     }
+    m_monitor = std::move(started.process);
     return TRUE;
 }

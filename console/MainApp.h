@@ -3,6 +3,7 @@
 // may run (only one copy may own the SNMP trap port), prepares what the
 // console shares, makes the map document with its frame and views, and
 // starts the device monitor.
+#include "platform/core/ProcessStart.h"
 #include "platform/framework/WinApp.h"
 
 #include <QString>
@@ -45,6 +46,9 @@ public:
     // Whether the Quorlane this console started last is still running
     // (it may not have connected yet).
     bool DeviceMonitorRunning() const { return *m_monitorRunning; }
+    // Asks the Quorlane started last to end (SIGTERM), for one that has not
+    // connected and so cannot be told over the pipe.
+    void EndDeviceMonitor() const { m_monitor.Terminate(); }
 
     // The main window, stored once it is shown; the pipe thread's owner.
     HWND m_hMainWnd = 0;
@@ -64,6 +68,7 @@ private:
     bool m_endSignalled = false;
     // Shared with the thread that sees the monitor end, which may outlive this.
     std::shared_ptr<std::atomic<bool>> m_monitorRunning = std::make_shared<std::atomic<bool>>(false);
+    platform::ProcessHandle m_monitor;
 };
 
 // The running console's application object; null outside the console.

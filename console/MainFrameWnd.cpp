@@ -162,8 +162,12 @@ LRESULT CMainFrameWnd::OnDestroy(WPARAM, LPARAM)
 
 void CMainFrameWnd::SendCloseToMonitor()
 {
-    if (CThreadNamedPipe *pipe = MonitorPipe())
+    if (CThreadNamedPipe *pipe = MonitorPipe(); pipe && pipe->HasClient())
         pipe->WriteCommand(PIPE_CLOSE_QUORLANE);
+    else if (CMainApp *app = ConsoleApp())
+        // Started but not connected (still starting, or held in a box): it
+        // would wait for a console that is gone.
+        app->EndDeviceMonitor();
 }
 
 void CMainFrameWnd::OnClose()

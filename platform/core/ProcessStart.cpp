@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <cerrno>
 #include <csignal>
 #include <string>
 #include <string_view>
 #include <thread>
+#include <unistd.h>
+#include <utility>
 #include <vector>
 
 extern char **environ;
@@ -53,6 +56,32 @@ public:
 
 } // namespace
 
+ProcessHandle::~ProcessHandle()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+ProcessHandle::ProcessHandle(ProcessHandle &&other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
+
+ProcessHandle &ProcessHandle::operator=(ProcessHandle &&other) noexcept
+{
+    if (this != &other) {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = std::exchange(other.m_fd, -1);
+    }
+    return *this;
+}
+
+// The pidfd calls go through syscall(): this glibc declares its wrappers
+// without C linkage for C++.
+void ProcessHandle::Terminate() const
+{
+    if (m_fd >= 0)
+        ::syscall(SYS_pidfd_send_signal, m_fd, SIGTERM, nullptr, 0);
+}
+
 bool startDetached(const QString &program, const QStringList &arguments, const QString &workingFolder,
                    const QStringList &environment)
 {
@@ -63,7 +92,7 @@ ProcessStart startWatched(const QString &program, const QStringList &arguments, 
                           const QStringList &environment, std::function<void(int exitCode)> ended)
 {
     if (program.isEmpty())
-        return {false, ENOENT};
+        return {false, ENOENT, {}};
     std::vector<std::string> strings;
     strings.push_back(program.toStdString());
     for (const QString &argument : arguments)
@@ -105,9 +134,11 @@ ProcessStart startWatched(const QString &program, const QStringList &arguments, 
 
     pid_t pid = 0;
     if (const int error = posix_spawnp(&pid, argv[0], &settings.actions, &settings.attributes, argv.data(), envp.data()))
-        return {false, error};
+        return {false, error, {}};
+    // Taken before the reaper can free the number for another process.
+    ProcessHandle process(int(::syscall(SYS_pidfd_open, pid, 0)));
     reapWhenDone(pid, std::move(ended));
-    return {true, 0};
+    return {true, 0, std::move(process)};
 }
 
 } // namespace platform

@@ -16,10 +16,31 @@ namespace platform {
 bool startDetached(const QString &program, const QStringList &arguments = {},
                    const QString &workingFolder = {}, const QStringList &environment = {});
 
+// A started program, held by a process descriptor: asked to end, it is
+// never mistaken for a later process that took its number.
+class ProcessHandle
+{
+public:
+    ProcessHandle() = default;
+    explicit ProcessHandle(int descriptor) : m_fd(descriptor) {}
+    ~ProcessHandle();
+    ProcessHandle(ProcessHandle &&other) noexcept;
+    ProcessHandle &operator=(ProcessHandle &&other) noexcept;
+    ProcessHandle(const ProcessHandle &) = delete;
+    ProcessHandle &operator=(const ProcessHandle &) = delete;
+
+    // Sends SIGTERM; nothing when there is no program or it has ended.
+    void Terminate() const;
+
+private:
+    int m_fd = -1;
+};
+
 struct ProcessStart
 {
     bool started = false;
     int error = 0; // errno of a start that failed
+    ProcessHandle process;
 };
 
 // The same, telling why a start failed, and calling `ended` with the exit

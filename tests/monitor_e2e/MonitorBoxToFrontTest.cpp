@@ -13,8 +13,10 @@
 #include "tests/support/MapNodes.h"
 
 #include <QFile>
+#include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <thread>
 
 using namespace std::chrono_literals;
 
@@ -65,6 +67,18 @@ protected:
         return {};
     }
 
+    // Whether a Quorlane of the test's folder still runs.
+    bool monitorRunning() const
+    {
+        const std::filesystem::path monitor = m_folder.file("Quorlane");
+        for (const auto &entry : std::filesystem::directory_iterator("/proc")) {
+            std::error_code error;
+            if (std::filesystem::read_symlink(entry.path() / "exe", error) == monitor)
+                return true;
+        }
+        return false;
+    }
+
     harness::Desktop m_desktop;
     harness::TempDir m_folder;
     pipetest::RuntimeFolderScope m_runtime;
@@ -104,6 +118,24 @@ TEST_F(MonitorBoxOnDesktop, OpenQuorlaneBringsTheBoxHoldingTheMonitorToTheFront)
     console.waitUntil([&] { return m_desktop.activeWindow() == box && m_desktop.isAbove(box, main); },
                       "bring the device monitor's box to the front", 20s);
     EXPECT_EQ(m_desktop.windowName(box), "Quorlane");
+}
+
+// A logout while the monitor still waits in its box, before it has met the
+// console: the console cannot tell it over the pipe, and must still end it.
+TEST_F(MonitorBoxOnDesktop, AConsoleEndedBeforeTheMonitorMetItEndsTheMonitor)
+{
+    harness::Process console(harness::Process::Options{"Pelwick", {m_console}, {}, 0});
+    console.waitUntil([&] { return m_desktop.visibleWindows("--name", "^Quorlane$").size() == 1; },
+                      "start the device monitor showing its box", 30s);
+    ASSERT_TRUE(monitorRunning());
+
+    ASSERT_EQ(::kill(console.pid(), SIGTERM), 0);
+    for (int i = 0; i < 200 && console.running(); ++i)
+        std::this_thread::sleep_for(100ms);
+    ASSERT_FALSE(console.running()) << console.output();
+    for (int i = 0; i < 200 && monitorRunning(); ++i)
+        std::this_thread::sleep_for(100ms);
+    EXPECT_FALSE(monitorRunning()) << "the device monitor was left behind";
 }
 
 } // namespace
