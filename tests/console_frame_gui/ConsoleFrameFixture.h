@@ -7,6 +7,7 @@
 #include "engine/AppGlobals.h"
 #include "console/MainApp.h"
 #include "console/OrbaDocument.h"
+#include "engine/ThreadNamedPipe.h"
 #include "platform/snmplib/SnmpDll.h"
 #include "platform/core/Clock.h"
 #include "platform/core/ProgramFolder.h"
@@ -62,6 +63,15 @@ protected:
 
     void TearDown() override
     {
+        // The link takes its next device monitor in the runtime folder once
+        // ours has gone; waiting for that here keeps it from making its pipe
+        // while the folder is being removed, which would leave the folder.
+        if (m_app && m_app->m_pPipeThread) {
+            m_monitor.close();
+            const QString pipe = m_runtime.path(QStringLiteral("Velmora"));
+            harness::pumpUntil([&] { return !m_app->m_pPipeThread->HasClient() && QFileInfo::exists(pipe); },
+                               std::chrono::seconds(3));
+        }
         // The library's trap listener stays in the namespace of the test that
         // started it; the next console must start its own.
         DLL_StopTrapThread();
