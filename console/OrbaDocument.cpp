@@ -146,8 +146,8 @@ bool OrbaDocument::mayReplace(const QString &path, const platform::SaveTarget &t
         if (!askUser(question))
             return false;
     }
-    return target.openFolder.isEmpty()
-           || askUser(LoadLangString(IDS_SAVE_IN_FOLDER_OPEN_TO_ALL_ASK).arg(file, target.openFolder));
+    const QString openFolder = target.openFolder();
+    return openFolder.isEmpty() || askUser(LoadLangString(IDS_SAVE_IN_FOLDER_OPEN_TO_ALL_ASK).arg(file, openFolder));
 }
 
 void OrbaDocument::SetPathName(const QString &path)

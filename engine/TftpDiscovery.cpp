@@ -7,6 +7,7 @@
 #include "engine/SnmpRequests.h"
 #include "platform/core/LocalAddresses.h"
 #include "platform/core/Trace.h"
+#include "platform/core/UniqueFd.h"
 
 #include <QElapsedTimer>
 
@@ -16,7 +17,6 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -27,23 +27,6 @@ constexpr size_t kReceiveSize = 1599;
 
 const uint8_t kReadRequest[16] = {0x00, 0x01, 's', 'y', 's', 'i', 'n', 'f', 'o', 0x00, 'o', 'c', 't', 'e', 't', 0x00};
 const uint8_t kAcknowledge[4] = {0x00, 0x04, 0x00, 0x01};
-
-class Socket
-{
-public:
-    explicit Socket(int fd) : m_fd(fd) {}
-    ~Socket()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Socket(Socket &&other) noexcept : m_fd(other.m_fd) { other.m_fd = -1; }
-    Socket(const Socket &) = delete;
-    int fd() const { return m_fd; }
-
-private:
-    int m_fd;
-};
 
 // The interface that carries `address`, for the scope of ff02::1; 0 when
 // none of this computer's interfaces has it.
@@ -104,12 +87,12 @@ TftpBroadcastResult BroadcastSysinfoRead(const QStringList &localAddresses, bool
 {
     TftpBroadcastResult result;
     platform::CAutoCriticalSection lock(&g_csSnmp);
-    std::vector<Socket> sockets;
+    std::vector<platform::UniqueFd> sockets;
     std::vector<Endpoint> endpoints;
     const int family = ipv4Map ? AF_INET : AF_INET6;
     for (int i = 0; i < std::min<int>(kMaxLocalAddresses, localAddresses.size()); ++i) {
-        Socket socket(::socket(family, SOCK_DGRAM | SOCK_CLOEXEC, 0));
-        if (socket.fd() < 0) {
+        platform::UniqueFd socket(::socket(family, SOCK_DGRAM | SOCK_CLOEXEC, 0));
+        if (!socket.valid()) {
             result.fault = QStringLiteral("Open Socket Fault @ Discover !");
             return result;
         }
@@ -121,7 +104,7 @@ TftpBroadcastResult BroadcastSysinfoRead(const QStringList &localAddresses, bool
                 result.fault = fault;
             return result;
         }
-        if (::bind(socket.fd(), reinterpret_cast<const sockaddr *>(&endpoint.local), endpoint.length) != 0) {
+        if (::bind(socket.get(), reinterpret_cast<const sockaddr *>(&endpoint.local), endpoint.length) != 0) {
             if (!ipv4Map)
                 result.fault = QStringLiteral("IPv6 Bind Fault @ Discover !");
             return result;
@@ -132,21 +115,21 @@ TftpBroadcastResult BroadcastSysinfoRead(const QStringList &localAddresses, bool
     // An IPv6 socket takes no option: one that let its port be shared would
     // let another local user bind it on our address and take the answers.
     const int one = 1;
-    for (const Socket &socket : sockets) {
-        if (ipv4Map && ::setsockopt(socket.fd(), SOL_SOCKET, SO_BROADCAST, &one, sizeof one) != 0) {
+    for (const platform::UniqueFd &socket : sockets) {
+        if (ipv4Map && ::setsockopt(socket.get(), SOL_SOCKET, SO_BROADCAST, &one, sizeof one) != 0) {
             result.fault = QStringLiteral("Option Fault @ Discover !");
             return result;
         }
     }
     for (size_t i = 0; i < sockets.size(); ++i)
-        ::sendto(sockets[i].fd(), kReadRequest, sizeof kReadRequest, 0,
+        ::sendto(sockets[i].get(), kReadRequest, sizeof kReadRequest, 0,
                  reinterpret_cast<const sockaddr *>(&endpoints[i].destination), endpoints[i].length);
 
     QElapsedTimer clock;
     clock.start();
     std::vector<pollfd> waits(sockets.size());
     for (size_t i = 0; i < sockets.size(); ++i)
-        waits[i] = {sockets[i].fd(), POLLIN, 0};
+        waits[i] = {sockets[i].get(), POLLIN, 0};
     std::array<uint8_t, kReceiveSize> datagram{};
     for (;;) {
         const qint64 left = limits.capMs - clock.elapsed();
@@ -174,7 +157,7 @@ TftpBroadcastResult BroadcastSysinfoRead(const QStringList &localAddresses, bool
                 continue;
             sockaddr_storage sender{};
             socklen_t senderLength = sizeof sender;
-            const ssize_t n = ::recvfrom(sockets[i].fd(), datagram.data(), datagram.size(), 0,
+            const ssize_t n = ::recvfrom(sockets[i].get(), datagram.data(), datagram.size(), 0,
                                          reinterpret_cast<sockaddr *>(&sender), &senderLength);
             if (n <= 0)
                 continue;
@@ -182,7 +165,7 @@ TftpBroadcastResult BroadcastSysinfoRead(const QStringList &localAddresses, bool
             if (!text)
                 continue;
             result.texts << *text;
-            ::sendto(sockets[i].fd(), kAcknowledge, sizeof kAcknowledge, 0, reinterpret_cast<const sockaddr *>(&sender),
+            ::sendto(sockets[i].get(), kAcknowledge, sizeof kAcknowledge, 0, reinterpret_cast<const sockaddr *>(&sender),
                      senderLength);
         }
     }

@@ -4,9 +4,8 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <functional>
 #include <sys/stat.h>
-#include <unistd.h>
-#include <utility>
 
 namespace platform {
 namespace {
@@ -28,10 +27,22 @@ QByteArray pathOf(const QList<QByteArray> &parts, qsizetype count)
     return path;
 }
 
-// The next folder of the way, opened below `folder`; a link is not followed.
-int openBelow(int folder, const QByteArray &part)
+// Walks from the root down `parts` one folder at a time, a link never
+// followed, handing `step` each folder reached (its index, 0 for the root,
+// and its status) until it says stop. The last folder, when the walk got
+// there; none, with errno, when a folder could not be reached.
+UniqueFd walk(const QList<QByteArray> &parts, const std::function<bool(qsizetype, const struct stat &)> &step)
 {
-    return ::openat(folder, part.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    UniqueFd folder(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    for (qsizetype i = 0; folder.valid(); ++i) {
+        struct stat info {};
+        if (::fstat(folder.get(), &info) != 0 || !step(i, info))
+            return {};
+        if (i == parts.size())
+            return folder;
+        folder = UniqueFd(::openat(folder.get(), parts[i].constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    }
+    return {};
 }
 
 } // namespace
@@ -41,56 +52,14 @@ HeldFolder HeldFolder::open(const QByteArray &path)
     HeldFolder held;
     held.m_path = path;
     const QList<QByteArray> parts = partsOf(path);
-    int fd = ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
-    for (qsizetype i = 0;; ++i) {
-        struct stat info {};
-        if (fd < 0 || ::fstat(fd, &info) != 0) {
-            held.m_error = errno;
-            if (fd >= 0)
-                ::close(fd);
-            return held;
-        }
+    held.m_fd = walk(parts, [&held, &parts](qsizetype i, const struct stat &info) {
         held.m_way.push_back({info.st_dev, info.st_ino});
         if (held.m_openToOthers.isEmpty() && (info.st_mode & S_IWOTH) && !(info.st_mode & S_ISVTX))
             held.m_openToOthers = pathOf(parts, i);
-        if (i == parts.size())
-            break;
-        const int next = openBelow(fd, parts[i]);
-        ::close(fd);
-        fd = next;
-    }
-    held.m_fd = fd;
-    held.m_error = 0;
+        return true;
+    });
+    held.m_error = held.m_fd.valid() ? 0 : errno;
     return held;
-}
-
-HeldFolder::~HeldFolder()
-{
-    if (m_fd >= 0)
-        ::close(m_fd);
-}
-
-HeldFolder::HeldFolder(HeldFolder &&other) noexcept
-    : m_fd(std::exchange(other.m_fd, -1))
-    , m_error(std::exchange(other.m_error, EBADF))
-    , m_path(std::move(other.m_path))
-    , m_way(std::move(other.m_way))
-    , m_openToOthers(std::move(other.m_openToOthers))
-{
-}
-
-HeldFolder &HeldFolder::operator=(HeldFolder &&other) noexcept
-{
-    if (this != &other) {
-        if (m_fd >= 0)
-            ::close(m_fd);
-        m_fd = std::exchange(other.m_fd, -1);
-        m_error = std::exchange(other.m_error, EBADF);
-        m_path = std::move(other.m_path);
-        m_way = std::move(other.m_way);
-        m_openToOthers = std::move(other.m_openToOthers);
-    }
-    return *this;
 }
 
 HeldFolder HeldFolder::duplicate() const
@@ -100,9 +69,9 @@ HeldFolder HeldFolder::duplicate() const
     copy.m_way = m_way;
     copy.m_openToOthers = m_openToOthers;
     copy.m_error = m_error;
-    if (m_fd >= 0) {
-        copy.m_fd = ::fcntl(m_fd, F_DUPFD_CLOEXEC, 0);
-        copy.m_error = copy.m_fd < 0 ? errno : 0;
+    if (held()) {
+        copy.m_fd = UniqueFd(::fcntl(fd(), F_DUPFD_CLOEXEC, 0));
+        copy.m_error = copy.held() ? 0 : errno;
     }
     return copy;
 }
@@ -110,22 +79,14 @@ HeldFolder HeldFolder::duplicate() const
 QByteArray HeldFolder::changed() const
 {
     const QList<QByteArray> parts = partsOf(m_path);
-    int fd = ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
-    for (qsizetype i = 0; i < qsizetype(m_way.size()); ++i) {
-        struct stat info {};
-        const bool same = fd >= 0 && ::fstat(fd, &info) == 0 && FileId{info.st_dev, info.st_ino} == m_way[size_t(i)];
-        if (!same || i == parts.size()) {
-            if (fd >= 0)
-                ::close(fd);
-            return same ? QByteArray() : pathOf(parts, i);
-        }
-        const int next = openBelow(fd, parts[i]);
-        ::close(fd);
-        fd = next;
-    }
-    if (fd >= 0)
-        ::close(fd);
-    return pathOf(parts, parts.size());
+    qsizetype same = 0; // folders found where they were, from the root
+    const UniqueFd end = walk(parts, [this, &same](qsizetype i, const struct stat &info) {
+        if (size_t(i) >= m_way.size() || !(FileId{info.st_dev, info.st_ino} == m_way[size_t(i)]))
+            return false;
+        same = i + 1;
+        return true;
+    });
+    return end.valid() ? QByteArray() : pathOf(parts, same);
 }
 
 } // namespace platform

@@ -4,6 +4,7 @@
 // are remembered as they were when it was opened: a saver can then tell that
 // one of them was moved or replaced meanwhile, and which.
 #include "platform/core/FileId.h"
+#include "platform/core/UniqueFd.h"
 
 #include <QByteArray>
 
@@ -20,17 +21,11 @@ public:
     // the root; a link met on the way is not followed and fails the open.
     static HeldFolder open(const QByteArray &path);
 
-    ~HeldFolder();
-    HeldFolder(HeldFolder &&other) noexcept;
-    HeldFolder &operator=(HeldFolder &&other) noexcept;
-    HeldFolder(const HeldFolder &) = delete;
-    HeldFolder &operator=(const HeldFolder &) = delete;
-
     // Another descriptor of the same folder, with the same way to it.
     HeldFolder duplicate() const;
 
-    bool held() const { return m_fd >= 0; }
-    int fd() const { return m_fd; }
+    bool held() const { return m_fd.valid(); }
+    int fd() const { return m_fd.get(); }
     int error() const { return m_error; } // errno when not held
     // The first folder on the way, from the root down, the held one
     // included, where every user may rename and replace what is in it (it
@@ -42,7 +37,7 @@ public:
     QByteArray changed() const;
 
 private:
-    int m_fd = -1;
+    UniqueFd m_fd;
     int m_error = EBADF;
     QByteArray m_path;
     std::vector<FileId> m_way; // the root, then each folder of the path

@@ -10,7 +10,6 @@
 #include <string_view>
 #include <thread>
 #include <unistd.h>
-#include <utility>
 #include <vector>
 
 extern char **environ;
@@ -56,30 +55,12 @@ public:
 
 } // namespace
 
-ProcessHandle::~ProcessHandle()
-{
-    if (m_fd >= 0)
-        ::close(m_fd);
-}
-
-ProcessHandle::ProcessHandle(ProcessHandle &&other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
-
-ProcessHandle &ProcessHandle::operator=(ProcessHandle &&other) noexcept
-{
-    if (this != &other) {
-        if (m_fd >= 0)
-            ::close(m_fd);
-        m_fd = std::exchange(other.m_fd, -1);
-    }
-    return *this;
-}
-
 // The pidfd calls go through syscall(): this glibc declares its wrappers
 // without C linkage for C++.
 void ProcessHandle::Terminate() const
 {
-    if (m_fd >= 0)
-        ::syscall(SYS_pidfd_send_signal, m_fd, SIGTERM, nullptr, 0);
+    if (m_fd.valid())
+        ::syscall(SYS_pidfd_send_signal, m_fd.get(), SIGTERM, nullptr, 0);
 }
 
 bool startDetached(const QString &program, const QStringList &arguments, const QString &workingFolder,

@@ -1,6 +1,8 @@
 #pragma once
 // Starting another program that runs on its own: not waited for, not
 // watched, and never left behind as a zombie.
+#include "platform/core/UniqueFd.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -23,17 +25,12 @@ class ProcessHandle
 public:
     ProcessHandle() = default;
     explicit ProcessHandle(int descriptor) : m_fd(descriptor) {}
-    ~ProcessHandle();
-    ProcessHandle(ProcessHandle &&other) noexcept;
-    ProcessHandle &operator=(ProcessHandle &&other) noexcept;
-    ProcessHandle(const ProcessHandle &) = delete;
-    ProcessHandle &operator=(const ProcessHandle &) = delete;
 
     // Sends SIGTERM; nothing when there is no program or it has ended.
     void Terminate() const;
 
 private:
-    int m_fd = -1;
+    UniqueFd m_fd;
 };
 
 struct ProcessStart

@@ -181,6 +181,11 @@ std::optional<FileId> FileIdOf(const QString &path)
     return FileId{info.st_dev, info.st_ino};
 }
 
+QString SaveTarget::openFolder() const
+{
+    return QFile::decodeName(folder.openToOthers());
+}
+
 SaveTarget ResolveSaveTarget(const QString &path)
 {
     const QFileInfo info(path);
@@ -201,7 +206,6 @@ SaveTarget ResolveSaveTarget(const QString &path)
     const qsizetype slash = file.lastIndexOf('/');
     target.folder = HeldFolder::open(file.left(slash));
     target.name = file.mid(slash + 1);
-    target.openFolder = QFile::decodeName(target.folder.openToOthers());
     return target;
 }
 

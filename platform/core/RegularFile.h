@@ -56,11 +56,12 @@ struct SaveTarget
     // Ready: the file's folder, held, and the file's name in it.
     HeldFolder folder;
     QByteArray name;
+
     // Ready: the first folder on the way to the file that lets every user
     // rename and replace what is in it (no sticky bit), so that another
     // program can move the file or a folder above it while it is saved;
     // empty when there is none.
-    QString openFolder;
+    QString openFolder() const;
 };
 
 SaveTarget ResolveSaveTarget(const QString &path);

@@ -175,14 +175,8 @@ protected:
         std::string whyNot;
         if (!m_desktop.start(whyNot))
             GTEST_SKIP() << whyNot;
-        qputenv("QT_QPA_PLATFORM", "xcb");
-        qputenv("DISPLAY", QByteArray::fromStdString(m_desktop.display()));
+        m_desktop.showProgramsHere();
         qunsetenv("VELMORA_MESSAGE_BOXES");
-    }
-    void TearDown() override
-    {
-        qunsetenv("DISPLAY");
-        ConsoleEndToEnd::TearDown();
     }
 
     void start(QProcess &console)

@@ -197,10 +197,6 @@ TEST(AtomicFileTest, AFileSwappedInForTheTemporaryCopyFailsTheSaveAndOursIsKept)
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 2);
 }
 
-} // namespace
-
-namespace {
-
 // Every writer by path (settings, the monitor's configuration, logs) holds
 // the folder it found, reached through a link here. A folder on the way
 // moved aside, and a link to another tree put in its place, before the

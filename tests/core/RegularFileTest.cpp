@@ -127,7 +127,7 @@ TEST(RegularFileTest, ASaveFollowsLinksButNotOneAnotherUserPlantedInASharedFolde
         EXPECT_EQ(target.outcome, c.outcome);
         if (c.outcome == Outcome::Ready) {
             EXPECT_EQ(target.file, at(c.file));
-            EXPECT_EQ(target.openFolder, c.openFolder ? at(c.openFolder) : QString());
+            EXPECT_EQ(target.openFolder(), c.openFolder ? at(c.openFolder) : QString());
             EXPECT_TRUE(target.folder.held());
         } else {
             EXPECT_EQ(target.link, at(c.file));

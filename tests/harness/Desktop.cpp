@@ -67,6 +67,11 @@ int claimDisplay(int &claim)
 
 Desktop::~Desktop()
 {
+    for (auto it = m_replacedEnvironment.rbegin(); it != m_replacedEnvironment.rend(); ++it)
+        if (const auto &[name, value] = *it; value)
+            ::setenv(name.c_str(), value->c_str(), 1);
+        else
+            ::unsetenv(name.c_str());
     m_manager.reset();
     m_server.reset();
     if (m_displayClaim >= 0)
@@ -100,6 +105,15 @@ bool Desktop::start(std::string &whyNot)
     // The window manager answers for the desktop once it manages it.
     m_manager->waitUntil([&] { return xdotool({"get_desktop"}).exitCode == 0; }, "manage the screen", 20s);
     return true;
+}
+
+void Desktop::showProgramsHere()
+{
+    for (const auto &[name, value] : {std::pair<const char *, std::string>{"DISPLAY", m_display}, {"QT_QPA_PLATFORM", "xcb"}}) {
+        const char *before = std::getenv(name);
+        m_replacedEnvironment.emplace_back(name, before ? std::optional<std::string>(before) : std::nullopt);
+        ::setenv(name, value.c_str(), 1);
+    }
 }
 
 CommandResult Desktop::xdotool(std::vector<std::string> args) const

@@ -6,6 +6,7 @@
 #include "tests/harness/Process.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,10 @@ public:
     bool start(std::string &whyNot);
     // ":N", for DISPLAY.
     const std::string &display() const { return m_display; }
+    // Programs this process starts from now on show their windows here,
+    // through Qt's X11 plugin; the environment is put back when the desktop
+    // ends.
+    void showProgramsHere();
 
     CommandResult xdotool(std::vector<std::string> args) const;
     // 0 when no window is active.
@@ -46,6 +51,8 @@ private:
     std::unique_ptr<Process> m_server, m_manager;
     std::string m_display;
     int m_displayClaim = -1; // the lock that keeps the display's number ours
+    // What showProgramsHere replaced: each variable and its value, none where unset.
+    std::vector<std::pair<std::string, std::optional<std::string>>> m_replacedEnvironment;
 };
 
 } // namespace harness

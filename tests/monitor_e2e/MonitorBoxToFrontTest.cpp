@@ -2,12 +2,9 @@
 // damaged configuration holds the monitor in a box before it meets the
 // console, and the console's "Open Quorlane" must show that box.
 #include "CfgGolden.h"
+#include "ConsoleAndMonitorFixture.h"
 #include "tests/harness/Desktop.h"
-#include "tests/harness/NetNamespace.h"
-#include "tests/harness/PrivateSharedMemory.h"
 #include "tests/harness/Process.h"
-#include "tests/harness/TempDir.h"
-#include "tests/pipe/PipeTestSupport.h"
 #include "tests/sms/HiddenSerialPorts.h"
 #include "tests/support/AutoLoadMap.h"
 #include "tests/support/MapNodes.h"
@@ -22,36 +19,29 @@ using namespace std::chrono_literals;
 
 namespace {
 
-class MonitorBoxOnDesktop : public harness::NetNamespaceTest
+class MonitorBoxOnDesktop : public ConsoleAndMonitor
 {
 protected:
     void SetUp() override
     {
-        harness::NetNamespaceTest::SetUp();
+        ConsoleAndMonitor::SetUp();
         if (IsSkipped())
             return;
         std::string whyNot;
         if (!m_desktop.start(whyNot))
             GTEST_SKIP() << whyNot;
-        ASSERT_TRUE(harness::enterPrivateSharedMemory(whyNot)) << whyNot;
-        m_console = m_folder.file("Pelwick");
-        std::filesystem::copy_file(PELWICK_PROGRAM, m_console);
-        std::filesystem::copy_file(QUORLANE_PROGRAM, m_folder.file("Quorlane"));
         // The right key and version, then nothing: "Unexpected file format."
         const QByteArray damaged = cfgtest::DefaultFile().left(20);
         m_folder.write("Quorlane.cfg", damaged.toStdString());
-        qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(m_folder.file("config")));
         HideSerialPorts();
         // "Open Quorlane" is offered with a device in the map.
         const QString stored = autoloadmap::store(QString::fromStdString(m_folder.file("site.mapv4")),
                                                   {mapnodes::polledDevice(QStringLiteral("127.0.0.9"), QStringLiteral("UPS 1"))});
         ASSERT_TRUE(stored.isEmpty()) << stored.toStdString();
-        qputenv("QT_QPA_PLATFORM", "xcb");
-        qputenv("DISPLAY", QByteArray::fromStdString(m_desktop.display()));
+        m_desktop.showProgramsHere();
         // The boxes are real windows here.
         qunsetenv("VELMORA_MESSAGE_BOXES");
     }
-    void TearDown() override { qunsetenv("DISPLAY"); }
 
     // A point of `window` that `other` does not cover, below its bars.
     std::vector<int> uncoveredPoint(unsigned long window, unsigned long other) const
@@ -80,14 +70,11 @@ protected:
     }
 
     harness::Desktop m_desktop;
-    harness::TempDir m_folder;
-    pipetest::RuntimeFolderScope m_runtime;
-    std::string m_console;
 };
 
 TEST_F(MonitorBoxOnDesktop, OpenQuorlaneBringsTheBoxHoldingTheMonitorToTheFront)
 {
-    harness::Process console(harness::Process::Options{"Pelwick", {m_console}, {}, 0});
+    harness::Process console(harness::Process::Options{"Pelwick", {m_folder.file("Pelwick")}, {}, 0});
     // The monitor's box: its only window before it meets the console.
     unsigned long box = 0;
     console.waitUntil(
@@ -124,7 +111,7 @@ TEST_F(MonitorBoxOnDesktop, OpenQuorlaneBringsTheBoxHoldingTheMonitorToTheFront)
 // console: the console cannot tell it over the pipe, and must still end it.
 TEST_F(MonitorBoxOnDesktop, AConsoleEndedBeforeTheMonitorMetItEndsTheMonitor)
 {
-    harness::Process console(harness::Process::Options{"Pelwick", {m_console}, {}, 0});
+    harness::Process console(harness::Process::Options{"Pelwick", {m_folder.file("Pelwick")}, {}, 0});
     console.waitUntil([&] { return m_desktop.visibleWindows("--name", "^Quorlane$").size() == 1; },
                       "start the device monitor showing its box", 30s);
     ASSERT_TRUE(monitorRunning());

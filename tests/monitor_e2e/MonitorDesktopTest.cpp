@@ -27,13 +27,8 @@ protected:
             GTEST_SKIP() << whyNot;
         m_program = m_folder.file("Quorlane");
         std::filesystem::copy_file(QUORLANE_PROGRAM, m_program);
-        qputenv("QT_QPA_PLATFORM", "xcb");
-        qputenv("DISPLAY", QByteArray::fromStdString(m_desktop.display()));
+        m_desktop.showProgramsHere();
         qputenv("VELMORA_MESSAGE_BOXES", "stderr");
-    }
-    void TearDown() override
-    {
-        qunsetenv("DISPLAY");
     }
     std::string cfg() const { return m_folder.file("Quorlane.cfg"); }
 

@@ -2,11 +2,11 @@
 // the test holds, also polling a device beside another local user, and
 // started by the real console.
 #include "CfgGolden.h"
+#include "ConsoleAndMonitorFixture.h"
 #include "RawConsole.h"
 #include "tests/harness/NetNamespace.h"
 #include "tests/harness/PortSquatter.h"
 #include "tests/harness/PortWait.h"
-#include "tests/harness/PrivateSharedMemory.h"
 #include "tests/harness/Process.h"
 #include "tests/harness/SimulatedDevice.h"
 #include "tests/harness/TempDir.h"
@@ -247,30 +247,8 @@ INSTANTIATE_TEST_SUITE_P(SquatterModes, MonitorBesideAPortSquatter,
                                            harness::PortSquatter::Mode::HoldEphemeralRange),
                          [](const auto &info) { return ::testing::PrintToString(info.param); });
 
-// Both programs as the product runs them: the console starts the monitor
-// beside it, and its orderly end (the uninstaller's request) ends the monitor
+// The console's orderly end (the uninstaller's request) ends the monitor
 // through CLOSE_QUORLANE, which saves the monitor's configuration.
-class ConsoleAndMonitor : public harness::NetNamespaceTest
-{
-protected:
-    void SetUp() override
-    {
-        harness::NetNamespaceTest::SetUp();
-        if (IsSkipped())
-            return;
-        std::string whyNot;
-        ASSERT_TRUE(harness::enterPrivateSharedMemory(whyNot)) << whyNot;
-        std::filesystem::copy_file(PELWICK_PROGRAM, m_folder.file("Pelwick"));
-        std::filesystem::copy_file(QUORLANE_PROGRAM, m_folder.file("Quorlane"));
-        qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(m_folder.file("config")));
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        qputenv("VELMORA_MESSAGE_BOXES", "stderr");
-    }
-
-    harness::TempDir m_folder;
-    pipetest::RuntimeFolderScope m_runtime;
-};
-
 TEST_F(ConsoleAndMonitor, TheConsoleStartsTheMonitorAndItsEndEndsIt)
 {
     const QString cfg = QString::fromStdString(m_folder.file("Quorlane.cfg"));
