@@ -1,5 +1,10 @@
 #include "tests/harness/OtherUser.h"
 
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace harness {
 
 std::vector<std::string> asOtherUser(const std::vector<std::string> &argv)
@@ -18,6 +23,40 @@ void makeFolderAsOtherUser(const std::string &path)
 void makeFileAsOtherUser(const std::string &path)
 {
     runChecked(asOtherUser({"/usr/bin/touch", path}));
+}
+
+std::string runAsUser(uid_t user, const std::vector<gid_t> &groups, const std::function<std::string()> &step,
+                      const std::function<void()> &asRoot)
+{
+    int channel[2];
+    if (::pipe2(channel, O_CLOEXEC) != 0)
+        throw PeerError("cannot make a pipe for a child as user " + std::to_string(user));
+    const pid_t child = ::fork();
+    if (child < 0)
+        throw PeerError("cannot start a child as user " + std::to_string(user));
+    if (child == 0) {
+        ::close(channel[0]);
+        ::alarm(60);
+        if (asRoot)
+            asRoot();
+        if (::setgroups(groups.size(), groups.data()) != 0 || ::setresgid(user, user, user) != 0
+            || ::setresuid(user, user, user) != 0)
+            ::_exit(1);
+        const std::string result = step();
+        ::_exit(::write(channel[1], result.data(), result.size()) == ssize_t(result.size()) ? 0 : 1);
+    }
+    ::close(channel[1]);
+    std::string result;
+    char bytes[256];
+    for (ssize_t n; (n = ::read(channel[0], bytes, sizeof bytes)) > 0;)
+        result.append(bytes, size_t(n));
+    ::close(channel[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        throw PeerError("the child as user " + std::to_string(user) + " failed (status " + std::to_string(status)
+                        + "), having given \"" + result + "\"");
+    return result;
 }
 
 } // namespace harness

@@ -4,6 +4,7 @@
 // first. Commands run as that user through setpriv.
 #include "tests/harness/Process.h"
 
+#include <functional>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -19,5 +20,12 @@ std::vector<std::string> asOtherUser(const std::vector<std::string> &argv);
 // Throws PeerError when that fails.
 void makeFolderAsOtherUser(const std::string &path);
 void makeFileAsOtherUser(const std::string &path);
+
+// Runs `step` in a child process that drops root for good to `user` (and the
+// group of the same number) with the supplementary `groups`, and gives back
+// what `step` returned. `asRoot`, when given, runs in the child before it
+// drops root. Throws PeerError when the child fails or takes over a minute.
+std::string runAsUser(uid_t user, const std::vector<gid_t> &groups, const std::function<std::string()> &step,
+                      const std::function<void()> &asRoot = {});
 
 } // namespace harness
