@@ -1,6 +1,7 @@
 #include "platform/core/UucpLock.h"
 
 #include "platform/core/DeviceHolders.h"
+#include "platform/core/NodeAccess.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -34,9 +35,8 @@ struct LockFile
 // A process as /proc/<pid>/status, which every user may read, gives it.
 struct ProcessIdentity
 {
-    pid_t process = -1;        // its thread group: a thread id gives its process
-    std::vector<uid_t> users;  // real, effective, saved and file-system user
-    std::vector<gid_t> groups; // real, effective, saved and file-system group, then the supplementary ones
+    pid_t process = -1;       // its thread group: a thread id gives its process
+    std::vector<uid_t> users; // real, effective, saved and file-system user
 };
 
 // /var/lock is a link to /run/lock on Debian; both are read when they differ.
@@ -137,48 +137,22 @@ std::optional<ProcessIdentity> identityOf(pid_t pid)
     QFile status(QStringLiteral("/proc/%1/status").arg(pid));
     if (!status.open(QIODevice::ReadOnly))
         return std::nullopt;
-    const auto numbers = [](const QByteArray &text, auto *into) {
-        for (const QByteArray &number : text.simplified().split(' ')) {
-            bool ok = false;
-            const uint value = number.toUInt(&ok);
-            if (ok)
-                into->push_back(value);
-        }
-    };
     ProcessIdentity identity;
     for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("Tgid:"))
+        if (line.startsWith("Tgid:")) {
             identity.process = pid_t(line.mid(5).trimmed().toInt());
-        else if (line.startsWith("Uid:"))
-            numbers(line.mid(4), &identity.users);
-        else if (line.startsWith("Gid:") || line.startsWith("Groups:"))
-            numbers(line.mid(line.indexOf(':') + 1), &identity.groups);
+        } else if (line.startsWith("Uid:")) {
+            for (const QByteArray &number : line.mid(4).simplified().split(' ')) {
+                bool ok = false;
+                const uint user = number.toUInt(&ok);
+                if (ok)
+                    identity.users.push_back(uid_t(user));
+            }
+        }
     }
-    if (identity.process <= 0 || identity.users.size() < 4 || identity.groups.size() < 4)
+    if (identity.process <= 0 || identity.users.empty())
         return std::nullopt;
     return identity;
-}
-
-// Whether the process could open the device node for reading and writing,
-// as the kernel judges it: by its file-system user, its file-system group
-// and its supplementary groups (the fourth of each list and what follows).
-// Nothing when the node cannot be looked at.
-std::optional<bool> mayOpen(const ProcessIdentity &process, const QString &node)
-{
-    struct stat info{};
-    if (::stat(QFile::encodeName(node).constData(), &info) != 0)
-        return std::nullopt;
-    const uid_t user = process.users[3];
-    if (user == 0)
-        return true;
-    const auto inGroup = [&] {
-        return info.st_gid == process.groups[3]
-            || std::ranges::find(process.groups.begin() + 4, process.groups.end(), info.st_gid) != process.groups.end();
-    };
-    const mode_t readWrite = user == info.st_uid ? (S_IRUSR | S_IWUSR)
-                             : inGroup()         ? (S_IRGRP | S_IWGRP)
-                                                 : (S_IROTH | S_IWOTH);
-    return (info.st_mode & readWrite) == readWrite;
 }
 
 // The process's name for the log, from a file its owner can change: only
@@ -199,9 +173,12 @@ QString programName(pid_t pid)
 // folder, and thread ids are open to every user: a lock speaks for the
 // process it names only when that process's user or root made it, and a
 // thread stands for its process, so a lock naming one of our own threads is
-// ours. A process that could not open the device cannot be using it, which
-// is told even where its open files cannot be read (another user's, to one
-// who is not root). Where they cannot, a lock that passes is believed.
+// ours. Its open files decide where they can be read. Where they cannot
+// (another user's process, or a setuid one, to one who is not root) the
+// lock's maker decides: it counts when that user could open the node, as
+// root always could, so a program that locked and opened the port as root
+// and then became a user outside the node's group keeps it. Where an access
+// list leaves the rights open, the lock is believed.
 UucpLockHolder liveHolder(const QString &path, const LockFile &lock, const QString &node)
 {
     if (lock.pid <= 0 || !alive(lock.pid))
@@ -212,10 +189,12 @@ UucpLockHolder liveHolder(const QString &path, const LockFile &lock, const QStri
         return {};
     if (lock.owner != 0 && !(named && std::ranges::find(named->users, lock.owner) != named->users.end()))
         return {};
-    if (named && !mayOpen(*named, node).value_or(true))
+    if (const std::optional<bool> holds = processHoldsDevice(process, node)) {
+        if (!*holds)
+            return {};
+    } else if (!userMayOpen(lock.owner, node).value_or(true)) {
         return {};
-    if (!processHoldsDevice(process, node).value_or(true))
-        return {};
+    }
     return {path, process, programName(process)};
 }
 

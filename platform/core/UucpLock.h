@@ -5,15 +5,16 @@
 // end. The name is the device node's, whatever link the device was reached
 // by, as other serial programs name theirs.
 //
-// A lock counts only while its process lives, when its file belongs to that
-// process's user or to root, when that process could open the device node
-// (by its user, its groups and the node's mode), and, where its open files
-// can be read, while it has the device open. A lock naming a thread stands
-// for the thread's process, so one naming a thread of this process is its
-// own.
+// A lock counts only while its process lives and its file belongs to that
+// process's user or to root. Where that process's open files can be read,
+// it counts while the process has the device open; where they cannot, when
+// the lock file's owner could open the device node (root, the node's owner,
+// a member of its group by the group database, or the node carries an
+// access list). A lock naming a thread stands for the thread's process, so
+// one naming a thread of this process is its own.
 // Anything else in its place (the lock of a program that has ended, of a
 // process id used again, another user's lock naming a process not theirs,
-// one naming a process the node's rights keep out, text that names no
+// one made by a user the node's rights keep out, text that names no
 // process, a FIFO, a link) is stale: it is never waited on, and it is
 // replaced when the device is locked.
 //

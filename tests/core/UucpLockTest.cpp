@@ -1,7 +1,8 @@
 // UUCP lock files as other programs and other users of the machine leave
-// them: only a live process that has the device open keeps it; anything
-// else is stale and replaced, and nothing in the lock folder can make the
-// lock code wait.
+// them: only a live process that has the device open keeps it, or, where
+// its open files cannot be read, one whose lock was made by a user who may
+// use the device; anything else is stale and replaced, and nothing in the
+// lock folder can make the lock code wait.
 #include "platform/core/DeviceHolders.h"
 #include "platform/core/UucpLock.h"
 #include "tests/harness/OtherUser.h"
@@ -11,14 +12,20 @@
 #include <QByteArray>
 #include <QFile>
 #include <QString>
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <future>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <ostream>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -171,11 +178,10 @@ TEST_F(UucpLockTest, ALockThatNamesNoLiveHolderOfTheDeviceIsStale)
     EXPECT_EQ(harness::readFile(other), tenDigits(sleeper.pid()));
 }
 
-// The holder is the user who made its lock and owns the device, and a lock
-// naming any thread of it names that process.
+// The holder is the user who made its lock, and a lock naming any thread of
+// it names that process.
 TEST_F(UucpLockTest, ALiveProcessThatHasTheDeviceOpenKeepsIt)
 {
-    ASSERT_EQ(::chown(m_device.c_str(), kNobody, gid_t(-1)), 0);
     std::vector<std::string> command = {"/bin/sh", "-c", "exec \"$@\" <\"$0\"", m_device};
     for (std::string &part : harness::asOtherUser(
              {"/usr/bin/python3", "-c", "import threading, time\n"
@@ -203,6 +209,72 @@ TEST_F(UucpLockTest, ALiveProcessThatHasTheDeviceOpenKeepsIt)
         EXPECT_FALSE(UucpLock(device()).held());
         EXPECT_EQ(harness::readFile(lockFile()), tenDigits(std::stoi(named))) << "left as it was";
         ::unlink(lockFile().c_str());
+    }
+}
+
+// Another user's process, to a user who is not root: its open files cannot
+// be read, so the user who made its lock must be one who could use the
+// device, by the device's owner, group (in the group database, not the
+// process's own) and mode; an access list may let in anyone.
+TEST_F(UucpLockTest, WhereTheHoldersFilesCannotBeReadTheLockCountsWhenItsMakerMayUseTheDevice)
+{
+    constexpr uid_t kUser = 65533;
+    const group *dialout = ::getgrnam("dialout");
+    ASSERT_NE(dialout, nullptr);
+    const gid_t portGroup = dialout->gr_gid;
+    ASSERT_EQ(::chmod(m_folder.path().c_str(), 0755), 0);
+    // A device node where access lists may lie, which /dev/pts does not take.
+    const std::string node = m_folder.file("modem");
+    const std::string lock = lockFolder() + "/" + platform::uucpLockName(QString::fromStdString(node)).toStdString();
+    std::string groups = harness::readFile("/etc/group");
+    const std::string line = "\ndialout:x:" + std::to_string(portGroup) + ":";
+    const size_t members = groups.find(line);
+    ASSERT_NE(members, std::string::npos);
+    const size_t end = std::min(groups.find('\n', members + 1), groups.size());
+    groups.insert(end, groups[end - 1] == ':' ? "nobody" : ",nobody");
+    const std::string dialoutWithNobody = m_folder.write("group", groups);
+    ASSERT_EQ(::chmod(dialoutWithNobody.c_str(), 0644), 0);
+    // Only the user's console sees nobody in dialout.
+    const auto withNobodyInDialout = [&] {
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+            || ::mount(dialoutWithNobody.c_str(), "/etc/group", nullptr, MS_BIND, nullptr) != 0)
+            ::_exit(2);
+    };
+    harness::Process holder({"holder", harness::asOtherUser({"sleep", "600"}), {}, 0});
+    holder.waitUntil([&] { return harness::readFile("/proc/" + std::to_string(holder.pid()) + "/comm") == "sleep\n"; },
+                     "start");
+
+    const struct
+    {
+        const char *name;
+        uid_t nodeOwner;
+        mode_t mode;
+        bool acl;
+        bool nobodyInDialout;
+        bool counts;
+    } cases[] = {
+        {"root:dialout 0660", 0, 0660, false, false, false},
+        {"root:dialout 0660, nobody in dialout", 0, 0660, false, true, true},
+        {"nobody's own device", kNobody, 0600, false, false, true},
+        {"a device every user may use", 0, 0666, false, false, true},
+        {"an access list", 0, 0660, true, false, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ::unlink(node.c_str());
+        ASSERT_EQ(::mknod(node.c_str(), S_IFCHR | c.mode, ::makedev(1, 3)), 0);
+        ASSERT_EQ(::chown(node.c_str(), c.nodeOwner, portGroup), 0);
+        ASSERT_EQ(::chmod(node.c_str(), c.mode), 0);
+        if (c.acl)
+            harness::runChecked({"setfacl", "-m", "u:" + std::to_string(kNobody) + ":rw", node});
+        harness::writeFileAtomically(lock, tenDigits(holder.pid()));
+        ASSERT_EQ(::lchown(lock.c_str(), kNobody, kNobody), 0);
+
+        const auto look = [&] { return std::to_string(platform::uucpLockHolder(QString::fromStdString(node)).pid); };
+        const std::string seen = harness::runAsUser(
+            kUser, {portGroup}, look, c.nobodyInDialout ? std::function<void()>(withNobodyInDialout) : nullptr);
+        EXPECT_EQ(seen, std::to_string(c.counts ? holder.pid() : 0));
+        ::unlink(lock.c_str());
     }
 }
 

@@ -5,6 +5,7 @@
 #include "platform/core/AnsiCodePage.h"
 #include "platform/core/DeviceHolders.h"
 #include "platform/core/ProgramFolder.h"
+#include "platform/core/UniqueFd.h"
 #include "platform/core/UucpLock.h"
 #include "tests/harness/OtherUser.h"
 #include "tests/harness/Process.h"
@@ -15,6 +16,7 @@
 #include <QFile>
 #include <atomic>
 #include <fcntl.h>
+#include <functional>
 #include <future>
 #include <grp.h>
 #include <gtest/gtest.h>
@@ -463,12 +465,11 @@ TEST_F(SmsModemTest, ALockNamingOneOfOurThreadsIsOurs)
 }
 
 // A console run without root (with the one capability the README gives it)
-// cannot read other users' open files. It uses the modem as a member of the
-// node's group, as of dialout. A lock that a second user planted naming a
-// process not theirs, or naming their own that the node's rights keep out,
-// keeps nothing from it; one of root, or of a user who may use the node, on
-// their own process, keeps the port as before.
-TEST_F(SmsModemTest, WithoutRootALockCountsOnlyForAProcessThatMayUseThePort)
+// uses the modem as a member of the node's group, dialout, and cannot read
+// the open files of other users' processes nor of setuid ones; a console
+// run as root reads them all. Where they are read they decide; where not,
+// the user who made the lock: it counts when that user could use the node.
+TEST_F(SmsModemTest, ALockCountsWhileItsProcessHasThePortOrItsMakerMayUseIt)
 {
     constexpr uid_t kConsoleUser = 65533, kThirdUser = 65532;
     constexpr uid_t kPlanter = harness::kOtherUid;
@@ -488,79 +489,106 @@ TEST_F(SmsModemTest, WithoutRootALockCountsOnlyForAProcessThatMayUseThePort)
     ASSERT_EQ(::chown(device.c_str(), 0, portGroup), 0);
     ASSERT_EQ(::chmod(device.c_str(), 0660), 0);
 
-    const auto asUser = [](uid_t user, std::vector<std::string> argv, const std::string &groups = {}) {
+    const auto asUser = [](uid_t user, std::vector<std::string> argv) {
         const std::string id = std::to_string(user);
-        argv.insert(argv.begin(), {"setpriv", "--reuid=" + id, "--regid=" + id,
-                                   groups.empty() ? "--clear-groups" : "--groups=" + groups, "--"});
+        argv.insert(argv.begin(), {"setpriv", "--reuid=" + id, "--regid=" + id, "--clear-groups", "--"});
         return argv;
     };
-    // Holders of the port: the shell opens it as root, then becomes the user.
+    // The probe leaves alone a port open in any process whose files it can
+    // read, so each case's process runs alone.
+    struct Holder
+    {
+        platform::UniqueFd terminal;
+        std::unique_ptr<harness::Process> process;
+    };
+    // A holder of the port: the shell opens it as root, then becomes the user.
     const auto holding = [&](std::vector<std::string> command) {
         command.insert(command.begin(), {"/bin/sh", "-c", "exec \"$@\" <\"$0\"", device});
-        auto holder = std::make_unique<harness::Process>(harness::Process::Options{"port holder", command, {}, 0});
-        holder->waitUntil(
+        Holder holder{{}, std::make_unique<harness::Process>(harness::Process::Options{"port holder", command, {}, 0})};
+        holder.process->waitUntil(
             [&] {
-                return platform::processHoldsDevice(holder->pid(), QString::fromStdString(device)).value_or(false)
-                    && harness::readFile("/proc/" + std::to_string(holder->pid()) + "/comm") == "sleep\n";
+                const pid_t pid = holder.process->pid();
+                return platform::processHoldsDevice(pid, QString::fromStdString(device)).value_or(false)
+                    && harness::readFile("/proc/" + std::to_string(pid) + "/comm") == "sleep\n";
             },
             "open the port");
         return holder;
     };
-    harness::Process thirdUsersSleep({"sleeper", asUser(kThirdUser, {"sleep", "600"}), {}, 0});
-    harness::Process plantersSleep({"sleeper", asUser(kPlanter, {"sleep", "600"}), {}, 0});
-    const auto rootHolder = holding({"sleep", "600"});
-    const auto portGroupMember = holding(asUser(kThirdUser, {"sleep", "600"}, std::to_string(portGroup)));
+    const auto sleeping = [&](uid_t user) {
+        return Holder{{}, std::make_unique<harness::Process>(
+                              harness::Process::Options{"sleeper", asUser(user, {"sleep", "600"}), {}, 0})};
+    };
+    // The planter's su, setuid root, waiting for a password on a terminal of
+    // its own.
+    const auto su = [&] {
+        Holder holder{platform::UniqueFd(::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK)), nullptr};
+        const int terminal = holder.terminal.get();
+        if (terminal < 0 || ::grantpt(terminal) != 0 || ::unlockpt(terminal) != 0)
+            throw harness::PeerError("no terminal for su");
+        const std::string path = ::ptsname(terminal);
+        if (::chown(path.c_str(), kPlanter, gid_t(-1)) != 0)
+            throw harness::PeerError("cannot hand the terminal to the planter");
+        holder.process = std::make_unique<harness::Process>(harness::Process::Options{
+            "su", asUser(kPlanter, {"/bin/sh", "-c", "exec su <\"$0\" >\"$0\" 2>&1", path}), {}, 0});
+        std::string prompt;
+        holder.process->waitUntil(
+            [&] {
+                char bytes[64];
+                for (ssize_t n; (n = ::read(terminal, bytes, sizeof bytes)) > 0;)
+                    prompt.append(bytes, size_t(n));
+                return prompt.find("Password:") != std::string::npos
+                    && harness::readFile("/proc/" + std::to_string(holder.process->pid()) + "/comm") == "su\n";
+            },
+            "ask for a password");
+        return holder;
+    };
 
     const struct
     {
         const char *name;
         uid_t owner;
-        pid_t named;
-        bool counts;
+        std::function<Holder()> start;  // none: the lock names PID 1
+        bool countsForDialoutUser;
+        bool countsForRoot;
     } cases[] = {
-        {"another user's lock naming PID 1", kPlanter, 1, false},
-        {"another user's lock naming a third user's process", kPlanter, thirdUsersSleep.pid(), false},
-        {"a lock naming its user's own process, kept from the port", kPlanter, plantersSleep.pid(), false},
-        {"root's lock naming a root process that has the port", 0, rootHolder->pid(), true},
-        {"a lock naming its user's own process in the port's group", kThirdUser, portGroupMember->pid(), true},
+        {"another user's lock naming PID 1", kPlanter, nullptr, false, false},
+        {"another user's lock naming a third user's process", kPlanter, [&] { return sleeping(kThirdUser); }, false,
+         false},
+        {"root's lock naming a root process that has the port", 0, [&] { return holding({"sleep", "600"}); }, true,
+         true},
+        {"root's lock naming a process that opened the port as root, then became the user", 0,
+         [&] { return holding(asUser(kThirdUser, {"sleep", "600"})); }, true, true},
+        {"that user's own lock on it, the user being kept from the port", kThirdUser,
+         [&] { return holding(asUser(kThirdUser, {"sleep", "600"})); }, false, true},
+        {"the console's user's lock naming their own process that has the port", kConsoleUser,
+         [&] { return holding(asUser(kConsoleUser, {"sleep", "600"})); }, true, true},
+        {"a lock naming the planter's su waiting for a password", kPlanter, su, false, false},
     };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        harness::writeFileAtomically(lockFile, std::to_string(c.named) + "\n");
-        ASSERT_EQ(::lchown(lockFile.c_str(), c.owner, c.owner), 0);
+    for (const bool root : {false, true}) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (root ? ", console as root" : ", console as a dialout user"));
+            const Holder holder = c.start ? c.start() : Holder{};
+            const pid_t named = holder.process ? holder.process->pid() : 1;
+            harness::writeFileAtomically(lockFile, std::to_string(named) + "\n");
+            ASSERT_EQ(::lchown(lockFile.c_str(), c.owner, c.owner), 0);
 
-        // The probe, in a child process that has dropped root for good.
-        const size_t commandsBefore = modem.commands().size();
-        int channel[2];
-        ASSERT_EQ(::pipe2(channel, O_CLOEXEC), 0);
-        const pid_t console = ::fork();
-        ASSERT_GE(console, 0);
-        if (console == 0) {
-            ::alarm(60);
-            if (::setgroups(1, &portGroup) != 0 || ::setresgid(kConsoleUser, kConsoleUser, kConsoleUser) != 0
-                || ::setresuid(kConsoleUser, kConsoleUser, kConsoleUser) != 0)
-                ::_exit(1);
-            const ModemDetection found = Detect();
-            port.Close();
-            const std::string outcome =
-                "port " + std::to_string(found.port) + ", told " + std::to_string(found.newlyHeld.size());
-            ::_exit(::write(channel[1], outcome.data(), outcome.size()) == ssize_t(outcome.size()) ? 0 : 1);
+            const size_t commandsBefore = modem.commands().size();
+            const auto probe = [&] {
+                const ModemDetection found = Detect();
+                port.Close();
+                return "port " + std::to_string(found.port) + ", told " + std::to_string(found.newlyHeld.size());
+            };
+            const std::string outcome = root ? probe() : harness::runAsUser(kConsoleUser, {portGroup}, probe);
+            const bool counts = root ? c.countsForRoot : c.countsForDialoutUser;
+            EXPECT_EQ(outcome, counts ? "port 0, told 1" : "port 1, told 0");
+            EXPECT_EQ(modem.commands().size() > commandsBefore, !counts);
+            if (counts) {
+                EXPECT_EQ(harness::readFile(lockFile), std::to_string(named) + "\n") << "left as it was";
+            }
+            ::unlink(lockFile.c_str());
+            held = {};
+            modemPort = 0;
         }
-        ::close(channel[1]);
-        std::string outcome;
-        char bytes[256];
-        for (ssize_t n; (n = ::read(channel[0], bytes, sizeof bytes)) > 0;)
-            outcome.append(bytes, size_t(n));
-        ::close(channel[0]);
-        int status = 0;
-        ASSERT_EQ(::waitpid(console, &status, 0), console);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-        EXPECT_EQ(outcome, c.counts ? "port 0, told 1" : "port 1, told 0");
-        EXPECT_EQ(modem.commands().size() > commandsBefore, !c.counts);
-        if (c.counts) {
-            EXPECT_EQ(harness::readFile(lockFile), std::to_string(c.named) + "\n") << "left as it was";
-        }
-        ::unlink(lockFile.c_str());
     }
 }
 
