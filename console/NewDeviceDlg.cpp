@@ -1,6 +1,7 @@
 #include "console/NewDeviceDlg.h"
 
 #include "console/DialogControls.h"
+#include "console/NodeNames.h"
 #include "engine/AppGlobals.h"
 #include "engine/DeviceAddressText.h"
 #include "engine/LangString.h"
@@ -256,6 +257,8 @@ void NewDeviceDlg::OnOk()
                    MB_OK | MB_ICONERROR);
         return;
     }
+    if (RefuseUnheldName(this, name))
+        return;
     m_strReadCommunity = GetDlgItemText(IDC_READ);
     m_strWriteCommunity = GetDlgItemText(IDC_WRITE);
     m_strUserName = GetDlgItemText(IDC_USER);

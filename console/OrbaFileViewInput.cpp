@@ -229,6 +229,8 @@ void OrbaFileView::OnEndlabeledit(framework::NMHDR *header, LRESULT *result)
         ShowNameRefusal(this);
         return;
     }
+    if (RefuseUnheldName(this, name))
+        return;
     OrbaDocument *map = document();
     CListCtrl &list = GetListCtrl();
     POSITION position = list.GetFirstSelectedItemPosition();

@@ -99,6 +99,8 @@ void OrbaTreeView::OnEndlabeledit(framework::NMHDR *header, LRESULT *result)
         ShowNameRefusal(this);
         return;
     }
+    if (RefuseUnheldName(this, name))
+        return;
     const uint8_t kind = map->GetNodeKind(selected);
     const QByteArray ansiName = platform::toAnsi(name);
     if (kind == NodeKind::Group && map->HasSiblingWithName(ansiName, tree.GetParentItem(selected)))

@@ -810,6 +810,7 @@ constexpr UINT IDS_NAME_RULES = 60629;               // "Please follow these rul
 constexpr UINT IDS_NAME_RULE_LENGTH = 60630;         // "1.Name length must exceed zero,and less than 32.\n"
 constexpr UINT IDS_NAME_RULE_CHARACTERS = 60632;     // "2.Cannot use '^','*','$'.\n"
 constexpr UINT IDS_NAME_RULE_LAST_SPACE = 60633;     // "3.The final character cannot be space.\n"
+constexpr UINT IDS_NAME_UNHELD_CHARACTERS = 61450;   // "Cannot use %1: not in the character set of the language in use.\n"
 constexpr UINT IDS_ALREADY_IN_GROUP = 60626;         // " already exist in this Group !"
 constexpr UINT IDS_NO_REPEATED_PASTE = 60627;        // "Not Allow to paste repeated device("
 constexpr UINT IDS_NO_FINAL_TRAP = 60855;            // "None"

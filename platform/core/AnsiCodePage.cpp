@@ -66,6 +66,12 @@ private:
     iconv_t m_cd;
 };
 
+// One character of `text` from `i` on: a surrogate pair or a single unit.
+qsizetype characterLength(const char16_t *units, qsizetype count, qsizetype i)
+{
+    return QChar::isHighSurrogate(units[i]) && i + 1 < count && QChar::isLowSurrogate(units[i + 1]) ? 2 : 1;
+}
+
 // Converts whole characters while they fit in `limit` bytes.
 QByteArray encode(const QString &text, size_t limit)
 {
@@ -80,8 +86,7 @@ QByteArray encode(const QString &text, size_t limit)
     const char16_t *units = reinterpret_cast<const char16_t *>(text.utf16());
     const qsizetype count = text.size();
     for (qsizetype i = 0; i < count;) {
-        const qsizetype length = (QChar::isHighSurrogate(units[i]) && i + 1 < count
-                                  && QChar::isLowSurrogate(units[i + 1])) ? 2 : 1;
+        const qsizetype length = characterLength(units, count, i);
         const char *in = reinterpret_cast<const char *>(units + i);
         size_t inLeft = size_t(length) * 2;
         QByteArray character;
@@ -115,6 +120,20 @@ bool setAnsiCodePage(const QByteArray &iconvName)
 QByteArray toAnsi(const QString &text)
 {
     return encode(text, size_t(-1));
+}
+
+QStringList unheldCharacters(const QString &text)
+{
+    QStringList unheld;
+    const char16_t *units = reinterpret_cast<const char16_t *>(text.utf16());
+    const qsizetype count = text.size();
+    for (qsizetype i = 0; i < count;) {
+        const QString character = text.mid(i, characterLength(units, count, i));
+        i += character.size();
+        if (!unheld.contains(character) && fromAnsi(toAnsi(character)) != character)
+            unheld.append(character);
+    }
+    return unheld;
 }
 
 QString fromAnsi(const QByteArray &bytes)

@@ -1,10 +1,11 @@
 #pragma once
 // The "ANSI code page": the one 8-bit encoding of the process, used for
 // fixed-size fields of records and packets and for 8-bit text files.
-// Windows-1252 unless set otherwise; converted with iconv, never through the
-// C locale.
+// Windows-1252 unless set otherwise (the language library in use does);
+// converted with iconv, never through the C locale.
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -20,6 +21,10 @@ bool setAnsiCodePage(const QByteArray &iconvName);
 // A character the code page lacks becomes "?", as the Windows conversion
 // does by default.
 QByteArray toAnsi(const QString &text);
+// The characters of `text` that the code page cannot hold: those it lacks
+// and those it would give back as another. Each once, in the order they
+// first appear; empty when the text survives toAnsi and fromAnsi whole.
+QStringList unheldCharacters(const QString &text);
 // A byte sequence the code page does not define becomes U+FFFD.
 QString fromAnsi(const QByteArray &bytes);
 // The same for `size` bytes at `text`, for the paths that read every trap:

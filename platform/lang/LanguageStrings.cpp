@@ -1,5 +1,6 @@
 #include "platform/lang/LanguageStrings.h"
 
+#include "platform/core/AnsiCodePage.h"
 #include "platform/core/Trace.h"
 #include "resources/Resources.h"
 
@@ -28,17 +29,29 @@ LanguageStrings::LanguageStrings(const QString &program) : m_builtIn(builtInTabl
 
 bool LanguageStrings::loadLanguageLibrary(const QString &folder)
 {
+    struct Library
+    {
+        const char *name;
+        const char *codePage;
+    };
+    static constexpr Library libraries[] = {{"0404.Dll", "CP950"}, {"0804.Dll", "CP936"}};
     m_library.reset();
-    for (const char *name : {"0404.Dll", "0804.Dll"}) {
-        const QString path = folder + QLatin1String(name);
+    const char *codePage = "WINDOWS-1252";
+    for (const Library &library : libraries) {
+        const QString path = folder + QLatin1String(library.name);
         if (!QFileInfo::exists(path))
             continue;
         QString problem;
         m_library = StringTable::load(path, &problem);
-        if (!m_library)
+        if (m_library)
+            codePage = library.codePage;
+        else
             report(lcLang, QStringLiteral("Language library not used: %1").arg(problem));
         break;
     }
+    if (!setAnsiCodePage(codePage))
+        report(lcLang, QStringLiteral("Code page %1 unknown to iconv: %2 kept").arg(QLatin1String(codePage),
+                                                                                  QLatin1String(ansiCodePage())));
     return hasLanguageLibrary();
 }
 

@@ -23,6 +23,12 @@ public:
     // "0804.Dll" when that exists. A library that exists but cannot be read
     // is reported on standard error and leaves the built-in texts in use.
     // True when a library is in use.
+    //
+    // The library in use also sets the process's ANSI code page, as the
+    // system's code page goes with its language where these programs were
+    // first made: Big5 (950) with "0404.Dll", GBK (936) with "0804.Dll",
+    // Windows-1252 with the built-in texts. The console and the device
+    // monitor load the same library, so the 8-bit texts they pass read alike.
     bool loadLanguageLibrary(const QString &folder);
     bool hasLanguageLibrary() const { return m_library.has_value(); }
 

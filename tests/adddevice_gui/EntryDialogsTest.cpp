@@ -6,13 +6,16 @@
 #include "console/NewDeviceDlg.h"
 #include "console/RWCommunityDlg.h"
 #include "engine/AppGlobals.h"
+#include "engine/LangString.h"
 #include "engine/Node.h"
 #include "engine/PelwickIds.h"
 #include "platform/framework/WinApp.h"
 #include "tests/support/DialogDriver.h"
 
 #include <QAbstractItemView>
+#include <QFile>
 #include <QHeaderView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -167,6 +170,40 @@ TEST_F(EntryDialogs, NewDeviceRefusesLinkLocalIllegalNamesAndListedAddresses)
         EXPECT_EQ(asked[i].caption, QStringLiteral("Illegal Device Name"));
         EXPECT_TRUE(asked[i].style & MB_ICONERROR);
     }
+    EXPECT_EQ(g_addDeviceList.size(), 1);
+}
+
+// The name reaches the device monitor 8-bit: what the language's code page
+// cannot hold is refused before the device is asked anything.
+TEST_F(EntryDialogs, NewDeviceRefusesANameTheCodePageCannotHold)
+{
+    using namespace new_device_dialog;
+    g_addDeviceList = {candidate("fd00::a", "UPS")};
+    QTemporaryDir chinese;
+    QFile library(chinese.filePath(QStringLiteral("0804.Dll")));
+    ASSERT_TRUE(library.open(QIODevice::WriteOnly));
+    library.write("60855\tNone\n");
+    library.close();
+    ScriptedMessageBoxes boxes;
+    for (const bool gbk : {false, true}) {
+        ASSERT_EQ(LoadLanguageLibrary(gbk ? chinese.path() + u'/' : chinese.path() + QStringLiteral("/none/")), gbk);
+        NewDeviceDlg dialog(nullptr);
+        runModal(dialog, [](DialogDriver &d) {
+            d.setText(IDC_ADDRESS, QStringLiteral("FD00::A"));
+            d.setText(IDC_NAME, QStringLiteral("泵站 UPS★"));
+            d.click(IDC_OK);
+            EXPECT_EQ(d.text(IDC_NAME), QStringLiteral("泵站 UPS★")); // the input stays
+            d.click(IDCANCEL);
+        });
+    }
+    LoadLanguageLibrary(chinese.path() + QStringLiteral("/none/"));
+    const QList<ScriptedMessageBoxes::Box> asked = boxes.boxes();
+    ASSERT_EQ(asked.size(), 2);
+    EXPECT_EQ(asked[0].text, QStringLiteral("Illegal Device/Group name !\n\nCannot use '泵','站','★': not in the character "
+                                            "set of the language in use.\n"));
+    EXPECT_EQ(asked[0].caption, QStringLiteral("Error"));
+    EXPECT_TRUE(asked[0].style & MB_ICONSTOP);
+    EXPECT_EQ(asked[1].text, QStringLiteral("FD00::A is already in list.")) << "GBK holds the name";
     EXPECT_EQ(g_addDeviceList.size(), 1);
 }
 

@@ -78,3 +78,29 @@ TEST_F(AnsiCodePageTest, AnUnknownCodePageChangesNothing)
     EXPECT_FALSE(setAnsiCodePage("NO-SUCH-CODEPAGE"));
     EXPECT_EQ(ansiCodePage(), QByteArray("WINDOWS-1252"));
 }
+
+// What a name would lose on its way through 8 bits: each lost character
+// once, in order, for the code pages of the three languages.
+TEST_F(AnsiCodePageTest, UnheldCharactersAreTheOnesTheCodePageWouldAlter)
+{
+    const struct
+    {
+        const char *codePage;
+        QString text;
+        QStringList unheld;
+    } cases[] = {
+        {"WINDOWS-1252", QStringLiteral("Küche-泵10"), {QStringLiteral("泵")}},
+        {"WINDOWS-1252", QStringLiteral("泵★泵 Café? €"), {QStringLiteral("泵"), QStringLiteral("★")}},
+        {"WINDOWS-1252", QStringLiteral("a\U0001F600b"), {QStringLiteral("\U0001F600")}},
+        {"WINDOWS-1252", QString(QChar(0xD800)) + u'x', {QString(QChar(0xD800))}},
+        {"CP936", QStringLiteral("Küche-泵10 们們€"), {}},
+        {"CP936", QStringLiteral("泵站-한국"), {QStringLiteral("한"), QStringLiteral("국")}},
+        {"CP950", QStringLiteral("泵站們 ★"), {}},
+        {"CP950", QStringLiteral("Küche-泵10 们"), {QStringLiteral("ü"), QStringLiteral("们")}},
+        {"CP950", QString(), {}},
+    };
+    for (const auto &c : cases) {
+        ASSERT_TRUE(setAnsiCodePage(c.codePage));
+        EXPECT_EQ(unheldCharacters(c.text), c.unheld) << c.codePage << ' ' << qPrintable(c.text);
+    }
+}

@@ -1,5 +1,7 @@
 #include "platform/lang/LanguageStrings.h"
 
+#include "platform/core/AnsiCodePage.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -11,6 +13,7 @@ namespace {
 struct LanguageStringsTest : testing::Test
 {
     void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+    void TearDown() override { platform::setAnsiCodePage("WINDOWS-1252"); }
 
     void library(const char *name, const QByteArray &content)
     {
@@ -79,4 +82,24 @@ TEST_F(LanguageStringsTest, TextsComeWholeOrCutToABuffer)
     EXPECT_EQ(strings.text(60848), longText);
     EXPECT_EQ(strings.text(60848, 100), longText.left(99));
     EXPECT_EQ(strings.text(60848, 1), QString());
+}
+
+// Names and other 8-bit texts are kept in the code page of the language in
+// use: the language's own characters must fit.
+TEST_F(LanguageStringsTest, TheLibraryInUseChoosesTheCodePage)
+{
+    EXPECT_FALSE(strings.loadLanguageLibrary(folder));
+    EXPECT_EQ(platform::ansiCodePage(), QByteArray("WINDOWS-1252"));
+    library("0804.Dll", "60580\t关闭 Velmora\n");
+    ASSERT_TRUE(strings.loadLanguageLibrary(folder));
+    EXPECT_EQ(platform::ansiCodePage(), QByteArray("CP936"));
+    library("0404.Dll", "60580\t關閉 Velmora\n");
+    ASSERT_TRUE(strings.loadLanguageLibrary(folder));
+    EXPECT_EQ(platform::ansiCodePage(), QByteArray("CP950"));
+    // The built-in English texts serve, so the Western code page does.
+    library("0404.Dll", "\x7F" "ELF binary code");
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(strings.loadLanguageLibrary(folder));
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(platform::ansiCodePage(), QByteArray("WINDOWS-1252"));
 }

@@ -162,6 +162,38 @@ TEST_F(DeviceMonitor, TerminationSignalsEndItAsCloseDoesWithItsRowsSaved)
     }
 }
 
+// The monitor beside the console's Chinese language library reads the
+// console's 8-bit names in the same code page.
+TEST_F(DeviceMonitor, ReadsTheConsolesNamesInTheCodePageOfTheLanguageLibrary)
+{
+    m_folder.write("0804.Dll", "60855\tNone\n");
+    RawServer console(m_runtime.path(QStringLiteral("Velmora")));
+    auto monitor = start();
+    ASSERT_TRUE(console.accept()) << monitor->output();
+    monitor->waitUntil([&] { return QFile::exists(QString::fromStdString(cfg())); }, "make its configuration");
+    pipetest::DeviceFields ats;
+    ats.group = "\xBB\xFA\xB7\xBF"; // 机房 in GBK
+    ats.name = "\xB1\xC3\xD5\xBE-1"; // 泵站-1
+    ats.ip = "10.0.0.7";
+    ats.type = 0x21080117;
+    ats.readCommunity = "public";
+    ats.snmpVersion = 2;
+    ats.v3Option = 0;
+    using pipetest::message;
+    ASSERT_TRUE(console.send(message("ADD_ONE_DEVICE", pipetest::deviceRecord(ats))));
+    ASSERT_TRUE(console.send(message("CLOSE_QUORLANE")));
+    monitor->waitUntil([&] { return !monitor->running(); }, "end on CLOSE_QUORLANE", 20s);
+    QByteArray expected = cfgtest::DefaultFile();
+    cfgtest::Bytes one;
+    one.i32(1);
+    expected.replace(cfgtest::GroupCountsOffset(0) + 4 * 4, 4, one.bytes());
+    cfgtest::Bytes row;
+    cfgtest::AppendDeviceRow(row, {QStringLiteral("机房"), QStringLiteral("泵站-1"), "10.0.0.7", 0x21080117, "public", 2});
+    expected.insert(expected.size() - 128, row.bytes());
+    cfgtest::SetShownWindowSize(expected);
+    EXPECT_EQ(QByteArray::fromStdString(fileBytes(cfg())), expected);
+}
+
 TEST_F(DeviceMonitor, EndsAndSavesWhenTheConsoleGoes)
 {
     RawServer console(m_runtime.path(QStringLiteral("Velmora")));

@@ -14,6 +14,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMutexLocker>
 #include <QPlainTextEdit>
@@ -177,7 +178,23 @@ void DialogDriver::setText(int id, const QString &text)
     QTest::mouseClick(editor, Qt::LeftButton, {}, editor->rect().center());
     QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(editor, Qt::Key_Delete);
-    QTest::keyClicks(editor, text);
+    // What no key of a Western keyboard gives (beyond Latin-1) comes as an
+    // input method commits it.
+    const auto keyed = [&text](qsizetype i) { return text.at(i).unicode() < 0x100; };
+    for (qsizetype i = 0; i < text.size();) {
+        qsizetype end = i;
+        while (end < text.size() && keyed(end) == keyed(i))
+            ++end;
+        const QString run = text.mid(i, end - i);
+        if (keyed(i)) {
+            QTest::keyClicks(editor, run);
+        } else {
+            QInputMethodEvent commit;
+            commit.setCommitString(run);
+            QCoreApplication::sendEvent(editor, &commit);
+        }
+        i = end;
+    }
 }
 
 void DialogDriver::setChecked(int id, bool checked)

@@ -88,6 +88,7 @@ public:
     void click(int id);
     // Clicks into the edit (or editable combo box), selects all and types
     // `text` over it; the edit's limits and filters apply as to a person.
+    // Characters beyond Latin-1 come as an input method commits them.
     void setText(int id, const QString &text);
     // Clicks the check box or radio button unless it already shows `checked`.
     void setChecked(int id, bool checked);
