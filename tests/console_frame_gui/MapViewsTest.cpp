@@ -696,7 +696,8 @@ TEST_F(MapViews, AddDeviceSkipsAnAddressTheGroupHasAndNamesItEverywhere)
 // the statuses shown follow the cleared log, the device monitor's too.
 TEST_F(MapViews, ClearingTheTrapHistoryShowsEachDeviceAsTheClearedLogHasIt)
 {
-    openMapFile({node(NodeKind::Group, 8100, 0, 1, "Hall"), node(NodeKind::Device, 8101, 8100, 2, "UPS-A", "127.0.0.2")});
+    openMapFile({node(NodeKind::Group, 8100, 0, 1, "Hall"),
+                 node(NodeKind::Device, 8101, 8100, 2, "UPS-A", "127.0.0.2")});
     TrapSet lost;
     const QString now = GetDateTimeText();
     lost.m_strDate = now.section(u' ', 0, 0);
@@ -733,6 +734,7 @@ TEST_F(MapViews, ClearingTheTrapHistoryShowsEachDeviceAsTheClearedLogHasIt)
     EXPECT_EQ(list().GetItemText(listRow("UPS-A"), 3), "Normal");
     EXPECT_EQ(treeImage(idOf("UPS-A")), 13);
     EXPECT_EQ(treeImage(idOf("Hall")), 6);
-    EXPECT_EQ(monitorMessages(), std::vector<std::string>{pipetest::message("UPDATE_STATUS", pipetest::statusRecord("127.0.0.2", 0))});
+    EXPECT_EQ(monitorMessages(),
+              std::vector<std::string>{pipetest::message("UPDATE_STATUS", pipetest::statusRecord("127.0.0.2", 0))});
     screenshot("mapviews-after-clear-history");
 }

@@ -134,7 +134,8 @@ protected:
     std::unique_ptr<harness::Process> startConsole()
     {
         m_startUps = startUpRecords();
-        return std::make_unique<harness::Process>(harness::Process::Options{"Pelwick", {m_folder.file("Pelwick")}, {}, 0});
+        return std::make_unique<harness::Process>(
+            harness::Process::Options{"Pelwick", {m_folder.file("Pelwick")}, {}, 0});
     }
 
     bool mapOpened() const { return startUpRecords() >= m_startUps + 2; }

@@ -11,8 +11,6 @@
 
 namespace {
 
-const QString kLost = QStringLiteral("Communication to the device has been lost.");
-
 // A map file of `nodes` at `path`.
 void writeMap(const QString &path, const QList<Node> &nodes)
 {
@@ -113,7 +111,8 @@ TEST_F(PollerBesideMapChanges, AnOpenDuringALongCycleIsWatchedAtOnceAndTheClosed
     // The open map's devices are read within the first silent device's
     // read and their own: the silent one is lost, the other's new firmware
     // is taken.
-    EXPECT_TRUE(waitFor([&] { return loggedAddresses().contains("127.0.0.3"); }, 20000)) << loggedAddresses().join(' ').toStdString();
+    EXPECT_TRUE(waitFor([&] { return loggedAddresses().contains("127.0.0.3"); }, 20000))
+        << loggedAddresses().join(' ').toStdString();
     EXPECT_TRUE(waitFor([&] { return firmwareOf("127.0.0.2") == "v3.01"; }, 5000));
     m_stop.raise();
     m_thread.join();
@@ -124,7 +123,8 @@ TEST_F(PollerBesideMapChanges, AnOpenDuringALongCycleIsWatchedAtOnceAndTheClosed
 // written, however long its device took.
 TEST_F(PollerBesideMapChanges, ANewMapEndsTheCycleWithoutAnEventOfTheDeviceBeingRead)
 {
-    m_document.m_nodeList = {mapnodes::polledDevice("127.0.1.1", "B-0001"), mapnodes::polledDevice("127.0.1.2", "B-0002")};
+    m_document.m_nodeList = {mapnodes::polledDevice("127.0.1.1", "B-0001"),
+                             mapnodes::polledDevice("127.0.1.2", "B-0002")};
     startPolling();
     ASSERT_TRUE(watching(2));
     m_document.DeleteContents();
