@@ -138,7 +138,7 @@ LRESULT CMainFrameWnd::NewMap(WPARAM openWhenThere, LPARAM)
     // devices are shown, and kept by the next save, rather than lost.
     if (openWhenThere) {
         if (OrbaMap::NodeCountOfFile(path) >= 0) {
-            if (document->OnOpenDocument(path))
+            if (document->OpenStartMap(path))
                 return 0;
         } else if (QFileInfo::exists(path)) {
             // No box at start; but its devices are not shown, and the next

@@ -80,6 +80,16 @@ BOOL OrbaDocument::OnNewDocument()
 
 BOOL OrbaDocument::OnOpenDocument(const QString &path)
 {
+    return openMap(path, true);
+}
+
+BOOL OrbaDocument::OpenStartMap(const QString &path)
+{
+    return openMap(path, false);
+}
+
+BOOL OrbaDocument::openMap(const QString &path, bool emptyMonitor)
+{
     QString error;
     const MapRead read = readMap(path, &error);
     if (read != MapRead::Read)
@@ -95,7 +105,7 @@ BOOL OrbaDocument::OnOpenDocument(const QString &path)
     postToMainWindow(WM_DEVICE_INFO_CHANGED);
     postMapTitle(GetTitle());
     // The monitor drops the old map's devices before it asks for the new ones.
-    if (CThreadNamedPipe *pipe = MonitorPipe())
+    if (CThreadNamedPipe *pipe = emptyMonitor ? MonitorPipe() : nullptr)
         pipe->WriteCommand(PIPE_DELETE_ALL_DEVICE);
     return read == MapRead::Read;
 }

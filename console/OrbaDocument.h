@@ -28,6 +28,10 @@ public:
     // main window learns the list style and the map's name, except after a
     // file that could not be read, which changes nothing.
     BOOL OnOpenDocument(const QString &path) override;
+    // The same for the map the program starts with, except that the device
+    // monitor keeps its lists: they were kept with this map, and the monitor
+    // may have connected before it opened or not.
+    BOOL OpenStartMap(const QString &path);
     // Saves to `path`; a file there that this map was not read from or
     // written to is replaced only when the user says so.
     BOOL OnSaveDocument(const QString &path) override;
@@ -40,6 +44,7 @@ public:
     BOOL CanCloseFrame(framework::CFrameWnd *frame) override;
 
 private:
+    BOOL openMap(const QString &path, bool emptyMonitor);
     BOOL saveMap(const QString &path, bool askWhenThere);
     // Whether a save to `path` may replace the file `target` names, asking
     // when one is there that is not this map's own (or any, `askWhenThere`),

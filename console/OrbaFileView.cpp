@@ -347,7 +347,7 @@ void OrbaFileView::sortItems()
 LRESULT OrbaFileView::OnAutoLoadMap(WPARAM, LPARAM)
 {
     if (OrbaDocument *map = document())
-        map->OnOpenDocument(g_strMapFilePath);
+        map->OpenStartMap(g_strMapFilePath);
     CollectLocalAddresses(g_strLocalAddress);
     return 0;
 }

@@ -38,6 +38,7 @@ void OrbaMap::DeleteContents()
     {
         platform::CAutoCriticalSection lock(&g_csDocument);
         m_nodeList.clear();
+        m_mapGeneration.fetch_add(1, std::memory_order_release);
     }
     m_nCurrentGroup = m_nRootId;
     m_nPreviousGroup = 0;

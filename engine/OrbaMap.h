@@ -20,6 +20,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -132,6 +133,11 @@ public:
     BOOL HasSiblingWithAddress(const Node &node, uint32_t parentId);
     BOOL HasSiblingWithName(const QByteArray &ansiName, uint32_t parentId);
 
+    // Grows, under the document lock, each time the map is emptied for a new
+    // map or an open: a poller cycle over the map before ends at its next
+    // device, and what it found there is not written.
+    uint64_t MapGeneration() const { return m_mapGeneration.load(std::memory_order_acquire); }
+
     // Raised when the document goes: its worker threads end at their next step.
     const platform::StopSignal &WorkerStop() const { return m_workerStop; }
     // Raises the stop and waits for the workers this document started, the
@@ -191,6 +197,7 @@ private:
     qsizetype indexOf(uint32_t id) const;
     uint32_t parentOf(uint32_t parentId) const { return parentId == m_nRootId ? 0 : parentId; }
 
+    std::atomic<uint64_t> m_mapGeneration{0};
     platform::StopSignal m_workerStop;
     std::vector<std::unique_ptr<platform::CWinThread>> m_workers;
     BOOL m_bModified = FALSE;

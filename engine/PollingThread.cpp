@@ -107,6 +107,12 @@ void Poller::RunCycle()
     for (const IpStatus &device : watched) {
         if (stopping())
             return;
+        // A map of thousands of silent devices would otherwise keep the
+        // one opened after it unwatched for hours.
+        if (mapReplaced()) {
+            cycle.reads.flush();
+            return;
+        }
         watchDevice(device, cycle);
     }
     // The last device's acknowledgement does not wait out the pause.
@@ -126,6 +132,7 @@ void Poller::queryNodes()
     platform::CAutoCriticalSection lock(&g_csDocument);
     QList<Node> &nodes = m_document->m_nodeList;
     QList<IpStatus> &watched = m_document->m_ipStatusList;
+    m_mapGeneration = m_document->MapGeneration();
     watched.clear();
     // Room for every device at once: grown record by record, the list
     // would pass through copies of itself.
@@ -210,6 +217,9 @@ void Poller::watchDevice(const IpStatus &device, CycleState &cycle)
         if (answer.m_product->m_strFirmware != device.m_product->m_strFirmware)
             updateFirmware(device, answer.m_product->m_strFirmware);
     }
+    // Its map is gone: the check, seconds long, would come to nothing.
+    if (mapReplaced())
+        return;
     if (tableCycle && GetLinkStateFromTrapLog(device.m_strIP, cycle.log) != kStateLost) {
         // The check may take seconds: the device is not kept waiting for
         // the acknowledgement of its status file meanwhile.
@@ -226,6 +236,9 @@ void Poller::updateFirmware(const IpStatus &device, const QString &firmware)
 {
     {
         platform::CAutoCriticalSection lock(&g_csDocument);
+        // Nodes of this address in another map are not the device read.
+        if (mapReplaced())
+            return;
         QList<Node> &nodes = m_document->m_nodeList;
         for (Node &node : nodes) {
             if (node.m_cKind != NodeKind::Device || node.m_strIP != device.m_strIP || node.m_cStatus == kStatusIgnore
@@ -316,9 +329,21 @@ void Poller::writeEvent(const IpStatus &device, uint8_t severity, uint8_t eventK
     record.m_cTrapType = 6;
     record.m_cEventKind = eventKind;
     record.m_nEventCode = eventCode;
-    AppendTrapLog(&record);
+    {
+        // Under the document lock, so that no map opened meanwhile, with its
+        // new period, gets an event of a device it may not hold.
+        platform::CAutoCriticalSection lock(&g_csDocument);
+        if (mapReplaced())
+            return;
+        AppendTrapLog(&record);
+    }
     // The frame takes the status from the record just written.
     post(device.m_strIP, 0);
+}
+
+bool Poller::mapReplaced() const
+{
+    return m_document->MapGeneration() != m_mapGeneration;
 }
 
 void Poller::post(const QString &address, int eventKind)

@@ -37,6 +37,8 @@ public:
     // The thread's start: a new trap-log period and the system-log line.
     void Start();
     // One cycle with its closing pause; the cycle number then grows by 1.
+    // Another map opened, or a new one made, ends the cycle at its next
+    // device, without the pause or the count: the next watches that map.
     void RunCycle();
     int cycle() const { return m_cycle; }
 
@@ -55,11 +57,15 @@ private:
     // False when stopped.
     bool pause(uint32_t milliseconds);
     bool stopping() const { return m_stop && m_stop->raised(); }
+    // Whether another map replaced the one this cycle watches.
+    bool mapReplaced() const;
 
     OrbaMap *m_document;
     TrapTableLibrary m_library;
     const platform::StopSignal *m_stop;
     int m_cycle = 1;
+    // The map's generation when this cycle's list was made.
+    uint64_t m_mapGeneration = 0;
 };
 
 // Thread procedure; `param` is the OrbaMap. Returns once the

@@ -1,0 +1,127 @@
+// Clear History while the poller has a device lost: the statuses shown are
+// those of the cleared log, so a device that answers again is Normal, and
+// one that stays silent is written lost again and shown so.
+#include "console/TrapDlg.h"
+#include "engine/AppGlobals.h"
+#include "engine/OrbaMap.h"
+#include "engine/PelwickIds.h"
+#include "engine/PollingThread.h"
+#include "engine/TrapLog.h"
+#include "platform/core/Clock.h"
+#include "platform/core/ProgramFolder.h"
+#include "tests/harness/NetNamespace.h"
+#include "tests/harness/TempDir.h"
+#include "tests/harness/TftpServer.h"
+#include "tests/support/DialogDriver.h"
+#include "tests/support/MapNodes.h"
+#include "tests/support/StatusFile.h"
+#include "tests/support/TrapRoadFrame.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+
+using namespace trap_list;
+
+namespace {
+
+constexpr uint8_t kNormal = 0;
+constexpr uint8_t kDisconnect = 2;
+
+// Real dates; the poller's pauses cost nothing.
+class UnpausedClock final : public platform::Clock
+{
+public:
+    QDateTime localNow() override { return QDateTime::currentDateTime(); }
+    uint64_t tickCount() override { return uint64_t(QDateTime::currentMSecsSinceEpoch()); }
+    void sleep(uint32_t) override {}
+};
+
+class ClearedLink : public harness::NetNamespaceTest
+{
+protected:
+    void SetUp() override
+    {
+        harness::NetNamespaceTest::SetUp();
+        if (IsSkipped())
+            return;
+        platform::overrideProgramFolder(QString::fromStdString(m_folder.path()));
+        platform::setClock(&m_clock);
+        g_nIpMode = 1;
+        g_strLocalAddress = QString::fromLatin1(harness::kHostIpv4);
+        g_strPeriodDate.clear();
+        Node device = mapnodes::polledDevice("127.0.0.2", "UPS-4");
+        device.m_nId = 11;
+        device.m_nParentId = 10;
+        device.m_cLevel = 2;
+        m_doc.m_nodeList = {mapnodes::treeNode(NodeKind::Group, 10, 0, 1, "Room"), device};
+        m_frame = std::make_unique<TrapRoadFrame>(m_doc);
+        g_hMainFrame = m_frame->GetSafeHwnd();
+    }
+    void TearDown() override
+    {
+        g_hMainFrame = 0;
+        platform::setClock(nullptr);
+        platform::overrideProgramFolder(QString());
+    }
+
+    // One poller cycle, then the frame takes what it posted.
+    void pollOnce(Poller &poller)
+    {
+        poller.RunCycle();
+        QCoreApplication::processEvents();
+    }
+
+    static QStringList linkLines()
+    {
+        QStringList lines;
+        ReadTrapLog(TrapLogScope::WholeLog, [&](const TrapLogLine &line) {
+            if (line.fields.value(3) == QLatin1String("127.0.0.2"))
+                lines << line.fields.value(4);
+        });
+        return lines;
+    }
+
+    harness::TempDir m_folder;
+    UnpausedClock m_clock;
+    OrbaMap m_doc;
+    std::unique_ptr<TrapRoadFrame> m_frame;
+};
+
+} // namespace
+
+TEST_F(ClearedLink, ADeviceLostBeforeTheClearIsNormalWhenItAnswersAndLostAgainWhenItStops)
+{
+    const QString lost = QStringLiteral("Communication to the device has been lost.");
+    Poller poller(&m_doc);
+    poller.Start();
+    pollOnce(poller);
+    ASSERT_EQ(linkLines(), QStringList{lost});
+    ASSERT_EQ(m_doc.GetNodeStatus(11), kDisconnect);
+    ASSERT_EQ(m_doc.GetNodeStatus(10), kDisconnect);
+
+    dialogdriver::ScriptedMessageBoxes boxes;
+    boxes.answerNext(IDYES);
+    TrapDlg history(nullptr, nullptr, 0);
+    dialogdriver::runModal(history, [&](dialogdriver::DialogDriver &d) {
+        const QDeadlineTimer deadline(20000);
+        while (history.IsLoading() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        d.click(IDC_CLEAR_HISTORY);
+        d.click(IDC_CLOSE);
+    });
+    EXPECT_EQ(m_doc.GetNodeStatus(11), kNormal) << "no line of the log says lost any more";
+    EXPECT_EQ(m_doc.GetNodeStatus(10), kNormal);
+
+    // It answers: nothing to write, and Normal is what the log says.
+    auto device = std::make_unique<harness::TftpServer>("127.0.0.2");
+    device->putFile("sysinfo", statusfile::sysinfo("127.0.0.2"));
+    pollOnce(poller);
+    EXPECT_TRUE(linkLines().isEmpty()) << linkLines().join('|').toStdString();
+    EXPECT_EQ(m_doc.GetNodeStatus(11), kNormal);
+
+    device.reset();
+    pollOnce(poller);
+    EXPECT_EQ(linkLines(), QStringList{lost});
+    EXPECT_EQ(m_doc.GetNodeStatus(11), kDisconnect);
+    EXPECT_EQ(m_doc.GetNodeStatus(10), kDisconnect);
+}
