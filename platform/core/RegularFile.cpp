@@ -1,5 +1,7 @@
 #include "platform/core/RegularFile.h"
 
+#include "platform/core/OwnFile.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
@@ -9,7 +11,6 @@
 #include <climits>
 #include <optional>
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -135,16 +136,6 @@ WalkedPath walk(const QByteArray &absolute)
     return result;
 }
 
-QString userName(uid_t uid)
-{
-    struct passwd entry {};
-    struct passwd *found = nullptr;
-    char buffer[4096];
-    if (::getpwuid_r(uid, &entry, buffer, sizeof buffer, &found) == 0 && found)
-        return QString::fromLocal8Bit(found->pw_name);
-    return QString::number(uid);
-}
-
 } // namespace
 
 RegularFileRead ReadRegularFile(const QString &path, qint64 limit)
@@ -195,7 +186,7 @@ SaveTarget ResolveSaveTarget(const QString &path)
     if (!whole.foreignLink.isEmpty()) {
         target.outcome = SaveTarget::Outcome::ForeignLink;
         target.link = QFile::decodeName(whole.foreignLink);
-        target.linkOwner = userName(whole.linkOwner);
+        target.linkOwner = UserName(whole.linkOwner);
         return target;
     }
     // A link to anything but a regular file is replaced itself.

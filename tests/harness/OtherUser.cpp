@@ -20,4 +20,9 @@ void makeFileAsOtherUser(const std::string &path)
     runChecked(asOtherUser({"/usr/bin/touch", path}));
 }
 
+void linkAsOtherUser(const std::string &target, const std::string &link)
+{
+    runChecked(asOtherUser({"/bin/ln", "-s", target, link}));
+}
+
 } // namespace harness

@@ -19,5 +19,7 @@ std::vector<std::string> asOtherUser(const std::vector<std::string> &argv);
 // Throws PeerError when that fails.
 void makeFolderAsOtherUser(const std::string &path);
 void makeFileAsOtherUser(const std::string &path);
+// Makes `link` as the other user: a symbolic link to `target`.
+void linkAsOtherUser(const std::string &target, const std::string &link);
 
 } // namespace harness
