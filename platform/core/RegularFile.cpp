@@ -84,15 +84,11 @@ struct WalkedPath
     uid_t linkOwner = 0;
 };
 
-// The kernel's protected_symlinks rule: in a sticky folder every user may
-// write, only a link of the follower or of the folder's owner is followed.
-bool mayFollow(const struct stat &link, const QByteArray &folder)
+// Only a link of our own or of root's (the system's) is followed: another
+// user's link may lead to a file of anyone's, wherever it lies.
+bool mayFollow(const struct stat &link)
 {
-    struct stat info {};
-    if (::stat(folder.isEmpty() ? "/" : folder.constData(), &info) != 0)
-        return true; // then the link cannot be read either
-    const bool sharedSticky = (info.st_mode & S_IWOTH) && (info.st_mode & S_ISVTX);
-    return !sharedSticky || link.st_uid == ::geteuid() || link.st_uid == info.st_uid;
+    return link.st_uid == ::geteuid() || link.st_uid == 0;
 }
 
 // `absolute` with its links followed as realpath(3) follows them, but only
@@ -115,7 +111,7 @@ WalkedPath walk(const QByteArray &absolute)
         QByteArray target(PATH_MAX, Qt::Uninitialized);
         ssize_t length = -1;
         if (::lstat(next.constData(), &info) == 0 && S_ISLNK(info.st_mode) && links < kMostLinksFollowed) {
-            if (!mayFollow(info, result.path)) {
+            if (!mayFollow(info)) {
                 result.foreignLink = next;
                 result.linkOwner = info.st_uid;
                 return result;
