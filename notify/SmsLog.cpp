@@ -51,8 +51,8 @@ void SmsLog::Delete()
 std::optional<SmsLog> SmsLog::Open()
 {
     // Beside the program, where others may write too: a link or a file of
-    // theirs in the log's place must not take our lines, nor the PIN's
-    // neighbours. The user learns of it from the system log.
+    // theirs in the log's place takes none of our lines, and the system log
+    // says why.
     platform::OwnFileOpen opened = platform::OpenOwnFile(Path(), O_WRONLY | O_APPEND | O_CREAT);
     if (opened.refusal)
         LogRefusedFile(*opened.refusal);

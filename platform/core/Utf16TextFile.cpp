@@ -1,6 +1,5 @@
 #include "platform/core/Utf16TextFile.h"
 
-#include <QFile>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
