@@ -2,7 +2,9 @@
 
 #include "engine/LangString.h"
 #include "engine/PelwickIds.h"
+#include "engine/RefusedFile.h"
 #include "engine/SystemLogView.h"
+#include "platform/core/MessageBoxService.h"
 #include "platform/framework/Edit.h"
 #include "platform/framework/ListCtrl.h"
 
@@ -48,7 +50,10 @@ BOOL CSysLog::OnInitDialog()
 void CSysLog::LoadLog(const QString &keyword)
 {
     std::vector<SystemLogRow> rows;
-    if (!ReadSystemLog(m_pLock, keyword, rows))
+    const SystemLogRead read = ReadSystemLog(m_pLock, keyword, rows);
+    if (read.refusal)
+        MessageBox(RefusedFileText(*read.refusal), QString(), MB_OK | MB_ICONEXCLAMATION);
+    if (!read.read)
         return;
     QVector<QVector<QString>> texts;
     texts.reserve(qsizetype(rows.size()));
@@ -72,6 +77,8 @@ void CSysLog::OnSearch()
 
 void CSysLog::OnSearchAll()
 {
+    // A box waits for the user: it comes once the lock is left.
+    const platform::DeferredBoxes later;
     platform::CAutoCriticalSection held(m_pLock);
     const QString keyword = m_keyword->GetWindowText();
     m_list->DeleteAllItems();

@@ -2,6 +2,7 @@
 
 #include "devlogs/LogPageKind.h"
 #include "engine/AppGlobals.h"
+#include "engine/RefusedFile.h"
 #include "platform/core/CriticalSection.h"
 
 #include <mutex>
@@ -27,8 +28,16 @@ void setLogDownloadLimits(const platform::inet::HttpGetLimits &limits)
 
 platform::inet::HttpGetResult DownloadLogFile(const QString &url, const QString &file)
 {
-    platform::CAutoCriticalSection lock;
-    if (const std::optional<LogPageKind> kind = pageKindOf(url))
-        lock.Lock(&g_csDownload[indexOf(*kind)]);
-    return platform::inet::HttpGetToFile(url, file, logDownloadLimits());
+    platform::inet::HttpGetResult result;
+    {
+        platform::CAutoCriticalSection lock;
+        if (const std::optional<LogPageKind> kind = pageKindOf(url))
+            lock.Lock(&g_csDownload[indexOf(*kind)]);
+        result = platform::inet::HttpGetToFile(url, file, logDownloadLimits());
+    }
+    // The download file lies beside the program: the user learns there why
+    // no log comes while another user's file holds its name.
+    if (result.refusal)
+        LogRefusedFile(*result.refusal);
+    return result;
 }

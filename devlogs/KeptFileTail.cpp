@@ -72,16 +72,19 @@ bool lineBefore(int fd, BackwardReader &reader, int64_t end, Line &line)
 KeptFileTail readKeptFileTail(const QString &path, const KeptLineTest &usableRow, const KeptLineTest &boundary)
 {
     KeptFileTail tail;
-    const int fd = ::open(path.toLocal8Bit().constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0) {
-        tail.error = errno == ENOENT ? 0 : errno;
-        tail.exists = errno != ENOENT;
+    // The file is appended to next: what would not be written is not read.
+    platform::OwnFileOpen opened = platform::OpenOwnFile(path, O_RDONLY);
+    if (!opened.fd.valid()) {
+        tail.refusal = std::move(opened.refusal);
+        tail.error = tail.refusal ? EPERM : opened.error == ENOENT ? 0 : opened.error;
+        tail.exists = tail.refusal || opened.error != ENOENT;
         return tail;
     }
+    const int fd = opened.fd.release();
     tail.exists = true;
     struct stat info{};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        tail.error = EISDIR;
+    if (::fstat(fd, &info) != 0) {
+        tail.error = errno;
         ::close(fd);
         return tail;
     }

@@ -1,15 +1,21 @@
 #pragma once
 // The end of a kept log file, read backwards from its last byte so that a
 // merge never reads the whole file.
+#include "platform/core/OwnFile.h"
+
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 struct KeptFileTail
 {
     bool exists = false;
     int error = 0;              // errno when the file exists but cannot be read
+    // The file is there but not the user's own plain file (a link another
+    // user put in its place, say); `error` is EPERM.
+    std::optional<platform::FileRefusal> refusal;
     int64_t size = 0;
     QByteArray lastLine;        // the last line that is not empty
     bool onlyLine = false;      // no line comes before it

@@ -8,9 +8,11 @@
 #include "engine/AppGlobals.h"
 #include "engine/LangString.h"
 #include "engine/PelwickIds.h"
+#include "engine/RefusedFile.h"
 #include "platform/core/AnsiCodePage.h"
 #include "platform/core/AtomicFile.h"
 #include "platform/core/CriticalSection.h"
+#include "platform/core/OwnFile.h"
 
 #include <QFile>
 #include <QDateTime>
@@ -62,9 +64,15 @@ public:
 
     bool openAppend(const QString &kept)
     {
-        m_fd = ::open(kept.toLocal8Bit().constData(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW);
+        platform::OwnFileOpen opened = platform::OpenOwnFile(kept, O_WRONLY | O_APPEND);
+        m_refusal = std::move(opened.refusal);
+        m_fd = opened.fd.release();
+        if (m_fd < 0) {
+            m_error = m_refusal ? EPERM : opened.error;
+            return false;
+        }
         struct stat info{};
-        if (m_fd < 0 || ::fstat(m_fd, &info) != 0)
+        if (::fstat(m_fd, &info) != 0)
             return fail();
         m_originalSize = info.st_size;
         return true;
@@ -94,6 +102,7 @@ public:
     }
 
     int error() const { return m_error; }
+    const std::optional<platform::FileRefusal> &refusal() const { return m_refusal; }
 
 private:
     static constexpr qsizetype kFlushAt = 1 << 16;
@@ -150,6 +159,7 @@ private:
     int m_fd = -1;
     int64_t m_originalSize = 0;
     int m_error = 0;
+    std::optional<platform::FileRefusal> m_refusal;
 };
 
 bool holdsFahrenheit(const QByteArray &line)
@@ -241,6 +251,8 @@ LogMergeResult MergeLogCsv(LogVariant variant, const QString &downloaded, const 
     };
     const auto isHeader = [&](const QByteArray &line) { return headers.contains(line); };
     const KeptFileTail tail = readKeptFileTail(kept, usableRow, isHeader);
+    if (tail.refusal)
+        return failure(LogMergeOutcome::KeptUnusable, RefusedFileText(*tail.refusal), tail.error);
     if (tail.error)
         return failure(LogMergeOutcome::KeptUnusable, errorText(tail.error), tail.error);
     // Rows of an unset device clock or with impossible times may end the
@@ -289,7 +301,8 @@ LogMergeResult MergeLogCsv(LogVariant variant, const QString &downloaded, const 
     KeptWriter writer;
     const bool opened = startOver ? writer.openNew(kept) : writer.openAppend(kept);
     if (!opened)
-        return failure(LogMergeOutcome::KeptUnusable, errorText(writer.error()), writer.error());
+        return failure(LogMergeOutcome::KeptUnusable,
+                       writer.refusal() ? RefusedFileText(*writer.refusal()) : errorText(writer.error()), writer.error());
     LogMergeResult result;
     result.startedOver = startOver;
     bool written = true;

@@ -22,18 +22,24 @@ std::optional<SystemLogRow> ParseSystemLogLine(const QString &line)
     return row;
 }
 
-bool ReadSystemLog(platform::CriticalSection *lock, const QString &keyword, std::vector<SystemLogRow> &rows)
+SystemLogRead ReadSystemLog(platform::CriticalSection *lock, const QString &keyword, std::vector<SystemLogRow> &rows)
 {
     const QString path = SystemLogPath();
     platform::CAutoCriticalSection held(lock);
+    SystemLogRead result;
     {
         platform::Utf16TextFile create;
-        if (!create.open(path, platform::Utf16TextFile::Mode::Append))
-            return false;
+        if (!create.open(path, platform::Utf16TextFile::Mode::Append)) {
+            result.refusal = create.refusal();
+            return result;
+        }
     }
     platform::Utf16TextFile file;
-    if (!file.open(path, platform::Utf16TextFile::Mode::Read))
-        return false;
+    if (!file.open(path, platform::Utf16TextFile::Mode::Read)) {
+        result.refusal = file.refusal();
+        return result;
+    }
+    result.read = true;
     while (std::optional<QString> line = file.readLine()) {
         if (line->endsWith(u'\n'))
             line->chop(1);
@@ -42,7 +48,7 @@ bool ReadSystemLog(platform::CriticalSection *lock, const QString &keyword, std:
         if (std::optional<SystemLogRow> row = ParseSystemLogLine(*line))
             rows.push_back(std::move(*row));
     }
-    return true;
+    return result;
 }
 
 void ClearSystemLog(platform::CriticalSection *lock)

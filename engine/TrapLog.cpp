@@ -3,6 +3,7 @@
 #include "engine/AppGlobals.h"
 #include "engine/LangString.h"
 #include "engine/PelwickIds.h"
+#include "engine/RefusedFile.h"
 #include "platform/core/Clock.h"
 #include "platform/core/CriticalSection.h"
 #include "platform/core/ProgramFolder.h"
@@ -165,11 +166,18 @@ void AppendTrapLog(std::span<const TrapSet> records)
     for (const TrapSet &record : records)
         appendLine(lines, record);
     const QString path = TrapLogPath();
-    platform::CAutoCriticalSection lock(&g_csTrapLog);
-    ++g_nChanges;
-    platform::Utf16TextFile file;
-    if (file.open(path, platform::Utf16TextFile::Mode::Append))
-        file.write(lines);
+    std::optional<platform::FileRefusal> refusal;
+    {
+        platform::CAutoCriticalSection lock(&g_csTrapLog);
+        ++g_nChanges;
+        platform::Utf16TextFile file;
+        if (file.open(path, platform::Utf16TextFile::Mode::Append))
+            file.write(lines);
+        refusal = file.refusal();
+    }
+    // Told with the trap-log lock left: the system log has a lock of its own.
+    if (refusal)
+        LogRefusedFile(*refusal);
 }
 
 QString GetDateTimeText()

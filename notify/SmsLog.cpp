@@ -1,12 +1,13 @@
 #include "notify/SmsLog.h"
 
+#include "engine/RefusedFile.h"
 #include "platform/core/AnsiCodePage.h"
+#include "platform/core/OwnFile.h"
 #include "platform/core/ProgramFolder.h"
 
 #include <QFile>
 #include <cerrno>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -49,15 +50,15 @@ void SmsLog::Delete()
 
 std::optional<SmsLog> SmsLog::Open()
 {
-    // O_NOFOLLOW: a link planted in the program's folder must not make us
-    // append to another file.
-    const int fd = ::open(QFile::encodeName(Path()).constData(),
-                          O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, S_IRUSR | S_IWUSR);
-    if (fd < 0)
+    // Beside the program, where others may write too: a link or a file of
+    // theirs in the log's place takes none of our lines, and the system log
+    // says why.
+    platform::OwnFileOpen opened = platform::OpenOwnFile(Path(), O_WRONLY | O_APPEND | O_CREAT);
+    if (opened.refusal)
+        LogRefusedFile(*opened.refusal);
+    if (!opened.fd.valid())
         return std::nullopt;
-    // A log left by an older version may be readable by others.
-    fchmod(fd, S_IRUSR | S_IWUSR);
-    return SmsLog(fd);
+    return SmsLog(opened.fd.release());
 }
 
 SmsLog::SmsLog(SmsLog &&other) noexcept : m_fd(other.m_fd)

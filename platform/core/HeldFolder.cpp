@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform {
 namespace {
@@ -45,6 +46,13 @@ UniqueFd walk(const QList<QByteArray> &parts, const std::function<bool(qsizetype
     return {};
 }
 
+// Its owner may rename anything in a folder, the sticky bit or not.
+bool othersMayRenameIn(const struct stat &folder)
+{
+    const bool everyoneWrites = (folder.st_mode & S_IWOTH) && !(folder.st_mode & S_ISVTX);
+    return everyoneWrites || (folder.st_uid != ::geteuid() && folder.st_uid != 0);
+}
+
 } // namespace
 
 HeldFolder HeldFolder::open(const QByteArray &path)
@@ -54,7 +62,7 @@ HeldFolder HeldFolder::open(const QByteArray &path)
     const QList<QByteArray> parts = partsOf(path);
     held.m_fd = walk(parts, [&held, &parts](qsizetype i, const struct stat &info) {
         held.m_way.push_back({info.st_dev, info.st_ino});
-        if (held.m_openToOthers.isEmpty() && (info.st_mode & S_IWOTH) && !(info.st_mode & S_ISVTX))
+        if (held.m_openToOthers.isEmpty() && othersMayRenameIn(info))
             held.m_openToOthers = pathOf(parts, i);
         return true;
     });

@@ -28,8 +28,9 @@ public:
     int fd() const { return m_fd.get(); }
     int error() const { return m_error; } // errno when not held
     // The first folder on the way, from the root down, the held one
-    // included, where every user may rename and replace what is in it (it
-    // lacks the sticky bit); empty when there is none.
+    // included, where other users may rename and replace what is in it:
+    // every user may write it and it lacks the sticky bit, or another user
+    // than root owns it; empty when there is none.
     const QByteArray &openToOthers() const { return m_openToOthers; }
     // The first folder on the way whose path no longer names the folder it
     // named at the open (moved, replaced by another or by a link, gone);

@@ -1,5 +1,7 @@
 #include "platform/core/RegularFile.h"
 
+#include "platform/core/OwnFile.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
@@ -9,7 +11,6 @@
 #include <climits>
 #include <optional>
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -83,15 +84,11 @@ struct WalkedPath
     uid_t linkOwner = 0;
 };
 
-// The kernel's protected_symlinks rule: in a sticky folder every user may
-// write, only a link of the follower or of the folder's owner is followed.
-bool mayFollow(const struct stat &link, const QByteArray &folder)
+// Only a link of our own or of root's (the system's) is followed: another
+// user's link may lead to a file of anyone's, wherever it lies.
+bool mayFollow(const struct stat &link)
 {
-    struct stat info {};
-    if (::stat(folder.isEmpty() ? "/" : folder.constData(), &info) != 0)
-        return true; // then the link cannot be read either
-    const bool sharedSticky = (info.st_mode & S_IWOTH) && (info.st_mode & S_ISVTX);
-    return !sharedSticky || link.st_uid == ::geteuid() || link.st_uid == info.st_uid;
+    return link.st_uid == ::geteuid() || link.st_uid == 0;
 }
 
 // `absolute` with its links followed as realpath(3) follows them, but only
@@ -114,7 +111,7 @@ WalkedPath walk(const QByteArray &absolute)
         QByteArray target(PATH_MAX, Qt::Uninitialized);
         ssize_t length = -1;
         if (::lstat(next.constData(), &info) == 0 && S_ISLNK(info.st_mode) && links < kMostLinksFollowed) {
-            if (!mayFollow(info, result.path)) {
+            if (!mayFollow(info)) {
                 result.foreignLink = next;
                 result.linkOwner = info.st_uid;
                 return result;
@@ -133,16 +130,6 @@ WalkedPath walk(const QByteArray &absolute)
         pending = target.split('/') + pending;
     }
     return result;
-}
-
-QString userName(uid_t uid)
-{
-    struct passwd entry {};
-    struct passwd *found = nullptr;
-    char buffer[4096];
-    if (::getpwuid_r(uid, &entry, buffer, sizeof buffer, &found) == 0 && found)
-        return QString::fromLocal8Bit(found->pw_name);
-    return QString::number(uid);
 }
 
 } // namespace
@@ -195,7 +182,7 @@ SaveTarget ResolveSaveTarget(const QString &path)
     if (!whole.foreignLink.isEmpty()) {
         target.outcome = SaveTarget::Outcome::ForeignLink;
         target.link = QFile::decodeName(whole.foreignLink);
-        target.linkOwner = userName(whole.linkOwner);
+        target.linkOwner = UserName(whole.linkOwner);
         return target;
     }
     // A link to anything but a regular file is replaced itself.

@@ -41,9 +41,8 @@ struct SaveTarget
 {
     enum class Outcome {
         Ready,
-        // A link on the way that another user put in a folder every user
-        // may write: not followed, as the kernel's protected_symlinks would
-        // not, for it may lead to a file of anyone's.
+        // A link on the way that another user owns (not root): not
+        // followed, for it may lead to a file of anyone's.
         ForeignLink,
     };
     Outcome outcome = Outcome::Ready;
@@ -57,10 +56,11 @@ struct SaveTarget
     HeldFolder folder;
     QByteArray name;
 
-    // Ready: the first folder on the way to the file that lets every user
-    // rename and replace what is in it (no sticky bit), so that another
-    // program can move the file or a folder above it while it is saved;
-    // empty when there is none.
+    // Ready: the first folder on the way to the file that lets other users
+    // rename and replace what is in it (every user may write it and it
+    // lacks the sticky bit, or another user than root owns it), so that
+    // another program can move the file or a folder above it while it is
+    // saved; empty when there is none.
     QString openFolder() const;
 };
 

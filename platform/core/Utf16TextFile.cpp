@@ -1,6 +1,5 @@
 #include "platform/core/Utf16TextFile.h"
 
-#include <QFile>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -27,21 +26,18 @@ Utf16TextFile::~Utf16TextFile()
 bool Utf16TextFile::open(const QString &path, Mode mode)
 {
     close();
-    int flags = O_CLOEXEC;
+    int flags = 0;
     switch (mode) {
-    case Mode::Read: flags |= O_RDONLY; break;
-    case Mode::Write: flags |= O_WRONLY | O_CREAT | O_TRUNC; break;
-    case Mode::Append: flags |= O_WRONLY | O_CREAT | O_APPEND; break;
-    case Mode::ReadWrite: flags |= O_RDWR; break;
+    case Mode::Read: flags = O_RDONLY; break;
+    case Mode::Write: flags = O_WRONLY | O_CREAT | O_TRUNC; break;
+    case Mode::Append: flags = O_WRONLY | O_CREAT | O_APPEND; break;
+    case Mode::ReadWrite: flags = O_RDWR; break;
     }
-    // The logs name devices, addresses and events: they are the owner's only.
-    m_fd = ::open(QFile::encodeName(path).constData(), flags, S_IRUSR | S_IWUSR);
-    if (m_fd < 0)
+    OwnFileOpen opened = OpenOwnFile(path, flags);
+    m_refusal = std::move(opened.refusal);
+    if (!opened.fd.valid())
         return false;
-    // A log made by an older version open to everyone is closed up too; a
-    // file of another owner is left as it is.
-    if (mode != Mode::Read)
-        ::fchmod(m_fd, S_IRUSR | S_IWUSR);
+    m_fd = opened.fd.release();
     m_mode = mode;
     m_position = 0;
     m_buffer.clear();

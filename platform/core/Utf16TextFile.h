@@ -2,6 +2,8 @@
 // UTF-16LE text files as the C runtime's text mode with ccs=UTF-16LE keeps
 // them: a byte-order mark at the start of a file that was empty, "\n"
 // written as CR LF, and read back without the CR and the mark.
+#include "platform/core/OwnFile.h"
+
 #include <QString>
 #include <cstdint>
 #include <optional>
@@ -23,9 +25,14 @@ public:
     Utf16TextFile(const Utf16TextFile &) = delete;
     Utf16TextFile &operator=(const Utf16TextFile &) = delete;
 
-    // New files are owner read/write as the process's umask allows.
+    // The programs' logs lie beside them, where others may write too: a
+    // link, a file of another user or anything but a plain file in the
+    // log's place is refused (refusal() says which), in every mode. New
+    // files, and files opened for writing, are the owner's only.
     bool open(const QString &path, Mode mode);
     bool isOpen() const { return m_fd >= 0; }
+    // Why the last open failed, when the file was there but refused.
+    const std::optional<FileRefusal> &refusal() const { return m_refusal; }
     void close();
 
     // Writes `text` at the current position (the end, when appending) with
@@ -53,6 +60,7 @@ private:
     int64_t m_position = 0;   // file offset of the next unread or written byte
     bool m_needsMark = false; // the file was empty when opened for writing
     QByteArray m_buffer;      // bytes read ahead from m_position on
+    std::optional<FileRefusal> m_refusal;
 };
 
 } // namespace platform

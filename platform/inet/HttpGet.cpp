@@ -1,6 +1,9 @@
 #include "platform/inet/HttpGet.h"
 
+#include "platform/core/OwnFile.h"
 #include "platform/core/Trace.h"
+
+#include <QFile>
 
 #include <curl/curl.h>
 
@@ -11,6 +14,10 @@
 #include <unistd.h>
 
 namespace platform::inet {
+
+using platform::FileRefusal;
+using platform::OpenOwnFile;
+using platform::OwnFileOpen;
 
 namespace {
 
@@ -30,6 +37,7 @@ struct Transfer
     bool wrongStatus = false;
     bool tooLarge = false;
     int fileErrno = 0;
+    std::optional<FileRefusal> refusal;
 
     // The file comes only with the first byte of a 200 body, so a refused
     // page never touches it.
@@ -37,9 +45,11 @@ struct Transfer
     {
         if (fd >= 0)
             return true;
-        fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+        OwnFileOpen opened = OpenOwnFile(QFile::decodeName(path), O_WRONLY | O_CREAT | O_TRUNC);
+        refusal = std::move(opened.refusal);
+        fd = opened.fd.release();
         if (fd < 0)
-            fileErrno = errno;
+            fileErrno = refusal ? EPERM : opened.error;
         return fd >= 0;
     }
 
@@ -146,7 +156,10 @@ HttpGetResult attempt(const QByteArray &url, const QString &file, const HttpGetL
         result.outcome = HttpOutcome::TimedOut;
     }
 
-    if (t.fileErrno)
+    result.refusal = t.refusal;
+    if (t.refusal)
+        result.detail = QStringLiteral("%1 is not the user's own plain file").arg(t.refusal->path);
+    else if (t.fileErrno)
         result.detail = QString::fromLocal8Bit(std::strerror(t.fileErrno));
     else if (result.outcome == HttpOutcome::HttpStatus)
         result.detail = QStringLiteral("HTTP status %1").arg(result.status);

@@ -3,8 +3,11 @@
 // local file. Devices are untrusted: the connection, the whole transfer and
 // the body's size are all bounded, and the file is only created once the
 // device has answered 200.
+#include "platform/core/OwnFile.h"
+
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 namespace platform::inet {
 
@@ -23,7 +26,7 @@ enum class HttpOutcome {
     TimedOut,        // the transfer outlasted its time-out
     TooLarge,        // the body went over the size cap
     HttpStatus,      // the device answered, but not 200
-    FileFailed,      // the file could not be created or written
+    FileFailed,      // the file could not be created or written, or was refused
     TransferFailed,  // anything else the HTTP layer reports
 };
 
@@ -33,13 +36,16 @@ struct HttpGetResult
     long status = 0;       // the HTTP status, 0 when none came
     int64_t bodyBytes = 0; // bytes written to the file
     QString detail;        // what went wrong, for a trace or a log line
+    // FileFailed: the file was there but is not the user's own plain file.
+    std::optional<FileRefusal> refusal;
 
     bool ok() const { return outcome == HttpOutcome::Stored; }
 };
 
 // GETs `url` (http only, no redirects, caches bypassed) and stores the body
 // byte for byte in `file`, created owner-only and truncated when the status
-// is 200. Any other status leaves `file` untouched; a transfer that fails
+// is 200; a link, a file of another user or anything but a plain file at
+// `file` is refused, never followed or written. Any other status leaves `file` untouched; a transfer that fails
 // after the file was created leaves what was received, and is no success.
 HttpGetResult HttpGetToFile(const QString &url, const QString &file, const HttpGetLimits &limits = {});
 

@@ -2,6 +2,9 @@
 // the pipe (a raw client) and the uninstaller's close request.
 #include "ConsoleEndToEndFixture.h"
 #include "platform/core/Registry.h"
+#include "tests/harness/OtherUser.h"
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -72,6 +75,53 @@ TEST_F(ConsoleEndToEnd, StartKeepsTheLogFolderTheUserChoseAndFillsInTheMissingOn
     std::string message;
     ASSERT_TRUE(m_monitor.receive(&message, 5000)) << m_console->output();
     EXPECT_EQ(message, pipetest::message("CLOSE_QUORLANE"));
+}
+
+} // namespace
+
+namespace {
+
+// The logs' text, UTF-16LE as the console writes them.
+QString utf16Text(const std::string &bytes)
+{
+    return QString::fromUtf16(reinterpret_cast<const char16_t *>(bytes.data()), qsizetype(bytes.size() / 2));
+}
+
+// The console's folder is one every user may write. Another user's link in
+// the system log's place, to a file of the user's, takes none of the
+// console's lines and leaves the file's mode as it was; a trap log of
+// theirs takes none either, and the system log says why.
+TEST_F(ConsoleEndToEnd, LogsAnotherUserPutBesideTheConsoleAreRefusedAndTold)
+{
+    ASSERT_EQ(::chmod(m_folder.path().c_str(), 0777), 0);
+    harness::TempDir home;
+    const std::string profile = home.write(".profile", "export PATH=/usr/bin\n");
+    ASSERT_EQ(::chmod(profile.c_str(), 0644), 0);
+    const std::string systemLog = m_folder.file("system.log");
+    const std::string trapLog = m_folder.file("kttrap.log");
+    const auto closeConsole = [&] {
+        ASSERT_EQ(harness::runCommand({UNINSTALL_PROGRAM}).exitCode, 0);
+        m_console->waitUntil([&] { return !m_console->running(); }, "end", 10s);
+    };
+
+    harness::linkAsOtherUser(profile, systemLog);
+    startConsole();
+    m_console->waitUntil([&] { return utf16Text(harness::readFile(trapLog)).contains("Velmora Start Up !!"); },
+                         "write its start-up record", 10s);
+    closeConsole();
+    EXPECT_EQ(harness::readFile(profile), "export PATH=/usr/bin\n");
+    struct stat info {};
+    ASSERT_EQ(::stat(profile.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0644u);
+
+    ASSERT_EQ(::unlink(systemLog.c_str()), 0);
+    ASSERT_EQ(::unlink(trapLog.c_str()), 0);
+    harness::makeFileAsOtherUser(trapLog);
+    startConsole();
+    const QString told = QString::fromStdString(trapLog) + " belongs to user nobody: the program does not use it";
+    m_console->waitUntil([&] { return utf16Text(harness::readFile(systemLog)).contains(told); }, "tell of the trap log", 10s);
+    closeConsole();
+    EXPECT_EQ(harness::readFile(trapLog), "");
 }
 
 } // namespace

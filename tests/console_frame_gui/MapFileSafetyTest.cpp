@@ -231,39 +231,70 @@ TEST_F(MapFileSafety, FailedSaveAsKeepsTheMapsFileNameAndChanges)
     EXPECT_FALSE(m_document->IsModified());
 }
 
-// Save As onto a name another user linked, in a sticky folder every user
-// may write, to a file of the user's: the user is told why nothing is
-// saved there, rather than asked about the name; the file stays. The
-// user's own link there leads the save, and the question, to its file.
-TEST_F(MapFileSafety, SaveAsRefusesALinkAnotherUserPlantedAndNamesTheFileOfTheUsersOwn)
+// Save As onto a name another user linked to a file of the user's, in a
+// sticky folder every user may write or in one without the sticky bit: the
+// user is told why nothing is saved there, rather than asked about the
+// name; the file stays. The user's own link there leads the save, and the
+// question, to its file.
+TEST_F(MapFileSafety, SaveAsRefusesALinkAnotherUserOwnsAndNamesTheFileOfTheUsersOwn)
 {
     const QByteArray site = openSiteMap();
     ASSERT_EQ(::chmod(QFile::encodeName(inFolder(QString())).constData(), 0755), 0);
-    ASSERT_TRUE(QDir().mkdir(inFolder("shared")));
-    ASSERT_EQ(::chmod(QFile::encodeName(inFolder("shared")).constData(), 01777), 0);
-    const QByteArray profile("export PATH=/usr/bin\n");
-    filebytes::write(inFolder(".profile"), profile);
-    harness::runChecked(harness::asOtherUser(
-        {"/bin/ln", "-s", inFolder(".profile").toStdString(), inFolder("shared/report.mapv4").toStdString()}));
-    ASSERT_TRUE(QFile::link(inFolder("site.mapv4"), inFolder("shared/mine.mapv4")));
+    ASSERT_TRUE(QDir().mkdir(inFolder("docs")));
+    const QByteArray docs = mapbytes::map(lastRunsMap().mid(0, 2));
+    filebytes::write(inFolder("docs/site.mapv4"), docs);
+    for (const auto &[shared, mode] : {std::pair{"sticky", mode_t(01777)}, std::pair{"open", mode_t(0777)}}) {
+        SCOPED_TRACE(shared);
+        const QString folder = inFolder(shared);
+        ASSERT_TRUE(QDir().mkdir(folder));
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), mode), 0);
+        harness::runChecked(harness::asOtherUser(
+            {"/bin/ln", "-s", inFolder("docs/site.mapv4").toStdString(), (folder + "/site.mapv4").toStdString()}));
+        ASSERT_TRUE(QFile::link(inFolder("site.mapv4"), folder + "/mine.mapv4"));
+        const qsizetype before = m_boxes.texts().size();
 
-    m_boxes.answerNext(IDYES);
-    m_dialogs.answers = {inFolder("shared/report")};
-    command(ID_FILE_SAVE_MAP_AS);
-    EXPECT_EQ(filebytes::read(inFolder(".profile")), profile);
-    ASSERT_EQ(m_boxes.texts().size(), 1);
-    EXPECT_TRUE(m_boxes.texts()[0].contains(inFolder("shared/report.mapv4") + " is a link that user nobody put in a folder"))
-        << qPrintable(m_boxes.texts()[0]);
+        m_boxes.answerNext(IDYES);
+        m_dialogs.answers = {folder + "/site"};
+        command(ID_FILE_SAVE_MAP_AS);
+        EXPECT_EQ(filebytes::read(inFolder("docs/site.mapv4")), docs);
+        EXPECT_EQ(m_boxes.texts().mid(before),
+                  QStringList{"Failed to save document.\n" + folder + "/site.mapv4: " + folder
+                              + "/site.mapv4 is a link of user nobody. A save does not follow another user's link, as "
+                                "it may lead to a file of anyone's: save the map under another name."});
 
-    m_boxes.answerNext(IDYES);
-    m_dialogs.answers = {inFolder("shared/mine")};
+        m_boxes.answerNext(IDYES);
+        m_dialogs.answers = {folder + "/mine"};
+        command(ID_FILE_SAVE_MAP_AS);
+        EXPECT_EQ(m_boxes.texts().mid(before + 1),
+                  QStringList{folder + "/mine.mapv4 leads to " + inFolder("site.mapv4") + ".\n" + inFolder("site.mapv4")
+                              + " already exists.\nDo you want to replace it?"});
+        EXPECT_EQ(filebytes::read(inFolder("site.mapv4")), liveMapBytes());
+        EXPECT_NE(liveMapBytes(), site) << "the save must be seen in the file";
+        EXPECT_TRUE(QFileInfo(folder + "/mine.mapv4").isSymLink());
+    }
+}
+
+// Save As into a folder another user owns, though only they may write it:
+// they may rename in it, and the user is warned before anything is saved.
+TEST_F(MapFileSafety, SaveAsIntoAFolderAnotherUserOwnsWarns)
+{
+    const QByteArray site = openSiteMap();
+    ASSERT_EQ(::chmod(QFile::encodeName(inFolder(QString())).constData(), 0755), 0);
+    const QString folder = inFolder("lent");
+    ASSERT_TRUE(QDir().mkdir(folder));
+    ASSERT_EQ(::chown(QFile::encodeName(folder).constData(), harness::kOtherUid, harness::kOtherUid), 0);
+
+    m_boxes.answerNext(IDNO);
+    m_dialogs.answers = {folder + "/site"};
     command(ID_FILE_SAVE_MAP_AS);
-    ASSERT_EQ(m_boxes.texts().size(), 2);
-    EXPECT_EQ(m_boxes.texts()[1], inFolder("shared/mine.mapv4") + " leads to " + inFolder("site.mapv4") + ".\n"
-                                      + inFolder("site.mapv4") + " already exists.\nDo you want to replace it?");
-    EXPECT_EQ(filebytes::read(inFolder("site.mapv4")), liveMapBytes());
-    EXPECT_NE(liveMapBytes(), site) << "the save must be seen in the file";
-    EXPECT_TRUE(QFileInfo(inFolder("shared/mine.mapv4")).isSymLink());
+    EXPECT_EQ(m_boxes.texts(),
+              QStringList{folder + "/site.mapv4 lies in " + folder
+                          + ", a folder where other users may rename and replace what is in it: another program could "
+                            "put its own file or folder in the map's way while it is saved.\nDo you want to save it "
+                            "there?"});
+    EXPECT_FALSE(QFileInfo::exists(folder + "/site.mapv4"));
+    EXPECT_EQ(m_document->GetPathName(), inFolder("site.mapv4"));
+    EXPECT_EQ(filebytes::read(inFolder("site.mapv4")), site);
 }
 
 // While the replace question of a Save As is open, another user moves the
@@ -326,7 +357,7 @@ TEST_F(MapFileSafety, SaveAsRefusesAFolderMovedAsideWhileTheReplaceQuestionIsOpe
         EXPECT_EQ(m_boxes.texts().mid(before),
                   (QStringList{file + " holds another map with 0 devices and groups.\nDo you want to replace it with this map?",
                                file + " lies in " + inFolder(c.openFolder)
-                                   + ", a folder where every user may rename and replace what is in it: another program "
+                                   + ", a folder where other users may rename and replace what is in it: another program "
                                      "could put its own file or folder in the map's way while it is saved.\nDo you want "
                                      "to save it there?",
                                "Failed to save document.\n" + file + ": Another program moved or replaced the folder "

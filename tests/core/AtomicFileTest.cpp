@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <cerrno>
 #include <csignal>
@@ -118,6 +119,27 @@ TEST(AtomicFileTest, ReplacesOwnerOnlyOrKeepsTheOldFile)
             after.removeOne(QStringLiteral("f.bin"));
         EXPECT_EQ(after, before);
     }
+}
+
+// A configuration beside the program, in a folder every user may write:
+// another user's link in its place is replaced, never followed, so the file
+// it names keeps its bytes and its mode.
+TEST(AtomicFileTest, ALinkAnotherUserPutInTheFilesPlaceIsReplacedNotFollowed)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    ASSERT_EQ(::chmod(QFile::encodeName(folder.path()).constData(), 0777), 0);
+    const QString profile = folder.filePath(QStringLiteral("profile"));
+    writeOld(profile, 0644);
+    const QString config = folder.filePath(QStringLiteral("Quorlane.cfg"));
+    harness::linkAsOtherUser(profile.toStdString(), config.toStdString());
+
+    ASSERT_TRUE(ReplaceFileAtomically(config, "new bytes").ok());
+    EXPECT_EQ(bytesOf(profile), "old bytes");
+    EXPECT_EQ(modeOf(profile), 0644u);
+    EXPECT_FALSE(QFileInfo(config).isSymLink());
+    EXPECT_EQ(bytesOf(config), "new bytes");
+    EXPECT_EQ(modeOf(config), 0600u);
 }
 
 TEST(AtomicFileTest, StaleTemporaryCopiesGoOthersStay)

@@ -61,9 +61,10 @@ TEST(RegularFileTest, ReadsOnlyARegularFileWithinTheLimit)
 }
 
 // A save goes to the regular file links lead to, except through a link
-// another user put in a sticky folder every user may write, unless that
-// user owns the folder too (the kernel's protected_symlinks rule).
-TEST(RegularFileTest, ASaveFollowsLinksButNotOneAnotherUserPlantedInASharedFolder)
+// another user owns, wherever it lies. A folder on the way that others may
+// rename in (every user may write it without the sticky bit, or another
+// user owns it) is named.
+TEST(RegularFileTest, ASaveFollowsLinksButNotOneAnotherUserOwns)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
@@ -79,6 +80,7 @@ TEST(RegularFileTest, ASaveFollowsLinksButNotOneAnotherUserPlantedInASharedFolde
     make("open", 0777, 0);
     make("open/sub", 0700, 0);
     make("home", 0755, 0);
+    make("lent", 0755, harness::kOtherUid);
     QFile file(at("home/map"));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
@@ -115,8 +117,10 @@ TEST(RegularFileTest, ASaveFollowsLinksButNotOneAnotherUserPlantedInASharedFolde
         {"sticky/planted", Outcome::ForeignLink, "sticky/planted", nullptr},
         {"home/to-planted", Outcome::ForeignLink, "sticky/planted", nullptr},
         {"sticky/planted-folder/map", Outcome::ForeignLink, "sticky/planted-folder", nullptr},
-        {"theirs/planted", Outcome::Ready, "home/map", nullptr},
-        {"open/planted", Outcome::Ready, "home/map", nullptr},
+        {"theirs/planted", Outcome::ForeignLink, "theirs/planted", nullptr},
+        {"open/planted", Outcome::ForeignLink, "open/planted", nullptr},
+        {"lent/new", Outcome::Ready, "lent/new", "lent"},
+        {"theirs/new", Outcome::Ready, "theirs/new", "theirs"},
         {"open/new", Outcome::Ready, "open/new", "open"},
         {"open/sub/new", Outcome::Ready, "open/sub/new", "open"},
         {"sticky/new", Outcome::Ready, "sticky/new", nullptr},

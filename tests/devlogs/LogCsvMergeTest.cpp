@@ -3,6 +3,7 @@
 #include "MergeFixture.h"
 
 #include "engine/LangString.h"
+#include "tests/harness/OtherUser.h"
 
 #include <QDateTime>
 
@@ -350,6 +351,37 @@ TEST_F(LogCsvMerge, NamesNoPageKindAndMissingFilesAsFailures)
     const std::string downloaded = dir.write("_tempPageLogEvent.csv", crlf({"Event Log", "Date,Time,Description"}));
     EXPECT_EQ(MergeOrbaLogCsv(QString::fromStdString(downloaded), QString::fromStdString(dir.file("no/such/Page.csv"))).outcome,
               LogMergeOutcome::KeptUnusable);
+}
+
+// Kept files may lie where every user may write: another user's link in a
+// kept file's place, or a file of theirs, takes no row, and the failure
+// says why. What a link leads to is left as it was.
+TEST_F(LogCsvMerge, RefusesAKeptFileThatIsNotTheUsersOwn)
+{
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);
+    const std::string rows = crlf({"Event Log", "Date,Time,Description", "01/02/2024,10:00:00,kept"});
+    const std::string victim = dir.write("victim.csv", rows);
+    const std::string page = crlf({"Event Log", "Date,Time,Description", "02/02/2024,10:00:00,new"});
+    for (const bool link : {true, false}) {
+        SCOPED_TRACE(link ? "link" : "their file");
+        ::unlink(dir.file("Page.csv").c_str());
+        if (link) {
+            harness::linkAsOtherUser(victim, dir.file("Page.csv"));
+        } else {
+            harness::makeFileAsOtherUser(dir.file("Page.csv"));
+            harness::runChecked(harness::asOtherUser({"/bin/sh", "-c", "printf '%s' \"$1\" > \"$0\"", dir.file("Page.csv"), rows}));
+        }
+        const LogMergeResult result = merge(LogVariant::Adapter, "LogEvent", page);
+        EXPECT_EQ(result.outcome, LogMergeOutcome::KeptUnusable);
+        EXPECT_EQ(result.detail, link ? kept() + " is a link: the program does not use it, as it may lead to a file of "
+                                                 "anyone's. Remove it, and the program makes a file of its own there."
+                                      : kept() + " belongs to user nobody: the program does not use it, as that user may "
+                                                 "read and change it. Remove it, and the program makes a file of its own there.");
+        EXPECT_EQ(harness::readFile(victim), rows);
+        if (!link) {
+            EXPECT_EQ(keptBytes(), rows);
+        }
+    }
 }
 
 // A write that fails half-way (a full disk) leaves the kept file as it was.

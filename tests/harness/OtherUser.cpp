@@ -59,4 +59,9 @@ std::string runAsUser(uid_t user, const std::vector<gid_t> &groups, const std::f
     return result;
 }
 
+void linkAsOtherUser(const std::string &target, const std::string &link)
+{
+    runChecked(asOtherUser({"/bin/ln", "-s", target, link}));
+}
+
 } // namespace harness

@@ -20,6 +20,8 @@ std::vector<std::string> asOtherUser(const std::vector<std::string> &argv);
 // Throws PeerError when that fails.
 void makeFolderAsOtherUser(const std::string &path);
 void makeFileAsOtherUser(const std::string &path);
+// Makes `link` as the other user: a symbolic link to `target`.
+void linkAsOtherUser(const std::string &target, const std::string &link);
 
 // Runs `step` in a child process that drops root for good to `user` (and the
 // group of the same number) with the supplementary `groups`, and gives back

@@ -552,40 +552,67 @@ TEST_F(MapFileTest, SaveAsksBeforeReplacingAFileTheMapWasNotReadFrom)
     }
 }
 
-// A link another user put in a sticky folder every user may write is never
-// followed by a save, whatever it leads to: the save is refused and says
-// why. The user's own link there is followed, and the question names the
-// file it leads to.
-TEST_F(MapFileTest, ASaveDoesNotFollowALinkAnotherUserPlantedInASharedFolder)
+// A link another user owns is never followed by a save, whatever it leads
+// to and wherever it lies, in a sticky folder every user may write or in
+// one without the sticky bit: the save is refused and says why. The user's
+// own link there is followed, and the question names the file it leads to.
+TEST_F(MapFileTest, ASaveDoesNotFollowALinkAnotherUserOwns)
 {
-    makeSharedFolder("shared", 01777);
-    const QByteArray profile("export PATH=/usr/bin\n");
-    writeBytes("home/.profile", profile);
-    writeBytes("home/site.mapv4", header(0, 1));
-    const QString planted = path("shared/report.mapv4");
-    ASSERT_EQ(asOtherUser({"/bin/ln", "-s", path("home/.profile").toStdString(), planted.toStdString()}).exitCode, 0);
-    ASSERT_TRUE(QFile::link(path("home/site.mapv4"), path("shared/mine.mapv4")));
-    setOneDeviceMap();
-    boxes.answer = IDYES;
+    for (const auto &[shared, mode] : {std::pair{"sticky", mode_t(01777)}, std::pair{"open", mode_t(0777)}}) {
+        SCOPED_TRACE(shared);
+        makeSharedFolder(shared, mode);
+        const QString in = QString::fromLatin1(shared) + u'/';
+        // A map of its own for each folder: the one saved before is the map's file now.
+        const QString map = "home/" + QString::fromLatin1(shared) + ".mapv4";
+        const QByteArray profile("export PATH=/usr/bin\n");
+        writeBytes("home/.profile", profile);
+        writeBytes(map, header(0, 1));
+        const QString planted = path(in + "report.mapv4");
+        ASSERT_EQ(asOtherUser({"/bin/ln", "-s", path("home/.profile").toStdString(), planted.toStdString()}).exitCode, 0);
+        const QString plantedToMap = path(in + "site.mapv4");
+        ASSERT_EQ(asOtherUser({"/bin/ln", "-s", path(map).toStdString(), plantedToMap.toStdString()}).exitCode, 0);
+        ASSERT_TRUE(QFile::link(path(map), path(in + "mine.mapv4")));
+        setOneDeviceMap();
+        boxes.answer = IDYES;
 
-    for (const bool saveAs : {false, true}) {
-        SCOPED_TRACE(saveAs ? "Save As" : "Save");
-        boxes.texts.clear();
-        EXPECT_FALSE(saveAs ? doc.SaveMapAs(planted) : doc.OnSaveDocument(planted));
+        for (const QString &link : {planted, plantedToMap}) {
+            for (const bool saveAs : {false, true}) {
+                SCOPED_TRACE(saveAs ? "Save As" : "Save");
+                boxes.texts.clear();
+                EXPECT_FALSE(saveAs ? doc.SaveMapAs(link) : doc.OnSaveDocument(link));
+                EXPECT_EQ(boxes.texts, QStringList{"Failed to save document.\n" + link + ": " + link
+                                                   + " is a link of user nobody. A save does not follow another user's "
+                                                     "link, as it may lead to a file of anyone's: save the map under "
+                                                     "another name."});
+            }
+        }
         EXPECT_EQ(bytesOf("home/.profile"), profile);
-        EXPECT_EQ(boxes.texts, QStringList{"Failed to save document.\n" + planted + ": " + planted
-                                           + " is a link that user nobody put in a folder every user may write. A save "
-                                             "does not follow it, as it may lead to a file of another user's: save the "
-                                             "map under another name."});
-    }
+        EXPECT_EQ(bytesOf(map), header(0, 1));
 
-    boxes.texts.clear();
-    EXPECT_TRUE(doc.SaveMapAs(path("shared/mine.mapv4")));
-    EXPECT_EQ(boxes.texts, QStringList{path("shared/mine.mapv4") + " leads to " + path("home/site.mapv4") + ".\n"
-                                       + path("home/site.mapv4")
-                                       + " holds another map with 0 devices and groups.\nDo you want to replace it with this map?"});
-    EXPECT_EQ(bytesOf("home/site.mapv4"), header(1, 1) + deviceRecord());
-    EXPECT_EQ(QFileInfo(path("shared/mine.mapv4")).symLinkTarget(), path("home/site.mapv4"));
+        boxes.texts.clear();
+        EXPECT_TRUE(doc.SaveMapAs(path(in + "mine.mapv4")));
+        EXPECT_EQ(boxes.texts, QStringList{path(in + "mine.mapv4") + " leads to " + path(map) + ".\n"
+                                           + path(map)
+                                           + " holds another map with 0 devices and groups.\nDo you want to replace it with this map?"});
+        EXPECT_EQ(bytesOf(map), header(1, 1) + deviceRecord());
+        EXPECT_EQ(QFileInfo(path(in + "mine.mapv4")).symLinkTarget(), path(map));
+    }
+}
+
+// A folder another user owns is theirs to rename in, open to all or not:
+// the save warns of it as of a folder every user may write.
+TEST_F(MapFileTest, ASaveIntoAFolderAnotherUserOwnsWarns)
+{
+    makeSharedFolder("open", 0755);
+    ASSERT_EQ(::chown(QFile::encodeName(path("open")).constData(), harness::kOtherUid, harness::kOtherUid), 0);
+    const QString site = path("open/site.mapv4");
+    setOneDeviceMap();
+    EXPECT_FALSE(doc.OnSaveDocument(site));
+    EXPECT_EQ(boxes.texts, QStringList{site + " lies in " + path("open")
+                                       + ", a folder where other users may rename and replace what is in it: another "
+                                         "program could put its own file or folder in the map's way while it is "
+                                         "saved.\nDo you want to save it there?"});
+    EXPECT_FALSE(QFileInfo::exists(site));
 }
 
 // Another user who turns the link between the question and the write gains
@@ -621,7 +648,7 @@ TEST_F(MapFileTest, AMapSwappedOutDuringTheSaveIsKeptAndTheMessageSaysWhere)
     const QString site = path("open/site.mapv4");
     setOneDeviceMap();
     const QString warning = site + " lies in " + path("open")
-                            + ", a folder where every user may rename and replace what is in it: another program could "
+                            + ", a folder where other users may rename and replace what is in it: another program could "
                               "put its own file or folder in the map's way while it is saved.\nDo you want to save it there?";
     EXPECT_FALSE(doc.OnSaveDocument(site));
     EXPECT_EQ(boxes.texts, QStringList{warning});

@@ -14,6 +14,8 @@
 #include "tests/sms/SmsFixture.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <atomic>
 #include <fcntl.h>
 #include <functional>
@@ -134,6 +136,47 @@ TEST_F(SmsModemTest, WithoutItsLogNothingIsTried)
     EXPECT_FALSE(Detect().logged);
     EXPECT_TRUE(reports.empty());
     EXPECT_TRUE(modem.commands().empty());
+}
+
+// In a program folder every user may write, another user's link in the
+// log's place, or a file of theirs, takes none of the modem's lines: no port
+// is tried, and the system log says why.
+TEST_F(SmsModemTest, ALogAnotherUserPutInItsPlaceIsRefusedAndTheSystemLogSaysSo)
+{
+    PtyModem modem;
+    MapPort(1, modem.devicePath());
+    ASSERT_EQ(::chmod(QFile::encodeName(Folder()).constData(), 0777), 0);
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QString profile = home.filePath(QStringLiteral(".profile"));
+    const QByteArray kept("export PATH=/usr/bin\n");
+    QFile file(profile);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(kept);
+    file.close();
+    const QString log = SmsLog::Path();
+    const auto systemLog = [&] {
+        QFile read(Folder() + QStringLiteral("/system.log"));
+        const QByteArray bytes = read.open(QIODevice::ReadOnly) ? read.readAll() : QByteArray();
+        return QString::fromUtf16(reinterpret_cast<const char16_t *>(bytes.constData()), bytes.size() / 2);
+    };
+
+    harness::linkAsOtherUser(profile.toStdString(), log.toStdString());
+    EXPECT_FALSE(Detect().logged);
+    EXPECT_TRUE(QFileInfo(log).isSymLink());
+    EXPECT_TRUE(systemLog().contains(log + QStringLiteral(" is a link: the program does not use it"))) << qPrintable(systemLog());
+
+    ASSERT_TRUE(QFile::remove(log));
+    harness::makeFileAsOtherUser(log.toStdString());
+    EXPECT_FALSE(Detect().logged);
+    EXPECT_TRUE(systemLog().contains(log + QStringLiteral(" belongs to user nobody"))) << qPrintable(systemLog());
+    EXPECT_EQ(QFileInfo(log).size(), 0);
+
+    EXPECT_TRUE(reports.empty());
+    EXPECT_TRUE(modem.commands().empty());
+    QFile reread(profile);
+    ASSERT_TRUE(reread.open(QIODevice::ReadOnly));
+    EXPECT_EQ(reread.readAll(), kept);
 }
 
 TEST_F(SmsModemTest, LockedCardIsUnlockedWithTheStoredPin)

@@ -8,6 +8,7 @@
 #include "platform/core/Clock.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/framework/ListCtrl.h"
+#include "tests/harness/OtherUser.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/FileBytes.h"
 
@@ -15,6 +16,7 @@
 #include <QGroupBox>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace system_log;
 using dialogdriver::DialogDriver;
@@ -162,4 +164,33 @@ TEST_F(SysLogDlgTest, ClearAllAsksThenEmptiesFileAndList)
     EXPECT_EQ(boxes.boxes().value(0).style, UINT(MB_YESNO | MB_ICONSTOP));
     EXPECT_TRUE(QFile::exists(logPath())) << "reading again made the log, empty, as the writer would";
     EXPECT_TRUE(WriteSystemLog(QStringLiteral("after"), QString(), kSysLogSourceOnly, 0));
+}
+
+// In a program folder every user may write, another user's link in the
+// log's place is neither read nor written: the viewer says why, at its
+// opening and at each Search All, and shows nothing of the file it leads to.
+TEST_F(SysLogDlgTest, TellsWhyALogAnotherUserPutInItsPlaceIsNotShown)
+{
+    ASSERT_EQ(::chmod(QFile::encodeName(folder.path()).constData(), 0777), 0);
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QString profile = home.filePath(QStringLiteral(".profile"));
+    filebytes::write(profile, "05/03/2026,07:00:00,not a log line of ours\n");
+    harness::linkAsOtherUser(profile.toStdString(), logPath().toStdString());
+    EXPECT_FALSE(WriteSystemLog(QStringLiteral("Velmora Start Up !!"), QString(), kSysLogSourceOnly, 0));
+
+    dialogdriver::ScriptedMessageBoxes boxes;
+    CSysLog dialog(&g_csSystemLog);
+    dialogdriver::runModal(dialog, [&](DialogDriver &d) {
+        EXPECT_EQ(rows(d), QStringList());
+        d.screenshot(QStringLiteral("system-log-refused"));
+        d.click(IDC_SEARCH_ALL);
+        EXPECT_EQ(rows(d), QStringList());
+        d.click(IDCANCEL);
+    });
+    const QString why = logPath() + " is a link: the program does not use it, as it may lead to a file of anyone's. "
+                                    "Remove it, and the program makes a file of its own there.";
+    EXPECT_EQ(boxes.texts(), QStringList(2, why));
+    EXPECT_EQ(boxes.boxes().value(0).style, UINT(MB_OK | MB_ICONEXCLAMATION));
+    EXPECT_EQ(filebytes::read(profile), "05/03/2026,07:00:00,not a log line of ours\n");
 }

@@ -3,8 +3,11 @@
 #include "devlogs/DownloadLogFile.h"
 #include "devlogs/LogCollection.h"
 #include "engine/AppGlobals.h"
+#include "platform/core/ProgramFolder.h"
+#include "resources/Resources.h"
 #include "tests/harness/HttpServer.h"
 #include "tests/harness/NetNamespace.h"
+#include "tests/harness/OtherUser.h"
 #include "tests/harness/TempDir.h"
 #include "RawPeer.h"
 
@@ -74,6 +77,42 @@ TEST_F(DownloadLogFilePeer, LeavesTheFileAloneWhenThePageIsRefused)
     // The page lock is free again.
     EXPECT_TRUE(g_csDownload[0].TryEnter());
     g_csDownload[0].Leave();
+}
+
+// The download file lies beside the program, where every user may write:
+// another user's link in its place, or a file of theirs, takes no byte of
+// the page, and the system log says why, once.
+TEST_F(DownloadLogFilePeer, RefusesADownloadFileAnotherUserPutInItsPlace)
+{
+    resources::initialize();
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);
+    platform::overrideProgramFolder(QString::fromStdString(dir.path()));
+    harness::HttpServer device("127.0.0.2");
+    device.putFile("Page/Page/PageLogData.csv", "device page");
+    const std::string victim = dir.write("victim", "export PATH=/usr/bin\n");
+    const auto systemLog = [&] {
+        const std::string bytes = harness::readFile(dir.file("system.log"));
+        return QString::fromUtf16(reinterpret_cast<const char16_t *>(bytes.data()), qsizetype(bytes.size() / 2));
+    };
+
+    harness::linkAsOtherUser(victim, dir.file("_tempPageLogData.csv"));
+    for (int pass = 0; pass < 2; ++pass) {
+        const auto linked = download(device.baseUrl() + "/Page/Page/PageLogData.csv");
+        EXPECT_EQ(linked.outcome, HttpOutcome::FileFailed);
+        ASSERT_TRUE(linked.refusal);
+        EXPECT_EQ(linked.refusal->reason, platform::FileRefusal::Reason::Link);
+    }
+    EXPECT_EQ(harness::readFile(victim), "export PATH=/usr/bin\n");
+    EXPECT_EQ(systemLog().count(file() + " is a link: the program does not use it"), 1) << qPrintable(systemLog());
+
+    ASSERT_EQ(::unlink(dir.file("_tempPageLogData.csv").c_str()), 0);
+    harness::makeFileAsOtherUser(dir.file("_tempPageLogData.csv"));
+    harness::runChecked(harness::asOtherUser({"/bin/sh", "-c", "printf 'their page' > \"$0\"", dir.file("_tempPageLogData.csv")}));
+    const auto theirs = download(device.baseUrl() + "/Page/Page/PageLogData.csv");
+    EXPECT_EQ(theirs.outcome, HttpOutcome::FileFailed);
+    EXPECT_EQ(fileBytes(), "their page");
+    EXPECT_EQ(systemLog().count(file() + " belongs to user nobody"), 1) << qPrintable(systemLog());
+    platform::overrideProgramFolder(QString());
 }
 
 TEST_F(DownloadLogFilePeer, BoundsAStalledOrOversizedDevice)

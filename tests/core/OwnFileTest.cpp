@@ -1,0 +1,93 @@
+#include "platform/core/OwnFile.h"
+#include "tests/harness/OtherUser.h"
+#include "tests/support/FileBytes.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using Reason = platform::FileRefusal::Reason;
+
+mode_t modeOf(const QString &path)
+{
+    struct stat info {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
+// A program folder every user may write: what another user leaves there in
+// a file's place is refused, and the file it may lead to stays as it was.
+TEST(OwnFileTest, RefusesWhatAnotherUserPutInTheFilesPlace)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const auto at = [&](const char *name) { return folder.filePath(QString::fromLatin1(name)); };
+    ASSERT_EQ(::chmod(QFile::encodeName(folder.path()).constData(), 0777), 0);
+    const QByteArray profile("export PATH=/usr/bin\n");
+    filebytes::write(at("profile"), profile);
+    ASSERT_EQ(::chmod(QFile::encodeName(at("profile")).constData(), 0644), 0);
+    harness::linkAsOtherUser(at("profile").toStdString(), at("linked.log").toStdString());
+    harness::makeFileAsOtherUser(at("theirs.log").toStdString());
+    harness::runChecked(harness::asOtherUser({"/bin/sh", "-c", "echo their lines > \"$0\"", at("theirs.log").toStdString()}));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(at("pipe.log")).constData(), 0600), 0);
+    ASSERT_EQ(::link(QFile::encodeName(at("profile")).constData(), QFile::encodeName(at("second.log")).constData()), 0);
+    const mode_t theirMode = modeOf(at("theirs.log"));
+
+    const struct
+    {
+        const char *name;
+        Reason reason;
+        const char *owner;
+    } cases[] = {
+        {"linked.log", Reason::Link, ""},
+        {"theirs.log", Reason::OtherOwner, "nobody"},
+        {"pipe.log", Reason::NotRegular, ""},
+        {"second.log", Reason::Link, ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const int flags : {O_WRONLY | O_CREAT | O_TRUNC, O_WRONLY | O_CREAT | O_APPEND, O_RDWR, O_RDONLY}) {
+            const platform::OwnFileOpen opened = platform::OpenOwnFile(at(c.name), flags);
+            EXPECT_FALSE(opened.fd.valid());
+            ASSERT_TRUE(opened.refusal);
+            EXPECT_EQ(opened.refusal->reason, c.reason);
+            EXPECT_EQ(opened.refusal->path, at(c.name));
+            EXPECT_EQ(opened.refusal->owner, QString::fromLatin1(c.owner));
+        }
+    }
+    EXPECT_EQ(filebytes::read(at("profile")), profile);
+    EXPECT_EQ(modeOf(at("profile")), 0644u);
+    EXPECT_EQ(filebytes::read(at("theirs.log")), "their lines\n");
+    EXPECT_EQ(modeOf(at("theirs.log")), theirMode);
+}
+
+// The user's own file is used, and made theirs only; a missing one is made
+// so, and only a missing one fails without a refusal.
+TEST(OwnFileTest, OpensTheUsersOwnFileForThemOnly)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString own = folder.filePath(QStringLiteral("own.log"));
+    filebytes::write(own, "old");
+    ASSERT_EQ(::chmod(QFile::encodeName(own).constData(), 0644), 0);
+
+    platform::OwnFileOpen opened = platform::OpenOwnFile(own, O_WRONLY | O_TRUNC);
+    ASSERT_TRUE(opened.fd.valid());
+    EXPECT_EQ(::write(opened.fd.get(), "new", 3), 3);
+    opened.fd.reset();
+    EXPECT_EQ(filebytes::read(own), "new");
+    EXPECT_EQ(modeOf(own), 0600u);
+
+    const QString made = folder.filePath(QStringLiteral("made.log"));
+    EXPECT_FALSE(platform::OpenOwnFile(made, O_WRONLY).fd.valid());
+    EXPECT_EQ(platform::OpenOwnFile(made, O_WRONLY).error, ENOENT);
+    EXPECT_FALSE(platform::OpenOwnFile(made, O_WRONLY).refusal);
+    EXPECT_TRUE(platform::OpenOwnFile(made, O_WRONLY | O_CREAT | O_APPEND).fd.valid());
+    EXPECT_EQ(modeOf(made), 0600u);
+}
+
+} // namespace
