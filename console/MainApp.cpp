@@ -134,12 +134,7 @@ BOOL CMainApp::InitInstance()
         return FALSE;
     // The IPv4 traps are received from now on, so a second copy finds the
     // port taken; what the library forwards waits for the trap receiver.
-    // Traps go to whoever holds the forwarding port: never to another program.
-    // A closing console holds it until its process has ended, well after it
-    // gave up the trap port: that is waited for before the port counts as
-    // another program's.
-    if (ReserveTrapForwardPort() || waitForClosingConsole(&ReserveTrapForwardPort))
-        DLL_StartTrapThread();
+    DLL_StartTrapThread();
     LogRuntimeFolderRefusal();
 
     // The thirteen locks are ready before anything runs: they are made with

@@ -1,7 +1,8 @@
 #pragma once
 // The SNMP support library: SNMPv3 requests to the devices (trap receiver
 // table, user set-up, the device monitor's GETs) and the IPv4 trap listener
-// on UDP 162 that forwards every decoded trap to 127.0.0.1:23130.
+// on UDP 162 that forwards every decoded trap to the console's trap receiver
+// on a channel of the process (ForwardChannel.h).
 // Every call may be made from several threads at once.
 #include "platform/core/WinTypes.h"
 

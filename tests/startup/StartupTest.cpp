@@ -6,6 +6,8 @@
 #include "tests/harness/OtherUser.h"
 #include "tests/harness/PortWait.h"
 #include "tests/harness/TempDir.h"
+#include "tests/support/MapFileBytes.h"
+#include "tests/support/MapNodes.h"
 
 #include <QFile>
 #include <csignal>
@@ -54,8 +56,8 @@ private:
     int m_fd;
 };
 
-// The loopback port the support library forwards IPv4 traps to, held by a
-// program of another user.
+// The loopback port where forwarded IPv4 traps once went, held by a program
+// of another user.
 class ForwardPortHolder
 {
 public:
@@ -84,10 +86,6 @@ size_t occurrences(const std::string &text, const std::string &part)
         ++count;
     return count;
 }
-
-const std::string kForwardPortMessage =
-    "Bind Error: UDP port 23130 on 127.0.0.1 is held by another program.\n"
-    "Please close the program that holds port 23130, then start Velmora again.";
 
 class StartupTest : public harness::NetNamespaceTest
 {
@@ -249,61 +247,6 @@ TEST_F(StartupTest, SecondConsoleEndsWhileTheFirstRunsOn)
     EXPECT_TRUE(first.running());
 }
 
-TEST_F(StartupTest, ATakenForwardPortIsShownAndTheConsoleEndsAsAFailedStart)
-{
-    ForwardPortHolder taken;
-    harness::RunOptions options;
-    options.timeout = 30s;
-    const harness::CommandResult result = harness::runCommand({m_program}, options);
-    ASSERT_FALSE(result.timedOut) << result.err;
-    EXPECT_NE(result.err.find(kForwardPortMessage), std::string::npos) << result.err;
-    EXPECT_EQ(result.err.find("Port 162"), std::string::npos) << result.err;
-    EXPECT_NE(result.exitCode, 0) << result.err;
-}
-
-// A language library of an older release lacks the stop box's text: the box
-// must still say why the console ends.
-TEST_F(StartupTest, ATakenForwardPortIsShownInEnglishWhereTheLanguageLibraryLacksTheText)
-{
-    QFile library(QString::fromStdString(m_folder.file("0404.Dll")));
-    ASSERT_TRUE(library.open(QIODevice::WriteOnly));
-    library.write("60580\t\xE9\x97\x9C\xE9\x96\x89 Velmora\n");
-    library.close();
-    ForwardPortHolder taken;
-    harness::RunOptions options;
-    options.timeout = 30s;
-    const harness::CommandResult result = harness::runCommand({m_program}, options);
-    ASSERT_FALSE(result.timedOut) << result.err;
-    EXPECT_NE(result.err.find(kForwardPortMessage), std::string::npos) << result.err;
-    EXPECT_NE(result.exitCode, 0) << result.err;
-}
-
-TEST_F(StartupTest, ATakenForwardPortGetsNoTrapOfTheConsole)
-{
-    ForwardPortHolder taken;
-    // Real (offscreen) boxes keep the console there while it is looked at.
-    qunsetenv("VELMORA_MESSAGE_BOXES");
-    harness::Process console({"Pelwick", {m_program}, {}, 0});
-    // Start-up has passed the support library's start once it listens for
-    // a second copy.
-    const QString socket = ShowRequestSocketPath(QStringLiteral("Velmora"));
-    console.waitUntil([&] { return QFile::exists(socket); }, "finish its start-up", 20s);
-    EXPECT_FALSE(harness::portIsBound(harness::Protocol::Udp, "0.0.0.0", 162, 0, console.pid()))
-        << "the support library would forward the traps it receives to the other user's socket";
-}
-
-TEST_F(StartupTest, ATakenForwardPortKeepsTheConsoleUntilTheUserHasClosedTheBox)
-{
-    ForwardPortHolder taken;
-    // Real (offscreen) boxes, which no one here closes: the bind fails after
-    // 2 s, and the console must still be there well after that.
-    qunsetenv("VELMORA_MESSAGE_BOXES");
-    harness::RunOptions options;
-    options.timeout = 6s;
-    const harness::CommandResult result = harness::runCommand({m_program}, options);
-    EXPECT_TRUE(result.timedOut) << "ended with " << result.exitCode << ": " << result.err;
-}
-
 TEST_F(StartupTest, AConsoleStartedWhileThePreviousOneClosesStarts)
 {
     harness::Process first({"first Pelwick", {m_program}, {}, 0});
@@ -349,7 +292,8 @@ TEST_F(StartupTest, ABoxWithoutACaptionOfItsOwnIsCaptionedWithTheProgramsName)
 
 namespace {
 
-std::string systemLog(const std::string &path)
+// A UTF-16LE log of the console as text.
+std::string utf16Log(const std::string &path)
 {
     const QByteArray bytes = QByteArray::fromStdString(harness::readFile(path));
     return QString::fromUtf16(reinterpret_cast<const char16_t *>(bytes.constData()), bytes.size() / 2).toStdString();
@@ -377,8 +321,8 @@ TEST_F(StartupTest, ADamagedDefaultMapIsNamedOnceInTheSystemLog)
         const harness::CommandResult result = runPelwick(true);
         ASSERT_FALSE(result.timedOut);
         EXPECT_EQ(result.exitCode, 0) << result.err;
-        EXPECT_EQ(occurrences(systemLog(m_folder.file("system.log")), said), 1u)
-            << systemLog(m_folder.file("system.log"));
+        EXPECT_EQ(occurrences(utf16Log(m_folder.file("system.log")), said), 1u)
+            << utf16Log(m_folder.file("system.log"));
         EXPECT_EQ(result.err.find("[Velmora]"), std::string::npos) << "no box: " << result.err;
     }
 
@@ -386,5 +330,29 @@ TEST_F(StartupTest, ADamagedDefaultMapIsNamedOnceInTheSystemLog)
     std::filesystem::remove(map);
     std::filesystem::remove(m_folder.file("system.log"));
     ASSERT_EQ(runPelwick(true).exitCode, 0);
-    EXPECT_EQ(systemLog(m_folder.file("system.log")).find("is not a map"), std::string::npos);
+    EXPECT_EQ(utf16Log(m_folder.file("system.log")).find("is not a map"), std::string::npos);
+}
+
+TEST_F(StartupTest, AnotherUsersSocketOnTheOldForwardingPortGetsNoTrapAndKeepsNoConsoleFromStarting)
+{
+    ForwardPortHolder taken;
+    Node ups = mapnodes::treeNode(NodeKind::Device, 11, 0, 1, "UPS-4", "127.0.0.2");
+    m_folder.write("NewMap.mapv4", mapbytes::map({ups}).toStdString());
+    harness::Process console({"Pelwick", {m_program}, {}, 0});
+    waitUntilRunning(console);
+    const std::string trapLog = m_folder.file("kttrap.log");
+    // The map is open once its start-up record is written.
+    console.waitUntil([&] { return utf16Log(trapLog).find("Velmora") != std::string::npos; }, "open the map");
+
+    harness::RunOptions options;
+    options.env = {"SNMP_PERSISTENT_DIR=" + m_folder.path()};
+    ASSERT_EQ(harness::runCommand({"snmptrap", "-m", "", "-M", "", "-v", "2c", "-c", "public", "--clientaddr=127.0.0.2",
+                                   "127.0.0.1", "", "1.3.6.1.2.1.33.2.0.3", "1.3.6.1.2.1.33.1.6.2.1.1.7", "i", "7",
+                                   "1.3.6.1.2.1.33.1.6.2.1.2.7", "o", "1.3.6.1.2.1.33.1.6.3.2"},
+                                  options)
+                  .exitCode,
+              0);
+    console.waitUntil([&] { return utf16Log(trapLog).find("^UPS-4^127.0.0.2^") != std::string::npos; },
+                      "log the device's trap");
+    EXPECT_EQ(console.output().find("Bind Error"), std::string::npos) << console.output();
 }
