@@ -19,6 +19,7 @@
 #include "platform/core/StopSignal.h"
 #include "platform/core/ThreadQueue.h"
 #include "platform/core/Trace.h"
+#include "platform/core/HeldPorts.h"
 #include "platform/snmplib/ForwardChannel.h"
 
 #include <arpa/inet.h>
@@ -89,6 +90,9 @@ int openForwardedSocket()
 
 int openIpv6Socket(const platform::StopSignal &stop)
 {
+    // Bound by the program at its start, while it could.
+    if (const int held = platform::TakeHeldUdpPort(AF_INET6, kTrapIpv6Port); held >= 0)
+        return held;
     const int s = ::socket(AF_INET6, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     if (s < 0) {
         platform::trace(platform::lcTrap, QStringLiteral("Open Socket Fail @trap thread !"));

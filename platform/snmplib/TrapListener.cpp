@@ -1,5 +1,6 @@
 #include "platform/snmplib/TrapListener.h"
 
+#include "platform/core/HeldPorts.h"
 #include "platform/core/ReceiveBuffer.h"
 #include "platform/snmplib/ForwardChannel.h"
 #include "platform/snmplib/ForwardDatagram.h"
@@ -87,7 +88,9 @@ bool TrapListener::start()
     ensureNetSnmp();
 
     m_wake = eventfd(0, EFD_CLOEXEC);
-    m_socket = bindTrapPort();
+    m_socket = platform::TakeHeldUdpPort(AF_INET, kTrapPort);
+    if (m_socket < 0)
+        m_socket = bindTrapPort();
     if (m_socket < 0 || m_wake < 0 || forwardChannelSender() < 0) {
         closeSockets();
         return false;

@@ -16,7 +16,8 @@ public:
     static TrapListener &instance();
     ~TrapListener();
 
-    // True when listening (also when it already was).
+    // True when listening (also when it already was). Takes the port's
+    // socket when the program holds one bound at its start.
     bool start();
     // Ends the thread promptly and frees the port.
     void stop();

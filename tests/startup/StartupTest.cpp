@@ -13,6 +13,8 @@
 #include <csignal>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <sstream>
 #include <thread>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -355,4 +357,64 @@ TEST_F(StartupTest, AnotherUsersSocketOnTheOldForwardingPortGetsNoTrapAndKeepsNo
     console.waitUntil([&] { return utf16Log(trapLog).find("^UPS-4^127.0.0.2^") != std::string::npos; },
                       "log the device's trap");
     EXPECT_EQ(console.output().find("Bind Error"), std::string::npos) << console.output();
+}
+
+namespace {
+
+// The capability lines of a process's status: "CapEff" to its hex mask.
+std::map<std::string, std::string> capabilityLines(const std::string &status)
+{
+    std::map<std::string, std::string> lines;
+    std::istringstream in(status);
+    std::string name, mask;
+    while (in >> name >> mask)
+        if (name.rfind("Cap", 0) == 0)
+            lines[name.substr(0, name.size() - 1)] = mask;
+    return lines;
+}
+
+} // namespace
+
+// The program file granted the capability for the trap ports, run by
+// another user who names a style plugin of their own.
+TEST_F(StartupTest, AConsoleGrantedThePortCapabilityKeepsNoneForThePluginsItLoads)
+{
+    if (harness::runCommand({"sh", "-c", "command -v setcap"}).exitCode != 0)
+        GTEST_SKIP() << "setcap (libcap2-bin) is not installed";
+    // The other user's own folder, with the program copied in by root.
+    ASSERT_EQ(chmod(m_folder.path().c_str(), 0711), 0);
+    const std::string home = m_folder.file("other");
+    ASSERT_EQ(mkdir(home.c_str(), 0700), 0);
+    ASSERT_EQ(chown(home.c_str(), harness::kOtherUid, harness::kOtherUid), 0);
+    const std::string program = home + "/Pelwick";
+    std::filesystem::copy_file(PELWICK_PROGRAM, program);
+    const harness::CommandResult granted = harness::runCommand({"setcap", "cap_net_bind_service=+ep", program});
+    ASSERT_EQ(granted.exitCode, 0) << granted.err;
+    std::filesystem::create_directories(home + "/plugins/styles");
+    std::filesystem::copy_file(CAPABILITY_STYLE_PLUGIN, home + "/plugins/styles/libcapstyle.so");
+    for (const char *folder : {"/run", "/config"})
+        harness::makeFolderAsOtherUser(home + folder);
+    const std::string record = home + "/capabilities";
+    qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(home + "/run"));
+    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(home + "/config"));
+    qputenv("QT_PLUGIN_PATH", QByteArray::fromStdString(home + "/plugins"));
+    qputenv("QT_STYLE_OVERRIDE", "capstyle");
+    qputenv("CAPABILITY_STYLE_RECORD", QByteArray::fromStdString(record));
+
+    harness::Process console({"Pelwick of another user", harness::asOtherUser({program}), {}, 0});
+    console.waitUntil([&] { return harness::readFile(record).find("CapAmb") != std::string::npos; },
+                      "load the style plugin", 20s);
+    const std::map<std::string, std::string> plugin = capabilityLines(harness::readFile(record));
+    for (const char *set : {"CapInh", "CapPrm", "CapEff", "CapAmb"}) {
+        SCOPED_TRACE(set);
+        ASSERT_TRUE(plugin.count(set));
+        EXPECT_EQ(plugin.at(set), "0000000000000000");
+    }
+    // The ports it needed the capability for are its own all the same.
+    console.waitUntil(
+        [&] {
+            return harness::portIsBound(harness::Protocol::Udp, "0.0.0.0", 162, 0, console.pid())
+                   && harness::portIsBound(harness::Protocol::Udp, "::", 162, 0, console.pid());
+        },
+        "hold the trap ports of both families", 20s);
 }
