@@ -1,6 +1,7 @@
 // Forwarded traps per second: the SNMP support library's listener (UDP 162
-// to 127.0.0.1:23130) against net-snmp's snmptrapd logging the same traps
+// to the console's forwarding channel) against net-snmp's snmptrapd logging the same traps
 // to a file, in one run. Needs root: it runs in its own network namespace.
+#include "platform/snmplib/ForwardChannel.h"
 #include "platform/snmplib/SnmpDll.h"
 #include "tests/harness/NetNamespace.h"
 
@@ -98,27 +99,18 @@ std::vector<std::vector<uint8_t>> someTraps()
     return traps;
 }
 
-void enlarge(int socket)
-{
-    int size = 64 * 1024 * 1024;
-    setsockopt(socket, SOL_SOCKET, SO_RCVBUFFORCE, &size, sizeof size);
-}
-
 void ForwardedByTheLibrary(benchmark::State &state)
 {
     if (!inPrivateNamespace()) {
         state.SkipWithError("needs root for a private network namespace");
         return;
     }
-    const int sink = socket(AF_INET, SOCK_DGRAM, 0);
-    enlarge(sink);
-    sockaddr_in at{};
-    at.sin_family = AF_INET;
-    at.sin_port = htons(23130);
-    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (bind(sink, reinterpret_cast<sockaddr *>(&at), sizeof at) != 0 || DLL_StartTrapThread() != 1) {
-        state.SkipWithError("cannot bind 23130 or 162");
-        close(sink);
+    // In the console's place on the library's forwarding channel.
+    const int sink = snmplib::openForwardChannelReceiver();
+    if (sink < 0 || DLL_StartTrapThread() != 1) {
+        state.SkipWithError("no forwarding channel, or cannot bind 162");
+        if (sink >= 0)
+            close(sink);
         return;
     }
     const auto traps = someTraps();

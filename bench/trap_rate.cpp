@@ -27,7 +27,6 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QTimer>
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
@@ -124,7 +123,7 @@ struct Storm
     int64_t logged = 0;
     int64_t framed = -1; // console only
     uint64_t listenerDrops = 0;
-    uint64_t receiverDrops = 0;
+    uint64_t receiverDrops = 0; // snmptrapd only
     size_t frameBacklog = 0; // most events waiting for the frame at once
     size_t notifierBacklog = 0; // and for the notification thread
     double peakMB = 0;
@@ -133,13 +132,16 @@ struct Storm
     // The first place that lost a trap of this storm.
     std::string firstLoss() const
     {
+        // The console's listener waits while its receiver is behind, so the
+        // receiver's backlogs show as the listener's drops.
+        if (listenerDrops && frameBacklog >= kMaxUntakenEvents)
+            return "posting to the frame: its backlog held the receiver back until the listener's socket buffer "
+                   "overflowed";
+        if (listenerDrops && notifierBacklog >= kMaxUntakenEvents)
+            return "posting to the notification thread: its backlog held the receiver back until the listener's "
+                   "socket buffer overflowed";
         if (listenerDrops)
             return "socket buffer of the library's listener";
-        if (receiverDrops && frameBacklog >= kMaxUntakenEvents)
-            return "posting to the frame: its backlog held the receiver back until its socket buffer overflowed";
-        if (receiverDrops && notifierBacklog >= kMaxUntakenEvents)
-            return "posting to the notification thread: its backlog held the receiver back until its socket buffer "
-                   "overflowed";
         if (receiverDrops)
             return "socket buffer of the receiver";
         if (framed >= 0 && logged < sent)
@@ -201,12 +203,10 @@ public:
             m_doc->m_nodeList << mapnodes::treeNode(NodeKind::Device, 1, 0, 1, QStringLiteral("ats 1"),
                                                     QStringLiteral("127.0.0.1"));
         }
-        ReserveTrapForwardPort();
         platform::AfxBeginThread(TrapReceiverThread, m_doc, platform::THREAD_PRIORITY_ABOVE_NORMAL);
         g_hMainFrame = m_frame.GetSafeHwnd();
         m_notifier.CreateThread();
         m_started = DLL_StartTrapThread() == 1;
-        QThread::msleep(200); // the receiver's sockets are bound
     }
     ~Console()
     {
@@ -225,7 +225,6 @@ public:
         m_log->mark();
         const int64_t framedBefore = m_frame.traps;
         const uint64_t listenerBefore = socketDrops(kConsolePort);
-        const uint64_t receiverBefore = socketDrops(kTrapForwardPort);
         runStorm(kConsolePort, s, [&] { return m_log->lines() + m_frame.traps; }, [&] {
             s.frameBacklog = std::max(s.frameBacklog, TrapEventQueue::instance().size());
             s.notifierBacklog = std::max(s.notifierBacklog, NotificationBacklog());
@@ -239,7 +238,6 @@ public:
         s.logged = m_log->lines();
         s.framed = m_frame.traps - framedBefore;
         s.listenerDrops = socketDrops(kConsolePort) - listenerBefore;
-        s.receiverDrops = socketDrops(kTrapForwardPort) - receiverBefore;
         s.peakMB = ownPeakMegabytes();
         return s;
     }

@@ -160,7 +160,6 @@ void BM_TrapStorm(benchmark::State &state)
 
     auto *doc = new OrbaMap; // the receiver keeps it
     fillMap(*doc);
-    ReserveTrapForwardPort();
     platform::AfxBeginThread(TrapReceiverThread, doc, platform::THREAD_PRIORITY_ABOVE_NORMAL);
     Frame frame(*doc);
     g_hMainFrame = frame.GetSafeHwnd();

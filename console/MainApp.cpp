@@ -14,6 +14,7 @@
 #include "engine/ThreadNamedPipeConsole.h"
 #include "engine/TrapReceiverThread.h"
 #include "engine/UninstallWatchThread.h"
+#include "platform/core/HeldPorts.h"
 #include "platform/core/MessageTarget.h"
 #include "platform/core/ProcessStart.h"
 #include "platform/core/ProgramFolder.h"
@@ -40,11 +41,16 @@ namespace {
 // name, filter name and extensions.
 const QString kDocTemplateString = QStringLiteral("Velmora\nNewMap.map\nNewMap.map\nVelmora Map(*.mapv4 *.mapv6)\n.mapv4;.mapv6\n");
 
+constexpr uint16_t kTrapPort = 162;
+
 // The result of one bind attempt on the trap port.
 enum class Bind { Bound, Taken, NoSocket };
 
 Bind bindTrapPort(int family)
 {
+    // Bound by this program at its start.
+    if (platform::HoldsUdpPort(family, kTrapPort))
+        return Bind::Bound;
     const int fd = socket(family, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
         return Bind::NoSocket;
@@ -57,13 +63,13 @@ Bind bindTrapPort(int family)
         sockaddr_in6 address{};
         address.sin6_family = AF_INET6;
         address.sin6_addr = in6addr_any;
-        address.sin6_port = htons(162);
+        address.sin6_port = htons(kTrapPort);
         bound = bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address);
     } else {
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_ANY);
-        address.sin_port = htons(162);
+        address.sin_port = htons(kTrapPort);
         bound = bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address);
     }
     close(fd);
@@ -134,12 +140,7 @@ BOOL CMainApp::InitInstance()
         return FALSE;
     // The IPv4 traps are received from now on, so a second copy finds the
     // port taken; what the library forwards waits for the trap receiver.
-    // Traps go to whoever holds the forwarding port: never to another program.
-    // A closing console holds it until its process has ended, well after it
-    // gave up the trap port: that is waited for before the port counts as
-    // another program's.
-    if (ReserveTrapForwardPort() || waitForClosingConsole(&ReserveTrapForwardPort))
-        DLL_StartTrapThread();
+    DLL_StartTrapThread();
     LogRuntimeFolderRefusal();
 
     // The thirteen locks are ready before anything runs: they are made with

@@ -1,5 +1,6 @@
 #include "console/MainFrameWnd.h"
 #include "console/OrbaTreeView.h"
+#include "console/StartPrivileges.h"
 #include "devlogs/LogDownloadThread.h"
 #include "engine/LogDownloadWorkers.h"
 #include "console/MainApp.h"
@@ -16,6 +17,11 @@ int main(int argc, char *argv[])
     // A logout in the first moments ends the console in order too, once it
     // can: the signal waits for the application to take it.
     platform::CatchTerminationSignals();
+    // Before anything of Qt: no capability outlives this line.
+    if (!HoldTrapPortsThenDropCapabilities()) {
+        std::fputs("Velmora cannot give up the capabilities it was started with, and does not start.\n", stderr);
+        return 1;
+    }
     platform::RouteBoxesToStandardErrorWhenAsked();
     SetLogDownloadWorkers(LogDownloadThread, AtsLogDownloadThread);
     const int code = framework::AfxWinMain(argc, argv);

@@ -18,8 +18,6 @@
 constexpr UINT IDS_OPEN_SOCKET_V4_FAIL = 60526;      // "Open Socket v4 Fail @trap thread !"
 constexpr UINT IDS_OPEN_SOCKET_FAIL = 60565;         // "Open Socket Fail @trap thread !"
 constexpr UINT IDS_OPTION_FAULT = 60567;             // "Option Fault @trap thread !"
-constexpr UINT IDS_FORWARD_PORT_HELD = 61407;        // "Bind Error: UDP port %1 on 127.0.0.1 is held by another program.\n..."
-constexpr UINT IDS_FORWARD_PORT_UNUSABLE = 61408;    // "Bind Error: UDP port %1 on 127.0.0.1 cannot be bound: %2\n..."
 constexpr UINT IDS_NO_HOST_INFORMATION = 60562;      // "Cannot get host information !"
 constexpr UINT IDS_STARTUP_MESSAGE = 60594;          // "Velmora Start Up !!"
 

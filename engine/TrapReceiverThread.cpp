@@ -19,7 +19,8 @@
 #include "platform/core/StopSignal.h"
 #include "platform/core/ThreadQueue.h"
 #include "platform/core/Trace.h"
-#include "platform/snmplib/TrapListener.h"
+#include "platform/core/HeldPorts.h"
+#include "platform/snmplib/ForwardChannel.h"
 
 #include <arpa/inet.h>
 #include <algorithm>
@@ -53,11 +54,6 @@ void stopBox(const QString &text)
     platform::MessageBox(0, text, QStringLiteral("Velmora"), MB_OK | MB_ICONSTOP);
 }
 
-void postToFrame(UINT message, WPARAM wParam)
-{
-    platform::PostMessage(g_hMainFrame, message, wParam, 0);
-}
-
 // One message for the whole batch: a storm costs the notification thread a
 // wake per batch, not one per trap.
 void postNewEvents(std::span<const TrapSet> events)
@@ -82,57 +78,21 @@ std::pair<QString, QString> dateAndTime(const QString &now)
     return {now.section(u' ', 0, 0), now.section(u' ', 1, 1)};
 }
 
-// The forwarding port bound ahead of the thread by ReserveTrapForwardPort; -1 when none.
-std::atomic<int> g_reservedLoopback{-1};
-// Why ReserveTrapForwardPort could not bind it; 0 when it was not asked or could.
-std::atomic<int> g_reserveError{0};
-
-// Never with SO_REUSEADDR: a second socket allowed to share the port, of
-// any user, would get the forwarded traps instead of us.
-bool bindLoopback(int s)
+// The receiver's end of the support library's forwarding channel: it cannot
+// be bound by anyone first, so there is no bind to fail.
+int openForwardedSocket()
 {
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(kTrapForwardPort);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    return ::bind(s, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
-}
-
-int openLoopbackSocket(const platform::StopSignal &stop)
-{
-    if (const int reserved = g_reservedLoopback.exchange(-1); reserved >= 0)
-        return reserved;
-    const int s = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    if (s < 0) {
+    const int s = snmplib::openForwardChannelReceiver();
+    if (s < 0)
         stopBox(LoadLangString(IDS_OPEN_SOCKET_FAIL));
-        return -1;
-    }
-    // Start-up's attempt decides: the support library was not started after
-    // it failed, so a port won now would receive nothing.
-    const int reserveError = g_reserveError.exchange(0);
-    if (reserveError != 0 || !bindLoopback(s)) {
-        // The port that could not be bound, and why: mostly another
-        // program, of any user, holds it.
-        const int error = reserveError != 0 ? reserveError : errno;
-        const QString text = error == EADDRINUSE
-                                 ? LoadLangString(IDS_FORWARD_PORT_HELD).arg(kTrapForwardPort)
-                                 : LoadLangString(IDS_FORWARD_PORT_UNUSABLE)
-                                       .arg(kTrapForwardPort)
-                                       .arg(QString::fromLocal8Bit(std::strerror(error)));
-        platform::Sleep(kBindRetryPauseMs);
-        postToFrame(WM_TRAY_ICON_REMOVE, 0);
-        // The box waits for the user; only then does the console end, as
-        // one that could not start.
-        stopBox(text);
-        MarkStartFailed();
-        postToFrame(WM_UNINSTALL_CLOSE, 0);
-        platform::Sleep(kBindFailurePauseMs, stop);
-    }
     return s;
 }
 
 int openIpv6Socket(const platform::StopSignal &stop)
 {
+    // Bound by the program at its start, while it could.
+    if (const int held = platform::TakeHeldUdpPort(AF_INET6, kTrapIpv6Port); held >= 0)
+        return held;
     const int s = ::socket(AF_INET6, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     if (s < 0) {
         platform::trace(platform::lcTrap, QStringLiteral("Open Socket Fail @trap thread !"));
@@ -172,25 +132,6 @@ bool readersBehind()
     return TrapEventQueue::instance().size() > kMaxUntakenEvents || g_notificationBacklog.load() > kMaxUntakenEvents;
 }
 
-// Any local user can send to the forwarding port: only the support
-// library's forwarding socket, in this process, speaks for a device there.
-bool fromOwnForwarder(const sockaddr_in6 &from)
-{
-    const std::optional<sockaddr_in> own = snmplib::trapForwardSource();
-    const auto &sender = reinterpret_cast<const sockaddr_in &>(from);
-    return own && sender.sin_family == AF_INET && sender.sin_port == own->sin_port
-           && sender.sin_addr.s_addr == own->sin_addr.s_addr;
-}
-
-std::atomic<uint64_t> g_foreignDatagrams{0};
-
-void dropForeign()
-{
-    const uint64_t count = ++g_foreignDatagrams;
-    platform::trace(platform::lcTrap,
-                    QStringLiteral("Dropped a datagram on the forwarding port from another sender (%1 so far)").arg(count));
-}
-
 // Datagrams taken off a socket with one call.
 constexpr size_t kReadAtOnce = 64;
 
@@ -220,10 +161,7 @@ void drain(int socket, bool forwarded, std::deque<ReceivedTrap> &pending)
             const size_t size = headers[i].msg_len;
             // On an IPv4 map a raw trap is taken off its socket and dropped,
             // so that it cannot keep every wait returning at once.
-            const bool foreign = forwarded && !fromOwnForwarder(trap.from);
-            if (foreign)
-                dropForeign();
-            if (foreign || (!forwarded && (size == 0 || g_nIpMode != 0)))
+            if (!forwarded && (size == 0 || g_nIpMode != 0))
                 continue;
             // The rest of the buffer is zeroed, so a forwarded text always ends.
             std::memset(trap.bytes + size, 0, sizeof trap.bytes - size);
@@ -371,39 +309,22 @@ void TrapReceiver::EndBatch()
     m_batch.clear();
 }
 
-bool ReserveTrapForwardPort()
-{
-    const int s = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    if (s < 0)
-        return false;
-    if (!bindLoopback(s)) {
-        g_reserveError = errno;
-        ::close(s);
-        return false;
-    }
-    g_reserveError = 0;
-    platform::EnlargeReceiveBuffer(s, kSocketBufferBytes);
-    if (const int old = g_reservedLoopback.exchange(s); old >= 0)
-        ::close(old);
-    return true;
-}
-
 UINT TrapReceiverThread(void *param)
 {
     auto *document = static_cast<OrbaMap *>(param);
     const platform::StopSignal &stop = document->WorkerStop();
     TrapReceiver receiver(document);
-    const int loopback = openLoopbackSocket(stop);
+    const int forwarded = openForwardedSocket();
     const int ipv6 = openIpv6Socket(stop);
-    // Room for a burst while this thread is not scheduled.
-    for (const int socket : {loopback, ipv6})
-        if (socket >= 0)
-            platform::EnlargeReceiveBuffer(socket, kSocketBufferBytes);
+    // Room for a burst while this thread is not scheduled (the channel's
+    // room is its sender's).
+    if (ipv6 >= 0)
+        platform::EnlargeReceiveBuffer(ipv6, kSocketBufferBytes);
 
     std::deque<ReceivedTrap> pending;
     while (!stop.raised()) {
         if (pending.empty()) {
-            pollfd fds[3] = {{loopback, POLLIN, 0}, {ipv6, POLLIN, 0}, {stop.wakeHandle(), POLLIN, 0}};
+            pollfd fds[3] = {{forwarded, POLLIN, 0}, {ipv6, POLLIN, 0}, {stop.wakeHandle(), POLLIN, 0}};
             if (::poll(fds, 3, -1) <= 0) {
                 platform::WaitPumpingMessages(kIdlePauseMs);
                 continue;
@@ -414,7 +335,7 @@ UINT TrapReceiverThread(void *param)
         // Everything waiting is taken off the sockets before each trap is
         // handled: a storm then waits in memory instead of overflowing the
         // sockets' buffers while one trap is logged.
-        drain(loopback, true, pending);
+        drain(forwarded, true, pending);
         drain(ipv6, false, pending);
         if (pending.empty()) {
             platform::WaitPumpingMessages(kIdlePauseMs);
@@ -437,8 +358,9 @@ UINT TrapReceiverThread(void *param)
         }
         receiver.EndBatch();
     }
-    // The ports are free for the next map's receiver.
-    for (const int socket : {loopback, ipv6})
+    // The IPv6 port is free for the next map's receiver; forwarded traps
+    // wait in the channel for it.
+    for (const int socket : {forwarded, ipv6})
         if (socket >= 0)
             ::close(socket);
     return 0;

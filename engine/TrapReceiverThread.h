@@ -1,6 +1,6 @@
 #pragma once
 // The trap receiver: takes the IPv4 traps that the SNMP support library
-// forwards to 127.0.0.1:23130 and, on an IPv6 map, the raw traps on
+// forwards on its forwarding channel and, on an IPv6 map, the raw traps on
 // [::]:162; gives each the meaning of its family, finds the sending device
 // in the map, logs the event and tells the notification thread and the
 // main frame.
@@ -33,7 +33,6 @@ class OrbaMap;
 // copies from TrapEventQueue, woken by WM_TRAP_EVENTS, and handles each as
 // WM_DEVICE_STATUS with event kind 0 and then the status bar's last trap.
 
-constexpr uint16_t kTrapForwardPort = 23130;
 constexpr uint16_t kTrapIpv6Port = 162;
 // Bytes taken of one datagram; the buffer is one longer and zeroed, so a
 // forwarded text always ends with a NUL.
@@ -44,13 +43,6 @@ constexpr size_t kForwardedTextOffset = 20;
 // beyond this many the receiver waits for them, so that a storm they cannot
 // keep up with waits in the receiver's bounded queue instead of in theirs.
 constexpr size_t kMaxUntakenEvents = 8192;
-
-// Binds the port the SNMP support library forwards traps to before the
-// receiver's thread runs, so that traps forwarded from the library's start
-// wait in the socket instead of being lost. False when the port cannot be
-// bound now: another program holds it and would get the forwarded traps,
-// so the library must not be started; the thread then reports the failure.
-bool ReserveTrapForwardPort();
 
 // The thread that takes WM_NEW_EVENT (SendEventThread's); 0 while none exists.
 void SetNotificationThread(DWORD threadId);
@@ -82,7 +74,7 @@ class TrapReceiver
 public:
     explicit TrapReceiver(OrbaMap *document);
 
-    // A datagram from the loopback port; true when it became an event.
+    // A datagram from the forwarding channel; true when it became an event.
     bool HandleForwarded(const uint8_t *data, size_t size);
     // A raw trap from [::]:162; true when it became an event.
     bool HandleIpv6(const uint8_t *data, size_t size, const sockaddr_in6 &from);

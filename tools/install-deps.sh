@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # real peers the tests talk to
   snmpd snmp snmptrapd tftpd-hpa tftp-hpa python3 python3-aiosmtpd openssl curl
-  iproute2 util-linux acl xvfb xauth openbox xdotool
+  iproute2 util-linux acl libcap2-bin xvfb xauth openbox xdotool
 )
 
 missing=()

@@ -1,6 +1,6 @@
 #pragma once
-// The datagram that carries one IPv4 trap to the console's receiver on
-// 127.0.0.1:23130. The receiver reads it into 320 zeroed bytes and takes at
+// The datagram that carries one IPv4 trap to the console's receiver on the
+// forwarding channel (ForwardChannel.h). The receiver reads it into 320 zeroed bytes and takes at
 // most 319, so the whole datagram must fit in 319 bytes:
 //   0-11   zero
 //   12-15  the sender's IPv4 address, network byte order
@@ -17,7 +17,6 @@ namespace snmplib {
 constexpr size_t kForwardWindow = 319;
 constexpr size_t kForwardAddressOffset = 12;
 constexpr size_t kForwardTextOffset = 20;
-constexpr uint16_t kForwardPort = 23130;
 
 struct ForwardDatagram
 {

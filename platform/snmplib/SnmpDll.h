@@ -1,7 +1,8 @@
 #pragma once
 // The SNMP support library: SNMPv3 requests to the devices (trap receiver
 // table, user set-up, the device monitor's GETs) and the IPv4 trap listener
-// on UDP 162 that forwards every decoded trap to 127.0.0.1:23130.
+// on UDP 162 that forwards every decoded trap to the console's trap receiver
+// on a channel of the process (ForwardChannel.h).
 // Every call may be made from several threads at once.
 #include "platform/core/WinTypes.h"
 
@@ -47,8 +48,9 @@ extern "C" {
 int initv3MP_1(void);
 int initv3MP_2(void);
 
-// Starts the IPv4 trap listener on 0.0.0.0:162; the console calls it once
-// its single-instance probe has passed. 1 when listening (also when it
+// Starts the IPv4 trap listener on 0.0.0.0:162 (the socket the program
+// bound at its start, when it holds one); the console calls it once its
+// single-instance probe has passed. 1 when listening (also when it
 // already was), 0 when the port cannot be had.
 int DLL_StartTrapThread(void);
 // Ends the listener and waits for its thread. Returns 1.

@@ -1,18 +1,19 @@
 #include "platform/snmplib/TrapListener.h"
 
+#include "platform/core/HeldPorts.h"
 #include "platform/core/ReceiveBuffer.h"
+#include "platform/snmplib/ForwardChannel.h"
 #include "platform/snmplib/ForwardDatagram.h"
 #include "platform/snmplib/NetSnmpLibrary.h"
 #include "platform/snmplib/TrapDecoder.h"
 #include "platform/snmplib/UsmUsers.h"
 
-#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -27,22 +28,19 @@ constexpr unsigned kBatch = 64;
 constexpr size_t kDatagramRoom = 8192;
 constexpr int kReceiveBuffer = 16 * 1024 * 1024;
 
-sockaddr_in ipv4(in_addr_t address, uint16_t port)
+// A socket bound to 0.0.0.0:162; -1 when the port cannot be had.
+int bindTrapPort()
 {
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(address);
-    a.sin_port = htons(port);
-    return a;
-}
-
-// Address (high 32 bits) and port of the forwarding socket, both in
-// network order; 0 while no listener runs.
-std::atomic<uint64_t> g_forwardSource{0};
-
-uint64_t packSource(const sockaddr_in &a)
-{
-    return uint64_t(a.sin_addr.s_addr) << 32 | a.sin_port;
+    const int s = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    sockaddr_in any{};
+    any.sin_family = AF_INET;
+    any.sin_addr.s_addr = htonl(INADDR_ANY);
+    any.sin_port = htons(kTrapPort);
+    if (s >= 0 && bind(s, reinterpret_cast<const sockaddr *>(&any), sizeof any) != 0) {
+        close(s);
+        return -1;
+    }
+    return s;
 }
 
 struct Batch
@@ -67,18 +65,6 @@ struct Batch
 
 } // namespace
 
-std::optional<sockaddr_in> trapForwardSource()
-{
-    const uint64_t packed = g_forwardSource.load();
-    if (packed == 0)
-        return std::nullopt;
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = in_addr_t(packed >> 32);
-    a.sin_port = in_port_t(packed & 0xFFFF);
-    return a;
-}
-
 TrapListener &TrapListener::instance()
 {
     // What the thread uses is made first, so it outlives the listener, whose
@@ -101,24 +87,14 @@ bool TrapListener::start()
         return true;
     ensureNetSnmp();
 
-    m_socket = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    m_forward = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     m_wake = eventfd(0, EFD_CLOEXEC);
-    const sockaddr_in any = ipv4(INADDR_ANY, kTrapPort);
-    const sockaddr_in console = ipv4(INADDR_LOOPBACK, kForwardPort);
-    if (m_socket < 0 || m_forward < 0 || m_wake < 0
-        || bind(m_socket, reinterpret_cast<const sockaddr *>(&any), sizeof any) != 0
-        || connect(m_forward, reinterpret_cast<const sockaddr *>(&console), sizeof console) != 0) {
+    m_socket = platform::TakeHeldUdpPort(AF_INET, kTrapPort);
+    if (m_socket < 0)
+        m_socket = bindTrapPort();
+    if (m_socket < 0 || m_wake < 0 || forwardChannelSender() < 0) {
         closeSockets();
         return false;
     }
-    sockaddr_in source{};
-    socklen_t sourceSize = sizeof source;
-    if (getsockname(m_forward, reinterpret_cast<sockaddr *>(&source), &sourceSize) != 0) {
-        closeSockets();
-        return false;
-    }
-    g_forwardSource.store(packSource(source));
     platform::EnlargeReceiveBuffer(m_socket, kReceiveBuffer);
     m_thread = std::thread([this] { run(); });
     return true;
@@ -133,13 +109,12 @@ void TrapListener::stop()
     while (write(m_wake, &one, sizeof one) < 0 && errno == EINTR) {
     }
     m_thread.join();
-    g_forwardSource.store(0);
     closeSockets();
 }
 
 void TrapListener::closeSockets()
 {
-    for (int *fd : {&m_socket, &m_forward, &m_wake}) {
+    for (int *fd : {&m_socket, &m_wake}) {
         if (*fd >= 0)
             close(*fd);
         *fd = -1;
@@ -165,17 +140,30 @@ struct Forwards
         headers[count].msg_hdr.msg_iovlen = 1;
         ++count;
     }
-    void send(int socket)
+    // False when the stop came while the receiver was too far behind to
+    // take them all.
+    bool send(int channel, int wake)
     {
-        // The receiver's socket is on this host: a send fails only when its
-        // buffer is full, and then the datagram is lost as a plain send loses it.
         for (unsigned done = 0; done < count;) {
-            const int n = sendmmsg(socket, headers + done, count - done, 0);
-            if (n < 0 && errno == EINTR)
+            const int n = sendmmsg(channel, headers + done, count - done, MSG_DONTWAIT);
+            if (n > 0) {
+                done += unsigned(n);
                 continue;
-            done += n > 0 ? unsigned(n) : 1;
+            }
+            if (errno == EINTR)
+                continue;
+            if (errno != EAGAIN) {
+                ++done; // lost, as a datagram the system refuses is
+                continue;
+            }
+            // The channel is full until the receiver reads: the traps that
+            // come meanwhile wait in the trap port's buffer.
+            pollfd waits[2] = {{channel, POLLOUT, 0}, {wake, POLLIN, 0}};
+            if (poll(waits, 2, -1) > 0 && waits[1].revents)
+                return false;
         }
         count = 0;
+        return true;
     }
 };
 
@@ -204,7 +192,8 @@ void TrapListener::run()
             if (buildForwardDatagram(batch->senders[i].sin_addr, text, forwards->next()))
                 forwards->add();
         }
-        forwards->send(m_forward);
+        if (!forwards->send(forwardChannelSender(), m_wake))
+            return;
     }
 }
 

@@ -59,9 +59,6 @@ TEST_F(ConsoleFrame, TrapFromAMapDeviceIsLoggedAndItsStatusGoesToTheDeviceMonito
     ASSERT_EQ(list.GetItemCount(), 2);
     EXPECT_EQ(list.GetItemImage(0), kNormalGroupImage);
     EXPECT_EQ(list.GetItemText(1, 3), "Normal");
-    // The trap receiver binds its port on its own thread after start-up.
-    ASSERT_TRUE(harness::waitForPort(harness::Protocol::Udp, "127.0.0.1", 23130, std::chrono::seconds(10)));
-
     std::vector<std::string> argv = {"snmptrap", "-m", "", "-M", "", "-v", "2c", "-c", "public",
                                      "--clientaddr=127.0.0.2", "127.0.0.1", "", kAlarmTrap};
     argv.insert(argv.end(), kAlarmBindings.begin(), kAlarmBindings.end());

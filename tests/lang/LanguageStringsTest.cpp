@@ -56,10 +56,9 @@ TEST_F(LanguageStringsTest, AnIdTheLibraryLacksHasItsBuiltInText)
     library("0404.Dll", "60580\t關閉 Velmora\n");
     ASSERT_TRUE(strings.loadLanguageLibrary(folder));
     EXPECT_EQ(strings.text(60580), QStringLiteral("關閉 Velmora"));
-    EXPECT_TRUE(strings.text(61407).startsWith(QStringLiteral("Bind Error: UDP port %1 on 127.0.0.1 is held")));
-    EXPECT_TRUE(strings.text(61408).startsWith(QStringLiteral("Bind Error: UDP port %1 on 127.0.0.1 cannot be bound")));
+    EXPECT_TRUE(strings.text(61400).startsWith(QStringLiteral("The runtime folder %1 is not used")));
     EXPECT_EQ(strings.text(62310), QStringLiteral("Quorlane cannot be started from %1: %2"));
-    EXPECT_EQ(strings.text(61407, 11), QStringLiteral("Bind Error"));
+    EXPECT_EQ(strings.text(61400, 12), QStringLiteral("The runtime"));
     EXPECT_EQ(strings.text(1), QString()) << "an id neither table holds";
 }
 

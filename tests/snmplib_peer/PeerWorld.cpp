@@ -1,5 +1,7 @@
 #include "PeerWorld.h"
 
+#include "platform/snmplib/ForwardChannel.h"
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -97,17 +99,11 @@ long CountingAgent::counter(const std::string &oid) const
 
 TrapSink::TrapSink()
 {
-    m_socket = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    int size = 64 * 1024 * 1024;
-    setsockopt(m_socket, SOL_SOCKET, SO_RCVBUFFORCE, &size, sizeof size);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(23130);
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (bind(m_socket, reinterpret_cast<sockaddr *>(&a), sizeof a) != 0) {
-        close(m_socket);
-        m_socket = -1;
+    m_socket = snmplib::openForwardChannelReceiver();
+    if (m_socket < 0)
         return;
+    uint8_t stale[2048];
+    while (recv(m_socket, stale, sizeof stale, MSG_DONTWAIT) >= 0) {
     }
     m_reader = std::thread([this] {
         uint8_t buffer[2048];

@@ -1,7 +1,8 @@
 #pragma once
 // What the SNMP support library's peer tests add to the shared harness: the
-// device users, an snmpd that keeps its own request counters, a sink on
-// 127.0.0.1:23130 in the console's place, and the kernel's drop counters.
+// device users, an snmpd that keeps its own request counters, a sink on the
+// library's forwarding channel in the console's place, and the kernel's drop
+// counters.
 #include "tests/harness/Process.h"
 #include "tests/harness/SimulatedDevice.h"
 #include "tests/harness/TempDir.h"
@@ -47,7 +48,8 @@ private:
     std::unique_ptr<harness::Process> m_snmpd;
 };
 
-// Receives on 127.0.0.1:23130 with a large buffer until destroyed.
+// Receives on the forwarding channel until destroyed; what an earlier test
+// left in it is dropped first.
 class TrapSink
 {
 public:

@@ -2,7 +2,10 @@
 
 #include "../snmplib/TrapBytes.h"
 
+#include "platform/snmplib/ForwardChannel.h"
+
 #include <arpa/inet.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -136,6 +139,35 @@ TEST_F(TrapListenerPeer, StopsPromptlyAndFreesThePort)
     EXPECT_EQ(DLL_StartTrapThread(), 1);
     EXPECT_EQ(run(snmptrap({"-v", "2c", "-c", "public"})), 0);
     EXPECT_EQ(m_sink->waitFor(1, 3s), 1u);
+}
+
+// The console's receiver may fall behind (its readers are slow) while the
+// console quits: the listener, waiting for room on the channel, still stops.
+TEST_F(TrapListenerPeer, StopsPromptlyWhileTheChannelIsFull)
+{
+    m_sink.reset(); // no one reads the channel any more
+    using namespace trapbytes;
+    const Bytes trap = v2cTrap("public", kUpsTrap, {varbind(kAlarmId, integer(7))});
+    const int s = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(162);
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    pollfd room{snmplib::forwardChannelSender(), POLLOUT, 0};
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    bool full = false;
+    while (!full && std::chrono::steady_clock::now() < deadline) {
+        for (int i = 0; i < 1000; ++i)
+            sendto(s, trap.data(), trap.size(), 0, reinterpret_cast<sockaddr *>(&to), sizeof to);
+        std::this_thread::sleep_for(10ms);
+        full = poll(&room, 1, 0) == 0;
+    }
+    close(s);
+    ASSERT_TRUE(full) << "the channel never filled";
+
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(DLL_StopTrapThread(), 1);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
 }
 
 TEST_F(TrapListenerPeer, ASilentDeviceDoesNotHoldTrapsUp)

@@ -22,8 +22,8 @@ const std::string kTrapOid = "1.3.6.1.4.1.37662.1.2.2.1.2.0.12";
 const std::string kCounterOid = "1.3.6.1.4.1.37662.1.2.2.1.2.1";
 
 // A storm loses nothing the kernel handed over: every trap is forwarded
-// once, except those the kernel itself dropped, on the listener's socket
-// or on the sink's, which its drop counters show.
+// once, except those the kernel itself dropped on the listener's socket,
+// which its drop counter shows; the forwarding channel drops none.
 class TrapStormPeer : public TrapThreadPeer
 {
 protected:
@@ -34,15 +34,13 @@ protected:
         const auto end = std::chrono::steady_clock::now() + 120s;
         do {
             std::this_thread::sleep_for(20ms);
-            drops = udpDrops(162) + udpDrops(23130);
+            drops = udpDrops(162);
             received = m_sink->count();
         } while (received + drops < static_cast<uint64_t>(sent) && std::chrono::steady_clock::now() < end);
         std::this_thread::sleep_for(200ms); // nothing more may come
         received = m_sink->count();
-        std::printf("storm: sent %d, forwarded %zu, kernel drops %llu (listener %llu, sink %llu)\n", sent,
-                    received, static_cast<unsigned long long>(drops),
-                    static_cast<unsigned long long>(udpDrops(162)),
-                    static_cast<unsigned long long>(udpDrops(23130)));
+        std::printf("storm: sent %d, forwarded %zu, kernel drops on the listener's socket %llu\n", sent, received,
+                    static_cast<unsigned long long>(drops));
         EXPECT_EQ(received + drops, static_cast<uint64_t>(sent));
         std::set<std::string> texts;
         for (const auto &datagram : m_sink->datagrams())

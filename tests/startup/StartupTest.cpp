@@ -6,11 +6,15 @@
 #include "tests/harness/OtherUser.h"
 #include "tests/harness/PortWait.h"
 #include "tests/harness/TempDir.h"
+#include "tests/support/MapFileBytes.h"
+#include "tests/support/MapNodes.h"
 
 #include <QFile>
 #include <csignal>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <sstream>
 #include <thread>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -54,8 +58,8 @@ private:
     int m_fd;
 };
 
-// The loopback port the support library forwards IPv4 traps to, held by a
-// program of another user.
+// The loopback port where forwarded IPv4 traps once went, held by a program
+// of another user.
 class ForwardPortHolder
 {
 public:
@@ -84,10 +88,6 @@ size_t occurrences(const std::string &text, const std::string &part)
         ++count;
     return count;
 }
-
-const std::string kForwardPortMessage =
-    "Bind Error: UDP port 23130 on 127.0.0.1 is held by another program.\n"
-    "Please close the program that holds port 23130, then start Velmora again.";
 
 class StartupTest : public harness::NetNamespaceTest
 {
@@ -249,61 +249,6 @@ TEST_F(StartupTest, SecondConsoleEndsWhileTheFirstRunsOn)
     EXPECT_TRUE(first.running());
 }
 
-TEST_F(StartupTest, ATakenForwardPortIsShownAndTheConsoleEndsAsAFailedStart)
-{
-    ForwardPortHolder taken;
-    harness::RunOptions options;
-    options.timeout = 30s;
-    const harness::CommandResult result = harness::runCommand({m_program}, options);
-    ASSERT_FALSE(result.timedOut) << result.err;
-    EXPECT_NE(result.err.find(kForwardPortMessage), std::string::npos) << result.err;
-    EXPECT_EQ(result.err.find("Port 162"), std::string::npos) << result.err;
-    EXPECT_NE(result.exitCode, 0) << result.err;
-}
-
-// A language library of an older release lacks the stop box's text: the box
-// must still say why the console ends.
-TEST_F(StartupTest, ATakenForwardPortIsShownInEnglishWhereTheLanguageLibraryLacksTheText)
-{
-    QFile library(QString::fromStdString(m_folder.file("0404.Dll")));
-    ASSERT_TRUE(library.open(QIODevice::WriteOnly));
-    library.write("60580\t\xE9\x97\x9C\xE9\x96\x89 Velmora\n");
-    library.close();
-    ForwardPortHolder taken;
-    harness::RunOptions options;
-    options.timeout = 30s;
-    const harness::CommandResult result = harness::runCommand({m_program}, options);
-    ASSERT_FALSE(result.timedOut) << result.err;
-    EXPECT_NE(result.err.find(kForwardPortMessage), std::string::npos) << result.err;
-    EXPECT_NE(result.exitCode, 0) << result.err;
-}
-
-TEST_F(StartupTest, ATakenForwardPortGetsNoTrapOfTheConsole)
-{
-    ForwardPortHolder taken;
-    // Real (offscreen) boxes keep the console there while it is looked at.
-    qunsetenv("VELMORA_MESSAGE_BOXES");
-    harness::Process console({"Pelwick", {m_program}, {}, 0});
-    // Start-up has passed the support library's start once it listens for
-    // a second copy.
-    const QString socket = ShowRequestSocketPath(QStringLiteral("Velmora"));
-    console.waitUntil([&] { return QFile::exists(socket); }, "finish its start-up", 20s);
-    EXPECT_FALSE(harness::portIsBound(harness::Protocol::Udp, "0.0.0.0", 162, 0, console.pid()))
-        << "the support library would forward the traps it receives to the other user's socket";
-}
-
-TEST_F(StartupTest, ATakenForwardPortKeepsTheConsoleUntilTheUserHasClosedTheBox)
-{
-    ForwardPortHolder taken;
-    // Real (offscreen) boxes, which no one here closes: the bind fails after
-    // 2 s, and the console must still be there well after that.
-    qunsetenv("VELMORA_MESSAGE_BOXES");
-    harness::RunOptions options;
-    options.timeout = 6s;
-    const harness::CommandResult result = harness::runCommand({m_program}, options);
-    EXPECT_TRUE(result.timedOut) << "ended with " << result.exitCode << ": " << result.err;
-}
-
 TEST_F(StartupTest, AConsoleStartedWhileThePreviousOneClosesStarts)
 {
     harness::Process first({"first Pelwick", {m_program}, {}, 0});
@@ -349,7 +294,8 @@ TEST_F(StartupTest, ABoxWithoutACaptionOfItsOwnIsCaptionedWithTheProgramsName)
 
 namespace {
 
-std::string systemLog(const std::string &path)
+// A UTF-16LE log of the console as text.
+std::string utf16Log(const std::string &path)
 {
     const QByteArray bytes = QByteArray::fromStdString(harness::readFile(path));
     return QString::fromUtf16(reinterpret_cast<const char16_t *>(bytes.constData()), bytes.size() / 2).toStdString();
@@ -377,8 +323,8 @@ TEST_F(StartupTest, ADamagedDefaultMapIsNamedOnceInTheSystemLog)
         const harness::CommandResult result = runPelwick(true);
         ASSERT_FALSE(result.timedOut);
         EXPECT_EQ(result.exitCode, 0) << result.err;
-        EXPECT_EQ(occurrences(systemLog(m_folder.file("system.log")), said), 1u)
-            << systemLog(m_folder.file("system.log"));
+        EXPECT_EQ(occurrences(utf16Log(m_folder.file("system.log")), said), 1u)
+            << utf16Log(m_folder.file("system.log"));
         EXPECT_EQ(result.err.find("[Velmora]"), std::string::npos) << "no box: " << result.err;
     }
 
@@ -386,5 +332,89 @@ TEST_F(StartupTest, ADamagedDefaultMapIsNamedOnceInTheSystemLog)
     std::filesystem::remove(map);
     std::filesystem::remove(m_folder.file("system.log"));
     ASSERT_EQ(runPelwick(true).exitCode, 0);
-    EXPECT_EQ(systemLog(m_folder.file("system.log")).find("is not a map"), std::string::npos);
+    EXPECT_EQ(utf16Log(m_folder.file("system.log")).find("is not a map"), std::string::npos);
+}
+
+TEST_F(StartupTest, AnotherUsersSocketOnTheOldForwardingPortGetsNoTrapAndKeepsNoConsoleFromStarting)
+{
+    ForwardPortHolder taken;
+    Node ups = mapnodes::treeNode(NodeKind::Device, 11, 0, 1, "UPS-4", "127.0.0.2");
+    m_folder.write("NewMap.mapv4", mapbytes::map({ups}).toStdString());
+    harness::Process console({"Pelwick", {m_program}, {}, 0});
+    waitUntilRunning(console);
+    const std::string trapLog = m_folder.file("kttrap.log");
+    // The map is open once its start-up record is written.
+    console.waitUntil([&] { return utf16Log(trapLog).find("Velmora") != std::string::npos; }, "open the map");
+
+    harness::RunOptions options;
+    options.env = {"SNMP_PERSISTENT_DIR=" + m_folder.path()};
+    ASSERT_EQ(harness::runCommand({"snmptrap", "-m", "", "-M", "", "-v", "2c", "-c", "public", "--clientaddr=127.0.0.2",
+                                   "127.0.0.1", "", "1.3.6.1.2.1.33.2.0.3", "1.3.6.1.2.1.33.1.6.2.1.1.7", "i", "7",
+                                   "1.3.6.1.2.1.33.1.6.2.1.2.7", "o", "1.3.6.1.2.1.33.1.6.3.2"},
+                                  options)
+                  .exitCode,
+              0);
+    console.waitUntil([&] { return utf16Log(trapLog).find("^UPS-4^127.0.0.2^") != std::string::npos; },
+                      "log the device's trap");
+    EXPECT_EQ(console.output().find("Bind Error"), std::string::npos) << console.output();
+}
+
+namespace {
+
+// The capability lines of a process's status: "CapEff" to its hex mask.
+std::map<std::string, std::string> capabilityLines(const std::string &status)
+{
+    std::map<std::string, std::string> lines;
+    std::istringstream in(status);
+    std::string name, mask;
+    while (in >> name >> mask)
+        if (name.rfind("Cap", 0) == 0)
+            lines[name.substr(0, name.size() - 1)] = mask;
+    return lines;
+}
+
+} // namespace
+
+// The program file granted the capability for the trap ports, run by
+// another user who names a style plugin of their own.
+TEST_F(StartupTest, AConsoleGrantedThePortCapabilityKeepsNoneForThePluginsItLoads)
+{
+    if (harness::runCommand({"sh", "-c", "command -v setcap"}).exitCode != 0)
+        GTEST_SKIP() << "setcap (libcap2-bin) is not installed";
+    // The other user's own folder, with the program copied in by root.
+    ASSERT_EQ(chmod(m_folder.path().c_str(), 0711), 0);
+    const std::string home = m_folder.file("other");
+    ASSERT_EQ(mkdir(home.c_str(), 0700), 0);
+    ASSERT_EQ(chown(home.c_str(), harness::kOtherUid, harness::kOtherUid), 0);
+    const std::string program = home + "/Pelwick";
+    std::filesystem::copy_file(PELWICK_PROGRAM, program);
+    const harness::CommandResult granted = harness::runCommand({"setcap", "cap_net_bind_service=+ep", program});
+    ASSERT_EQ(granted.exitCode, 0) << granted.err;
+    std::filesystem::create_directories(home + "/plugins/styles");
+    std::filesystem::copy_file(CAPABILITY_STYLE_PLUGIN, home + "/plugins/styles/libcapstyle.so");
+    for (const char *folder : {"/run", "/config"})
+        harness::makeFolderAsOtherUser(home + folder);
+    const std::string record = home + "/capabilities";
+    qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(home + "/run"));
+    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(home + "/config"));
+    qputenv("QT_PLUGIN_PATH", QByteArray::fromStdString(home + "/plugins"));
+    qputenv("QT_STYLE_OVERRIDE", "capstyle");
+    qputenv("CAPABILITY_STYLE_RECORD", QByteArray::fromStdString(record));
+
+    harness::Process console({"Pelwick of another user", harness::asOtherUser({program}), {}, 0});
+    console.waitUntil([&] { return harness::readFile(record).find("CapAmb") != std::string::npos; },
+                      "load the style plugin", 20s);
+    const std::map<std::string, std::string> plugin = capabilityLines(harness::readFile(record));
+    for (const char *set : {"CapInh", "CapPrm", "CapEff", "CapAmb"}) {
+        SCOPED_TRACE(set);
+        ASSERT_TRUE(plugin.count(set));
+        EXPECT_EQ(plugin.at(set), "0000000000000000");
+    }
+    // The ports it needed the capability for are its own all the same.
+    console.waitUntil(
+        [&] {
+            return harness::portIsBound(harness::Protocol::Udp, "0.0.0.0", 162, 0, console.pid())
+                   && harness::portIsBound(harness::Protocol::Udp, "::", 162, 0, console.pid());
+        },
+        "hold the trap ports of both families", 20s);
 }

@@ -96,7 +96,6 @@ protected:
         g_hMainFrame = m_frame->GetSafeHwnd();
         g_nIpMode = 1;
         platform::AfxBeginThread(TrapReceiverThread, m_doc, platform::THREAD_PRIORITY_ABOVE_NORMAL);
-        ASSERT_TRUE(harness::waitForPort(harness::Protocol::Udp, "127.0.0.1", kTrapForwardPort, 5s));
         ASSERT_EQ(DLL_StartTrapThread(), 1);
     }
     void TearDown() override

@@ -143,7 +143,6 @@ protected:
     void startReceiver()
     {
         platform::AfxBeginThread(TrapReceiverThread, m_doc, platform::THREAD_PRIORITY_ABOVE_NORMAL);
-        ASSERT_TRUE(harness::waitForPort(harness::Protocol::Udp, "127.0.0.1", kTrapForwardPort, 5s));
     }
     void TearDown() override
     {
@@ -293,7 +292,6 @@ TEST_F(TrapRoadPeer, TrapForwardedBeforeTheReceiverRunsWaitsForIt)
 {
     // Start-up's order: the library listens before the document starts the receiver.
     g_nIpMode = 1;
-    ASSERT_TRUE(ReserveTrapForwardPort());
     ASSERT_EQ(DLL_StartTrapThread(), 1);
     std::vector<std::string> early = {"-v", "2c", "-c", "public", "--clientaddr=127.0.0.2", "127.0.0.1", "", kAlarmTrap};
     early.insert(early.end(), kAlarmBindings.begin(), kAlarmBindings.end());
@@ -306,52 +304,41 @@ TEST_F(TrapRoadPeer, TrapForwardedBeforeTheReceiverRunsWaitsForIt)
     DLL_StopTrapThread();
 }
 
-TEST_F(TrapRoadPeer, OnlyTheListenersOwnForwardsAreTakenOnTheForwardingPort)
+// Another program on the loopback port where forwarded traps once went gets
+// none of them, and what it sends there is no trap of a device.
+TEST_F(TrapRoadPeer, ASocketOnTheOldForwardingPortTakesNoTrapAndPutsNoneIn)
 {
+    const int squatter = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK, 0);
+    ASSERT_GE(squatter, 0);
+    const auto closeSquatter = qScopeGuard([squatter] { ::close(squatter); });
+    sockaddr_in port{};
+    port.sin_family = AF_INET;
+    port.sin_port = htons(23130);
+    port.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(squatter, reinterpret_cast<sockaddr *>(&port), sizeof port), 0);
     g_nIpMode = 1;
     startReceiver();
     ASSERT_EQ(DLL_StartTrapThread(), 1);
-    // Another local program writes the forwarded form itself, naming a map device.
-    const int forger = ::socket(AF_INET, SOCK_DGRAM, 0);
-    ASSERT_GE(forger, 0);
+    const auto stopListener = qScopeGuard([] { DLL_StopTrapThread(); });
+
+    // The forwarded form, written by hand and naming a map device.
     QByteArray forged(20, '\0');
     inet_pton(AF_INET, "127.0.0.2", forged.data() + 12);
     forged += "1.3.6.1.2.1.33.2.0.3^7^1.3.6.1.2.1.33.1.6.3.2";
     forged += '\0';
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_port = htons(kTrapForwardPort);
-    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    for (int i = 0; i < 3; ++i)
-        ASSERT_EQ(::sendto(forger, forged.constData(), size_t(forged.size()), 0, reinterpret_cast<sockaddr *>(&to), sizeof to),
-                  forged.size());
+    const int forger = ::socket(AF_INET, SOCK_DGRAM, 0);
+    ASSERT_EQ(::sendto(forger, forged.constData(), size_t(forged.size()), 0, reinterpret_cast<sockaddr *>(&port), sizeof port),
+              forged.size());
     ::close(forger);
-    // An honest trap after them: once it is in, the forged ones were handled.
+    // An honest trap after it: once it is in, anything before it was handled.
     std::vector<std::string> honest = {"-v", "2c", "-c", "public", "--clientaddr=127.0.0.2", "127.0.0.1", "", kAlarmTrap};
     ASSERT_NO_FATAL_FAILURE(sendAlarm(honest, 1));
     QThread::msleep(200);
     EXPECT_EQ(m_notifier.events().size(), 1);
     EXPECT_EQ(logLines(), QStringList{alarmLine("UPS-4", "127.0.0.2")});
-    DLL_StopTrapThread();
-}
-
-TEST_F(TrapRoadPeer, NoOtherSocketCanShareTheForwardingPort)
-{
-    // A socket that shares the port gets the unicast datagrams instead of us.
-    g_nIpMode = 1;
-    ASSERT_TRUE(ReserveTrapForwardPort());
-    startReceiver();
-    const int other = ::socket(AF_INET, SOCK_DGRAM, 0);
-    ASSERT_GE(other, 0);
-    const int on = 1;
-    ASSERT_EQ(::setsockopt(other, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on), 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(kTrapForwardPort);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    EXPECT_NE(::bind(other, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
-    EXPECT_EQ(errno, EADDRINUSE);
-    ::close(other);
+    char datagram[512];
+    EXPECT_EQ(::recv(squatter, datagram, sizeof datagram, 0), forged.size()) << "only the forged datagram";
+    EXPECT_LT(::recv(squatter, datagram, sizeof datagram, 0), 0) << "a forwarded trap reached the port";
 }
 
 TEST_F(TrapRoadPeer, IpV6TrapsOnAnIpV6MapAreDecodedByTheReceiver)

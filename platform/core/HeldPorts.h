@@ -1,0 +1,18 @@
+#pragma once
+// Ports below 1024 need a capability that the program gives up at its start,
+// before any library can run code that the user's environment names. The
+// sockets it needs on such ports are bound first and wait here until their
+// owner takes them.
+#include <cstdint>
+
+namespace platform {
+
+// Binds UDP `port` on the any-address of `family` (IPv6 alone for AF_INET6)
+// and keeps the socket. False, errno set, when it cannot be bound now.
+bool HoldUdpPort(int family, uint16_t port);
+// The held socket, from now on the caller's; -1 when none is held.
+int TakeHeldUdpPort(int family, uint16_t port);
+// Whether a socket on the port is held and not yet taken.
+bool HoldsUdpPort(int family, uint16_t port);
+
+} // namespace platform
