@@ -274,6 +274,7 @@ void ThreadQueue::dispatch(MSG &msg, detail::PayloadBox *payload)
         m_quitCode = static_cast<int>(msg.wParam);
         for (QEventLoop *loop : m_loops)
             loop->exit(m_quitCode);
+        emit quitting();
         return;
     }
     const BOOL consumed = m_pump ? m_pump->PreTranslateMessage(&msg) : WalkPreTranslateTree(&msg);

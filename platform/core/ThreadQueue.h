@@ -100,6 +100,11 @@ public:
     // Marks the queue dead: later sends and posts fail, waiting senders are released.
     void shutDown();
 
+signals:
+    // On the queue's thread, once a quit has told its loops to end: loops
+    // it does not run (a toolkit's own) are ended by whoever listens.
+    void quitting();
+
 protected:
     bool event(QEvent *event) override;
     void timerEvent(QTimerEvent *event) override;

@@ -66,7 +66,8 @@ public:
     }
 
 private:
-    // True when the user accepted the dialog.
+    // True when the user accepted the dialog. One the quit ended is
+    // cancelled, whatever the dialog's own boxes made of it on their way.
     static bool runToAnswer(QDialog &dialog)
     {
         if (modalRunsEnded())
@@ -74,7 +75,7 @@ private:
         dialog.setWindowModality(Qt::ApplicationModal);
         dialog.show();
         runModal(&dialog, &QDialog::finished);
-        return dialog.result() == QDialog::Accepted;
+        return dialog.result() == QDialog::Accepted && !modalRunsEnded();
     }
 };
 

@@ -77,9 +77,10 @@ int closeAnswerOf(UINT style)
 // On the user-interface thread only.
 int runModalBox(HWND owner, const QString &text, const QString &caption, UINT style)
 {
-    // A program on its way out asks no more questions.
+    // A program on its way out asks no more questions: the answer is the
+    // one that does nothing.
     if (modalRunsEnded())
-        return platform::defaultAnswer(style);
+        return closeAnswerOf(style);
     CWnd *ownerWnd = CWnd::FromHandle(owner);
     QWidget *parent = ownerWnd && ownerWnd->GetWidget() ? ownerWnd->GetWidget()->window() : nullptr;
     // The owner may go while the box is open, and takes the box with it.
@@ -90,7 +91,7 @@ int runModalBox(HWND owner, const QString &text, const QString &caption, UINT st
     box->show();
     runModal(box.data(), &QDialog::finished);
     if (!box)
-        return platform::defaultAnswer(style);
+        return closeAnswerOf(style);
     QAbstractButton *pressed = box->clickedButton();
     const int answer = pressed ? answerOf(box->standardButton(pressed)) : closeAnswerOf(style);
     delete box.data();
@@ -145,7 +146,7 @@ class QtMessageBoxes final : public platform::MessageBoxService
 public:
     int show(HWND owner, const QString &text, const QString &caption, UINT style) override
     {
-        const int fallback = platform::defaultAnswer(style);
+        const int fallback = closeAnswerOf(style);
         if (!qApp || QCoreApplication::closingDown())
             return fallback;
         if (QThread::currentThread() == qApp->thread())

@@ -4,13 +4,14 @@
 // modally by the user-interface thread, and the asking thread waits for the
 // button pressed, as a box blocks its thread on Windows. The program's quit
 // ends an open box as closing it would (Cancel, else No, else OK), and no
-// box opens once the quit has come: it gets its default button at once.
+// box opens once the quit has come: it gets that answer at once, so a
+// question asked on the way out does nothing.
 //
 // A waiting thread must hold none of the program's locks: the user-interface
 // thread may be waiting for that lock and then never shows the box. The
 // callers release their locks before they ask. When the user-interface
-// thread is quitting, or its loop has gone, the asking thread gets the box's
-// default button instead of waiting for a box that never comes.
+// thread is quitting, or its loop has gone, the asking thread gets the same
+// answer instead of waiting for a box that never comes.
 namespace framework {
 
 void installQtMessageBoxes();

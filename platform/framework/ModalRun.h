@@ -17,6 +17,14 @@ inline bool modalRunsEnded()
     return platform::ThreadQueue::current()->quitRequested();
 }
 
+// From now on the quit of this thread's loops also ends the windows that run
+// loops of their own, so that every loop returns and the program can end:
+// popups close, and modal windows close as their close box would, innermost
+// first, the toolkit's own within ours too (a file dialog's context menu or
+// its "not found" box). Our dialogs are left to their own loops, which the
+// quit ends with no result. Once per thread is enough; more do no harm.
+void endModalWindowsOnQuit();
+
 // Runs the thread's message loop while `window`, already shown, is up:
 // until it emits `ended`, is destroyed, or the program quits.
 template<typename Window, typename EndSignal>

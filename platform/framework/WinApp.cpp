@@ -6,6 +6,7 @@
 #include "platform/framework/Document.h"
 #include "platform/framework/KeyBridge.h"
 #include "platform/framework/MessageBoxes.h"
+#include "platform/framework/ModalRun.h"
 #include "platform/framework/Wnd.h"
 #include "resources/Resources.h"
 
@@ -143,6 +144,7 @@ int AfxWinMain(int argc, char **argv)
     resources::initialize();
     installQtMessageBoxes();
     installKeyBridge();
+    endModalWindowsOnQuit();
 
     CWinApp *app = theApplication;
     if (!app)

@@ -62,7 +62,8 @@ void AfxSetStringLoader(StringLoader loader);
 QString AfxLoadString(UINT id);
 
 // The program's entry: a Qt application (unless one exists), the Qt message
-// boxes and key handling, then the application object's life.
+// boxes and key handling, a quit that ends every modal window, then the
+// application object's life.
 int AfxWinMain(int argc, char **argv);
 
 } // namespace framework

@@ -8,6 +8,7 @@
 #include "platform/core/CloseRequest.h"
 #include "tests/harness/Desktop.h"
 #include "tests/harness/EventWait.h"
+#include "tests/harness/PortWait.h"
 
 #include <QDirIterator>
 #include <QProcess>
@@ -15,6 +16,7 @@
 #include <atomic>
 #include <csignal>
 #include <fcntl.h>
+#include <functional>
 #include <poll.h>
 #include <string_view>
 #include <thread>
@@ -236,6 +238,61 @@ TEST_F(ConsoleSignalOnDesktop, EndsWithAFileDialogOpenAndNothingWritten)
         EXPECT_EQ(console.exitStatus(), QProcess::NormalExit) << "ended by the signal itself";
         EXPECT_EQ(console.exitCode(), 0) << console.readAll().toStdString();
         EXPECT_EQ(mapFiles(), maps);
+    }
+}
+
+// Qt's own windows inside the file dialog, which run loops of their own: the
+// console still ends at once, its ports let go.
+TEST_F(ConsoleSignalOnDesktop, EndsWithTheFileDialogsOwnWindowOpen)
+{
+    struct Case
+    {
+        const char *window;
+        // Opens it in the file dialog `dialog`; true once it shows.
+        std::function<bool(QProcess &console, unsigned long dialog)> open;
+    };
+    const auto shownWindows = [this](const QProcess &console) {
+        return m_desktop.visibleWindows("--pid", std::to_string(console.processId())).size();
+    };
+    const Case cases[] = {
+        {"its context menu",
+         [&](QProcess &console, unsigned long dialog) {
+             const size_t before = shownWindows(console);
+             // The middle of the dialog lies in its list of files.
+             const std::vector<int> place = m_desktop.geometry(dialog);
+             if (place.size() != 4)
+                 return false;
+             m_desktop.xdotool({"mousemove", "--sync", std::to_string(place[0] + place[2] / 2),
+                                std::to_string(place[1] + place[3] / 2), "click", "3"});
+             return harness::pumpUntil([&] { return shownWindows(console) > before; }, 20s);
+         }},
+        {"its not-found box",
+         [&](QProcess &console, unsigned long dialog) {
+             m_desktop.xdotool({"type", "--delay", "50", "missing.mapv4"});
+             m_desktop.xdotool({"key", "Return"});
+             return harness::pumpUntil([&] { return activeWindowOf(console, dialog) != 0; }, 20s);
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.window);
+        QProcess console;
+        start(console);
+        unsigned long main = 0;
+        ASSERT_TRUE(harness::pumpUntil([&] { return (main = activeWindowOf(console)) != 0; }, 30s))
+            << console.readAll().toStdString();
+        ASSERT_TRUE(harness::portIsBound(harness::Protocol::Udp, "0.0.0.0", 162, 0, pid_t(console.processId())));
+        ASSERT_EQ(m_desktop.xdotool({"key", "ctrl+o"}).exitCode, 0);
+        unsigned long dialog = 0;
+        ASSERT_TRUE(harness::pumpUntil([&] { return (dialog = activeWindowOf(console, main)) != 0; }, 20s))
+            << "no file dialog";
+        ASSERT_TRUE(c.open(console, dialog));
+
+        ASSERT_EQ(::kill(pid_t(console.processId()), SIGTERM), 0);
+        ASSERT_TRUE(console.waitForFinished(20000)) << "still running with the window open";
+        EXPECT_EQ(console.exitStatus(), QProcess::NormalExit) << "ended by the signal itself";
+        EXPECT_EQ(console.exitCode(), 0) << console.readAll().toStdString();
+        for (const char *any : {"0.0.0.0", "::"})
+            EXPECT_FALSE(harness::portIsBound(harness::Protocol::Udp, any, 162)) << any;
     }
 }
 

@@ -78,7 +78,7 @@ TEST_F(QtBoxesTest, AWorkerWaitsForTheButtonTheUserPresses)
     EXPECT_EQ(m_answer, IDNO);
 }
 
-TEST_F(QtBoxesTest, AWorkerOfAQuittingProgramGetsTheDefaultAnswerWithoutABox)
+TEST_F(QtBoxesTest, AWorkerOfAQuittingProgramGetsTheCancelAnswerWithoutABox)
 {
     platform::PostQuitMessage(0);
     platform::ThreadQueue *queue = platform::ThreadQueue::current();
@@ -98,7 +98,7 @@ TEST_F(QtBoxesTest, AWorkerOfAQuittingProgramGetsTheDefaultAnswerWithoutABox)
     ask(QStringLiteral("Bind Error"), MB_YESNO);
     EXPECT_TRUE(harness::pumpUntil([&] { return m_answer != 0; }, 10s));
     queue->clearQuit();
-    EXPECT_EQ(m_answer, IDYES);
+    EXPECT_EQ(m_answer, IDNO);
     EXPECT_FALSE(boxShown);
 }
 
@@ -175,7 +175,8 @@ TEST_F(QtBoxesTest, TheQuitEndsAnOpenBoxAndOpensNoNewOne)
         EXPECT_TRUE(quitPosted);
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 
-        // Asked for once the quit has come: no box, the default answer at once.
+        // Asked for once the quit has come: no box, and at once the answer
+        // that does nothing, also where the default button is another.
         user.stop();
         bool boxShown = false;
         QTimer::singleShot(200, [&] {
@@ -185,7 +186,7 @@ TEST_F(QtBoxesTest, TheQuitEndsAnOpenBoxAndOpensNoNewOne)
             }
         });
         EXPECT_EQ(platform::MessageBox(0, QStringLiteral("Save changes?"), QStringLiteral("Velmora"), c.style),
-                  platform::defaultAnswer(c.style));
+                  c.closed);
         EXPECT_FALSE(boxShown);
         harness::pumpFor(300ms);
         queue->clearQuit();
