@@ -3,11 +3,11 @@
 // kept with that map, survive the start and are saved whole at the end.
 #include "CfgGolden.h"
 #include "ConsoleAndMonitorFixture.h"
+#include "tests/harness/EventWait.h"
 #include "tests/harness/Process.h"
 #include "tests/support/AutoLoadMap.h"
 #include "tests/support/MapNodes.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <csignal>
@@ -17,7 +17,6 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
-#include <thread>
 #include <unistd.h>
 
 using namespace std::chrono_literals;
@@ -58,17 +57,6 @@ QByteArray fileBytes(const std::string &path)
 {
     QFile file(QString::fromStdString(path));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool waitFor(const std::function<bool()> &done, std::chrono::milliseconds timeout)
-{
-    const QDeadlineTimer deadline(timeout);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        std::this_thread::sleep_for(20ms);
-    }
-    return true;
 }
 
 class StartMap : public ConsoleAndMonitor
@@ -147,7 +135,7 @@ protected:
         const harness::CommandResult uninstall = harness::runCommand({UNINSTALL_PROGRAM});
         ASSERT_EQ(uninstall.exitCode, 0) << uninstall.err;
         console.waitUntil([&] { return !console.running(); }, "end", 20s);
-        ASSERT_TRUE(waitFor([&] { return !monitorRunning(); }, 20s)) << "the monitor did not end";
+        ASSERT_TRUE(harness::pumpUntil([&] { return !monitorRunning(); }, 20s)) << "the monitor did not end";
     }
 
     QByteArray m_rows;
@@ -165,13 +153,13 @@ TEST_F(StartMap, TheMonitorConnectedBeforeTheMapOpenedKeepsItsRows)
     ASSERT_GE(held, 0);
     ASSERT_EQ(::fcntl(held, F_SETLEASE, F_WRLCK), 0) << std::strerror(errno);
     auto console = startConsole();
-    const bool connected = waitFor([&] { return monitorConnected(); }, 20s);
+    const bool connected = harness::pumpUntil([&] { return monitorConnected(); }, 20s);
     ::fcntl(held, F_SETLEASE, F_UNLCK);
     ::close(held);
     std::signal(SIGIO, before);
     ASSERT_TRUE(connected) << console->output();
     EXPECT_FALSE(mapOpened()) << "the map opened before the monitor connected";
-    ASSERT_TRUE(waitFor([&] { return mapOpened(); }, 20s)) << console->output();
+    ASSERT_TRUE(harness::pumpUntil([&] { return mapOpened(); }, 20s)) << console->output();
     endBoth(*console);
     EXPECT_EQ(fileBytes(cfg()), m_rows) << console->output();
 }
@@ -185,10 +173,10 @@ TEST_F(StartMap, TheMonitorConnectedAfterTheMapOpenedKeepsItsRows)
     m_folder.write("Quorlane", "#!/bin/sh\nwhile [ ! -e \"$0.go\" ]; do sleep 0.05; done\nexec \"$0.bin\"\n");
     std::filesystem::permissions(program, std::filesystem::perms::owner_all);
     auto console = startConsole();
-    ASSERT_TRUE(waitFor([&] { return mapOpened(); }, 20s)) << console->output();
+    ASSERT_TRUE(harness::pumpUntil([&] { return mapOpened(); }, 20s)) << console->output();
     EXPECT_FALSE(monitorConnected());
     m_folder.write("Quorlane.go", "");
-    ASSERT_TRUE(waitFor([&] { return monitorConnected(); }, 20s)) << console->output();
+    ASSERT_TRUE(harness::pumpUntil([&] { return monitorConnected(); }, 20s)) << console->output();
     endBoth(*console);
     EXPECT_EQ(fileBytes(cfg()), m_rows) << console->output();
 }
@@ -199,7 +187,7 @@ TEST_F(StartMap, RepeatedStartsLoseNoRow)
     for (int start = 0; start < 25; ++start) {
         SCOPED_TRACE(start);
         auto console = startConsole();
-        ASSERT_TRUE(waitFor([&] { return mapOpened() && monitorConnected(); }, 20s)) << console->output();
+        ASSERT_TRUE(harness::pumpUntil([&] { return mapOpened() && monitorConnected(); }, 20s)) << console->output();
         ASSERT_NO_FATAL_FAILURE(endBoth(*console));
         ASSERT_EQ(fileBytes(cfg()), m_rows) << console->output();
     }

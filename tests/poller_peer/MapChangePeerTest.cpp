@@ -2,12 +2,14 @@
 // over the map before ends at its next device, the open map's devices are
 // read at once, and no event is written for a device of the map before.
 #include "PollerPeerFixture.h"
+#include "tests/harness/EventWait.h"
 
 #include "platform/core/CriticalSection.h"
 #include "platform/core/StopSignal.h"
 
-#include <QDeadlineTimer>
 #include <thread>
+
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -57,24 +59,12 @@ protected:
     // walk over them has begun.
     bool watching(qsizetype count)
     {
-        const QDeadlineTimer deadline(10000);
-        while (!deadline.hasExpired()) {
-            {
+        return harness::pumpUntil(
+            [&] {
                 platform::CAutoCriticalSection lock(&g_csDocument);
-                if (m_document.m_ipStatusList.size() == count)
-                    return true;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return false;
-    }
-
-    bool waitFor(const std::function<bool()> &done, int milliseconds)
-    {
-        const QDeadlineTimer deadline(milliseconds);
-        while (!done() && !deadline.hasExpired())
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        return done();
+                return m_document.m_ipStatusList.size() == count;
+            },
+            10s);
     }
 
     QString firmwareOf(const QString &address)
@@ -111,9 +101,9 @@ TEST_F(PollerBesideMapChanges, AnOpenDuringALongCycleIsWatchedAtOnceAndTheClosed
     // The open map's devices are read within the first silent device's
     // read and their own: the silent one is lost, the other's new firmware
     // is taken.
-    EXPECT_TRUE(waitFor([&] { return loggedAddresses().contains("127.0.0.3"); }, 20000))
+    EXPECT_TRUE(harness::pumpUntil([&] { return loggedAddresses().contains("127.0.0.3"); }, 20s))
         << loggedAddresses().join(' ').toStdString();
-    EXPECT_TRUE(waitFor([&] { return firmwareOf("127.0.0.2") == "v3.01"; }, 5000));
+    EXPECT_TRUE(harness::pumpUntil([&] { return firmwareOf("127.0.0.2") == "v3.01"; }, 5s));
     m_stop.raise();
     m_thread.join();
     EXPECT_EQ(loggedAddresses(), QStringList{"127.0.0.3"});
