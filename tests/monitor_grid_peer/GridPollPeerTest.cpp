@@ -191,6 +191,8 @@ TEST_F(GridPeer, MinusOneIsNoValueOtherNegativesAreReadings)
     atsView->AddDevice(record("Rack", "ATS", "127.0.0.3", 0x21080117));
     atsView->Grid().PollOnce();
     expectCells(atsView, 0, {{310, "N/A", "NA"}, {303, "N/A", "NA"}, {311, "-3.0", "  -3"}});
+    screenshot(orbaView->GetWidget(), QStringLiteral("mgrid-orba-no-value"));
+    screenshot(atsView->GetWidget(), QStringLiteral("mgrid-ats-no-value"));
 
     for (auto [view, type] : {std::pair<CViewEx *, int> {orbaView, 31}, {orbaView, 39}, {atsView, 310}}) {
         CListCtrlMib &grid = view->Grid();
