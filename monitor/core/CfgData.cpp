@@ -207,9 +207,12 @@ CfgFileStatus CCfgData::LoadFile(const QString &path, QString *reason)
     return LoadBytes(bytes);
 }
 
-bool CCfgData::SaveFile(const QString &path)
+bool CCfgData::SaveFile(const QString &path, QString *reason)
 {
-    return platform::ReplaceFileAtomically(path, SaveBytes()).ok();
+    const platform::AtomicFileResult written = platform::ReplaceFileAtomically(path, SaveBytes());
+    if (!written.ok() && reason)
+        *reason = QString::fromLocal8Bit(std::strerror(written.error));
+    return written.ok();
 }
 
 CfgFileStatus CCfgData::OpenConfigFile(const QString &folder, const QString &fileName, QString *reason)

@@ -77,8 +77,9 @@ public:
     CfgFileStatus LoadFile(const QString &path, QString *reason = nullptr);
     // Replaces the file whole (a temporary file in its folder, synced, then
     // renamed over it), readable by the owner only: it holds communities
-    // and SNMPv3 passwords. False, with the old file kept, on failure.
-    bool SaveFile(const QString &path);
+    // and SNMPv3 passwords. False, with the old file kept, on failure;
+    // `reason`, when given, then gets the system's words for it.
+    bool SaveFile(const QString &path, QString *reason = nullptr);
 
     // Creates the file with defaults first when there is none, then loads
     // it. `folder` ends in "/". `reason`, when given, gets the system's

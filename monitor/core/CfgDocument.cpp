@@ -1,6 +1,8 @@
 #include "monitor/core/CfgDocument.h"
 
 #include "monitor/core/LangString2.h"
+#include "monitor/core/QuorlaneIds.h"
+#include "platform/core/MessageBoxService.h"
 #include "platform/core/Trace.h"
 
 CCfgDocument::CCfgDocument() : CCfgDocument(&LoadLangString2) {}
@@ -14,8 +16,17 @@ BOOL CCfgDocument::OnOpenDocument(const QString &path)
 
 BOOL CCfgDocument::OnSaveDocument(const QString &path)
 {
-    if (SaveFile(path))
+    QString reason;
+    if (SaveFile(path, &reason)) {
+        m_toldFailure.clear();
         return TRUE;
-    qCWarning(platform::lcConfig) << "configuration not saved to" << path;
+    }
+    qCWarning(platform::lcConfig) << "configuration not saved to" << path << ":" << reason;
+    const QString failure = path + u'\n' + reason;
+    if (failure != m_toldFailure) {
+        m_toldFailure = failure;
+        platform::MessageBox(0, LoadLangString2(IDS_CFG_SAVE_FAILED).arg(path, reason), QString(),
+                             MB_OK | MB_ICONSTOP);
+    }
     return FALSE;
 }

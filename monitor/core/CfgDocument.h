@@ -4,6 +4,7 @@
 // temporary file and a rename, readable by the owner only.
 #include "monitor/core/CfgData.h"
 
+
 class CCfgDocument : public CCfgData
 {
 public:
@@ -17,6 +18,17 @@ public:
     // Loads `path` whole; FALSE, with the document unchanged, when it
     // cannot be read or is damaged.
     BOOL OnOpenDocument(const QString &path);
-    // Writes the document to `path`; FALSE, with the old file kept, on failure.
+    // Writes the document to `path`; FALSE, with the old file kept, on
+    // failure. A message box tells the file and the reason, once for each
+    // cause: saves the same cause stops after it are not told, until a save
+    // succeeds or the cause changes. The document keeps what it holds, so
+    // the next save (the one at the end too) tries again.
     BOOL OnSaveDocument(const QString &path);
+    // The person asked for the saves that follow (a dialog's Apply): their
+    // failure is told even when its cause has been told before.
+    void TellNextSaveFailure() { m_toldFailure.clear(); }
+
+private:
+    // The failure last told (file and reason); empty once a save succeeds.
+    QString m_toldFailure;
 };

@@ -330,7 +330,7 @@ constexpr UINT IDS_IO_THRESHOLD_HIGH = 60861;        // "Threshold High"
 constexpr UINT IDS_IO_THRESHOLD_LOW = 60862;         // "Threshold Low"
 constexpr UINT IDS_IO_CLOSE = 60863;                 // "Close"
 // Our own: what the dialogs report instead of failing quietly.
-constexpr UINT IDS_PARA_SAVE_FAILED = 61950;         // "The settings could not be saved to %1."
+constexpr UINT IDS_CFG_SAVE_FAILED = 61950;          // "The settings could not be saved to %1: %2."
 constexpr UINT IDS_SET_COMMUNITY_TOO_LONG = 61951;   // "%1: its write community is longer than 16 characters; nothing was sent."
 constexpr UINT IDS_SET_NOT_OVER_V3 = 61952;          // "%1: settings are not written over SNMPv3; nothing was sent."
 

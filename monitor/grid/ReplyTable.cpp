@@ -14,9 +14,16 @@ bool startsWith(const QByteArray &oid, const QByteArray &stored)
     return !stored.isEmpty() && oid.startsWith(stored);
 }
 
+// A device gives -1 where it has no value, so a cell that shows a number
+// shows no reading for it; any other negative number is a reading.
+bool holdsReading(GridValue value)
+{
+    return value && *value != -1;
+}
+
 QString wholeText(GridValue value)
 {
-    return value ? QString::number(*value) : kNoReadingText.toString();
+    return holdsReading(value) ? QString::number(*value) : kNoReadingText.toString();
 }
 
 // A state: the text of its number, "-1" for any other or none.
@@ -55,7 +62,7 @@ GridValue GridReplyValue(const CInfoSnmp &reply)
 
 QString ScaledText(GridValue value, int divisor)
 {
-    if (!value)
+    if (!holdsReading(value))
         return kNoReadingText.toString();
     return CFormat("%0.1f", double(*value) / divisor);
 }

@@ -21,7 +21,8 @@ using GridValue = std::optional<int32_t>;
 // cell must not go on showing a reading the device no longer gives.
 GridValue GridReplyValue(const CInfoSnmp &reply);
 
-// The text of no reading for none, else value / divisor with one decimal.
+// The text of no reading for none and for -1 (the device's "no value"),
+// else value / divisor with one decimal.
 QString ScaledText(GridValue value, int divisor);
 
 // A cell to write: the first column at index 3 or more whose type is one

@@ -10,7 +10,10 @@
 class PendingRequests
 {
 public:
-    static constexpr size_t kCapacity = 64;
+    // Every request of one poll through one socket must fit, however late
+    // the device answers: a Sorvik 1200 page asks 87 objects in a poll, and
+    // its unit discovery six more ahead of them.
+    static constexpr size_t kCapacity = 256;
     static constexpr std::chrono::seconds kMaxAge{30};
 
     using Clock = std::chrono::steady_clock;

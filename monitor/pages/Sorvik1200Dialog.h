@@ -73,6 +73,8 @@ public:
     const sorvik1200::State &Readings() const { return m_readings; }
     const CIPC_DEVICE &ShownDevice() const { return m_device; }
     bool PollTimerRunning() const { return m_nPollPeriod != 0; }
+    // A poll's requests are still being sent, one pause after another.
+    bool PollSending() const { return m_pace.Running(); }
     UINT PollPeriod() const { return m_nPollPeriod; }
     bool InfoTimerRunning() const { return m_bInfoTimer; }
     int MinimumColumnWidth() const { return m_nMinWidth; }

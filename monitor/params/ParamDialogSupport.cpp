@@ -4,7 +4,6 @@
 #include "monitor/core/LangString2.h"
 #include "monitor/core/QuorlaneIds.h"
 #include "monitor/params/ThresholdText.h"
-#include "platform/core/Trace.h"
 #include "platform/framework/Edit.h"
 #include "platform/framework/WinApp.h"
 
@@ -91,11 +90,11 @@ private:
 
 bool SaveParamDocument(const MonitorContext &context)
 {
-    if (context.SaveDocument())
-        return true;
-    qCWarning(platform::lcConfig) << "parameters not saved to" << context.configPath;
-    framework::AfxMessageBox(LoadLangString2(IDS_PARA_SAVE_FAILED).arg(context.configPath), MB_OK | MB_ICONERROR);
-    return false;
+    if (!context.document)
+        return false;
+    // The person waits to hear whether this reached the file.
+    context.document->TellNextSaveFailure();
+    return context.SaveDocument();
 }
 
 CEdit *ParamEdit(const framework::CWnd &dialog, int id)

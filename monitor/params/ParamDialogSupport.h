@@ -9,8 +9,9 @@
 class CEdit;
 struct MonitorContext;
 
-// Saves the context's document to its file; on failure the operator is
-// told, since the change would be gone at the next start.
+// Saves the context's document to its file for the person's Apply: a
+// failure is told even when its cause was told before, since the change
+// would be gone at the next start.
 bool SaveParamDocument(const MonitorContext &context);
 
 // The edit control `id` of `dialog`, null when it has none.

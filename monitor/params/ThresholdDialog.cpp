@@ -4,7 +4,6 @@
 #include "monitor/grid/ColumnParameters.h"
 #include "monitor/params/ParamDialogSupport.h"
 #include "monitor/params/ThresholdInput.h"
-#include "platform/core/Trace.h"
 #include "platform/framework/ControlNotify.h"
 #include "platform/framework/Edit.h"
 
@@ -87,10 +86,11 @@ void CThresholdDialog::RunApply(const std::function<void()> &updateColumns,
     }
     ReadControls();
     updateColumns();
+    // The person waits to hear whether this reached the file.
+    m_doc.TellNextSaveFailure();
     // Sent, not posted: the list view's columns are in the document before it is saved.
     if (m_hNotifyWnd)
         platform::SendMessage(m_hNotifyWnd, WM_COLUMN_SETTINGS, reinterpret_cast<WPARAM>(parameters()), 0);
-    if (!m_doc.OnSaveDocument(m_cfgPath))
-        qCWarning(platform::lcConfig) << "thresholds not saved to" << m_cfgPath;
+    m_doc.OnSaveDocument(m_cfgPath);
     framework::CDialog::OnOK();
 }

@@ -222,7 +222,7 @@ TEST(Dialogs, ADialogTallerThanTheScreenScrollsItsControlsIntoReach)
     QWidget *ok = tall.GetDlgItem(IDOK)->GetWidget();
     QWidget *edit = tall.GetDlgItem(1010)->GetWidget();
     const QRect view(0, 0, bar->x(), window->height());
-    EXPECT_FALSE(view.contains(ok->geometry()));
+    EXPECT_TRUE(view.contains(ok->geometry())) << "the row of buttons below the rest stays in view";
     EXPECT_TRUE(view.contains(edit->geometry()));
 
     // The wheel on the dialog scrolls it.
@@ -231,7 +231,7 @@ TEST(Dialogs, ADialogTallerThanTheScreenScrollsItsControlsIntoReach)
     QApplication::sendEvent(window, &wheel);
     EXPECT_GT(bar->value(), 0);
     bar->setValue(bar->maximum());
-    EXPECT_TRUE(view.contains(ok->geometry())) << "the last row scrolled into view";
+    EXPECT_TRUE(view.contains(ok->geometry()));
     EXPECT_TRUE(view.contains(tall.GetDlgItem(IDCANCEL)->GetWidget()->geometry()));
     EXPECT_FALSE(view.contains(edit->geometry()));
 

@@ -1,5 +1,7 @@
 #include "tests/harness/Process.h"
 
+#include <algorithm>
+
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -64,8 +66,17 @@ struct Launch
     Launch(const std::vector<std::string> &args, const std::vector<std::string> &extraEnv, pid_t netnsPid)
         : program(resolveProgram(args.at(0))), argStorage(args)
     {
-        for (char **e = environ; *e; ++e)
-            envStorage.emplace_back(*e);
+        // An extra entry takes the place of the inherited one of its name:
+        // programs read the first.
+        const auto overridden = [&](const std::string &entry) {
+            const std::string name = entry.substr(0, entry.find('=') + 1);
+            return std::any_of(extraEnv.begin(), extraEnv.end(),
+                               [&](const std::string &extra) { return extra.compare(0, name.size(), name) == 0; });
+        };
+        for (char **e = environ; *e; ++e) {
+            if (!overridden(*e))
+                envStorage.emplace_back(*e);
+        }
         envStorage.insert(envStorage.end(), extraEnv.begin(), extraEnv.end());
         for (auto &a : argStorage)
             argv.push_back(a.data());

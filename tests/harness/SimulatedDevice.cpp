@@ -4,6 +4,7 @@
 #include "tests/harness/Scripts.h"
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <sstream>
 
@@ -85,7 +86,10 @@ SimulatedDevice::SimulatedDevice(const std::string &address, const OidTable &tab
 {
 }
 
-SimulatedDevice::~SimulatedDevice() = default;
+SimulatedDevice::~SimulatedDevice()
+{
+    stop();
+}
 
 std::string SimulatedDevice::tableFile() const
 {
@@ -178,8 +182,22 @@ void SimulatedDevice::waitForAnswer()
 
 void SimulatedDevice::stop()
 {
+    // A paused device would hold its SIGTERM until the kill.
+    resume();
     if (snmpd_)
         snmpd_->stop();
+}
+
+void SimulatedDevice::pause()
+{
+    if (snmpd_ && snmpd_->running())
+        ::kill(snmpd_->pid(), SIGSTOP);
+}
+
+void SimulatedDevice::resume()
+{
+    if (snmpd_ && snmpd_->running())
+        ::kill(snmpd_->pid(), SIGCONT);
 }
 
 bool SimulatedDevice::running() const

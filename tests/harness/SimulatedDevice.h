@@ -61,6 +61,10 @@ public:
     void stop();
     void start();
     bool running() const;
+    // A device too busy to answer: requests wait for it in its socket until
+    // resume, which answers them all at once.
+    void pause();
+    void resume();
     // snmpd's own log (stdout and stderr).
     std::string log() const;
 

@@ -31,7 +31,7 @@ TEST(ReplyTable, ValuesAreSignedIntegersOrNone)
         GridValue expected;
     } cases[] = {
         {SNMP_TAG_INTEGER, QByteArray::fromHex("08FD"), GridValue(2301)},
-        {SNMP_TAG_INTEGER, QByteArray::fromHex("FF"), GridValue(-1)}, // a reading, not "no value"
+        {SNMP_TAG_INTEGER, QByteArray::fromHex("FF"), GridValue(-1)}, // the cells show it as no value
         {SNMP_TAG_INTEGER, QByteArray::fromHex("FFFE"), GridValue(-2)}, // not 65534
         {SNMP_TAG_INTEGER, QByteArray::fromHex("CE"), GridValue(-50)},
         {SNMP_TAG_INTEGER, QByteArray::fromHex("00CE"), GridValue(206)},
@@ -60,7 +60,9 @@ TEST(ReplyTable, OrbaAndTervalonAnswersFindTheirColumns)
     EXPECT_EQ(MatchUpsReply(withArc("1.3.6.1.4.1.37662.1.2.1.1.4.4.1.2", 3), 2200), (ReplyCell {{38}, "220.0"}));
     EXPECT_EQ(MatchUpsReply(OidBody("1.3.6.1.2.1.33.1.4.4.1.5"), 45), (ReplyCell {{39}, "45"}));
     EXPECT_EQ(MatchUpsReply(OidBody("1.3.6.1.2.1.33.1.2.4.0"), 100), (ReplyCell {{40}, "100"}));
-    EXPECT_EQ(MatchUpsReply(OidBody("1.3.6.1.2.1.33.1.2.7"), -1), (ReplyCell {{41}, "-1"}));
+    EXPECT_EQ(MatchUpsReply(OidBody("1.3.6.1.2.1.33.1.2.7"), -1), (ReplyCell {{41}, "N/A"}));
+    EXPECT_EQ(MatchUpsReply(OidBody("1.3.6.1.2.1.33.1.2.7"), -2), (ReplyCell {{41}, "-2"}));
+    EXPECT_EQ(MatchUpsReply(withArc(input, 1), -1), (ReplyCell {{31, 32}, "N/A"}));
     EXPECT_EQ(MatchUpsReply(OidBody("1.3.6.1.2.1.33.1.2.7"), GridValue()), (ReplyCell {{41}, "N/A"}));
     EXPECT_EQ(MatchUpsReply(OidBody("1.3.6.1.2.1.33.1.3.3.1.2"), 500), (ReplyCell {{42}, "50.0"}));
     // A Tervalon temperature of the one byte 0xCE is -5.0 (it is signed); 206 is 20.6.
@@ -86,7 +88,8 @@ TEST(ReplyTable, AtsAnswers)
     EXPECT_EQ(MatchAtsReply(q("2.4.0"), 501), (ReplyCell {{304}, "50.1"}));
     EXPECT_EQ(MatchAtsReply(q("3.4.0"), 3), (ReplyCell {{309}, "3.0"}));
     EXPECT_EQ(MatchAtsReply(q("3.5.0"), 45), (ReplyCell {{310}, "45"}));
-    EXPECT_EQ(MatchAtsReply(q("5.1.0"), -1), (ReplyCell {{311}, "-1.0"}));
+    EXPECT_EQ(MatchAtsReply(q("5.1.0"), -1), (ReplyCell {{311}, "N/A"}));
+    EXPECT_EQ(MatchAtsReply(q("3.5.0"), -1), (ReplyCell {{310}, "N/A"}));
     EXPECT_EQ(MatchAtsReply(q("5.1.0"), GridValue()), (ReplyCell {{311}, "N/A"}));
     EXPECT_EQ(MatchAtsReply(q("2.2.0"), 1), (ReplyCell {{312}, "fail"}));
     EXPECT_EQ(MatchAtsReply(q("2.5.0"), 2), (ReplyCell {{313}, "ok"}));

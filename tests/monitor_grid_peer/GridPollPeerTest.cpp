@@ -169,6 +169,42 @@ TEST_F(GridPeer, AtsGridShowsSourcesAndOutput)
     screenshot(view->GetWidget(), QStringLiteral("mgrid-ats"));
 }
 
+// A device answers -1 (one byte 0xFF) where it has no value: the cell shows
+// no reading, in grey, as for a NULL answer; other negative numbers are
+// readings.
+TEST_F(GridPeer, MinusOneIsNoValueOtherNegativesAreReadings)
+{
+    harness::SimulatedDevice orba("127.0.0.2", kindtables::Orba());
+    orba.set(".1.3.6.1.4.1.37662.1.2.1.1.3.3.1.3.1", "integer", "-1");
+    orba.set(".1.3.6.1.4.1.37662.1.2.1.1.4.4.1.2.1", "integer", "-5");
+    orba.set(".1.3.6.1.2.1.33.1.2.7", "integer", "-300");
+    orba.set(".1.3.6.1.2.1.33.1.4.4.1.5", "integer", "-1");
+    CViewOrba *orbaView = makeView<CViewOrba>();
+    orbaView->AddDevice(record("Room", "UPS", "127.0.0.2"));
+    orbaView->Grid().PollOnce();
+    expectCells(orbaView, 0, {{31, "N/A", "N/A"}, {35, "-0.5", "   0"}, {39, "N/A", "N/A"}, {41, "-300", "-300"}});
+
+    harness::SimulatedDevice ats("127.0.0.3", kindtables::Ats());
+    ats.set(kindtables::ats("3.5.0"), "integer", "-1");
+    ats.set(kindtables::ats("2.3.0"), "integer", "-1");
+    CViewATS *atsView = makeView<CViewATS>();
+    atsView->AddDevice(record("Rack", "ATS", "127.0.0.3", 0x21080117));
+    atsView->Grid().PollOnce();
+    expectCells(atsView, 0, {{310, "N/A", "NA"}, {303, "N/A", "NA"}, {311, "-3.0", "  -3"}});
+    screenshot(orbaView->GetWidget(), QStringLiteral("mgrid-orba-no-value"));
+    screenshot(atsView->GetWidget(), QStringLiteral("mgrid-ats-no-value"));
+
+    for (auto [view, type] : {std::pair<CViewEx *, int> {orbaView, 31}, {orbaView, 39}, {atsView, 310}}) {
+        CListCtrlMib &grid = view->Grid();
+        EXPECT_EQ(LookOfCell(view->Kind(), grid.Columns()[grid.FindColumn(type)], *grid.ItemDataOf(0),
+                             grid.Devices()[0])
+                      .color,
+                  kCellGrey)
+            << type;
+    }
+    EXPECT_TRUE(boxes->texts().isEmpty());
+}
+
 TEST_F(GridPeer, FennGridReadsTheStateFileByTftp)
 {
     harness::TftpServer server(harness::kHostIpv4);

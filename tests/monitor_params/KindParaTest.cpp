@@ -7,6 +7,8 @@
 #include "monitor/params/DlgTervalonPara.h"
 #include "tests/support/DialogDriver.h"
 
+#include <QDir>
+
 using namespace paramstest;
 
 namespace {
@@ -98,6 +100,38 @@ TEST_F(KindPara, OrbaApplyGivesEveryColumnOfAVoltageRowTheSameLevels)
     cfgtest::ColumnRow freq = defaultRow(COLSET_ORBA, 42), freqAfter = freq;
     freqAfter.lowCritical = 49.5;
     EXPECT_EQ(readFile(cfgPath), defaultFileWith({{in, inAfter}, {freq, freqAfter}}));
+}
+
+// A folder in the file's place: the Apply is told even though a save before
+// it had told the same cause, and its levels reach the file once it can be
+// written.
+TEST_F(KindPara, AnApplyThatCannotSaveIsToldAndItsLevelsKept)
+{
+    using namespace orba_para_dialog;
+    dialogdriver::ScriptedMessageBoxes boxes;
+    ASSERT_TRUE(QFile::remove(cfgPath));
+    ASSERT_TRUE(QDir().mkdir(cfgPath));
+    EXPECT_FALSE(doc.OnSaveDocument(cfgPath)); // a group switch, say
+    const QString told = QStringLiteral("The settings could not be saved to %1: Is a directory.").arg(cfgPath);
+    ASSERT_EQ(boxes.texts(), QStringList {told});
+    RecordingPage page(cfgPath);
+    CDlgOrbaPara dialog(nullptr, doc, cfgPath);
+    dialog.SetNotifyWindow(page.GetSafeHwnd());
+    dialogdriver::runModal(dialog, [](dialogdriver::DialogDriver &d) {
+        d.click(IDC_INPUT_PHASE_R);
+        d.setText(IDC_ABOVE_CRITICAL_1, QStringLiteral("230"));
+        d.click(IDC_ABOVE_1);
+        d.click(IDC_APPLY);
+    });
+    EXPECT_EQ(boxes.texts(), (QStringList {told, told}));
+    EXPECT_EQ(boxes.boxes().last().style & MB_ICONMASK, UINT(MB_ICONSTOP));
+
+    ASSERT_TRUE(QDir(cfgPath).removeRecursively());
+    ASSERT_TRUE(doc.OnSaveDocument(cfgPath));
+    cfgtest::ColumnRow in = defaultRow(COLSET_ORBA, 31), inAfter = in;
+    inAfter.highCheck = 1;
+    inAfter.highCritical = 230;
+    EXPECT_EQ(readFile(cfgPath), defaultFileWith({{in, inAfter}}));
 }
 
 TEST_F(KindPara, FennKeepsTheLevelsAndFlipsTheDirection)

@@ -297,6 +297,28 @@ TEST_F(Sorvik1200PagePeer, RefusesRepliesOfAnotherDeviceAndOfTheWrongShape)
     EXPECT_EQ(textOf(p.Label(int(IDC_G1_VOLTAGE))), "-20.0");
 }
 
+// A device busy when the poll comes answers its whole poll at once, late:
+// every answer still counts, the first outlet's as much as the last.
+TEST_F(Sorvik1200PagePeer, ADeviceThatAnswersAPollLateFillsEveryLabel)
+{
+    harness::SimulatedDevice master("127.0.0.2", masterTable());
+    CSorvik1200Dialog &p = page();
+    p.AddDevice(record("127.0.0.2", "PDU chain 1"));
+    dialogdriver::DialogDriver driver(p);
+    driver.selectCombo(int(device_page::IDC_DEVICE_COMBO), QStringLiteral("127.0.0.2"));
+    ASSERT_TRUE(harness::pumpUntil([&] { return p.UnitCombo()->GetCount() == 3; }));
+    master.pause();
+    driver.selectCombo(int(IDC_UNIT_COMBO), QStringLiteral("Master"));
+    ASSERT_TRUE(harness::pumpUntil([&] { return !p.PollSending(); }));
+    // This poll's answers only.
+    p.StopTimers();
+    master.resume();
+    EXPECT_TRUE(waitForText(p.Label(int(IDC_OUTLET_L_ALARM)), QStringLiteral("None")));
+    EXPECT_EQ(textOf(p.Label(int(IDC_TEMPERATURE))), "25.3 C");
+    EXPECT_EQ(textOf(p.Label(int(IDC_G1_VOLTAGE))), "230.1");
+    EXPECT_EQ(textOf(p.Label(int(IDC_OUTLET_A_NAME))), "M1");
+}
+
 TEST_F(Sorvik1200PagePeer, ScrollsItsContentWithTheBars)
 {
     CSorvik1200Dialog &p = page(400, 250);

@@ -1,10 +1,13 @@
 #include "SorvikHost.h"
 
+#include "monitor/pages/DevicePage.h"
+#include "monitor/pages/Sorvik1200Dialog.h"
 #include "platform/framework/WindowStyles.h"
 #include "tests/harness/EventWait.h"
 
 #include <QCoreApplication>
 #include <QWidget>
+#include <algorithm>
 #include <cstring>
 
 void SorvikHostTest::SetUp()
@@ -56,7 +59,11 @@ PipeDeviceRecord SorvikHostTest::record(const char *address, const char *name, i
 
 bool SorvikHostTest::waitForText(CLabel *label, const QString &text)
 {
-    return label && harness::pumpUntil([&] { return label->GetWindowText() == text; });
+    // The pages poll every 5 s; an answer a busy machine made late, or one a
+    // new poll overtook, comes with the next poll. Three periods leave room
+    // for one such miss and a slow answer to the poll after it.
+    const auto deadline = std::chrono::milliseconds(3 * std::max(SORVIK1200_POLL_MS, DEVICE_PAGE_POLL_MS));
+    return label && harness::pumpUntil([&] { return label->GetWindowText() == text; }, deadline);
 }
 
 CInfoSnmp SorvikHostTest::reply(const char *address, const QByteArray &oid, uint8_t tag, const QByteArray &value)
