@@ -154,11 +154,13 @@ TEST_F(StartMap, TheMonitorConnectedBeforeTheMapOpenedKeepsItsRows)
     ASSERT_EQ(::fcntl(held, F_SETLEASE, F_WRLCK), 0) << std::strerror(errno);
     auto console = startConsole();
     const bool connected = harness::pumpUntil([&] { return monitorConnected(); }, 20s);
+    // Asked before the lease goes: once it does, the open goes on at once.
+    const bool openedEarly = mapOpened();
     ::fcntl(held, F_SETLEASE, F_UNLCK);
     ::close(held);
     std::signal(SIGIO, before);
     ASSERT_TRUE(connected) << console->output();
-    EXPECT_FALSE(mapOpened()) << "the map opened before the monitor connected";
+    EXPECT_FALSE(openedEarly) << "the map opened before the monitor connected";
     ASSERT_TRUE(harness::pumpUntil([&] { return mapOpened(); }, 20s)) << console->output();
     endBoth(*console);
     EXPECT_EQ(fileBytes(cfg()), m_rows) << console->output();

@@ -629,6 +629,8 @@ TEST_F(SmsModemTest, ALockCountsWhileItsProcessHasThePortOrItsMakerMayUseIt)
                 EXPECT_EQ(harness::readFile(lockFile), std::to_string(named) + "\n") << "left as it was";
             }
             ::unlink(lockFile.c_str());
+            // The log a console of one user leaves is another user's to the next.
+            QFile::remove(SmsLog::Path());
             held = {};
             modemPort = 0;
         }
