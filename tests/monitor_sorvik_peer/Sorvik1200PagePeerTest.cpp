@@ -87,6 +87,12 @@ protected:
         }
         return m_page->Page();
     }
+    // Chooses the device at `address` and waits for its three units.
+    bool chooseDevice(dialogdriver::DialogDriver &driver, CSorvik1200Dialog &p, const QString &address)
+    {
+        driver.selectCombo(int(device_page::IDC_DEVICE_COMBO), address);
+        return harness::pumpUntil([&] { return p.UnitCombo()->GetCount() == 3; });
+    }
     void check(CSorvik1200Dialog &p, std::initializer_list<Expect> expected)
     {
         // Replies arrive in the order the paced poll sends them, which a busy
@@ -132,8 +138,7 @@ TEST_F(Sorvik1200PagePeer, FindsTheSlavesAndShowsTheMastersAndASlavesValues)
     ASSERT_EQ(1, p.AddDevice(record("127.0.0.2", "PDU chain 1")));
     EXPECT_EQ(0, p.AddDevice(record("127.0.0.2", "PDU chain 1")));
     dialogdriver::DialogDriver driver(p);
-    driver.selectCombo(int(device_page::IDC_DEVICE_COMBO), QStringLiteral("127.0.0.2"));
-    ASSERT_TRUE(harness::pumpUntil([&] { return p.UnitCombo()->GetCount() == 3; }));
+    ASSERT_TRUE(chooseDevice(driver, p, QStringLiteral("127.0.0.2")));
     EXPECT_EQ(p.UnitCombo()->GetLBText(0), "Master");
     EXPECT_EQ(p.UnitCombo()->GetLBText(1), "Slave01");
     EXPECT_EQ(p.UnitCombo()->GetLBText(2), "Slave03");
@@ -219,8 +224,7 @@ TEST_F(Sorvik1200PagePeer, FollowsTheConsolesStatusAndDeleteAll)
     CSorvik1200Dialog &p = page();
     p.AddDevice(record("127.0.0.2", "PDU chain 1"));
     dialogdriver::DialogDriver driver(p);
-    driver.selectCombo(int(device_page::IDC_DEVICE_COMBO), QStringLiteral("127.0.0.2"));
-    ASSERT_TRUE(harness::pumpUntil([&] { return p.UnitCombo()->GetCount() == 3; }));
+    ASSERT_TRUE(chooseDevice(driver, p, QStringLiteral("127.0.0.2")));
     driver.selectCombo(int(IDC_UNIT_COMBO), QStringLiteral("Master"));
     ASSERT_TRUE(waitForText(p.Label(int(IDC_G1_VOLTAGE)), QStringLiteral("230.1")));
 
@@ -261,8 +265,7 @@ TEST_F(Sorvik1200PagePeer, RefusesRepliesOfAnotherDeviceAndOfTheWrongShape)
     p.AddDevice(record("127.0.0.2", "PDU chain 1"));
     p.AddDevice(record("127.0.0.3", "PDU chain 2"));
     dialogdriver::DialogDriver driver(p);
-    driver.selectCombo(int(device_page::IDC_DEVICE_COMBO), QStringLiteral("127.0.0.2"));
-    ASSERT_TRUE(harness::pumpUntil([&] { return p.UnitCombo()->GetCount() == 3; }));
+    ASSERT_TRUE(chooseDevice(driver, p, QStringLiteral("127.0.0.2")));
     driver.selectCombo(int(IDC_UNIT_COMBO), QStringLiteral("Master"));
     ASSERT_TRUE(waitForText(p.Label(int(IDC_OUTLET_L_ALARM)), QStringLiteral("None")));
     // The labels compared below, whatever order the paced poll's replies took.
@@ -305,8 +308,7 @@ TEST_F(Sorvik1200PagePeer, ADeviceThatAnswersAPollLateFillsEveryLabel)
     CSorvik1200Dialog &p = page();
     p.AddDevice(record("127.0.0.2", "PDU chain 1"));
     dialogdriver::DialogDriver driver(p);
-    driver.selectCombo(int(device_page::IDC_DEVICE_COMBO), QStringLiteral("127.0.0.2"));
-    ASSERT_TRUE(harness::pumpUntil([&] { return p.UnitCombo()->GetCount() == 3; }));
+    ASSERT_TRUE(chooseDevice(driver, p, QStringLiteral("127.0.0.2")));
     master.pause();
     driver.selectCombo(int(IDC_UNIT_COMBO), QStringLiteral("Master"));
     ASSERT_TRUE(harness::pumpUntil([&] { return !p.PollSending(); }));
