@@ -113,7 +113,9 @@ TEST_F(NameCodePage, ANameIsRefusedByTheCharactersTheLanguagesCodePageCannotHold
         EXPECT_EQ(m_document->GetNodeName(device), c.kept);
         EXPECT_EQ(tree().GetItemText(device), c.kept);
         EXPECT_EQ(m_document->GetNodeName(group), c.kept + u'G');
-        EXPECT_EQ(tree().GetItemText(group), c.kept + u'G');
+        // The list's rename reaches the tree by a posted message.
+        EXPECT_TRUE(harness::pumpUntil([&] { return tree().GetItemText(group) == c.kept + u'G'; }))
+            << qPrintable(tree().GetItemText(group));
 
         // The device monitor reads the name in the same code page.
         drainMonitor();
