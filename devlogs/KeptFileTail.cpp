@@ -76,8 +76,8 @@ KeptFileTail readKeptFileTail(const QString &path, const KeptLineTest &usableRow
     platform::OwnFileOpen opened = platform::OpenOwnFile(path, O_RDONLY);
     if (!opened.fd.valid()) {
         tail.refusal = std::move(opened.refusal);
-        tail.error = tail.refusal ? EPERM : opened.error == ENOENT ? 0 : opened.error;
-        tail.exists = tail.refusal || opened.error != ENOENT;
+        tail.error = opened.error == ENOENT ? 0 : opened.error;
+        tail.exists = opened.error != ENOENT;
         return tail;
     }
     const int fd = opened.fd.release();

@@ -68,7 +68,7 @@ public:
         m_refusal = std::move(opened.refusal);
         m_fd = opened.fd.release();
         if (m_fd < 0) {
-            m_error = m_refusal ? EPERM : opened.error;
+            m_error = opened.error;
             return false;
         }
         struct stat info{};

@@ -4,7 +4,6 @@
 // temporary file and a rename, readable by the owner only.
 #include "monitor/core/CfgData.h"
 
-
 class CCfgDocument : public CCfgData
 {
 public:

@@ -17,7 +17,9 @@ std::mutex g_lock;
 // Sockets not yet taken; they stay open until taken or the process ends.
 std::map<std::pair<int, uint16_t>, int> g_held;
 
-int bindUdp(int family, uint16_t port)
+} // namespace
+
+int BindUdpPort(int family, uint16_t port)
 {
     const int socket = ::socket(family, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     if (socket < 0)
@@ -48,12 +50,10 @@ int bindUdp(int family, uint16_t port)
     return socket;
 }
 
-} // namespace
-
 bool HoldUdpPort(int family, uint16_t port)
 {
     // A socket held already has the port: this bind fails as any other would.
-    const int socket = bindUdp(family, port);
+    const int socket = BindUdpPort(family, port);
     if (socket < 0)
         return false;
     std::lock_guard lock(g_lock);

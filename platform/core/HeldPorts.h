@@ -7,8 +7,11 @@
 
 namespace platform {
 
-// Binds UDP `port` on the any-address of `family` (IPv6 alone for AF_INET6)
-// and keeps the socket. False, errno set, when it cannot be bound now.
+// A socket bound to UDP `port` on the any-address of `family` (IPv6 alone
+// for AF_INET6); -1, errno set, when it cannot be bound now.
+int BindUdpPort(int family, uint16_t port);
+// Binds the port as BindUdpPort does and keeps the socket. False, errno
+// set, when it cannot be bound now.
 bool HoldUdpPort(int family, uint16_t port);
 // The held socket, from now on the caller's; -1 when none is held.
 int TakeHeldUdpPort(int family, uint16_t port);

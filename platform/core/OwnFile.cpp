@@ -14,6 +14,7 @@ namespace {
 OwnFileOpen refused(const QString &path, FileRefusal::Reason reason, QString owner = {})
 {
     OwnFileOpen result;
+    result.error = EPERM;
     result.refusal = FileRefusal{reason, path, std::move(owner)};
     return result;
 }

@@ -27,7 +27,7 @@ struct FileRefusal
 struct OwnFileOpen
 {
     UniqueFd fd;                        // open when the file could be used
-    int error = 0;                      // errno when it could not be opened at all
+    int error = 0;                      // errno when it could not be used; EPERM when refused
     std::optional<FileRefusal> refusal; // when it was there but refused
 };
 

@@ -15,10 +15,6 @@
 
 namespace platform::inet {
 
-using platform::FileRefusal;
-using platform::OpenOwnFile;
-using platform::OwnFileOpen;
-
 namespace {
 
 void initCurlOnce()
@@ -49,7 +45,7 @@ struct Transfer
         refusal = std::move(opened.refusal);
         fd = opened.fd.release();
         if (fd < 0)
-            fileErrno = refusal ? EPERM : opened.error;
+            fileErrno = opened.error;
         return fd >= 0;
     }
 

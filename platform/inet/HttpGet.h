@@ -45,8 +45,9 @@ struct HttpGetResult
 // GETs `url` (http only, no redirects, caches bypassed) and stores the body
 // byte for byte in `file`, created owner-only and truncated when the status
 // is 200; a link, a file of another user or anything but a plain file at
-// `file` is refused, never followed or written. Any other status leaves `file` untouched; a transfer that fails
-// after the file was created leaves what was received, and is no success.
+// `file` is refused, never followed or written. Any other status leaves
+// `file` untouched; a transfer that fails after the file was created leaves
+// what was received, and is no success.
 HttpGetResult HttpGetToFile(const QString &url, const QString &file, const HttpGetLimits &limits = {});
 
 } // namespace platform::inet

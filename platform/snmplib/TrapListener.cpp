@@ -28,21 +28,6 @@ constexpr unsigned kBatch = 64;
 constexpr size_t kDatagramRoom = 8192;
 constexpr int kReceiveBuffer = 16 * 1024 * 1024;
 
-// A socket bound to 0.0.0.0:162; -1 when the port cannot be had.
-int bindTrapPort()
-{
-    const int s = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    sockaddr_in any{};
-    any.sin_family = AF_INET;
-    any.sin_addr.s_addr = htonl(INADDR_ANY);
-    any.sin_port = htons(kTrapPort);
-    if (s >= 0 && bind(s, reinterpret_cast<const sockaddr *>(&any), sizeof any) != 0) {
-        close(s);
-        return -1;
-    }
-    return s;
-}
-
 struct Batch
 {
     unsigned char data[kBatch][kDatagramRoom];
@@ -90,7 +75,7 @@ bool TrapListener::start()
     m_wake = eventfd(0, EFD_CLOEXEC);
     m_socket = platform::TakeHeldUdpPort(AF_INET, kTrapPort);
     if (m_socket < 0)
-        m_socket = bindTrapPort();
+        m_socket = platform::BindUdpPort(AF_INET, kTrapPort);
     if (m_socket < 0 || m_wake < 0 || forwardChannelSender() < 0) {
         closeSockets();
         return false;
