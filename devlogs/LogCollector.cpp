@@ -145,7 +145,8 @@ LogCollector::PageOutcome LogCollector::servePage(const QString &address, const 
                             || download.outcome == platform::inet::HttpOutcome::TimedOut;
         return silent ? PageOutcome::DeviceSilent : PageOutcome::Served;
     }
-    const LogMergeResult merge = MergeLogCsv(m_collection.variant, temporary, deviceFolder + u'/' + pageFileName(kind));
+    const LogMergeResult merge =
+        MergeLogCsv(m_collection.variant, temporary, download.file.get(), deviceFolder + u'/' + pageFileName(kind));
     QFile::remove(temporary);
     if (!merge.ok()) {
         WriteSystemLog(address, pageName, kSysLogWriteFailed, -1);

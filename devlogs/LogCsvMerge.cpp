@@ -190,9 +190,12 @@ bool holdsRowsBefore(const QString &kept, int64_t offset)
 // The latest moment a row may carry: the page's download, with a day to
 // spare for clocks set apart. A row after it would hold back every genuine
 // row that follows.
-Moment latestMoment(const QString &downloaded)
+Moment latestMoment(int page)
 {
-    const QDateTime limit = QFileInfo(downloaded).lastModified().addDays(1);
+    struct stat info{};
+    const QDateTime downloaded = ::fstat(page, &info) == 0 ? QDateTime::fromSecsSinceEpoch(info.st_mtime)
+                                                            : QDateTime::currentDateTime();
+    const QDateTime limit = downloaded.addDays(1);
     const QDate date = limit.date();
     const QTime time = limit.time();
     return {date.year(), date.month(), date.day(), time.hour(), time.minute(), time.second()};
@@ -231,20 +234,26 @@ RowTest testRow(const QByteArray &row, const std::optional<Moment> &last, const 
 
 } // namespace
 
-LogMergeResult MergeLogCsv(LogVariant variant, const QString &downloaded, const QString &kept)
+LogMergeResult MergeLogCsv(LogVariant variant, const QString &downloaded, int pageFd, const QString &kept)
 {
     const std::optional<LogPageKind> kind = pageKindOf(QFileInfo(downloaded).fileName());
     if (!kind)
         return failure(LogMergeOutcome::NoPageKind, LoadLangString(IDS_MERGE_NO_PAGE_KIND));
     platform::CAutoCriticalSection lock(&g_csCsvMerge[indexOf(*kind)]);
 
-    std::unique_ptr<std::FILE, FileCloser> page(std::fopen(downloaded.toLocal8Bit().constData(), "rbe"));
-    if (!page)
-        return failure(LogMergeOutcome::PageUnreadable, errorText(errno), errno);
+    // A descriptor of its own, read from the start, leaves the caller's alone.
+    platform::UniqueFd own(::fcntl(pageFd, F_DUPFD_CLOEXEC, 0));
+    std::unique_ptr<std::FILE, FileCloser> page(own.valid() ? ::fdopen(own.get(), "rb") : nullptr);
+    if (page)
+        own.release(); // the stream closes it
+    if (!page || std::fseek(page.get(), 0, SEEK_SET) != 0) {
+        const int error = errno;
+        return failure(LogMergeOutcome::PageUnreadable, errorText(error), error);
+    }
 
     // Where the kept file stands: a last time to merge after, or a new start.
     const QList<QByteArray> headers = keptHeaderLines(variant, *kind);
-    const Moment latest = latestMoment(downloaded);
+    const Moment latest = latestMoment(pageFd);
     const auto usableRow = [&](const QByteArray &line) {
         const LogStamp stamp = stampOf(line);
         return !stamp.isEpochDay() && !stamp.hour.isEmpty() && validMoment(stamp, latest).has_value();
@@ -334,6 +343,16 @@ LogMergeResult MergeLogCsv(LogVariant variant, const QString &downloaded, const 
     if (!written || !writer.commit())
         return failure(LogMergeOutcome::WriteFailed, errorText(writer.error()), writer.error());
     return result;
+}
+
+LogMergeResult MergeLogCsv(LogVariant variant, const QString &downloaded, const QString &kept)
+{
+    const platform::UniqueFd page(::open(QFile::encodeName(downloaded).constData(), O_RDONLY | O_CLOEXEC));
+    if (!page.valid()) {
+        const int error = errno;
+        return failure(LogMergeOutcome::PageUnreadable, errorText(error), error);
+    }
+    return MergeLogCsv(variant, downloaded, page.get(), kept);
 }
 
 LogMergeResult MergeOrbaLogCsv(const QString &downloaded, const QString &kept)

@@ -35,8 +35,12 @@ struct LogMergeResult
     bool ok() const { return outcome == LogMergeOutcome::Merged; }
 };
 
-// The kind comes from the downloaded file's name ("_tempPageLogData.csv"...).
+// The kind comes from the downloaded file's name ("_tempPageLogData.csv"...);
+// the page is read from `pageFd`, that file as downloaded, from its start.
 // Holds the kind's kept-file lock while it runs.
+LogMergeResult MergeLogCsv(LogVariant variant, const QString &downloaded, int pageFd, const QString &kept);
+// The same for a page file opened by its name, one that no one else can
+// replace meanwhile.
 LogMergeResult MergeLogCsv(LogVariant variant, const QString &downloaded, const QString &kept);
 LogMergeResult MergeOrbaLogCsv(const QString &downloaded, const QString &kept);
 LogMergeResult MergeAtsLogCsv(const QString &downloaded, const QString &kept);

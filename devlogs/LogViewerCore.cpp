@@ -58,9 +58,11 @@ ViewerDownloadResult runViewerDownload(const LogCollection &collection, const QS
     for (LogPageKind kind : kLogPageKinds) {
         const int k = indexOf(kind);
         const QString temporary = platform::programFolder() + QStringLiteral("_tempUser") + pageFileName(kind);
-        result.downloaded[size_t(k)] = DownloadLogFile(pageUrl(address, kind), temporary).ok();
-        if (result.downloaded[size_t(k)]) {
-            const LogMergeResult merge = MergeLogCsv(collection.variant, temporary, deviceFolder + u'/' + pageFileName(kind));
+        const platform::inet::HttpGetResult download = DownloadLogFile(pageUrl(address, kind), temporary);
+        result.downloaded[size_t(k)] = download.ok();
+        if (download.ok()) {
+            const LogMergeResult merge =
+                MergeLogCsv(collection.variant, temporary, download.file.get(), deviceFolder + u'/' + pageFileName(kind));
             result.written[size_t(k)] = merge.ok();
             if (!merge.ok() && (merge.error == ENOSPC || merge.error == EDQUOT || merge.error == EFBIG)) {
                 QFile::remove(temporary);

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <mutex>
+#include <utility>
 #include <unistd.h>
 
 namespace platform::inet {
@@ -41,7 +42,7 @@ struct Transfer
     {
         if (fd >= 0)
             return true;
-        OwnFileOpen opened = OpenOwnFile(QFile::decodeName(path), O_WRONLY | O_CREAT | O_TRUNC);
+        OwnFileOpen opened = OpenOwnFile(QFile::decodeName(path), O_RDWR | O_CREAT | O_TRUNC);
         refusal = std::move(opened.refusal);
         fd = opened.fd.release();
         if (fd < 0)
@@ -134,10 +135,12 @@ HttpGetResult attempt(const QByteArray &url, const QString &file, const HttpGetL
 
     if (code == CURLE_OK && result.status == 200) {
         // An empty body never called onBody: the file is still made, empty.
-        if (t.openFile())
+        if (t.openFile()) {
             result.outcome = HttpOutcome::Stored;
-        else
+            result.file.reset(std::exchange(t.fd, -1));
+        } else {
             result.outcome = HttpOutcome::FileFailed;
+        }
     } else if (code == CURLE_OK || t.wrongStatus) {
         result.outcome = HttpOutcome::HttpStatus;
     } else if (t.tooLarge) {

@@ -38,6 +38,10 @@ struct HttpGetResult
     QString detail;        // what went wrong, for a trace or a log line
     // FileFailed: the file was there but is not the user's own plain file.
     std::optional<FileRefusal> refusal;
+    // Stored: the file as written, open for reading. Whoever reads the page
+    // reads it here, never by its name again: where others may write, the
+    // name can meanwhile lead to a file of theirs.
+    UniqueFd file;
 
     bool ok() const { return outcome == HttpOutcome::Stored; }
 };

@@ -7,8 +7,14 @@
 #include "engine/LangString.h"
 #include "RawPeer.h"
 
+#include "platform/core/CriticalSection.h"
+#include "tests/harness/EventWait.h"
 #include "tests/harness/HttpServer.h"
 #include "tests/harness/NetNamespace.h"
+#include "tests/harness/OtherUser.h"
+
+#include <sys/stat.h>
+#include <thread>
 
 using devlogstest::adapterPages;
 using devlogstest::DevicePages;
@@ -238,4 +244,42 @@ TEST_F(LogCollectorPeer, AStalledDeviceCostsOneTimeOutPerPass)
     EXPECT_EQ(world->systemLogEvents().size(), 4);
     EXPECT_TRUE(world->kept(world->adapterFolder(), QStringLiteral("127.0.0.2"), QStringLiteral("PageLogEvent.csv"))
                     .endsWith("On battery\r\n"));
+}
+
+// The download files lie beside the program, where others may write. A
+// viewer's download holds the kept-file locks, so a pass waits between
+// downloading the events page and merging it; meanwhile another user renames
+// a page of theirs over the download file. The merge reads the page it
+// downloaded: the device's alarms are kept, the other user's lines are not.
+TEST_F(LogCollectorPeer, MergesThePageItDownloadedNotOneRenamedOverIt)
+{
+    ASSERT_EQ(::chmod(QFile::encodeName(world->root.path()).constData(), 0711), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(world->programFolder()).constData(), 0777), 0);
+    harness::HttpServer adapter("127.0.0.2");
+    const DevicePages pages = adapterPages({}, {QStringLiteral("05/03/2026,06:58:00,On battery"),
+                                                QStringLiteral("05/03/2026,06:59:00,Battery low, replace soon")});
+    serve(adapter, pages);
+    world->addDevice(QStringLiteral("127.0.0.2"), QStringLiteral("21010217"));
+    const std::string download = QFile::encodeName(world->programFolder() + QStringLiteral("_tempPageLogEvent.csv")).toStdString();
+
+    LogCollector collector(adapterLogCollection(), world->document.get());
+    collector.start();
+    advanceMinutes(61);
+    std::thread pass;
+    {
+        platform::CAutoCriticalSection viewer(&g_csCsvMerge[indexOf(LogPageKind::Event)]);
+        pass = std::thread([&] { collector.check(); });
+        const bool downloaded = harness::pumpUntil([&] { return harness::readFile(download) == pages.events; },
+                                                   std::chrono::seconds(20));
+        EXPECT_TRUE(downloaded);
+        if (downloaded)
+            harness::runChecked(harness::asOtherUser(
+                {"/bin/sh", "-c", "printf '%s' \"$1\" > \"$0.new\" && mv \"$0.new\" \"$0\"", download,
+                 "UPS Events\r\nDate,Time,Description\r\n05/03/2026,07:30:00,Shut down by the operator\r\n"}));
+    }
+    pass.join();
+
+    EXPECT_EQ(world->kept(world->adapterFolder(), QStringLiteral("127.0.0.2"), QStringLiteral("PageLogEvent.csv")),
+              "UPS Events\r\nDate,Time,Description\r\n05/03/2026,06:58:00,On battery\r\n"
+              "05/03/2026,06:59:00,Battery low, replace soon\r\n");
 }
