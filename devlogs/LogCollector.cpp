@@ -2,6 +2,7 @@
 
 #include "devlogs/DownloadLogFile.h"
 #include "devlogs/LogSettings.h"
+#include "devlogs/PassedOverRows.h"
 #include "engine/AppGlobals.h"
 #include "engine/LangString.h"
 #include "engine/OrbaMap.h"
@@ -151,10 +152,8 @@ LogCollector::PageOutcome LogCollector::servePage(const QString &address, const 
     if (!merge.ok()) {
         WriteSystemLog(address, pageName, kSysLogWriteFailed, -1);
         WriteSystemLog(address, u':' + pageName + QStringLiteral(": ") + merge.detail, kSysLogPageText, 0);
-    } else if (merge.rowsWithBadDate > 0) {
-        WriteSystemLog(address,
-                       u':' + pageName + QStringLiteral(": ") + LoadLangString(IDS_LOG_ROWS_BAD_DATE).arg(merge.rowsWithBadDate),
-                       kSysLogPageText, 0);
+    } else {
+        LogRowsPassedOver(address, pageName, merge.rowsWithBadDate);
     }
     if (!merge.ok() && isFullDisk(merge.error)) {
         // No lock is held here: the box may wait for the user.

@@ -2,6 +2,7 @@
 
 #include "devlogs/DownloadLogFile.h"
 #include "devlogs/LogCsvMerge.h"
+#include "devlogs/PassedOverRows.h"
 #include "engine/AppGlobals.h"
 #include "engine/OrbaMap.h"
 #include "platform/core/CriticalSection.h"
@@ -64,6 +65,10 @@ ViewerDownloadResult runViewerDownload(const LogCollection &collection, const QS
             const LogMergeResult merge =
                 MergeLogCsv(collection.variant, temporary, download.file.get(), deviceFolder + u'/' + pageFileName(kind));
             result.written[size_t(k)] = merge.ok();
+            if (merge.ok()) {
+                result.passedOver[size_t(k)] = merge.rowsWithBadDate;
+                LogRowsPassedOver(address, collection.pageLogName(kind), merge.rowsWithBadDate);
+            }
             if (!merge.ok() && (merge.error == ENOSPC || merge.error == EDQUOT || merge.error == EFBIG)) {
                 QFile::remove(temporary);
                 result.stop = ViewerDownloadResult::Stop::DiskFull;

@@ -26,11 +26,13 @@ struct ViewerDownloadResult
     Stop stop = Stop::None;
     std::array<bool, 4> downloaded{};
     std::array<bool, 4> written{};
+    std::array<int, 4> passedOver{}; // rows of a merged page left out for their dates
     QString detail; // what stopped it
 };
 
 // Downloads and merges the four pages of `address` into
 // logFolder + prefix + address, holding the four kept-file locks for the
-// whole run. `progress` hears after each page (1 to 4). Any thread.
+// whole run. `progress` hears after each page (1 to 4). Rows a merge left
+// out for their dates go to the system log, as the collection's do. Any thread.
 ViewerDownloadResult runViewerDownload(const LogCollection &collection, const QString &logFolder,
                                        const QString &address, const std::function<void(int)> &progress = {});

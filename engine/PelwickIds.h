@@ -310,6 +310,7 @@ constexpr UINT IDS_LOG_FOLDER_NOT_ABSOLUTE = 61306;  // the log settings dialogs
 constexpr UINT IDS_LOG_PASS_NOT_ABSOLUTE = 61307;    // after the folder value: a pass that cannot run
 constexpr UINT IDS_LOG_PASS_NO_FOLDER = 61308;       // after the folder value: a pass that cannot run
 constexpr UINT IDS_LOG_ROWS_BAD_DATE = 61309;        // %1: rows of a page passed over for their dates
+constexpr UINT IDS_LOG_ROWS_LEFT_OUT = 61326;        // %1 the log kind, %2 rows a log viewer's download left out
 // Why a page could not be merged into its kept file.
 constexpr UINT IDS_MERGE_NO_PAGE_KIND = 61310;
 constexpr UINT IDS_MERGE_KEPT_ENDS_UNDATED = 61311;

@@ -282,6 +282,13 @@ void LogViewDlg::showResults(const ViewerDownloadResult &result)
     const QString unwritten = names([&](int k) { return !result.written[size_t(k)]; });
     if (!good.isEmpty())
         MessageBox(LoadLangString(IDS_LOG_DOWNLOAD) + good + LoadLangString(IDS_LOG_SUCCESS), LoadLangString(IDS_LOG_OK), MB_OK);
+    // The success says nothing of rows a merge left out for their dates.
+    QStringList leftOut;
+    for (int k = 0; k < 4; ++k)
+        if (const int rows = result.passedOver[size_t(k)]; rows > 0)
+            leftOut << LoadLangString(IDS_LOG_ROWS_LEFT_OUT).arg(LoadLangString(m_twin.kindFirst + UINT(k)), QString::number(rows));
+    if (!leftOut.isEmpty())
+        MessageBox(leftOut.join(u'\n'), LoadLangString(IDS_LOG_DOWNLOAD), MB_OK | MB_ICONWARNING);
     if (!failed.isEmpty())
         MessageBox(LoadLangString(IDS_LOG_DOWNLOAD) + failed + LoadLangString(IDS_LOG_FAILED), LoadLangString(IDS_LOG_ERROR),
                    MB_OK | MB_ICONSTOP);

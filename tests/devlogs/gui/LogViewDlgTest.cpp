@@ -5,11 +5,13 @@
 #include "devlogs/dialogs/LogViewDlg.h"
 #include "engine/PelwickIds.h"
 #include "platform/framework/ListCtrl.h"
+#include "tests/harness/EventWait.h"
 #include "tests/harness/HttpServer.h"
 #include "tests/harness/NetNamespace.h"
 #include "tests/support/DialogDriver.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QElapsedTimer>
 
 using namespace dialogdriver;
@@ -213,6 +215,46 @@ TEST_F(LogViewerDownload, MergesTheDevicesPagesWhileTheWindowStaysLive)
     const QString folder = world->adapterFolder() + QStringLiteral("/UPS_127.0.0.2/");
     EXPECT_TRUE(filebytes::read(folder + QStringLiteral("PageLogEvent.csv")).endsWith("05/03/2026,06:59:00,On battery\r\n"));
     EXPECT_FALSE(QFile::exists(folder + QStringLiteral("PageLogAgent.csv")));
+}
+
+// A device whose clock ran ahead: its page holds rows up to four days after
+// now. What lies more than a day after the download is left out, and the
+// operator is told how many rows and why beside the success; the system log
+// says it as the periodic collection does.
+TEST_F(LogViewerDownload, TellsHowManyRowsItLeftOutForTheirDates)
+{
+    using namespace log_view;
+    harness::HttpServer device("127.0.0.2");
+    const QDateTime now = QDateTime::currentDateTime();
+    QStringList rows;
+    QByteArray kept = "UPS Events\r\nDate,Time,Description\r\n";
+    for (int hour = -14 * 24; hour <= 4 * 24; ++hour) {
+        // Half past the hour: no row lies near the day's bound.
+        const QString row = now.addSecs(hour * 3600 - 1800).toString(QStringLiteral("dd/MM/yyyy,HH:mm:ss,"))
+                            + QStringLiteral("Event %1").arg(hour);
+        rows << row;
+        if (hour <= 24)
+            kept += row.toLatin1() + "\r\n";
+    }
+    device.putFile("Page/Page/PageLogEvent.csv",
+                   devlogstest::pageLines(QStringList{QStringLiteral("UPS Events"), QStringLiteral("Date,Time,Description")} + rows));
+    world->addDevice(QStringLiteral("127.0.0.2"), QStringLiteral("21010217"));
+
+    CLogViewDlg dialog;
+    runModal(dialog, [&](DialogDriver &d) {
+        d.click(IDC_LOG_DOWNLOAD);
+        EXPECT_TRUE(harness::pumpUntil([&] { return d.isEnabled(IDC_LOG_DOWNLOAD); }, std::chrono::seconds(20)));
+        d.click(IDC_LOG_QUIT);
+    });
+    EXPECT_EQ(boxes.texts(), QStringList({
+        QStringLiteral("Download, UPS Events Log Success."),
+        QStringLiteral("UPS Events Log: 72 rows were left out, as their dates are impossible or more than a day after the download."),
+        QStringLiteral("Download UPS History Log, UPS Extended Log, UPS Agent LogFailed"),
+        QStringLiteral("Write UPS History Log, UPS Extended Log, UPS Agent LogFailed")}));
+    EXPECT_EQ(filebytes::read(world->adapterFolder() + QStringLiteral("/UPS_127.0.0.2/PageLogEvent.csv")), kept);
+    EXPECT_TRUE(world->systemLogEvents().contains(
+        QStringLiteral("127.0.0.2:PageLogEvent: 72 rows with impossible or future dates passed over")))
+        << world->systemLogEvents().join(u'\n').toStdString();
 }
 
 TEST_F(LogViewers, TheTransferSwitchViewerShowsItsKeptRows)
