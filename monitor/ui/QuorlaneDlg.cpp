@@ -8,9 +8,11 @@
 #include "platform/core/Trace.h"
 #include "platform/framework/ComboBox.h"
 #include "platform/framework/ControlNotify.h"
+#include "platform/framework/DialogResource.h"
 #include "platform/framework/Icons.h"
 #include "platform/framework/ModalRun.h"
 #include "platform/framework/WinApp.h"
+#include "platform/framework/WindowStyles.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -54,6 +56,14 @@ CQuorlaneDlg::CQuorlaneDlg(CCfgDocument &doc, QString cfgPath, KindPageFactory p
         platform::PostMessage(GetSafeHwnd(), WM_SELECTION_COUNT, WPARAM(kind), LPARAM(selected));
     };
     m_context.openSetDo = RunSetDoDialog;
+    // A sizing border from the start: the window follows its own size, with
+    // room for the controls above the pages, and is never made the scrolled
+    // view of a fixed-size dialog larger than its screen, whose scrolling
+    // to a focused page would push those controls out of sight.
+    if (std::optional<framework::DialogTemplate> sizable = framework::loadDialogTemplate(IDD_QUORLANE_DIALOG)) {
+        sizable->style |= WS_THICKFRAME;
+        SetTemplate(*sizable);
+    }
     MapCommand(IDC_CLOSE, [this] { closeWindows(); });
     MapCommand(IDC_ADD_DEVICE, [this] {
         if (m_addDevice && m_addDevice->GetWidget())
@@ -89,11 +99,9 @@ BOOL CQuorlaneDlg::OnInitDialog()
     }
     CreateKindPages();
 
-    // A sizing border: the template's fixed size no longer holds, but the
-    // controls above the pages must stay inside.
+    // The controls above the pages must stay inside.
     m_minimumSize = minimumClientSize();
     GetWidget()->setMinimumSize(m_minimumSize);
-    GetWidget()->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
 
     SetDlgItemText(IDC_PARAMETER, LoadLangString2(IDS_PARAMETER));
     SetDlgItemText(IDC_CLOSE, LoadLangString2(IDS_CLOSE));

@@ -40,15 +40,18 @@ bool othersMayReplaceIn(const struct stat &folder)
     return !(folder.st_mode & S_ISVTX) && ((folder.st_mode & (S_IWGRP | S_IWOTH)) || folder.st_uid != ::geteuid());
 }
 
-// Whether the file `name` in the folder exists and is read-only: we may
-// not write it, or no one may (no write permission bit, which holds even
-// for root, as a read-only attribute does).
-bool readOnlyIn(int folder, const char *name)
+// Why the file `name` in the folder, where it exists, is read-only: we may
+// not write it (the system's reason: EACCES, or EROFS on a read-only
+// mount), or no one may (no write permission bit, which holds even for
+// root, as a read-only attribute does: EACCES). 0 when it is not.
+int readOnlyIn(int folder, const char *name)
 {
     struct stat st {};
     if (::fstatat(folder, name, &st, 0) != 0)
-        return false;
-    return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::faccessat(folder, name, W_OK, 0) != 0;
+        return 0;
+    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+        return EACCES;
+    return ::faccessat(folder, name, W_OK, 0) != 0 ? errno : 0;
 }
 
 // A temporary file in use is locked by its writer for its whole life; the
@@ -117,7 +120,7 @@ void removeStaleIn(int folder, const QByteArray &name)
 
 bool IsReadOnlyFile(const QString &path)
 {
-    return readOnlyIn(AT_FDCWD, QFile::encodeName(path).constData());
+    return readOnlyIn(AT_FDCWD, QFile::encodeName(path).constData()) != 0;
 }
 
 void RemoveStaleTemporaryFiles(const QString &path)
@@ -155,8 +158,8 @@ AtomicFileResult AtomicFileWriter::open()
     if (!m_folder.held())
         return failed(AtomicFileStep::CreateTemporary, m_folder.error());
     // A rename would replace it all the same: only its folder's rights count.
-    if (readOnlyIn(m_folder.fd(), m_name.constData()))
-        return failed(AtomicFileStep::ReadOnly, EACCES);
+    if (const int readOnly = readOnlyIn(m_folder.fd(), m_name.constData()))
+        return failed(AtomicFileStep::ReadOnly, readOnly);
     removeStaleIn(m_folder.fd(), m_name);
     // Another writer's clean-up may take a new file before it is locked:
     // then it is gone, and another one is made.

@@ -4,17 +4,15 @@
 #include "platform/framework/Dialog.h"
 #include "platform/framework/DialogResource.h"
 #include "platform/framework/WindowStyles.h"
-#include "tests/harness/Process.h"
+#include "tests/harness/OffscreenScreen.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
-#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -23,7 +21,6 @@ using namespace framework;
 namespace {
 
 constexpr QSize kLaptopScreen(1366, 768);
-constexpr const char *kOnLaptopScreen = "VELMORA_DIALOG_FIT_SCREEN";
 
 struct TemplateFile
 {
@@ -117,22 +114,10 @@ TEST(DialogFit, OnA1366By768ScreenEveryDialogShowsItsButtonsWhole)
         checkEveryDialog(true);
         return;
     }
-    ASSERT_FALSE(qEnvironmentVariableIsSet(kOnLaptopScreen)) << "the offscreen screen did not take its size";
-    QTemporaryDir dir;
-    const QString config = dir.filePath(QStringLiteral("screen.json"));
-    QFile file(config);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(QStringLiteral(R"({"screens": [{"name": "laptop", "x": 0, "y": 0, "width": %1, "height": %2,
-                                 "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})")
-                   .arg(kLaptopScreen.width())
-                   .arg(kLaptopScreen.height())
-                   .toUtf8());
-    file.close();
-    harness::RunOptions options;
-    options.timeout = std::chrono::minutes(2);
-    options.env = {"QT_QPA_PLATFORM=offscreen:configfile=" + config.toStdString(), std::string(kOnLaptopScreen) + "=1"};
-    const harness::CommandResult run = harness::runCommand(
-        {"/proc/self/exe", "--gtest_filter=DialogFit.OnA1366By768ScreenEveryDialogShowsItsButtonsWhole"}, options);
+    ASSERT_FALSE(qEnvironmentVariableIsSet(harness::kOnScreenOfSize)) << "the offscreen screen did not take its size";
+    const harness::CommandResult run =
+        harness::runTestOnScreen("DialogFit.OnA1366By768ScreenEveryDialogShowsItsButtonsWhole",
+                                 kLaptopScreen.width(), kLaptopScreen.height());
     EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
 }
 

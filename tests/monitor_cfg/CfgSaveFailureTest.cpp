@@ -3,12 +3,17 @@
 #include "CfgGolden.h"
 #include "monitor/core/CfgDocument.h"
 #include "platform/core/MessageBoxService.h"
+#include "tests/harness/OtherUser.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -83,6 +88,66 @@ TEST(CfgSaveFailure, IsToldOncePerCauseAndTheNextSaveTriesAgain)
     CCfgData loaded(&cfgtest::EnglishText);
     ASSERT_EQ(loaded.LoadFile(path), CfgFileStatus::Loaded);
     EXPECT_EQ(loaded.m_nWndWidth, 1024);
+}
+
+// The box names the reason the system gave: a folder on a read-only mount
+// is not one the user is refused, and one they may not write is.
+TEST(CfgSaveFailure, NamesTheSystemsReason)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a read-only mount and a second user need root";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    const QString folder = dir.filePath(QStringLiteral("programs"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    const QString path = folder + QStringLiteral("/Quorlane.cfg");
+    const auto writeFile = [&] {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write("old") != 3)
+            ::_exit(3);
+    };
+    // In the child's own mount namespace: the machine's mounts are untouched.
+    const auto readOnlyMount = [&](bool withFile) {
+        return [&, withFile] {
+            const QByteArray target = QFile::encodeName(folder);
+            if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+                || ::mount("tmpfs", target.constData(), "tmpfs", 0, "mode=0755") != 0)
+                ::_exit(2);
+            if (withFile)
+                writeFile();
+            if (::mount(nullptr, target.constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0)
+                ::_exit(2);
+        };
+    };
+    const struct
+    {
+        const char *what;
+        uid_t user;
+        std::function<void()> asRoot;
+        const char *reason;
+    } cases[] = {
+        {"a read-only mount, the file there", 0, readOnlyMount(true), "Read-only file system"},
+        {"a read-only mount, no file yet", 0, readOnlyMount(false), "Read-only file system"},
+        {"another user's folder, the file there", harness::kOtherUid, writeFile, "Permission denied"},
+        {"another user's folder, no file yet", harness::kOtherUid, [] {}, "Permission denied"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(path);
+        const std::string told = harness::runAsUser(
+            c.user, {},
+            [&] {
+                CCfgDocument doc(&cfgtest::EnglishText);
+                RecordedBoxes boxes;
+                const bool saved = doc.OnSaveDocument(path);
+                return (saved ? QStringLiteral("saved") : boxes.texts.join(u'\n')).toStdString();
+            },
+            c.asRoot);
+        EXPECT_EQ(told, QStringLiteral("The settings could not be saved to %1: %2.")
+                            .arg(path, QLatin1String(c.reason))
+                            .toStdString());
+    }
 }
 
 } // namespace

@@ -14,16 +14,20 @@
 #include "platform/framework/MessageBoxes.h"
 #include "platform/framework/WinApp.h"
 #include "tests/harness/EventWait.h"
+#include "tests/harness/OffscreenScreen.h"
 #include "tests/support/DialogDriver.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QAbstractItemView>
 #include <QLabel>
 #include <QMessageBox>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -632,4 +636,103 @@ TEST_F(MainDialog, ASecondMonitorSaysOneIsRunning)
     EXPECT_EQ(boxes.texts(),
               (QStringList{QStringLiteral("A device monitor is already running and connected to Velmora."),
                            QStringLiteral("Quorlane will be closed !")}));
+}
+
+// The window's area that its scroll bars, where it has any, leave in view.
+QRect viewportOf(QWidget *window)
+{
+    QRect view = window->rect();
+    for (QScrollBar *bar : window->findChildren<QScrollBar *>(Qt::FindDirectChildrenOnly)) {
+        if (!bar->isVisible())
+            continue;
+        if (bar->orientation() == Qt::Vertical)
+            view.setRight(bar->x() - 1);
+        else
+            view.setBottom(bar->y() - 1);
+    }
+    return view;
+}
+
+constexpr QSize kSmallScreen(1024, 768);
+
+// On a screen narrower than the dialog's template, a person tabs through
+// the controls into the shown page and back, also after closing a box that
+// tells of a save that failed: the controls above the pages stay where they
+// are, in view.
+TEST_F(MainDialog, OnA1024By768ScreenTabLeavesTheControlsAboveThePagesInView)
+{
+    if (QGuiApplication::primaryScreen()->size() != kSmallScreen) {
+        ASSERT_FALSE(qEnvironmentVariableIsSet(harness::kOnScreenOfSize)) << "the offscreen screen did not take its size";
+        const harness::CommandResult run = harness::runTestOnScreen(
+            "MainDialog.OnA1024By768ScreenTabLeavesTheControlsAboveThePagesInView", kSmallScreen.width(),
+            kSmallScreen.height());
+        EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+        EXPECT_NE(run.out.find("[  PASSED  ] 1 test."), std::string::npos) << run.out;
+        return;
+    }
+    // The program's own boxes, which take the focus while they are open.
+    platform::setMessageBoxService(nullptr);
+    framework::installQtMessageBoxes();
+    dialog = std::make_unique<CQuorlaneDlg>(doc, cfgPath);
+    start();
+    console->WriteCommand(PIPE_SHOW_QUORLANE);
+    QWidget *window = dialog->GetWidget();
+    ASSERT_TRUE(pumpUntil([&] { return window->isVisible(); }));
+    const auto activate = [&] {
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    };
+    activate();
+    using namespace quorlane_dialog;
+    // Where each control is, and whether it lies whole in the viewport.
+    const auto places = [&] {
+        std::string found;
+        for (UINT id : {IDC_KIND_COMBO, IDC_ADD_DEVICE, IDC_DELETE, IDC_PARAMETER, IDC_GROUP_FRAME}) {
+            const QRect place = framework::findControl(window, int(id))->geometry();
+            found += QStringLiteral("%1: %2,%3 %4x%5%6\n")
+                         .arg(id)
+                         .arg(place.x())
+                         .arg(place.y())
+                         .arg(place.width())
+                         .arg(place.height())
+                         .arg(viewportOf(window).contains(place) ? "" : " out of view")
+                         .toStdString();
+        }
+        return found;
+    };
+    const std::string shown = places();
+    ASSERT_EQ(shown.find("out of view"), std::string::npos) << shown;
+    QWidget *page = dialog->Page(KIND_ORBA)->Window().GetWidget();
+    const auto tabAround = [&](const char *when) {
+        bool intoThePage = false;
+        for (int tab = 0; tab < 12; ++tab) {
+            QWidget *focused = QApplication::focusWidget();
+            QTest::keyClick(focused ? focused : window, Qt::Key_Tab);
+            QCoreApplication::processEvents();
+            intoThePage = intoThePage || page->isAncestorOf(QApplication::focusWidget());
+            EXPECT_EQ(places(), shown) << when << ", Tab " << tab + 1;
+        }
+        EXPECT_TRUE(intoThePage) << when;
+    };
+    tabAround("at first");
+
+    // A group chosen whose save fails: the box, closed, gives the window back.
+    ASSERT_TRUE(QFile::remove(cfgPath));
+    ASSERT_TRUE(QDir().mkdir(cfgPath));
+    bool told = false;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            told = box->text().contains(QStringLiteral("Is a directory"));
+            box->accept();
+        }
+    });
+    closer.start(10);
+    dialogdriver::DialogDriver(window).selectCombo(IDC_GROUP_COMBO, "2");
+    closer.stop();
+    EXPECT_TRUE(told);
+    activate();
+    EXPECT_EQ(places(), shown);
+    tabAround("after the box");
+    platform::setMessageBoxService(nullptr);
 }
