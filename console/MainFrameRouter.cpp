@@ -69,13 +69,6 @@ void CMainFrameWnd::MapRouter()
     MapMessage(WM_DEVICE_STATUS, &CMainFrameWnd::OnDeviceStatus);
     MapMessage(WM_TRAP_EVENTS, &CMainFrameWnd::OnTrapEvents);
     MapMessage(WM_TRAP_ACKNOWLEDGED, &CMainFrameWnd::OnTrapAcknowledged);
-    MapMessage(WM_TRAP_LOG_CLEARED, [this](WPARAM, LPARAM) {
-        if (auto *document = dynamic_cast<OrbaDocument *>(GetActiveDocument())) {
-            StatusChangeRelay relay(m_hListWnd, m_hTreeWnd, MonitorPipe());
-            RerateDevicesFromTrapLog(*document, relay);
-        }
-        return LRESULT(0);
-    });
     MapMessage(WM_UNINSTALL_CLOSE, &CMainFrameWnd::OnUninstallClose);
     MapMessage(WM_TRAY_NOTIFY, &CMainFrameWnd::OnTrayNotify);
     MapMessage(WM_SET_TRAY_ICON, &CMainFrameWnd::OnSetTrayIcon);

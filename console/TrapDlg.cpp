@@ -527,8 +527,6 @@ void TrapDlg::OnButtonClearHistory()
     m_records.clear();
     m_lineAcknowledged.clear();
     ClearTrapLog();
-    // The statuses shown came from the lines just deleted.
-    platform::SendMessage(g_hMainFrame, WM_TRAP_LOG_CLEARED, 0, 0);
     m_list->DeleteAllItems();
     m_nCleared = 1;
     OnItemchangedList();

@@ -84,7 +84,5 @@ constexpr UINT WM_TREE_GROUP_STATUS = WM_USER + 45;
 constexpr UINT WM_MODEM_STATE = WM_USER + 47;
 // Sent by the IP version command.
 constexpr UINT WM_SAVE_AND_SWITCH_IP = WM_USER + 48;
-// Sent by the trap history once it has cleared the trap log (both parameters 0).
-constexpr UINT WM_TRAP_LOG_CLEARED = WM_USER + 49;
 // From the list after a delete, through the frame to the tree.
 constexpr UINT WM_NOTIFY_DEVICES_DELETED = WM_USER + 108;

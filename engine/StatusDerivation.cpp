@@ -6,7 +6,6 @@
 #include "platform/core/CriticalSection.h"
 
 #include <QHash>
-#include <QSet>
 #include <array>
 #include <vector>
 
@@ -138,19 +137,4 @@ void OnDeviceStatusesChanged(OrbaMap &document, std::span<const QString> address
     }
     if (seen)
         rollUpGroups(document, listener);
-}
-
-void RerateDevicesFromTrapLog(OrbaMap &document, StatusChangeListener &listener)
-{
-    std::vector<QString> addresses;
-    {
-        platform::CAutoCriticalSection lock(&g_csDocument);
-        QSet<QString> seen;
-        for (const Node &node : std::as_const(document.m_nodeList))
-            if (node.m_cKind == NodeKind::Device && !seen.contains(node.m_strIP)) {
-                seen.insert(node.m_strIP);
-                addresses.push_back(node.m_strIP);
-            }
-    }
-    OnDeviceStatusesChanged(document, addresses, kEventKindFromTrapLog, listener);
 }

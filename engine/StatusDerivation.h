@@ -50,10 +50,3 @@ void OnDeviceStatusChanged(OrbaMap &document, const QString &address, int eventK
 // groups end with the same statuses.
 void OnDeviceStatusesChanged(OrbaMap &document, std::span<const QString> addresses, int eventKind,
                              StatusChangeListener &listener);
-
-// After the trap log was cleared: every SNMP device takes the status the log
-// now gives it, so that what the window shows is what the poller and the
-// trap receiver go on from (a device shown lost, with no lost line left,
-// would never be written regained). Storage devices keep theirs: the log
-// never held their states.
-void RerateDevicesFromTrapLog(OrbaMap &document, StatusChangeListener &listener);

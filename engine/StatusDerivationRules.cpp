@@ -44,6 +44,8 @@ int leadingNumber(const QString &field)
 
 // The poller's link event: raised while the device does not answer.
 constexpr int kLinkSlot = 98;
+// The poller's trap receiver table event.
+constexpr int kTableSlot = 99;
 constexpr uint8_t kStatusDisconnect = 2;
 
 bool inSlots(int slot)
@@ -159,10 +161,19 @@ uint8_t TrapStatusTally::result() const
             continue;
         if (m_severity[slot] > result)
             result = m_severity[slot];
-        if (m_state[slot] == Cleared && slot != 0 && slot != kLinkSlot && slot != 99)
+        if (m_state[slot] == Cleared && slot != 0 && slot != kLinkSlot && slot != kTableSlot)
             anyCleared = true;
     }
     if (anyCleared && result < 3)
         result = 3;
     return result;
+}
+
+TrapStatusTally TrapStatusTally::pollerLosses() const
+{
+    TrapStatusTally losses;
+    for (const int slot : {kLinkSlot, kTableSlot})
+        if (m_state[slot] == Raised)
+            losses.set(slot, Raised, m_severity[slot]);
+    return losses;
 }

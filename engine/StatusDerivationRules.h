@@ -19,6 +19,9 @@ public:
     void apply(const TrapLogLine &line);
     // The status the lines so far give the address.
     uint8_t result() const;
+    // The poller's events that left the link or the trap receiver table
+    // lost, alone; a tally with none of them has the result 0.
+    TrapStatusTally pollerLosses() const;
 
 private:
     enum SlotState : uint8_t { NoEvent = 1, Cleared = 2, Raised = 3 };

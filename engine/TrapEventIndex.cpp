@@ -82,6 +82,31 @@ int GetTrapTableStateFromTrapLog(const QString &address, TrapLogLook &look)
     return TrapEventIndex::instance().pollerEventState(address, kTrapTableEvent, look);
 }
 
+void TrapEventIndex::keepLossesThroughClear()
+{
+    platform::CAutoCriticalSection lock(&g_csTrapLog);
+    sync();
+    // What an earlier clear of the period kept is in the tallies by now.
+    m_kept = {};
+    if (!m_open || !m_inPeriod)
+        return;
+    m_kept.path = m_path;
+    m_kept.periodDate = m_periodDate;
+    m_kept.periodTime = m_periodTime;
+    for (auto tally = m_tallies.cbegin(); tally != m_tallies.cend(); ++tally)
+        if (const TrapStatusTally losses = tally->pollerLosses(); losses.result() != 0)
+            m_kept.tallies.insert(tally.key(), losses);
+    for (auto events = m_pollerEvents.cbegin(); events != m_pollerEvents.cend(); ++events) {
+        PollerEvents losses;
+        if (events->link == kLost)
+            losses.link = kLost;
+        if (events->table == kLost)
+            losses.table = kLost;
+        if (losses.link == kLost || losses.table == kLost)
+            m_kept.pollerEvents.insert(events.key(), losses);
+    }
+}
+
 void TrapEventIndex::reopen(int fd)
 {
     if (m_fd >= 0)
@@ -111,8 +136,14 @@ void TrapEventIndex::consume(const TrapLogLine &line, int64_t offset)
             return;
         m_inPeriod = true;
         m_periodOffset = offset;
-        m_tallies.clear();
-        m_pollerEvents.clear();
+        if (m_kept.path == m_path && m_kept.periodDate == m_periodDate && m_kept.periodTime == m_periodTime) {
+            m_tallies = m_kept.tallies;
+            m_pollerEvents = m_kept.pollerEvents;
+        } else {
+            m_kept = {};
+            m_tallies.clear();
+            m_pollerEvents.clear();
+        }
         return; // the start-up record itself names no device
     }
     m_tallies[AddressKey(line.field(Address))].apply(line);

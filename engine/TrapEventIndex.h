@@ -36,6 +36,14 @@ public:
     // The same within the series `look`.
     int pollerEventState(const QString &address, int eventCode, TrapLogLook &look);
 
+    // For Clear History, before it deletes the log: the links and trap
+    // receiver tables that this period's lines leave lost stay lost for the
+    // rest of the period, as if those lines were still there. The poller
+    // then goes on from what it last reported (a silent device is not
+    // written lost again, one that answers is written regained), and a
+    // device's status still counts its lost link.
+    void keepLossesThroughClear();
+
 private:
     void sync();
     void reopen(int fd);
@@ -63,9 +71,21 @@ private:
         int link = kNothingKnown;
         int table = kNothingKnown;
     };
+    static constexpr int kLost = 1;
     static constexpr int kNothingKnown = 3;
     // By the exact address text.
     QHash<QString, PollerEvents> m_pollerEvents;
+    // What a period of the log at `path` starts from: the losses kept
+    // through a clear of it.
+    struct KeptLosses
+    {
+        QString path;
+        QString periodDate;
+        QString periodTime;
+        QHash<QString, TrapStatusTally> tallies;
+        QHash<QString, PollerEvents> pollerEvents;
+    };
+    KeptLosses m_kept;
 };
 
 // 1 lost, 2 regained, 3 nothing known in this period.

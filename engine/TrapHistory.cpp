@@ -4,6 +4,7 @@
 #include "engine/LangString.h"
 #include "engine/ConsoleHelpers.h"
 #include "engine/PelwickIds.h"
+#include "engine/TrapEventIndex.h"
 #include "platform/core/AnsiCodePage.h"
 #include "platform/core/CriticalSection.h"
 
@@ -292,6 +293,9 @@ QString TrapDetailText(const QStringList &columns)
 bool ClearTrapLog()
 {
     platform::CAutoCriticalSection lock(&g_csTrapLog);
+    // The history goes, the states the poller reported lost stay: a device
+    // shown lost must be written regained once it answers.
+    TrapEventIndex::instance().keepLossesThroughClear();
     const QString path = TrapLogPath();
     const bool deleted = !QFile::exists(path) || QFile::remove(path);
     // Without a start-up record in this run there is no period to keep.

@@ -75,6 +75,11 @@ protected:
         // The library's trap listener stays in the namespace of the test that
         // started it; the next console must start its own.
         DLL_StopTrapThread();
+        // Every console's trap receiver reads the process's one forwarding
+        // channel: this one must leave the next console's traps to it. Only
+        // the stop is raised; the held workers are not waited for.
+        if (m_document)
+            const_cast<platform::StopSignal &>(m_document->WorkerStop()).raise();
         // The notification thread is stopped, as the window's end stops it.
         if (m_app)
             if (auto *frame = dynamic_cast<CMainFrameWnd *>(m_app->m_pMainWnd))

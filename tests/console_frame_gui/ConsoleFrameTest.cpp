@@ -7,6 +7,7 @@
 #include "engine/TrapLog.h"
 #include "tests/harness/PortWait.h"
 #include "tests/support/MapNodes.h"
+#include "tests/support/UpsAlarmTrap.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,9 +27,6 @@ int notificationWorkers()
     return count;
 }
 
-const std::string kAlarmTrap = "1.3.6.1.2.1.33.2.0.3";
-const std::vector<std::string> kAlarmBindings = {"1.3.6.1.2.1.33.1.6.2.1.1.7", "i", "7",
-                                                 "1.3.6.1.2.1.33.1.6.2.1.2.7", "o", "1.3.6.1.2.1.33.1.6.3.2"};
 constexpr uint8_t kWarning = 4; // the alarm's severity: on battery
 constexpr int kNormalGroupImage = 6;
 constexpr int kWarningGroupImage = 2;
@@ -59,12 +57,9 @@ TEST_F(ConsoleFrame, TrapFromAMapDeviceIsLoggedAndItsStatusGoesToTheDeviceMonito
     ASSERT_EQ(list.GetItemCount(), 2);
     EXPECT_EQ(list.GetItemImage(0), kNormalGroupImage);
     EXPECT_EQ(list.GetItemText(1, 3), "Normal");
-    std::vector<std::string> argv = {"snmptrap", "-m", "", "-M", "", "-v", "2c", "-c", "public",
-                                     "--clientaddr=127.0.0.2", "127.0.0.1", "", kAlarmTrap};
-    argv.insert(argv.end(), kAlarmBindings.begin(), kAlarmBindings.end());
     harness::RunOptions options;
     options.env = {"SNMP_PERSISTENT_DIR=" + m_folder.path()};
-    ASSERT_EQ(harness::runCommand(argv, options).exitCode, 0);
+    ASSERT_EQ(harness::runCommand(upsalarm::onBatteryTrap("127.0.0.2"), options).exitCode, 0);
 
     // Each device node of the address tells the monitor.
     EXPECT_TRUE(monitorReceives(pipetest::message("UPDATE_STATUS", pipetest::statusRecord("127.0.0.2", kWarning))));

@@ -2,8 +2,6 @@
 // the stored ids, the device monitor's records, live statuses, and editing
 // through the two panes.
 #include "MapViewsFixture.h"
-#include "engine/TrapLog.h"
-#include "tests/support/DialogDriver.h"
 
 namespace {
 
@@ -690,51 +688,4 @@ TEST_F(MapViews, AddDeviceSkipsAnAddressTheGroupHasAndNamesItEverywhere)
     EXPECT_EQ(added.m_cLevel, 2);
     EXPECT_EQ(added.m_product->m_strModel, "21010217");
     EXPECT_EQ(monitorMessages(), std::vector<std::string>{});
-}
-
-// The poller wrote the device lost; Clear History deletes that line, and
-// the statuses shown follow the cleared log, the device monitor's too.
-TEST_F(MapViews, ClearingTheTrapHistoryShowsEachDeviceAsTheClearedLogHasIt)
-{
-    openMapFile({node(NodeKind::Group, 8100, 0, 1, "Hall"),
-                 node(NodeKind::Device, 8101, 8100, 2, "UPS-A", "127.0.0.2")});
-    TrapSet lost;
-    const QString now = GetDateTimeText();
-    lost.m_strDate = now.section(u' ', 0, 0);
-    lost.m_strTime = now.section(u' ', 1, 1);
-    lost.m_strName = QStringLiteral("UPS-A");
-    lost.m_strIP = QStringLiteral("127.0.0.2");
-    lost.m_strMessage = QStringLiteral("Communication to the device has been lost.");
-    lost.m_cSeverity = 2;
-    lost.m_nSource = 2;
-    lost.m_cTrapType = 6;
-    lost.m_cEventKind = 3;
-    lost.m_nEventCode = 98;
-    AppendTrapLog(&lost);
-    deviceStatus("127.0.0.2", 0);
-    clickTree(idOf("Hall"));
-    useReportView();
-    ASSERT_EQ(list().GetItemText(listRow("UPS-A"), 3), "Disconnect");
-    drainMonitor();
-
-    class Yes final : public platform::MessageBoxService
-    {
-    public:
-        int show(HWND, const QString &, const QString &, UINT) override { return IDYES; }
-    } yes;
-    platform::setMessageBoxService(&yes);
-    dialogdriver::NextModal clear([](dialogdriver::DialogDriver &d) {
-        harness::pumpUntil([&] { return d.control(trap_list::IDC_CLEAR_HISTORY)->isEnabled(); });
-        d.click(trap_list::IDC_CLEAR_HISTORY);
-        d.click(trap_list::IDC_CLOSE);
-    });
-    m_frame->SendMessage(WM_COMMAND, ID_VIEW_TRAP_LOG, 0);
-    platform::setMessageBoxService(&m_boxes);
-
-    EXPECT_EQ(list().GetItemText(listRow("UPS-A"), 3), "Normal");
-    EXPECT_EQ(treeImage(idOf("UPS-A")), 13);
-    EXPECT_EQ(treeImage(idOf("Hall")), 6);
-    EXPECT_EQ(monitorMessages(),
-              std::vector<std::string>{pipetest::message("UPDATE_STATUS", pipetest::statusRecord("127.0.0.2", 0))});
-    screenshot("mapviews-after-clear-history");
 }

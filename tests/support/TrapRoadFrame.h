@@ -28,8 +28,6 @@ public:
                 return 0;
             deviceStatusArrived(*address);
             OnDeviceStatusChanged(m_doc, *address, int(l), *this);
-        } else if (message == WM_TRAP_LOG_CLEARED) {
-            RerateDevicesFromTrapLog(m_doc, *this);
         } else if (message == WM_TRAP_EVENTS) {
             // All that waits in one slice, as the frame takes it in a storm.
             const std::vector<TrapSet> events = TrapEventQueue::instance().take(SIZE_MAX);

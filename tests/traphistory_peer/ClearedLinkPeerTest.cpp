@@ -1,6 +1,6 @@
-// Clear History while the poller has a device lost: the statuses shown are
-// those of the cleared log, so a device that answers again is Normal, and
-// one that stays silent is written lost again and shown so.
+// Clear History while the poller has a device lost: the device stays shown
+// lost, is written regained and shown Normal once it answers, and lost again
+// when it stops.
 #include "console/TrapDlg.h"
 #include "engine/AppGlobals.h"
 #include "engine/OrbaMap.h"
@@ -89,7 +89,7 @@ protected:
 
 } // namespace
 
-TEST_F(ClearedLink, ADeviceLostBeforeTheClearIsNormalWhenItAnswersAndLostAgainWhenItStops)
+TEST_F(ClearedLink, ADeviceLostBeforeTheClearStaysLostUntilItAnswersAndIsLostAgainWhenItStops)
 {
     const QString lost = QStringLiteral("Communication to the device has been lost.");
     Poller poller(&m_doc);
@@ -109,19 +109,26 @@ TEST_F(ClearedLink, ADeviceLostBeforeTheClearIsNormalWhenItAnswersAndLostAgainWh
         d.click(IDC_CLEAR_HISTORY);
         d.click(IDC_CLOSE);
     });
-    EXPECT_EQ(m_doc.GetNodeStatus(11), kNormal) << "no line of the log says lost any more";
-    EXPECT_EQ(m_doc.GetNodeStatus(10), kNormal);
+    EXPECT_TRUE(linkLines().isEmpty()) << linkLines().join('|').toStdString();
+    EXPECT_EQ(m_doc.GetNodeStatus(11), kDisconnect);
+    EXPECT_EQ(m_doc.GetNodeStatus(10), kDisconnect);
 
-    // It answers: nothing to write, and Normal is what the log says.
+    // Still silent: known lost, so not written again.
+    pollOnce(poller);
+    EXPECT_TRUE(linkLines().isEmpty()) << linkLines().join('|').toStdString();
+    EXPECT_EQ(m_doc.GetNodeStatus(11), kDisconnect);
+
+    const QString established = QStringLiteral("Communication to the device has been established.");
     auto device = std::make_unique<harness::TftpServer>("127.0.0.2");
     device->putFile("sysinfo", statusfile::sysinfo("127.0.0.2"));
     pollOnce(poller);
-    EXPECT_TRUE(linkLines().isEmpty()) << linkLines().join('|').toStdString();
+    EXPECT_EQ(linkLines(), QStringList{established});
     EXPECT_EQ(m_doc.GetNodeStatus(11), kNormal);
+    EXPECT_EQ(m_doc.GetNodeStatus(10), kNormal);
 
     device.reset();
     pollOnce(poller);
-    EXPECT_EQ(linkLines(), QStringList{lost});
+    EXPECT_EQ(linkLines(), QStringList({established, lost}));
     EXPECT_EQ(m_doc.GetNodeStatus(11), kDisconnect);
     EXPECT_EQ(m_doc.GetNodeStatus(10), kDisconnect);
 }

@@ -117,13 +117,58 @@ TEST_F(TrapLogTest, OneCyclesQuestionsSeeThisProgramsChangesAtOnceAndAnotherProg
     AppendTrapLog(&tableLost);
     EXPECT_EQ(GetTrapTableStateFromTrapLog("10.0.0.5", cycle), 1);
     ClearTrapLog();
-    EXPECT_EQ(GetLinkStateFromTrapLog("10.0.0.5", cycle), 3);
-    EXPECT_EQ(GetTrapTableStateFromTrapLog("10.0.0.5", cycle), 3);
+    const TrapSet regained = event("10.0.0.5", 98, 4);
+    AppendTrapLog(&regained);
+    EXPECT_EQ(GetLinkStateFromTrapLog("10.0.0.5", cycle), 2);
+    EXPECT_EQ(GetTrapTableStateFromTrapLog("10.0.0.5", cycle), 1);
 
     // Another program's line shows to the next cycle.
     writeBytes("kttrap.log", bytesOf("kttrap.log") + utf16File({"05/03/2026^07:09:30^a^10.0.0.5^x^2^2^6^3^98^0"}, false));
     TrapLogLook next;
     EXPECT_EQ(GetLinkStateFromTrapLog("10.0.0.5", next), 1);
+}
+
+// The poller goes on from what it reported, and the statuses from what it
+// left lost, whatever the history still holds; a new period starts afresh.
+TEST_F(TrapLogTest, WhatTheHistoryLeftLostStaysLostThroughItsClearingsUntilALineSaysOtherwise)
+{
+    BeginTrapLogPeriod();
+    for (const TrapSet &line : {event("10.0.0.5", 98, 3), event("10.0.0.6", 99, 3, 1), event("10.0.0.7", 98, 3),
+                                event("10.0.0.7", 98, 4, 0), event("10.0.0.8", 3, 3, 4)})
+        AppendTrapLog(&line);
+    TrapEventIndex &index = TrapEventIndex::instance();
+    struct State { const char *address; int link; int table; uint8_t status; };
+    const auto expectStates = [&](const char *when, std::initializer_list<State> states) {
+        for (const State &s : states) {
+            EXPECT_EQ(GetLinkStateFromTrapLog(s.address), s.link) << when << " " << s.address;
+            EXPECT_EQ(GetTrapTableStateFromTrapLog(s.address), s.table) << when << " " << s.address;
+            EXPECT_EQ(index.latestSeverity(s.address), s.status) << when << " " << s.address;
+        }
+    };
+
+    ASSERT_TRUE(ClearTrapLog());
+    EXPECT_EQ(periodLines(), QStringList{kStartUp}) << "the history holds no line of its own making";
+    expectStates("cleared", {{"10.0.0.5", 1, 3, 2}, {"10.0.0.6", 3, 1, 1}, {"10.0.0.7", 3, 3, 0}, {"10.0.0.8", 3, 3, 0}});
+
+    // A cleared alarm leaves the lost link on top; its acknowledgement reads
+    // the period again, and the losses with it.
+    const TrapSet raised = event("10.0.0.5", 3, 3, 4, "07:10:00");
+    const TrapSet alarmCleared = event("10.0.0.5", 3, 4, 3, "07:10:01");
+    const TrapSet tableAlarm = event("10.0.0.6", 3, 3, 5, "07:10:02");
+    for (const TrapSet *line : {&raised, &alarmCleared, &tableAlarm})
+        AppendTrapLog(line);
+    expectStates("alarms", {{"10.0.0.5", 1, 3, 2}, {"10.0.0.6", 3, 1, 5}});
+    ASSERT_EQ(AcknowledgeTrapLog(tableAlarm), TrapLogAck::Acknowledged);
+    expectStates("acknowledged", {{"10.0.0.5", 1, 3, 2}, {"10.0.0.6", 3, 1, 1}});
+
+    const TrapSet regained = event("10.0.0.5", 98, 4, 0, "07:11:00");
+    AppendTrapLog(&regained);
+    ASSERT_TRUE(ClearTrapLog());
+    expectStates("regained and cleared again", {{"10.0.0.5", 3, 3, 0}, {"10.0.0.6", 3, 1, 1}});
+
+    clock.now = clock.now.addSecs(60);
+    BeginTrapLogPeriod();
+    expectStates("new period", {{"10.0.0.5", 3, 3, 0}, {"10.0.0.6", 3, 3, 0}});
 }
 
 TEST_F(TrapLogTest, NoFileMeansNothingKnown)
