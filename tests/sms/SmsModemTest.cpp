@@ -548,13 +548,13 @@ protected:
         return harness::asUser(user, user, {}, argv);
     }
 
-    static void WaitUntilHolding(const Holder &holder, const std::string &device, const char *program)
+    static void WaitUntilHolding(const Holder &holder, const std::string &device)
     {
         holder.process->waitUntil(
             [&] {
                 const pid_t pid = holder.process->pid();
                 return platform::processHoldsDevice(pid, QString::fromStdString(device)).value_or(false)
-                    && harness::readFile("/proc/" + std::to_string(pid) + "/comm") == program;
+                    && harness::readFile("/proc/" + std::to_string(pid) + "/comm") == "sleep\n";
             },
             "open the port");
     }
@@ -564,7 +564,7 @@ protected:
     {
         command.insert(command.begin(), {"/bin/sh", "-c", "exec \"$@\" <\"$0\"", device});
         Holder holder{{}, std::make_unique<harness::Process>(harness::Process::Options{"port holder", command, {}, 0})};
-        WaitUntilHolding(holder, device, "sleep\n");
+        WaitUntilHolding(holder, device);
         return holder;
     }
 
@@ -582,7 +582,7 @@ protected:
                                                device, lockFile}),
                               {},
                               0})};
-        WaitUntilHolding(holder, device, "sleep\n");
+        WaitUntilHolding(holder, device);
         EXPECT_EQ(harness::readFile(lockFile),
                   QByteArray::number(holder.process->pid()).rightJustified(10, ' ').toStdString() + "\n");
         return holder;
@@ -765,7 +765,7 @@ TEST_F(SmsModemLockTest, WhereProcHidesOtherUsersALiveHolderIsJudgedByItsMaker)
 // mask, as the kernel reads it: a lock counts when its maker is among them.
 // No pty takes an access list, so the console's port is another node of the
 // modem's terminal, which opens only through /dev/pts: a lock taken for
-// stale is replaced, and the open then fails.
+// stale is not told, and the open then fails.
 TEST_F(SmsModemLockTest, OnANodeWithAnAccessListALockCountsWhenTheListLetsItsMakerIn)
 {
     PtyModem modem;
