@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <csignal>
 #include <dirent.h>
 #include <limits.h>
 #include <memory>
@@ -30,13 +31,13 @@ bool isNumber(const char *name)
 }
 
 // The links are read, never followed: a file behind one may be on a mount
-// that does not answer.
+// that does not answer. Nothing when the folder cannot be opened.
 std::optional<bool> holds(const std::string &process, const std::string &target)
 {
     const std::string folder = "/proc/" + process + "/fd";
     const Dir fds(::opendir(folder.c_str()));
     if (!fds)
-        return errno == ENOENT ? std::optional<bool>(false) : std::nullopt;
+        return std::nullopt;
     char link[PATH_MAX];
     while (const dirent *entry = ::readdir(fds.get())) {
         if (!isNumber(entry->d_name))
@@ -71,7 +72,12 @@ std::optional<bool> processHoldsDevice(pid_t pid, const QString &device)
     const QString canonical = QFileInfo(device).canonicalFilePath();
     if (canonical.isEmpty() || pid <= 0)
         return false;
-    return holds(std::to_string(pid), QFile::encodeName(canonical).toStdString());
+    const std::optional<bool> held = holds(std::to_string(pid), QFile::encodeName(canonical).toStdString());
+    // No folder is also what /proc mounted with hidepid shows of a process
+    // that lives: only one that has ended holds nothing.
+    if (!held && ::kill(pid, 0) != 0 && errno == ESRCH)
+        return false;
+    return held;
 }
 
 } // namespace platform

@@ -12,7 +12,8 @@ namespace platform {
 bool openInAnotherProcess(const QString &device);
 
 // Whether process `pid` has `device` open; nothing when its open files
-// cannot be read (another user's process, to one who is not root).
+// cannot be read (another user's process, to one who is not root, or one
+// that /proc hides) although it lives.
 std::optional<bool> processHoldsDevice(pid_t pid, const QString &device);
 
 } // namespace platform

@@ -1,23 +1,118 @@
 #include "platform/core/NodeAccess.h"
 
 #include <QFile>
+#include <QtEndian>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <grp.h>
+#include <linux/posix_acl.h>
+#include <linux/posix_acl_xattr.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
-#include <vector>
 
 namespace platform {
 namespace {
 
-// An access control list may let in users and groups the mode bits keep out.
-bool hasAccessList(const QByteArray &node)
+constexpr unsigned kReadWrite = ACL_READ | ACL_WRITE;
+
+struct AclEntry
 {
-    return ::getxattr(node.constData(), "system.posix_acl_access", nullptr, 0) > 0;
+    unsigned tag = 0;
+    unsigned perm = 0;
+    uint32_t id = 0;
+};
+
+// The node's access control list as the kernel hands it out
+// (linux/posix_acl_xattr.h): a little-endian version word, then one record
+// of tag, rights and id for each entry, in the kernel's order (owner, named
+// users, group, named groups, mask, others). The list is read rather than
+// asked of libacl, which answers no "may this user" question either. No
+// entries when the node has no list; nothing when it cannot be read or is
+// not of that layout.
+std::optional<std::vector<AclEntry>> accessListOf(const QByteArray &node)
+{
+    QByteArray bytes;
+    for (;;) {
+        const ssize_t size = ::getxattr(node.constData(), "system.posix_acl_access", nullptr, 0);
+        if (size < 0)
+            return errno == ENODATA || errno == EOPNOTSUPP ? std::optional(std::vector<AclEntry>()) : std::nullopt;
+        bytes.resize(size);
+        const ssize_t read = ::getxattr(node.constData(), "system.posix_acl_access", bytes.data(), size_t(size));
+        if (read >= 0) {
+            bytes.truncate(read);
+            break;
+        }
+        if (errno != ERANGE)
+            return std::nullopt;
+    }
+    constexpr qsizetype header = sizeof(posix_acl_xattr_header), record = sizeof(posix_acl_xattr_entry);
+    if (bytes.size() < header || (bytes.size() - header) % record != 0
+        || qFromLittleEndian<uint32_t>(bytes.constData()) != POSIX_ACL_XATTR_VERSION)
+        return std::nullopt;
+    std::vector<AclEntry> entries;
+    for (qsizetype at = header; at < bytes.size(); at += record) {
+        posix_acl_xattr_entry raw{};
+        std::memcpy(&raw, bytes.constData() + at, sizeof raw);
+        AclEntry entry{qFromLittleEndian<uint16_t>(raw.e_tag), qFromLittleEndian<uint16_t>(raw.e_perm),
+                       qFromLittleEndian<uint32_t>(raw.e_id)};
+        switch (entry.tag) {
+        case ACL_USER_OBJ:
+        case ACL_USER:
+        case ACL_GROUP_OBJ:
+        case ACL_GROUP:
+        case ACL_MASK:
+        case ACL_OTHER:
+            entries.push_back(entry);
+            break;
+        default:
+            return std::nullopt;
+        }
+    }
+    return entries;
+}
+
+// The kernel's walk (posix_acl_permission): the owner's entry for the
+// owner; a named user's entry, under the mask; the first entry of the
+// user's groups that grants, under the mask, and none when some of their
+// groups are named but none grants; the others' entry for everyone else.
+bool listGrants(const std::vector<AclEntry> &list, uid_t user, const std::vector<gid_t> &groups,
+                const struct stat &info)
+{
+    const auto mask = std::ranges::find(list, unsigned(ACL_MASK), &AclEntry::tag);
+    const auto masked = [&](unsigned perm) {
+        return ((mask == list.end() ? perm : perm & mask->perm) & kReadWrite) == kReadWrite;
+    };
+    bool inNamedGroup = false;
+    for (const AclEntry &entry : list) {
+        switch (entry.tag) {
+        case ACL_USER_OBJ:
+            if (user == info.st_uid)
+                return (entry.perm & kReadWrite) == kReadWrite;
+            break;
+        case ACL_USER:
+            if (user == entry.id)
+                return masked(entry.perm);
+            break;
+        case ACL_GROUP_OBJ:
+        case ACL_GROUP: {
+            const gid_t group = entry.tag == ACL_GROUP_OBJ ? info.st_gid : gid_t(entry.id);
+            if (std::ranges::find(groups, group) != groups.end()) {
+                inNamedGroup = true;
+                if ((entry.perm & kReadWrite) == kReadWrite)
+                    return masked(entry.perm);
+            }
+            break;
+        }
+        case ACL_OTHER:
+            return !inNamedGroup && (entry.perm & kReadWrite) == kReadWrite;
+        }
+    }
+    return false;
 }
 
 // The user's groups as the database lists them; none for a user it does not
@@ -44,21 +139,24 @@ std::vector<gid_t> groupsOf(uid_t user)
 
 } // namespace
 
-std::optional<bool> userMayOpen(uid_t user, const QString &node)
+std::optional<bool> userMayOpen(uid_t user, const std::vector<gid_t> &alsoIn, const QString &node)
 {
     if (user == 0)
         return true;
     const QByteArray name = QFile::encodeName(node);
     struct stat info{};
-    if (::stat(name.constData(), &info) != 0 || hasAccessList(name))
+    if (::stat(name.constData(), &info) != 0)
         return std::nullopt;
-    const auto inGroup = [&] {
-        const std::vector<gid_t> groups = groupsOf(user);
-        return std::ranges::find(groups, info.st_gid) != groups.end();
-    };
-    const mode_t readWrite = user == info.st_uid ? (S_IRUSR | S_IWUSR)
-                             : inGroup()         ? (S_IRGRP | S_IWGRP)
-                                                 : (S_IROTH | S_IWOTH);
+    const std::optional<std::vector<AclEntry>> list = accessListOf(name);
+    if (!list)
+        return std::nullopt;
+    std::vector<gid_t> groups = groupsOf(user);
+    groups.insert(groups.end(), alsoIn.begin(), alsoIn.end());
+    if (!list->empty())
+        return listGrants(*list, user, groups, info);
+    const mode_t readWrite = user == info.st_uid                                      ? (S_IRUSR | S_IWUSR)
+                             : std::ranges::find(groups, info.st_gid) != groups.end() ? (S_IRGRP | S_IWGRP)
+                                                                                      : (S_IROTH | S_IWOTH);
     return (info.st_mode & readWrite) == readWrite;
 }
 

@@ -1,19 +1,23 @@
 #pragma once
-// Whether a user may use a file node, told from its owner, group and mode as
-// the kernel judges them, with the user's groups taken from the system's
-// group database rather than from any process of theirs.
+// Whether a user may use a file node, told from its owner, group, mode and
+// access control list as the kernel judges them, with the user's groups
+// taken from the system's group database and from what the caller knows of
+// them (a process of that user, say).
 #include <QString>
 
 #include <optional>
 #include <sys/types.h>
+#include <vector>
 
 namespace platform {
 
-// Whether `user` may open `node` for reading and writing: root always, the
-// node's owner by the owner's bits, a member of the node's group by the
-// group's bits, anyone else by the others' bits. Nothing when the rights
-// cannot tell: the node carries an access control list, or cannot be looked
-// at.
-std::optional<bool> userMayOpen(uid_t user, const QString &node);
+// Whether `user`, a member of the groups the database lists for them and of
+// `alsoIn`, may open `node` for reading and writing: root always; else the
+// node's access control list where it has one, as the kernel applies it
+// (the user's own entry or the entries of their groups, under the mask);
+// else the owner's bits for its owner, the group's bits for a member of its
+// group and the others' bits for anyone else. Nothing when the node cannot
+// be looked at or its list cannot be read.
+std::optional<bool> userMayOpen(uid_t user, const std::vector<gid_t> &alsoIn, const QString &node);
 
 } // namespace platform

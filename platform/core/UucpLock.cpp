@@ -32,11 +32,13 @@ struct LockFile
     pid_t pid = -1;           // the process it names; -1 when none
 };
 
-// A process as /proc/<pid>/status, which every user may read, gives it.
+// A process as /proc/<pid>/status, which every user may read unless /proc
+// hides other users' processes, gives it.
 struct ProcessIdentity
 {
-    pid_t process = -1;       // its thread group: a thread id gives its process
-    std::vector<uid_t> users; // real, effective, saved and file-system user
+    pid_t process = -1;        // its thread group: a thread id gives its process
+    std::vector<uid_t> users;  // real, effective, saved and file-system user
+    std::vector<gid_t> groups; // its groups of every kind, supplementary too
 };
 
 // /var/lock is a link to /run/lock on Debian; both are read when they differ.
@@ -130,6 +132,18 @@ bool alive(pid_t pid)
     return ::kill(pid, 0) == 0 || errno == EPERM;
 }
 
+std::vector<uint> numbersOf(const QByteArray &text)
+{
+    std::vector<uint> numbers;
+    for (const QByteArray &number : text.simplified().split(' ')) {
+        bool ok = false;
+        const uint value = number.toUInt(&ok);
+        if (ok)
+            numbers.push_back(value);
+    }
+    return numbers;
+}
+
 // Nothing when the status cannot be read: the process has gone, or /proc
 // hides other users' processes.
 std::optional<ProcessIdentity> identityOf(pid_t pid)
@@ -142,12 +156,11 @@ std::optional<ProcessIdentity> identityOf(pid_t pid)
         if (line.startsWith("Tgid:")) {
             identity.process = pid_t(line.mid(5).trimmed().toInt());
         } else if (line.startsWith("Uid:")) {
-            for (const QByteArray &number : line.mid(4).simplified().split(' ')) {
-                bool ok = false;
-                const uint user = number.toUInt(&ok);
-                if (ok)
-                    identity.users.push_back(uid_t(user));
-            }
+            for (const uint user : numbersOf(line.mid(4)))
+                identity.users.push_back(uid_t(user));
+        } else if (line.startsWith("Gid:") || line.startsWith("Groups:")) {
+            for (const uint group : numbersOf(line.mid(line.indexOf(':') + 1)))
+                identity.groups.push_back(gid_t(group));
         }
     }
     if (identity.process <= 0 || identity.users.empty())
@@ -171,29 +184,34 @@ QString programName(pid_t pid)
 
 // Another process's lock that counts. Anyone may write any number into the
 // folder, and thread ids are open to every user: a lock speaks for the
-// process it names only when that process's user or root made it, and a
-// thread stands for its process, so a lock naming one of our own threads is
-// ours. Its open files decide where they can be read. Where they cannot
-// (another user's process, or a setuid one, to one who is not root) the
-// lock's maker decides: it counts when that user could open the node, as
-// root always could, so a program that locked and opened the port as root
-// and then became a user outside the node's group keeps it. Where an access
-// list leaves the rights open, the lock is believed.
+// process it names only when that process's user or root made it, as far as
+// its status can be read, and a thread stands for its process, so a lock
+// naming one of our own threads is ours; none speaks for PID 1. The
+// process's open files decide where they can be read. Where they cannot
+// (another user's process, or a setuid one, to one who is not root, or one
+// that /proc hides) the lock's maker decides: it counts when that user could
+// open the node, as root always could, so a program that locked and opened
+// the port as root and then became a user outside the node's group keeps
+// it. The maker's groups are the database's and, when the named process
+// runs as the maker, that process's own: a service may get its right to the
+// port from whatever started it.
 UucpLockHolder liveHolder(const QString &path, const LockFile &lock, const QString &node)
 {
     if (lock.pid <= 0 || !alive(lock.pid))
         return {};
     const std::optional<ProcessIdentity> named = identityOf(lock.pid);
     const pid_t process = named ? named->process : lock.pid;
-    if (process == ::getpid())
+    if (process == ::getpid() || process == 1)
         return {};
-    if (lock.owner != 0 && !(named && std::ranges::find(named->users, lock.owner) != named->users.end()))
+    if (named && lock.owner != 0 && std::ranges::find(named->users, lock.owner) == named->users.end())
         return {};
     if (const std::optional<bool> holds = processHoldsDevice(process, node)) {
         if (!*holds)
             return {};
-    } else if (!userMayOpen(lock.owner, node).value_or(true)) {
-        return {};
+    } else {
+        const bool makersProcess = named && named->users.front() == lock.owner;
+        if (!userMayOpen(lock.owner, makersProcess ? named->groups : std::vector<gid_t>(), node).value_or(true))
+            return {};
     }
     return {path, process, programName(process)};
 }

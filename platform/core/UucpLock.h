@@ -5,18 +5,25 @@
 // end. The name is the device node's, whatever link the device was reached
 // by, as other serial programs name theirs.
 //
-// A lock counts only while its process lives and its file belongs to that
-// process's user or to root. Where that process's open files can be read,
-// it counts while the process has the device open; where they cannot, when
-// the lock file's owner could open the device node (root, the node's owner,
-// a member of its group by the group database, or the node carries an
-// access list). A lock naming a thread stands for the thread's process, so
-// one naming a thread of this process is its own.
-// Anything else in its place (the lock of a program that has ended, of a
-// process id used again, another user's lock naming a process not theirs,
-// one made by a user the node's rights keep out, text that names no
-// process, a FIFO, a link) is stale: it is never waited on, and it is
-// replaced when the device is locked.
+// Whose a lock is, in this order:
+// - it names no process that lives, or names PID 1 or this process (a
+//   thread stands for its process): stale;
+// - the process's status can be read and neither its user nor root made the
+//   lock file: stale;
+// - the process's open files can be read: it counts while they hold the
+//   device;
+// - they cannot (another user's process or a setuid one, to one who is not
+//   root; one that /proc hides, which is alive all the same): it counts when
+//   the lock file's owner could open the device node. Root could; anyone
+//   else as the kernel judges: by the node's access list where it has one
+//   (that user's entry, or their groups' entries under the mask), else by
+//   the owner's, group's or others' bits. The owner's groups are those of
+//   the group database and, where the named process's status can be read
+//   and its real user is the owner, that process's own, which a service
+//   manager may have given it.
+// Anything else in its place (text that names no process, a FIFO, a link)
+// is stale too. A stale lock is never waited on, and it is replaced when the
+// device is locked.
 //
 // VELMORA_LOCK_DIR, when set, is the only lock folder, so that tests meet
 // no file that another run left on the machine.

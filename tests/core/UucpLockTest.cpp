@@ -214,11 +214,13 @@ TEST_F(UucpLockTest, ALiveProcessThatHasTheDeviceOpenKeepsIt)
 
 // Another user's process, to a user who is not root: its open files cannot
 // be read, so the user who made its lock must be one who could use the
-// device, by the device's owner, group (in the group database, not the
-// process's own) and mode; an access list may let in anyone.
+// device, by the device's owner, group and mode or its access list as the
+// kernel applies them. That user's groups are the group database's and,
+// when the process runs as that user, the process's own.
 TEST_F(UucpLockTest, WhereTheHoldersFilesCannotBeReadTheLockCountsWhenItsMakerMayUseTheDevice)
 {
-    constexpr uid_t kUser = 65533;
+    constexpr uid_t kUser = 65533, kThirdUser = 65532;
+    constexpr gid_t kServiceGroup = 4242;
     const group *dialout = ::getgrnam("dialout");
     ASSERT_NE(dialout, nullptr);
     const gid_t portGroup = dialout->gr_gid;
@@ -240,33 +242,52 @@ TEST_F(UucpLockTest, WhereTheHoldersFilesCannotBeReadTheLockCountsWhenItsMakerMa
             || ::mount(dialoutWithNobody.c_str(), "/etc/group", nullptr, MS_BIND, nullptr) != 0)
             ::_exit(2);
     };
-    harness::Process holder({"holder", harness::asOtherUser({"sleep", "600"}), {}, 0});
-    holder.waitUntil([&] { return harness::readFile("/proc/" + std::to_string(holder.pid()) + "/comm") == "sleep\n"; },
-                     "start");
+    const std::vector<std::string> sleep = {"sleep", "600"};
+    const std::vector<std::string> plainNobody = harness::asOtherUser(sleep);
+    // Set to nobody by another user's program: nobody is not its real user.
+    const std::vector<std::string> setToNobody = {"setpriv", "--ruid=" + std::to_string(kThirdUser), "--euid=65534",
+                                                  "--regid=65534", "--groups=" + std::to_string(portGroup),
+                                                  "--", "sleep", "600"};
 
     const struct
     {
         const char *name;
         uid_t nodeOwner;
         mode_t mode;
-        bool acl;
+        std::string acl;  // setfacl's entries, if any
         bool nobodyInDialout;
+        std::vector<std::string> holder;
         bool counts;
     } cases[] = {
-        {"root:dialout 0660", 0, 0660, false, false, false},
-        {"root:dialout 0660, nobody in dialout", 0, 0660, false, true, true},
-        {"nobody's own device", kNobody, 0600, false, false, true},
-        {"a device every user may use", 0, 0666, false, false, true},
-        {"an access list", 0, 0660, true, false, true},
+        {"root:dialout 0660", 0, 0660, {}, false, plainNobody, false},
+        {"root:dialout 0660, nobody in dialout", 0, 0660, {}, true, plainNobody, true},
+        {"nobody's own device", kNobody, 0600, {}, false, plainNobody, true},
+        {"a device every user may use", 0, 0666, {}, false, plainNobody, true},
+        {"root:dialout 0660, dialout among the process's groups", 0, 0660, {}, false,
+         harness::asUser(kNobody, kNobody, {portGroup}, sleep), true},
+        {"root:dialout 0660, dialout the process's group", 0, 0660, {}, false,
+         harness::asUser(kNobody, portGroup, {}, sleep), true},
+        {"root:dialout 0660, dialout among the groups of a process nobody does not really run", 0, 0660, {}, false,
+         setToNobody, false},
+        {"an access list letting nobody in", 0, 0660, "u:65534:rw", false, plainNobody, true},
+        {"an access list naming only another user", 0, 0660, "u:65532:rw", false, plainNobody, false},
+        {"nobody's entry under a read-only mask", 0, 0660, "u:65534:rw,m::r", false, plainNobody, false},
+        {"an entry for a group of the process's", 0, 0660, "g:4242:rw", false,
+         harness::asUser(kNobody, kNobody, {kServiceGroup}, sleep), true},
+        {"an entry for a group of the process's that keeps it out of a node open to all", 0, 0666, "g:4242:-", false,
+         harness::asUser(kNobody, kNobody, {kServiceGroup}, sleep), false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
+        harness::Process holder({"holder", c.holder, {}, 0});
+        holder.waitUntil(
+            [&] { return harness::readFile("/proc/" + std::to_string(holder.pid()) + "/comm") == "sleep\n"; }, "start");
         ::unlink(node.c_str());
         ASSERT_EQ(::mknod(node.c_str(), S_IFCHR | c.mode, ::makedev(1, 3)), 0);
         ASSERT_EQ(::chown(node.c_str(), c.nodeOwner, portGroup), 0);
         ASSERT_EQ(::chmod(node.c_str(), c.mode), 0);
-        if (c.acl)
-            harness::runChecked({"setfacl", "-m", "u:" + std::to_string(kNobody) + ":rw", node});
+        if (!c.acl.empty())
+            harness::runChecked({"setfacl", "-m", c.acl, node});
         harness::writeFileAtomically(lock, tenDigits(holder.pid()));
         ASSERT_EQ(::lchown(lock.c_str(), kNobody, kNobody), 0);
 

@@ -9,8 +9,17 @@ namespace harness {
 
 std::vector<std::string> asOtherUser(const std::vector<std::string> &argv)
 {
-    const std::string id = std::to_string(kOtherUid);
-    std::vector<std::string> full = {"setpriv", "--reuid=" + id, "--regid=" + id, "--clear-groups", "--"};
+    return asUser(kOtherUid, kOtherUid, {}, argv);
+}
+
+std::vector<std::string> asUser(uid_t user, gid_t group, const std::vector<gid_t> &groups,
+                                const std::vector<std::string> &argv)
+{
+    std::string supplementary;
+    for (const gid_t g : groups)
+        supplementary += (supplementary.empty() ? "--groups=" : ",") + std::to_string(g);
+    std::vector<std::string> full = {"setpriv", "--reuid=" + std::to_string(user), "--regid=" + std::to_string(group),
+                                     groups.empty() ? "--clear-groups" : supplementary, "--"};
     full.insert(full.end(), argv.begin(), argv.end());
     return full;
 }

@@ -15,6 +15,10 @@ inline constexpr uid_t kOtherUid = 65534;
 
 // `argv` as run by the other user, for runCommand or Process.
 std::vector<std::string> asOtherUser(const std::vector<std::string> &argv);
+// `argv` as run by `user` with the group `group` and the supplementary
+// `groups`, as a service manager starts a service.
+std::vector<std::string> asUser(uid_t user, gid_t group, const std::vector<gid_t> &groups,
+                                const std::vector<std::string> &argv);
 
 // Makes `path` as the other user: a folder of mode 0700, or an empty file.
 // Throws PeerError when that fails.

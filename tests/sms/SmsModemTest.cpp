@@ -23,8 +23,10 @@
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <latch>
+#include <sched.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -510,44 +512,44 @@ TEST_F(SmsModemTest, ALockNamingOneOfOurThreadsIsOurs)
 // A console run without root (with the one capability the README gives it)
 // uses the modem as a member of the node's group, dialout, and cannot read
 // the open files of other users' processes nor of setuid ones; a console
-// run as root reads them all. Where they are read they decide; where not,
-// the user who made the lock: it counts when that user could use the node.
-TEST_F(SmsModemTest, ALockCountsWhileItsProcessHasThePortOrItsMakerMayUseIt)
+// run as root reads them all. Its settings and program folder are its own,
+// the lock folder everyone's, as /run/lock, and the port root:dialout 0660.
+class SmsModemLockTest : public SmsModemTest
 {
-    constexpr uid_t kConsoleUser = 65533, kThirdUser = 65532;
-    constexpr uid_t kPlanter = harness::kOtherUid;
-    const group *dialout = ::getgrnam("dialout");
-    ASSERT_NE(dialout, nullptr);
-    const gid_t portGroup = dialout->gr_gid;
-    PtyModem modem;
-    MapPort(1, modem.devicePath());
-    const std::string device = modem.devicePath();
-    const std::string lockFile = LockFile(device);
-    // The console's user has its own settings and program folder; the lock
-    // folder is everyone's, as /run/lock, and the port root:dialout 0660.
-    harness::runChecked({"chown", "-R", std::to_string(kConsoleUser), Folder().toStdString()});
-    const QByteArray lockFolder = QFile::encodeName(LockFolder());
-    ASSERT_EQ(::chown(lockFolder.constData(), 0, 0), 0);
-    ASSERT_EQ(::chmod(lockFolder.constData(), 01777), 0);
-    ASSERT_EQ(::chown(device.c_str(), 0, portGroup), 0);
-    ASSERT_EQ(::chmod(device.c_str(), 0660), 0);
+protected:
+    static constexpr uid_t kConsoleUser = 65533, kThirdUser = 65532;
+    static constexpr uid_t kPlanter = harness::kOtherUid;
 
-    const auto asUser = [](uid_t user, std::vector<std::string> argv) {
-        const std::string id = std::to_string(user);
-        argv.insert(argv.begin(), {"setpriv", "--reuid=" + id, "--regid=" + id, "--clear-groups", "--"});
-        return argv;
-    };
-    // The probe leaves alone a port open in any process whose files it can
-    // read, so each case's process runs alone.
+    // A holder of a lock case, and the terminal it waits on, if any.
     struct Holder
     {
         platform::UniqueFd terminal;
         std::unique_ptr<harness::Process> process;
     };
-    // A holder of the port: the shell opens it as root, then becomes the user.
-    const auto holding = [&](std::vector<std::string> command) {
-        command.insert(command.begin(), {"/bin/sh", "-c", "exec \"$@\" <\"$0\"", device});
-        Holder holder{{}, std::make_unique<harness::Process>(harness::Process::Options{"port holder", command, {}, 0})};
+
+    // The console's user takes over its folders once the ports are mapped.
+    void SetUpConsole(const std::string &device)
+    {
+        const group *dialout = ::getgrnam("dialout");
+        ASSERT_NE(dialout, nullptr);
+        portGroup = dialout->gr_gid;
+        harness::runChecked({"chown", "-R", std::to_string(kConsoleUser), Folder().toStdString()});
+        // Other users reach the lock folder inside.
+        ASSERT_EQ(::chmod(QFile::encodeName(Folder()).constData(), 0711), 0);
+        const QByteArray lockFolder = QFile::encodeName(LockFolder());
+        ASSERT_EQ(::chown(lockFolder.constData(), 0, 0), 0);
+        ASSERT_EQ(::chmod(lockFolder.constData(), 01777), 0);
+        ASSERT_EQ(::chown(device.c_str(), 0, portGroup), 0);
+        ASSERT_EQ(::chmod(device.c_str(), 0660), 0);
+    }
+
+    static std::vector<std::string> AsUser(uid_t user, const std::vector<std::string> &argv)
+    {
+        return harness::asUser(user, user, {}, argv);
+    }
+
+    static void WaitUntilHolding(const Holder &holder, const std::string &device)
+    {
         holder.process->waitUntil(
             [&] {
                 const pid_t pid = holder.process->pid();
@@ -555,15 +557,51 @@ TEST_F(SmsModemTest, ALockCountsWhileItsProcessHasThePortOrItsMakerMayUseIt)
                     && harness::readFile("/proc/" + std::to_string(pid) + "/comm") == "sleep\n";
             },
             "open the port");
+    }
+
+    // A holder of the port: the shell opens it as root, then becomes the user.
+    static Holder Holding(const std::string &device, std::vector<std::string> command)
+    {
+        command.insert(command.begin(), {"/bin/sh", "-c", "exec \"$@\" <\"$0\"", device});
+        Holder holder{{}, std::make_unique<harness::Process>(harness::Process::Options{"port holder", command, {}, 0})};
+        WaitUntilHolding(holder, device);
         return holder;
-    };
-    const auto sleeping = [&](uid_t user) {
-        return Holder{{}, std::make_unique<harness::Process>(
-                              harness::Process::Options{"sleeper", asUser(user, {"sleep", "600"}), {}, 0})};
-    };
+    }
+
+    // A service as a service manager starts it: the planter's user, its
+    // right to the port from `group` or `groups`. It opens the port and
+    // writes its own lock.
+    Holder Service(const std::string &device, gid_t group, const std::vector<gid_t> &groups)
+    {
+        const std::string lockFile = LockFile(device);
+        Holder holder{{}, std::make_unique<harness::Process>(harness::Process::Options{
+                              "service",
+                              harness::asUser(kPlanter, group, groups,
+                                              {"/bin/sh", "-c",
+                                               "exec 3<>\"$0\" && printf '%10d\\n' $$ >\"$1\" && exec sleep 600",
+                                               device, lockFile}),
+                              {},
+                              0})};
+        WaitUntilHolding(holder, device);
+        EXPECT_EQ(harness::readFile(lockFile),
+                  QByteArray::number(holder.process->pid()).rightJustified(10, ' ').toStdString() + "\n");
+        return holder;
+    }
+
+    static Holder Sleeping(uid_t user)
+    {
+        Holder holder{{}, std::make_unique<harness::Process>(
+                              harness::Process::Options{"sleeper", AsUser(user, {"sleep", "600"}), {}, 0})};
+        holder.process->waitUntil(
+            [&] { return harness::readFile("/proc/" + std::to_string(holder.process->pid()) + "/comm") == "sleep\n"; },
+            "start");
+        return holder;
+    }
+
     // The planter's su, setuid root, waiting for a password on a terminal of
     // its own.
-    const auto su = [&] {
+    static Holder Su()
+    {
         Holder holder{platform::UniqueFd(::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK)), nullptr};
         const int terminal = holder.terminal.get();
         if (terminal < 0 || ::grantpt(terminal) != 0 || ::unlockpt(terminal) != 0)
@@ -572,7 +610,7 @@ TEST_F(SmsModemTest, ALockCountsWhileItsProcessHasThePortOrItsMakerMayUseIt)
         if (::chown(path.c_str(), kPlanter, gid_t(-1)) != 0)
             throw harness::PeerError("cannot hand the terminal to the planter");
         holder.process = std::make_unique<harness::Process>(harness::Process::Options{
-            "su", asUser(kPlanter, {"/bin/sh", "-c", "exec su <\"$0\" >\"$0\" 2>&1", path}), {}, 0});
+            "su", AsUser(kPlanter, {"/bin/sh", "-c", "exec su <\"$0\" >\"$0\" 2>&1", path}), {}, 0});
         std::string prompt;
         holder.process->waitUntil(
             [&] {
@@ -584,6 +622,121 @@ TEST_F(SmsModemTest, ALockCountsWhileItsProcessHasThePortOrItsMakerMayUseIt)
             },
             "ask for a password");
         return holder;
+    }
+
+    // Names `holder` (none: PID 1) in the port's lock, made by `owner`.
+    void Lock(const std::string &device, const Holder &holder, uid_t owner)
+    {
+        const pid_t named = holder.process ? holder.process->pid() : 1;
+        harness::writeFileAtomically(LockFile(device), std::to_string(named) + "\n");
+        ASSERT_EQ(::lchown(LockFile(device).c_str(), owner, owner), 0);
+    }
+
+    // What one probe by the console did: whether it found the modem on COM1
+    // or told that a lock keeps it off, and whether the lock it met was left
+    // as it was.
+    struct Outcome
+    {
+        std::string found;
+        bool lockLeft = false;
+    };
+
+    // One probe by the console, as root or as its user (after `asRoot`).
+    Outcome Probe(const std::string &device, bool root, const std::function<void()> &asRoot = {})
+    {
+        const std::string lock = LockFile(device);
+        const std::string lockBefore = harness::readFile(lock);
+        const auto probe = [&] {
+            const ModemDetection found = Detect();
+            port.Close();
+            return "port " + std::to_string(found.port) + ", told " + std::to_string(found.newlyHeld.size());
+        };
+        Outcome outcome{root ? probe() : harness::runAsUser(kConsoleUser, {portGroup}, probe, asRoot)};
+        outcome.lockLeft = QFile::exists(QString::fromStdString(lock)) && harness::readFile(lock) == lockBefore;
+        ::unlink(lock.c_str());
+        // The log a console of one user leaves is another user's to the next.
+        QFile::remove(SmsLog::Path());
+        held = {};
+        modemPort = 0;
+        return outcome;
+    }
+
+    // The probe of the modem's own port: a lock that counts keeps it off.
+    void ExpectProbe(const std::string &device, const PtyModem &modem, bool counts, bool root,
+                     const std::function<void()> &asRoot = {})
+    {
+        const size_t commandsBefore = modem.commands().size();
+        const Outcome outcome = Probe(device, root, asRoot);
+        EXPECT_EQ(outcome.found, counts ? "port 0, told 1" : "port 1, told 0");
+        EXPECT_EQ(modem.commands().size() > commandsBefore, !counts);
+        if (counts) {
+            EXPECT_TRUE(outcome.lockLeft);
+        }
+    }
+
+    gid_t portGroup = 0;
+};
+
+// Where its process's open files can be read they decide; where not, the
+// user who made the lock: it counts when that user could use the node, by
+// the group database or, for a service, by the groups it was started with.
+TEST_F(SmsModemLockTest, ALockCountsWhileItsProcessHasThePortOrItsMakerMayUseIt)
+{
+    PtyModem modem;
+    MapPort(1, modem.devicePath());
+    const std::string device = modem.devicePath();
+    SetUpConsole(device);
+    const auto holding = [&](const std::vector<std::string> &command) { return Holding(device, command); };
+
+    const struct
+    {
+        const char *name;
+        uid_t owner;  // the lock's; none: the holder writes its own
+        std::function<Holder()> start;  // none: the lock names PID 1
+        bool countsForDialoutUser;
+        bool countsForRoot;
+    } cases[] = {
+        {"another user's lock naming PID 1", kPlanter, nullptr, false, false},
+        {"another user's lock naming a third user's process", kPlanter, [&] { return Sleeping(kThirdUser); }, false,
+         false},
+        {"root's lock naming a root process that has the port", 0, [&] { return holding({"sleep", "600"}); }, true,
+         true},
+        {"root's lock naming a process that opened the port as root, then became the user", 0,
+         [&] { return holding(AsUser(kThirdUser, {"sleep", "600"})); }, true, true},
+        {"that user's own lock on it, the user being kept from the port", kThirdUser,
+         [&] { return holding(AsUser(kThirdUser, {"sleep", "600"})); }, false, true},
+        {"the console's user's lock naming their own process that has the port", kConsoleUser,
+         [&] { return holding(AsUser(kConsoleUser, {"sleep", "600"})); }, true, true},
+        {"a lock naming the planter's su waiting for a password", kPlanter, Su, false, false},
+        {"a service's own lock, dialout among the groups it was given", uid_t(-1),
+         [&] { return Service(device, kPlanter, {portGroup}); }, true, true},
+        {"a service's own lock, dialout the group it was given", uid_t(-1),
+         [&] { return Service(device, portGroup, {}); }, true, true},
+    };
+    for (const bool root : {false, true}) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (root ? ", console as root" : ", console as a dialout user"));
+            const Holder holder = c.start ? c.start() : Holder{};
+            if (c.owner != uid_t(-1))
+                Lock(device, holder, c.owner);
+            ExpectProbe(device, modem, root ? c.countsForRoot : c.countsForDialoutUser, root);
+        }
+    }
+}
+
+// With /proc mounted hidepid=2 the console's user sees none of the other
+// users' processes, alive as kill() finds them: their locks are judged by
+// who made them, never taken for a process's that has ended.
+TEST_F(SmsModemLockTest, WhereProcHidesOtherUsersALiveHolderIsJudgedByItsMaker)
+{
+    PtyModem modem;
+    MapPort(1, modem.devicePath());
+    const std::string device = modem.devicePath();
+    SetUpConsole(device);
+    const auto hiddenProc = [] {
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+            || ::mount("proc", "/proc", "proc", MS_NOSUID | MS_NODEV | MS_NOEXEC, "hidepid=2") != 0)
+            ::_exit(2);
     };
 
     const struct
@@ -591,48 +744,59 @@ TEST_F(SmsModemTest, ALockCountsWhileItsProcessHasThePortOrItsMakerMayUseIt)
         const char *name;
         uid_t owner;
         std::function<Holder()> start;  // none: the lock names PID 1
-        bool countsForDialoutUser;
-        bool countsForRoot;
+        bool counts;
     } cases[] = {
-        {"another user's lock naming PID 1", kPlanter, nullptr, false, false},
-        {"another user's lock naming a third user's process", kPlanter, [&] { return sleeping(kThirdUser); }, false,
-         false},
-        {"root's lock naming a root process that has the port", 0, [&] { return holding({"sleep", "600"}); }, true,
+        {"root's lock naming a root process that has the port", 0, [&] { return Holding(device, {"sleep", "600"}); },
          true},
-        {"root's lock naming a process that opened the port as root, then became the user", 0,
-         [&] { return holding(asUser(kThirdUser, {"sleep", "600"})); }, true, true},
-        {"that user's own lock on it, the user being kept from the port", kThirdUser,
-         [&] { return holding(asUser(kThirdUser, {"sleep", "600"})); }, false, true},
-        {"the console's user's lock naming their own process that has the port", kConsoleUser,
-         [&] { return holding(asUser(kConsoleUser, {"sleep", "600"})); }, true, true},
-        {"a lock naming the planter's su waiting for a password", kPlanter, su, false, false},
+        {"root's lock naming a process that opened the port as root, then became a user", 0,
+         [&] { return Holding(device, AsUser(kThirdUser, {"sleep", "600"})); }, true},
+        {"root's lock naming PID 1", 0, nullptr, false},
+        {"the planter's lock naming the planter's process", kPlanter, [] { return Sleeping(kPlanter); }, false},
     };
-    for (const bool root : {false, true}) {
-        for (const auto &c : cases) {
-            SCOPED_TRACE(std::string(c.name) + (root ? ", console as root" : ", console as a dialout user"));
-            const Holder holder = c.start ? c.start() : Holder{};
-            const pid_t named = holder.process ? holder.process->pid() : 1;
-            harness::writeFileAtomically(lockFile, std::to_string(named) + "\n");
-            ASSERT_EQ(::lchown(lockFile.c_str(), c.owner, c.owner), 0);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Holder holder = c.start ? c.start() : Holder{};
+        Lock(device, holder, c.owner);
+        ExpectProbe(device, modem, c.counts, false, hiddenProc);
+    }
+}
 
-            const size_t commandsBefore = modem.commands().size();
-            const auto probe = [&] {
-                const ModemDetection found = Detect();
-                port.Close();
-                return "port " + std::to_string(found.port) + ", told " + std::to_string(found.newlyHeld.size());
-            };
-            const std::string outcome = root ? probe() : harness::runAsUser(kConsoleUser, {portGroup}, probe);
-            const bool counts = root ? c.countsForRoot : c.countsForDialoutUser;
-            EXPECT_EQ(outcome, counts ? "port 0, told 1" : "port 1, told 0");
-            EXPECT_EQ(modem.commands().size() > commandsBefore, !counts);
-            if (counts) {
-                EXPECT_EQ(harness::readFile(lockFile), std::to_string(named) + "\n") << "left as it was";
-            }
-            ::unlink(lockFile.c_str());
-            // The log a console of one user leaves is another user's to the next.
-            QFile::remove(SmsLog::Path());
-            held = {};
-            modemPort = 0;
+// A node with an access list lets in whom its entries name, under its
+// mask, as the kernel reads it: a lock counts when its maker is among them.
+// No pty takes an access list, so the console's port is another node of the
+// modem's terminal, which opens only through /dev/pts: a lock taken for
+// stale is not told, and the open then fails.
+TEST_F(SmsModemLockTest, OnANodeWithAnAccessListALockCountsWhenTheListLetsItsMakerIn)
+{
+    PtyModem modem;
+    struct stat terminal{};
+    ASSERT_EQ(::stat(modem.devicePath().c_str(), &terminal), 0);
+    const std::string device = (Folder() + QStringLiteral("/modem")).toStdString();
+    ASSERT_EQ(::mknod(device.c_str(), S_IFCHR | 0660, terminal.st_rdev), 0);
+    MapPort(1, device);
+    SetUpConsole(device);
+    const struct
+    {
+        const char *name;
+        const char *entries;
+        std::function<Holder()> start;
+        bool counts;
+    } cases[] = {
+        {"the planter let in, the planter's lock naming the planter's process", "u:65534:rw",
+         [] { return Sleeping(kPlanter); }, true},
+        {"a third user let in, the planter's lock naming the planter's process", "u:65532:rw",
+         [] { return Sleeping(kPlanter); }, false},
+        {"a third user let in, the planter's lock naming the planter's su", "u:65532:rw", Su, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        harness::runChecked({"setfacl", "-b", "-m", c.entries, device});
+        const Holder holder = c.start();
+        Lock(device, holder, kPlanter);
+        const Outcome outcome = Probe(device, false);
+        EXPECT_EQ(outcome.found, c.counts ? "port 0, told 1" : "port 0, told 0");
+        if (c.counts) {
+            EXPECT_TRUE(outcome.lockLeft);
         }
     }
 }
