@@ -216,6 +216,37 @@ TEST_F(SnmpDllPeer, ARestartedDeviceIsStillReachedAfterRestartBootCounter)
     EXPECT_EQ(check(blockFor(kShaAes)), 1);
 }
 
+// A device that restarts counts its engine boots up, which its next answer
+// teaches the library. One reset to its factory state, or given a new agent
+// board, keeps its engine ID and users but counts from 1 again, below what
+// the library learnt: the library asks for RestartBootCounter, and the check
+// after it decides. A device that lost this computer meanwhile stays lost.
+TEST_F(SnmpDllPeer, ARestartedDeviceIsReadAtOnceAndOneStartedAfreshAfterRestartBootCounter)
+{
+    const struct
+    {
+        harness::UsmUser user;
+        bool keepsUs;
+    } cases[] = {{kMd5Des, true}, {kShaAuth, true}, {kMd5Des, false}, {kShaAuth, false}};
+    for (const auto &c : cases) {
+        const std::string name = c.user.name + (c.keepsUs ? " keeping us" : " losing us");
+        const SnmpV3Block block = blockFor(c.user);
+        auto d = device(tableWith(kLocal, "string", 2));
+        EXPECT_EQ(check(block), 1) << name;
+        d->stop();
+        d->start(); // engine boots 2
+        EXPECT_EQ(check(block), 1) << name;
+        if (!c.keepsUs)
+            d->set(cell(2, 3), "string", "");
+        d->startAfresh(); // engine boots 1
+        EXPECT_EQ(check(block), kTableRestartBootCounter) << name;
+        EXPECT_EQ(RestartBootCounter(), 1);
+        EXPECT_EQ(check(block), c.keepsUs ? 1 : kTableNotRegistered) << name;
+        // What the check after RestartBootCounter learnt holds for the next one.
+        EXPECT_EQ(check(block), c.keepsUs ? 1 : kTableNotRegistered) << name;
+    }
+}
+
 TEST_F(SnmpDllPeer, ChecksFromSeveralThreadsAtOnce)
 {
     auto d = device(tableWith(kLocal, "string", 2));
