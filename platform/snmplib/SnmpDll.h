@@ -58,7 +58,8 @@ int DLL_StopTrapThread(void);
 
 // 1 when localAddress is registered in the device's trap receiver table,
 // kTableRestartBootCounter when the device refused our idea of its engine
-// time, kTableNotRegistered or kTableNoAnswer otherwise.
+// time or counts behind it (reset to boots 1: call RestartBootCounter and
+// ask again), kTableNotRegistered or kTableNoAnswer otherwise.
 int DLL_IsOnTrapTecvTable(const SnmpV3Block *block, const SnmpStringObject *deviceAddress,
                           const SnmpStringObject *localAddress, int modelClass);
 

@@ -29,15 +29,42 @@ struct Outcome
 int onAnswer(int operation, netsnmp_session *, int, netsnmp_pdu *pdu, void *magic)
 {
     auto *outcome = static_cast<Outcome *>(magic);
-    outcome->done = true;
-    if (operation != NETSNMP_CALLBACK_OP_RECEIVED_MESSAGE) {
-        outcome->error = SNMPERR_TIMEOUT;
-    } else if (pdu->command == SNMP_MSG_REPORT) {
+    // A resend goes on waiting: net-snmp sends the request again after a
+    // time-out, and at once with the boots and time that a notInTimeWindow
+    // report has just taught it. Closing the session hands an outstanding
+    // request over once more.
+    if (operation == NETSNMP_CALLBACK_OP_RESEND || outcome->done)
+        return 1;
+    if (pdu && pdu->command == SNMP_MSG_REPORT) {
         outcome->error = snmpv3_get_report_type(pdu);
-    } else {
-        outcome->response = snmp_clone_pdu(pdu);
+        // Where net-snmp shows such a report before it resends, the resend
+        // or the end of retries comes next.
+        outcome->done = !(operation == NETSNMP_CALLBACK_OP_RECEIVED_MESSAGE
+                          && outcome->error == SNMPERR_NOT_IN_TIME_WINDOW);
+        return 1;
     }
+    outcome->done = true;
+    if (operation == NETSNMP_CALLBACK_OP_RECEIVED_MESSAGE)
+        outcome->response = snmp_clone_pdu(pdu);
+    else
+        outcome->error = operation == NETSNMP_CALLBACK_OP_TIMED_OUT ? SNMPERR_TIMEOUT : SNMPERR_GENERR;
     return 1;
+}
+
+// Whether the engine counts behind the boots and time that an authenticated
+// answer of it taught us: started again with its boots reset (a factory
+// reset, a new agent board) or its clock set back. Its answers, the report
+// that would teach us its new time included, then fail our timeliness check
+// until RestartBootCounter() forgets what we learnt.
+bool behindWhatWeLearnt(const EngineInfo &engine)
+{
+    u_int boots = 0;
+    u_int time = 0;
+    if (get_enginetime(engine.engineId.data(), static_cast<u_int>(engine.engineId.size()), &boots, &time, TRUE)
+            != SNMPERR_SUCCESS
+        || (boots == 0 && time == 0)) // nothing authenticated learnt of it yet
+        return false;
+    return engine.boots < boots || (engine.boots == boots && engine.time + USM_TIME_WINDOW < time);
 }
 
 // A session without network work: the engine is found by discoverEngine(),
@@ -155,6 +182,10 @@ V3Reply v3Exchange(const V3Credentials &user, const std::string &address, netsnm
         return reply;
     }
     std::unique_lock lock(engineLock());
+    if (behindWhatWeLearnt(*engine)) {
+        reply.error = SNMPERR_NOT_IN_TIME_WINDOW;
+        return reply;
+    }
     void *session = openSession(user, address, &reply.error);
     if (!session)
         return reply;

@@ -1,5 +1,6 @@
 #include "tests/harness/PortWait.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cstdio>
 #include <cstring>
@@ -96,11 +97,28 @@ bool portIsBound(Protocol protocol, const std::string &address, uint16_t port, p
 std::vector<uint16_t> udpPortsOn(const std::string &address, pid_t owner, pid_t netnsPid)
 {
     const std::string wanted = tableForm(address);
-    std::vector<uint16_t> ports;
-    for (const TableEntry &entry : socketTable(Protocol::Udp, address, netnsPid))
-        if (entry.host == wanted && (owner <= 0 || holdsSocket(owner, entry.inode)))
-            ports.push_back(entry.port);
-    return ports;
+    const auto readOnce = [&] {
+        std::vector<uint16_t> ports;
+        for (const TableEntry &entry : socketTable(Protocol::Udp, address, netnsPid))
+            if (entry.host == wanted && (owner <= 0 || holdsSocket(owner, entry.inode)))
+                ports.push_back(entry.port);
+        std::sort(ports.begin(), ports.end());
+        ports.erase(std::unique(ports.begin(), ports.end()), ports.end());
+        return ports;
+    };
+    // The kernel hands a long table over in pieces, and a socket that moves
+    // meanwhile can be listed twice; a connect shows its socket on the
+    // wildcard address for a moment before its own address. Only what two
+    // reads in a row agree on is taken.
+    constexpr int kMaxReads = 100;
+    std::vector<uint16_t> last = readOnce();
+    for (int read = 1; read < kMaxReads; ++read) {
+        std::vector<uint16_t> now = readOnce();
+        if (now == last)
+            break;
+        last = std::move(now);
+    }
+    return last;
 }
 
 bool waitForPort(Protocol protocol, const std::string &address, uint16_t port,

@@ -21,7 +21,9 @@ bool portIsBound(Protocol protocol, const std::string &address, uint16_t port, p
 
 // The ports of the namespace's UDP sockets bound to exactly `address` (the
 // wildcard address gives the sockets whose port the system chose at their
-// first send); with `owner`, only those that process holds.
+// first send); with `owner`, only those that process holds. Each port once,
+// in ascending order, as two reads of the socket table in a row give them,
+// so a socket only passing through the address is left out.
 std::vector<uint16_t> udpPortsOn(const std::string &address, pid_t owner = 0, pid_t netnsPid = 0);
 
 // Polls portIsBound until it holds or the time is up (then false): for a

@@ -188,6 +188,15 @@ void SimulatedDevice::stop()
         snmpd_->stop();
 }
 
+void SimulatedDevice::startAfresh()
+{
+    stop();
+    const std::string persistent = dir_.file(kPersistent);
+    std::filesystem::remove_all(persistent);
+    std::filesystem::create_directories(persistent);
+    start();
+}
+
 void SimulatedDevice::pause()
 {
     if (snmpd_ && snmpd_->running())

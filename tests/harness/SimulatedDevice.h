@@ -60,6 +60,10 @@ public:
     const std::string &address() const { return options_.address; }
     void stop();
     void start();
+    // Stops the device and starts it with its persistent state emptied, as
+    // after a factory reset or with a new agent board: the same engine ID
+    // and users, but engine boots back at 1 and engine time from 0.
+    void startAfresh();
     bool running() const;
     // A device too busy to answer: requests wait for it in its socket until
     // resume, which answers them all at once.

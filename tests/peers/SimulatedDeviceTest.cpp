@@ -11,6 +11,7 @@ using namespace harness;
 namespace {
 
 const char *kSysName = ".1.3.6.1.2.1.1.5.0";
+const char *kEngineId = ".1.3.6.1.6.3.10.2.1.1.0";
 const char *kEngineBoots = ".1.3.6.1.6.3.10.2.1.2.0";
 const char *kReceiverAddress = ".1.3.6.1.4.1.37662.1.2.3.1.2.1";
 const char *kReceiverType = ".1.3.6.1.4.1.37662.1.2.3.1.3.1";
@@ -117,6 +118,21 @@ TEST_F(SimulatedDeviceTest, GoesAwayAndComesBackRebooted)
     device.start();
     EXPECT_EQ(manager("snmpget", {"-v2c", "-c", "public", "127.0.0.2", kSysName}).out, "\"UPS Room 2\"\n");
     EXPECT_EQ(boots().out, "2\n");
+}
+
+TEST_F(SimulatedDeviceTest, StartsAfreshWithItsEngineIdAndTableButBootsBackAtOne)
+{
+    SimulatedDevice device("127.0.0.2", deviceTable());
+    const auto get = [&](const char *oid) { return manager("snmpget", {"-v2c", "-c", "public", "127.0.0.2", oid}).out; };
+    const std::string engineId = get(kEngineId);
+    device.stop();
+    device.start();
+    ASSERT_EQ(get(kEngineBoots), "2\n");
+
+    device.startAfresh();
+    EXPECT_EQ(get(kEngineBoots), "1\n");
+    EXPECT_EQ(get(kEngineId), engineId);
+    EXPECT_EQ(get(kSysName), "\"UPS Room 2\"\n");
 }
 
 TEST_F(SimulatedDeviceTest, APeerThatCannotStartSaysWhy)

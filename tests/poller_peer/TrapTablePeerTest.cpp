@@ -61,6 +61,59 @@ TEST_F(PollerPeerTest, DeviceWhoseLinkIsLostIsNotChecked)
     EXPECT_EQ(lines[0][9], "98");
 }
 
+// SNMPv3 devices through the SNMP support library. Between two checks each
+// is reset to its factory state (or given a new agent board): the same
+// engine ID and users, engine boots back at 1 from the 2 the first check
+// saw. Only the resets that took this computer out of the table are
+// reported.
+TEST_F(PollerPeerTest, V3DevicesStartedAfreshBetweenTwoChecksAreReportedOnlyWhenTheyLostThisComputer)
+{
+    const harness::UsmUser md5Des{"mdes", "MD5", "mdesauth1", "DES", "mdespriv1"};
+    const harness::UsmUser shaAuth{"sauth", "SHA", "sauthpass1", "", ""};
+    const struct
+    {
+        std::string address;
+        harness::UsmUser user;
+        bool keepsUs;
+    } cases[] = {{"127.0.0.2", md5Des, true}, {"127.0.0.3", shaAuth, true},
+                 {"127.0.0.4", md5Des, false}, {"127.0.0.5", shaAuth, false}};
+    std::vector<std::unique_ptr<harness::TftpServer>> servers;
+    std::vector<std::unique_ptr<harness::SimulatedDevice>> devices;
+    for (const auto &c : cases) {
+        servers.push_back(statusFileServer(c.address));
+        harness::SimulatedDevice::Options options;
+        options.address = c.address;
+        options.users = {c.user};
+        options.table = receivertable::withRowOne(harness::kHostIpv4);
+        devices.push_back(std::make_unique<harness::SimulatedDevice>(options));
+        devices.back()->stop();
+        devices.back()->start(); // engine boots 2
+        Node node = mapnodes::polledDevice(QString::fromStdString(c.address), QString::fromStdString(c.user.name), "21010217", 3);
+        SnmpAccess &access = node.m_access.edit();
+        access.m_strV3User = QString::fromStdString(c.user.name);
+        access.m_nV3SecurityLevel = c.user.privProtocol.empty() ? 2 : 3;
+        access.m_nV3AuthProtocol = c.user.authProtocol == "MD5" ? 1 : 2;
+        access.m_strV3AuthPassword = QString::fromStdString(c.user.authPassword);
+        access.m_strV3PrivPassword = QString::fromStdString(c.user.privPassword);
+        m_document.m_nodeList.append(node);
+    }
+    Poller poller(&m_document);
+    poller.Start();
+    runCycles(poller, 30);
+    EXPECT_TRUE(events().empty());
+
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        if (!cases[i].keepsUs)
+            devices[i]->set(kColumns + "2.1", "string", "10.0.0.1");
+        devices[i]->startAfresh();
+    }
+    runCycles(poller, 60);
+    std::vector<QStringList> reported;
+    for (const QStringList &line : events())
+        reported.push_back(line.mid(3, 2));
+    EXPECT_EQ(reported, (std::vector<QStringList>{{"127.0.0.4", kLose}, {"127.0.0.5", kLose}}));
+}
+
 // What the library says, in order, and what it was asked.
 std::deque<int> g_answers;
 int g_restarts = 0;

@@ -1,5 +1,11 @@
 #include "SnmpV3Fixture.h"
 
+#include "platform/snmplib/EngineProbe.h"
+#include "platform/snmplib/NetSnmpLibrary.h"
+
+#include <net-snmp/net-snmp-config.h>
+#include <net-snmp/net-snmp-includes.h>
+
 #include <arpa/inet.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -214,6 +220,58 @@ TEST_F(SnmpDllPeer, ARestartedDeviceIsStillReachedAfterRestartBootCounter)
     d->start(); // engine boots go up
     EXPECT_EQ(RestartBootCounter(), 1);
     EXPECT_EQ(check(blockFor(kShaAes)), 1);
+}
+
+// A device that restarts counts its engine boots up, which its next answer
+// teaches the library. One reset to its factory state, or given a new agent
+// board, keeps its engine ID and users but counts from 1 again, below what
+// the library learnt: the library asks for RestartBootCounter, and the check
+// after it decides. A device that lost this computer meanwhile stays lost.
+TEST_F(SnmpDllPeer, ARestartedDeviceIsReadAtOnceAndOneStartedAfreshAfterRestartBootCounter)
+{
+    const struct
+    {
+        harness::UsmUser user;
+        bool keepsUs;
+    } cases[] = {{kMd5Des, true}, {kShaAuth, true}, {kMd5Des, false}, {kShaAuth, false}};
+    for (const auto &c : cases) {
+        const std::string name = c.user.name + (c.keepsUs ? " keeping us" : " losing us");
+        const SnmpV3Block block = blockFor(c.user);
+        auto d = device(tableWith(kLocal, "string", 2));
+        EXPECT_EQ(check(block), 1) << name;
+        d->stop();
+        d->start(); // engine boots 2
+        EXPECT_EQ(check(block), 1) << name;
+        if (!c.keepsUs)
+            d->set(cell(2, 3), "string", "");
+        d->startAfresh(); // engine boots 1
+        EXPECT_EQ(check(block), kTableRestartBootCounter) << name;
+        EXPECT_EQ(RestartBootCounter(), 1);
+        EXPECT_EQ(check(block), c.keepsUs ? 1 : kTableNotRegistered) << name;
+        // What the check after RestartBootCounter learnt holds for the next one.
+        EXPECT_EQ(check(block), c.keepsUs ? 1 : kTableNotRegistered) << name;
+    }
+}
+
+// A device whose first life the library knew long into it (engine time
+// 10000 s) starts afresh at the same boots, 1: its clock went back by more
+// than the time window.
+TEST_F(SnmpDllPeer, ADeviceWhoseEngineTimeWentBackAtTheSameBootsIsReadAfterRestartBootCounter)
+{
+    auto d = device(tableWith(kLocal, "string", 2));
+    const SnmpV3Block block = blockFor(kMd5Des);
+    ASSERT_EQ(check(block), 1);
+    const auto engine = snmplib::discoverEngine(kDevice, 1000);
+    ASSERT_TRUE(engine);
+    {
+        // What an authenticated answer 10000 s into the engine's run teaches.
+        std::lock_guard lock(snmplib::engineLock());
+        set_enginetime(engine->engineId.data(), u_int(engine->engineId.size()), 1, 10000, TRUE);
+    }
+    d->startAfresh();
+    EXPECT_EQ(check(block), kTableRestartBootCounter);
+    EXPECT_EQ(RestartBootCounter(), 1);
+    EXPECT_EQ(check(block), 1);
 }
 
 TEST_F(SnmpDllPeer, ChecksFromSeveralThreadsAtOnce)
