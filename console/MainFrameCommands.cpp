@@ -144,11 +144,13 @@ LRESULT CMainFrameWnd::NewMap(WPARAM openWhenThere, LPARAM)
         if (OrbaMap::NodeCountOfFile(path, platform::FileTrust::BesideProgram, &refusal) >= 0) {
             if (document->OpenStartMap(path, platform::FileTrust::BesideProgram))
                 return 0;
-        } else if (refusal) {
+        } else if (refusal && refusal->reason != platform::FileRefusal::Reason::NotRegular) {
             LogRefusedFile(*refusal);
         } else if (QFileInfo::exists(path)) {
             // No box at start; but its devices are not shown, and the next
-            // save replaces it: the user must be able to find out why.
+            // save replaces it: the user must be able to find out why. No
+            // map can be a pipe or a device: it is said as of a file of
+            // another format.
             WriteSystemLog(QString(), LoadLangString(IDS_DEFAULT_MAP_NOT_A_MAP).arg(path), kSysLogPageText, 0);
         }
     }

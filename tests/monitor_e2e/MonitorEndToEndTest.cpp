@@ -236,8 +236,8 @@ TEST_F(DeviceMonitor, AnotherUsersConfigurationIsNeitherLoadedNorSavedOver)
     } cases[] = {
         {"their file",
          [&] {
-             harness::makeFileAsOtherUser(cfg());
              m_folder.write("Quorlane.cfg", theirs);
+             ASSERT_EQ(::chown(cfg().c_str(), harness::kOtherUid, harness::kOtherUid), 0);
          },
          cfg() + " belongs to user nobody: the program does not use it"},
         {"their link", [&] { harness::linkAsOtherUser(users, cfg()); },
@@ -248,6 +248,8 @@ TEST_F(DeviceMonitor, AnotherUsersConfigurationIsNeitherLoadedNorSavedOver)
         std::filesystem::remove(cfg());
         c.plant();
         const std::string before = fileBytes(cfg());
+        // The last case's console end of the pipe is gone: its name is free.
+        std::filesystem::remove(m_runtime.path(QStringLiteral("Velmora")).toStdString());
         RawServer console(m_runtime.path(QStringLiteral("Velmora")));
         auto monitor = start();
         ASSERT_TRUE(console.accept()) << monitor->output();

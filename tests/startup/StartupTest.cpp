@@ -351,8 +351,8 @@ TEST_F(StartupTest, AnotherUsersLanguageLibraryIsNotUsed)
     } cases[] = {
         {"their file",
          [&] {
-             harness::makeFileAsOtherUser(library);
              m_folder.write("0404.Dll", "60594\t" + planted + "\n");
+             ASSERT_EQ(chown(library.c_str(), harness::kOtherUid, harness::kOtherUid), 0);
          },
          library + " belongs to user nobody: the program does not use it"},
         {"their FIFO", [&] { harness::runChecked(harness::asOtherUser({"mkfifo", library})); },
@@ -380,10 +380,10 @@ TEST_F(StartupTest, AnotherUsersDefaultMapIsNotOpened)
 {
     ASSERT_EQ(chmod(m_folder.path().c_str(), 0777), 0);
     const std::string map = m_folder.file("NewMap.mapv4");
-    harness::makeFileAsOtherUser(map);
     Node ups = mapnodes::treeNode(NodeKind::Device, 11, 0, 1, "UPS-4", "127.0.0.2");
     const std::string bytes = mapbytes::map({ups}).toStdString();
     m_folder.write("NewMap.mapv4", bytes);
+    ASSERT_EQ(chown(map.c_str(), harness::kOtherUid, harness::kOtherUid), 0);
     harness::Process console({"Pelwick", {m_program}, {}, 0});
     waitUntilRunning(console);
     // Told where the map would have been opened, so it was not.
