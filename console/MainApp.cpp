@@ -11,6 +11,7 @@
 #include "engine/OrbaDocumentLoadMap.h"
 #include "engine/PelwickIds.h"
 #include "engine/RuntimeFolderLog.h"
+#include "engine/StartFileRefusals.h"
 #include "engine/ThreadNamedPipeConsole.h"
 #include "engine/TrapReceiverThread.h"
 #include "engine/UninstallWatchThread.h"
@@ -142,6 +143,8 @@ BOOL CMainApp::InitInstance()
     // port taken; what the library forwards waits for the trap receiver.
     DLL_StartTrapThread();
     LogRuntimeFolderRefusal();
+    for (const QString &text : TellRefusedStartFiles())
+        framework::AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
 
     // The thirteen locks are ready before anything runs: they are made with
     // the program-wide objects, in their order, before the entry function.

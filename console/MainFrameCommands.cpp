@@ -21,6 +21,7 @@
 #include "engine/OrbaDocumentLoadMap.h"
 #include "engine/PelwickIds.h"
 #include "engine/PipeCommands.h"
+#include "engine/RefusedFile.h"
 #include "platform/core/ShowRequest.h"
 #include "engine/SystemLog.h"
 #include "engine/ThreadNamedPipe.h"
@@ -137,12 +138,19 @@ LRESULT CMainFrameWnd::NewMap(WPARAM openWhenThere, LPARAM)
     // At start the default map of the last run is opened, so that its
     // devices are shown, and kept by the next save, rather than lost.
     if (openWhenThere) {
-        if (OrbaMap::NodeCountOfFile(path) >= 0) {
-            if (document->OpenStartMap(path))
+        // Only a map the user may take from beside the program: another
+        // user's file there would have its devices polled.
+        std::optional<platform::FileRefusal> refusal;
+        if (OrbaMap::NodeCountOfFile(path, platform::FileTrust::BesideProgram, &refusal) >= 0) {
+            if (document->OpenStartMap(path, platform::FileTrust::BesideProgram))
                 return 0;
+        } else if (refusal && refusal->reason != platform::FileRefusal::Reason::NotRegular) {
+            LogRefusedFile(*refusal);
         } else if (QFileInfo::exists(path)) {
             // No box at start; but its devices are not shown, and the next
-            // save replaces it: the user must be able to find out why.
+            // save replaces it: the user must be able to find out why. No
+            // map can be a pipe or a device: it is said as of a file of
+            // another format.
             WriteSystemLog(QString(), LoadLangString(IDS_DEFAULT_MAP_NOT_A_MAP).arg(path), kSysLogPageText, 0);
         }
     }

@@ -83,15 +83,15 @@ BOOL OrbaDocument::OnOpenDocument(const QString &path)
     return openMap(path, true);
 }
 
-BOOL OrbaDocument::OpenStartMap(const QString &path)
+BOOL OrbaDocument::OpenStartMap(const QString &path, platform::FileTrust trust)
 {
-    return openMap(path, false);
+    return openMap(path, false, trust);
 }
 
-BOOL OrbaDocument::openMap(const QString &path, bool emptyMonitor)
+BOOL OrbaDocument::openMap(const QString &path, bool emptyMonitor, platform::FileTrust trust)
 {
     QString error;
-    const MapRead read = readMap(path, &error);
+    const MapRead read = readMap(path, &error, trust);
     if (read != MapRead::Read)
         framework::AfxMessageBox(LoadLangString(IDS_FAILED_TO_OPEN_DOCUMENT) + QStringLiteral("\n%1: %2").arg(path, error),
                                  MB_ICONEXCLAMATION);

@@ -31,7 +31,8 @@ public:
     // The same for the map the program starts with, except that the device
     // monitor keeps its lists: they were kept with this map, and the monitor
     // may have connected before it opened or not.
-    BOOL OpenStartMap(const QString &path);
+    // The default map beside the program is read only as `trust` lets.
+    BOOL OpenStartMap(const QString &path, platform::FileTrust trust = platform::FileTrust::Chosen);
     // Saves to `path`; a file there that this map was not read from or
     // written to is replaced only when the user says so.
     BOOL OnSaveDocument(const QString &path) override;
@@ -44,7 +45,7 @@ public:
     BOOL CanCloseFrame(framework::CFrameWnd *frame) override;
 
 private:
-    BOOL openMap(const QString &path, bool emptyMonitor);
+    BOOL openMap(const QString &path, bool emptyMonitor, platform::FileTrust trust = platform::FileTrust::Chosen);
     BOOL saveMap(const QString &path, bool askWhenThere);
     // Whether a save to `path` may replace the file `target` names, asking
     // when one is there that is not this map's own (or any, `askWhenThere`),

@@ -17,3 +17,8 @@ bool LoadLanguageLibrary(const QString &folder)
 {
     return consoleStrings().loadLanguageLibrary(folder);
 }
+
+std::optional<platform::FileRefusal> LanguageLibraryRefusal()
+{
+    return consoleStrings().refusal();
+}

@@ -5,6 +5,7 @@
 #include "engine/LangString.h"
 #include "engine/OrbaMap.h"
 #include "engine/PelwickIds.h"
+#include "engine/RefusedFile.h"
 #include "engine/TrapLog.h"
 #include "platform/core/AnsweringWait.h"
 #include "platform/core/AtomicFile.h"
@@ -209,7 +210,7 @@ BOOL OrbaMap::ReadMapFile(const QString &path, QString *error)
     return readMap(path, error) == MapRead::Read;
 }
 
-OrbaMap::MapRead OrbaMap::readMap(const QString &path, QString *error)
+OrbaMap::MapRead OrbaMap::readMap(const QString &path, QString *error, platform::FileTrust trust)
 {
     // The file is read and parsed away from the window thread, which a big
     // map would hold too long; the map changes only afterwards, on the
@@ -222,7 +223,7 @@ OrbaMap::MapRead OrbaMap::readMap(const QString &path, QString *error)
     // Messages to the windows wait meanwhile: they are handled after the
     // open, against the map it gives, as they would be without the worker.
     platform::RunWhileAnswering([&] {
-        file = platform::ReadRegularFile(path, kLargestMapFile);
+        file = platform::ReadRegularFile(path, kLargestMapFile, trust);
         if (file.outcome != platform::RegularFileRead::Outcome::Read)
             return;
         // The map opened at start or by the user: a save of it killed half
@@ -241,6 +242,10 @@ OrbaMap::MapRead OrbaMap::readMap(const QString &path, QString *error)
     case platform::RegularFileRead::Outcome::Unreadable:
         if (error)
             *error = QString::fromLocal8Bit(strerror(file.error));
+        return MapRead::Unreadable;
+    case platform::RegularFileRead::Outcome::Refused:
+        if (error)
+            *error = RefusedFileText(*file.refusal);
         return MapRead::Unreadable;
     case platform::RegularFileRead::Outcome::NotRegular:
     case platform::RegularFileRead::Outcome::TooLarge:
@@ -319,9 +324,12 @@ bool OrbaMap::HoldsFileAt(const QString &path) const
     return m_heldFile && platform::FileIdOf(path) == m_heldFile;
 }
 
-int64_t OrbaMap::NodeCountOfFile(const QString &path)
+int64_t OrbaMap::NodeCountOfFile(const QString &path, platform::FileTrust trust,
+                                 std::optional<platform::FileRefusal> *refusal)
 {
-    platform::RegularFileRead file = platform::ReadRegularFile(path, kLargestMapFile);
+    platform::RegularFileRead file = platform::ReadRegularFile(path, kLargestMapFile, trust);
+    if (refusal)
+        *refusal = file.refusal;
     if (file.outcome != platform::RegularFileRead::Outcome::Read)
         return -1;
     platform::CArchive ar(&file.bytes, platform::CArchive::load);

@@ -95,8 +95,10 @@ public:
     // read from or last written to.
     bool HoldsFileAt(const QString &path) const;
     // The number of node records the map file at `path` holds, whatever its
-    // count claims; -1 when it cannot be read or is no map file.
-    static int64_t NodeCountOfFile(const QString &path);
+    // count claims; -1 when it cannot be read or is no map file, with the
+    // refusal in `refusal` (when given) when it was not one to take.
+    static int64_t NodeCountOfFile(const QString &path, platform::FileTrust trust = platform::FileTrust::Chosen,
+                                   std::optional<platform::FileRefusal> *refusal = nullptr);
 
     // Node-list operations. Ids are tree item handles; the root's id is
     // m_nRootId, and where said, 0 counts as the root too.
@@ -163,7 +165,8 @@ public:
 
 protected:
     enum class MapRead { Read, Unreadable, Damaged };
-    MapRead readMap(const QString &path, QString *error);
+    MapRead readMap(const QString &path, QString *error,
+                    platform::FileTrust trust = platform::FileTrust::Chosen);
     // The file this map was read from or last written to; none for a new
     // map and one read from a file of another format.
     std::optional<platform::FileId> m_heldFile;

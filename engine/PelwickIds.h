@@ -348,11 +348,13 @@ constexpr UINT IDS_MAIL_LOGIN_NOT_GIVEN = 61351;    // the plain kit, which has 
 // The default map found at start is no map; for the system log.
 constexpr UINT IDS_DEFAULT_MAP_NOT_A_MAP = 61330;   // "%1 is not a map and was not opened."
 
-// A file beside the program that is not used, as it is not the user's own
-// plain file; for the system log, or the System Log viewer when that is it.
+// A file beside the program that is not used (engine/RefusedFile); the
+// device monitor's table holds the four reasons under the same ids.
 constexpr UINT IDS_FILE_REFUSED_LINK = 61390;        // %1 the file
 constexpr UINT IDS_FILE_REFUSED_OTHER_OWNER = 61391; // %1 the file, %2 its owner
 constexpr UINT IDS_FILE_REFUSED_NOT_REGULAR = 61392; // %1 the file
+constexpr UINT IDS_FILE_REFUSED_SECOND_NAME = 61393; // %1 the file
+constexpr UINT IDS_FILE_REFUSED_REMOVE_IT = 61394;   // after a link's, another user's or a second name's reason
 
 // ---- Commands that no menu of resources/menus carries
 

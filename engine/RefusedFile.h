@@ -1,11 +1,18 @@
 #pragma once
 // What the user is told of a file beside the program that was not used,
-// as it was not the user's own plain file (a link another user planted,
+// as it was not one the program may take (a link another user planted,
 // say).
 #include "platform/core/OwnFile.h"
+#include "platform/core/WinTypes.h"
 
 #include <QString>
+#include <functional>
 
+// Why the file is not used, in one sentence, in the texts of `texts`: both
+// programs' string tables hold these ids.
+QString RefusedFileReason(const platform::FileRefusal &refusal, const std::function<QString(UINT)> &texts);
+
+// The reason and, for a file the program makes itself, how to have it do so.
 QString RefusedFileText(const platform::FileRefusal &refusal);
 
 // Says so in the system log, once a run for each file and reason: a file

@@ -2,10 +2,10 @@
 
 #include "monitor/core/CfgFields.h"
 #include "platform/core/AtomicFile.h"
+#include "platform/core/RegularFile.h"
 
 #include <QBuffer>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -191,20 +191,24 @@ QByteArray CCfgData::SaveBytes()
     return buffer.data();
 }
 
-CfgFileStatus CCfgData::LoadFile(const QString &path, QString *reason)
+CfgFileStatus CCfgData::LoadFile(const QString &path, QString *reason, std::optional<platform::FileRefusal> *refusal)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        // Qt words a folder in the file's place its own way; the system's words are wanted.
-        if (reason)
-            *reason = QFileInfo(path).isDir() ? QString::fromLocal8Bit(std::strerror(EISDIR)) : file.errorString();
-        return CfgFileStatus::CannotOpen;
-    }
     // Read at once and parsed from memory; never more than a real file holds.
-    const QByteArray bytes = file.read(kMaxFileSize + 1);
-    if (bytes.size() > kMaxFileSize || file.error() != QFileDevice::NoError)
-        return CfgFileStatus::Damaged;
-    return LoadBytes(bytes);
+    const platform::RegularFileRead file = platform::ReadRegularFile(path, kMaxFileSize, platform::FileTrust::BesideProgram);
+    switch (file.outcome) {
+    case platform::RegularFileRead::Outcome::Read: break;
+    case platform::RegularFileRead::Outcome::Unreadable:
+        if (reason)
+            *reason = QString::fromLocal8Bit(std::strerror(file.error));
+        return CfgFileStatus::CannotOpen;
+    case platform::RegularFileRead::Outcome::Refused:
+        if (refusal)
+            *refusal = file.refusal;
+        return CfgFileStatus::Refused;
+    case platform::RegularFileRead::Outcome::NotRegular:
+    case platform::RegularFileRead::Outcome::TooLarge: return CfgFileStatus::Damaged;
+    }
+    return LoadBytes(file.bytes);
 }
 
 bool CCfgData::SaveFile(const QString &path, QString *reason)
@@ -215,7 +219,8 @@ bool CCfgData::SaveFile(const QString &path, QString *reason)
     return written.ok();
 }
 
-CfgFileStatus CCfgData::OpenConfigFile(const QString &folder, const QString &fileName, QString *reason)
+CfgFileStatus CCfgData::OpenConfigFile(const QString &folder, const QString &fileName, QString *reason,
+                                       std::optional<platform::FileRefusal> *refusal)
 {
     const QString path = folder + fileName;
     // Only a missing file is made; one that exists is never replaced here,
@@ -223,12 +228,12 @@ CfgFileStatus CCfgData::OpenConfigFile(const QString &folder, const QString &fil
     // says more than that it cannot be opened.
     QString created;
     if (!QFileInfo::exists(path) && !CreateDefaultConfigFile(folder, fileName, &created)) {
-        const CfgFileStatus status = LoadFile(path);
+        const CfgFileStatus status = LoadFile(path, nullptr, refusal);
         if (reason && status == CfgFileStatus::CannotOpen)
             *reason = created;
         return status;
     }
-    return LoadFile(path, reason);
+    return LoadFile(path, reason, refusal);
 }
 
 bool CCfgData::CreateDefaultConfigFile(const QString &folder, const QString &fileName, QString *reason)

@@ -10,11 +10,13 @@
 #include "monitor/core/GroupData.h"
 #include "monitor/core/SettingData.h"
 #include "platform/core/Archive.h"
+#include "platform/core/OwnFile.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
 #include <array>
+#include <optional>
 #include <cstdint>
 
 // Kind indexes of the device monitor.
@@ -56,6 +58,7 @@ enum class CfgFileStatus {
     Loaded,     // read whole, or a foreign file whose key or version differs (only its header read)
     CannotOpen, // no file, or not readable
     Damaged,    // ends early, a count or index out of range, or too large
+    Refused,    // not a file to take from beside the program (OpenOwnFile)
 };
 
 class CCfgData
@@ -72,9 +75,11 @@ public:
 
     CfgFileStatus LoadBytes(const QByteArray &bytes);
     QByteArray SaveBytes();
+    // The file lies beside the program: only one it may take is read.
     // `reason`, when given, gets the system's words for a file that cannot
-    // be opened.
-    CfgFileStatus LoadFile(const QString &path, QString *reason = nullptr);
+    // be opened; `refusal` why one was refused.
+    CfgFileStatus LoadFile(const QString &path, QString *reason = nullptr,
+                           std::optional<platform::FileRefusal> *refusal = nullptr);
     // Replaces the file whole (a temporary file in its folder, synced, then
     // renamed over it), readable by the owner only: it holds communities
     // and SNMPv3 passwords. False, with the old file kept, on failure;
@@ -83,8 +88,10 @@ public:
 
     // Creates the file with defaults first when there is none, then loads
     // it. `folder` ends in "/". `reason`, when given, gets the system's
-    // words for a file that could neither be created nor opened.
-    CfgFileStatus OpenConfigFile(const QString &folder, const QString &fileName, QString *reason = nullptr);
+    // words for a file that could neither be created nor opened; `refusal`
+    // as for LoadFile.
+    CfgFileStatus OpenConfigFile(const QString &folder, const QString &fileName, QString *reason = nullptr,
+                                 std::optional<platform::FileRefusal> *refusal = nullptr);
     // Makes the folder, resets to the defaults and writes them to the file;
     // `reason` as above for a file that could not be written.
     bool CreateDefaultConfigFile(const QString &folder, const QString &fileName, QString *reason = nullptr);

@@ -14,10 +14,17 @@ BOOL CCfgDocument::OnOpenDocument(const QString &path)
     return LoadFile(path) == CfgFileStatus::Loaded;
 }
 
+void CCfgDocument::RefuseSavesTo(const QString &path, const QString &why)
+{
+    m_refusedPath = path;
+    m_refusedWhy = why;
+    m_toldFailure = path + u'\n' + why;
+}
+
 BOOL CCfgDocument::OnSaveDocument(const QString &path)
 {
-    QString reason;
-    if (SaveFile(path, &reason)) {
+    QString reason = path == m_refusedPath ? m_refusedWhy : QString();
+    if (reason.isEmpty() && SaveFile(path, &reason)) {
         m_toldFailure.clear();
         return TRUE;
     }

@@ -26,8 +26,13 @@ public:
     // The person asked for the saves that follow (a dialog's Apply): their
     // failure is told even when its cause has been told before.
     void TellNextSaveFailure() { m_toldFailure.clear(); }
+    // The file at `path` was refused at start (`why`, told then): no save
+    // goes over it this run, each failing for that reason.
+    void RefuseSavesTo(const QString &path, const QString &why);
 
 private:
     // The failure last told (file and reason); empty once a save succeeds.
     QString m_toldFailure;
+    QString m_refusedPath;
+    QString m_refusedWhy;
 };

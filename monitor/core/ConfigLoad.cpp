@@ -1,5 +1,6 @@
 #include "monitor/core/ConfigLoad.h"
 
+#include "engine/RefusedFile.h"
 #include "monitor/core/QuorlaneIds.h"
 #include "platform/core/AtomicFile.h"
 #include "platform/core/ProgramFolder.h"
@@ -82,7 +83,19 @@ ConfigLoadResult LoadConfiguration(CCfgData &cfg, const ConfigPaths &paths, cons
     };
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         QString reason;
-        const CfgFileStatus status = cfg.OpenConfigFile(paths.folder, paths.name, &reason);
+        std::optional<platform::FileRefusal> refusal;
+        const CfgFileStatus status = cfg.OpenConfigFile(paths.folder, paths.name, &reason, &refusal);
+        if (status == CfgFileStatus::Refused) {
+            cfg.ResetToDefaults();
+            MonitorNotice notice;
+            notice.fixedText = RefusedFileReason(*refusal, text);
+            notice.detail = text(IDS_CFG_REFUSED_NOT_SAVED).arg(paths.name);
+            notice.style = MB_OK | MB_ICONEXCLAMATION;
+            result.notices << notice;
+            result.refused = refusal;
+            result.ok = true;
+            return result;
+        }
         if (status != CfgFileStatus::Loaded) {
             MonitorNotice report = documentReport(status);
             // There was no file, and none could be made: nothing to remove

@@ -23,3 +23,8 @@ bool LoadLanguageLibrary2(const QString &folder)
 {
     return monitorStrings().loadLanguageLibrary(folder);
 }
+
+std::optional<platform::FileRefusal> LanguageLibraryRefusal2()
+{
+    return monitorStrings().refusal();
+}

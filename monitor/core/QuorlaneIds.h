@@ -27,6 +27,9 @@ constexpr UINT IDS_CFG_OPERATION_FAIL = 60847;       // "Config File Operation F
 constexpr UINT IDS_CFG_BACKUP_KEPT = 61900;          // "The old file is kept as %1."
 // Our own: a read-only file is used as it is and never replaced.
 constexpr UINT IDS_CFG_READ_ONLY = 61901;            // "%1 is read-only: changes will not be saved."
+// Our own: after why a file was refused (the reasons of engine/RefusedFile,
+// under the console's ids); the file is neither read nor replaced.
+constexpr UINT IDS_CFG_REFUSED_NOT_SAVED = 61902;    // "The device lists start empty, and nothing is saved to %1."
 // Our own: why a configuration could not be made, or was set aside.
 constexpr UINT IDS_CFG_CANNOT_CREATE = 62300;        // "%1 cannot be created in %2: %3"
 constexpr UINT IDS_CFG_OTHER_VERSION = 62301;        // "%1 holds version %2; this Quorlane reads version %3."

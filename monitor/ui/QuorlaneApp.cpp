@@ -1,6 +1,7 @@
 #include "monitor/ui/QuorlaneApp.h"
 
 #include "engine/PipeCommands.h"
+#include "engine/RefusedFile.h"
 #include "monitor/core/ConfigLoad.h"
 #include "monitor/core/LangString2.h"
 #include "monitor/core/MonitorPipeDispatch.h"
@@ -56,6 +57,10 @@ BOOL CQuorlaneApp::InitInstance()
         else
             framework::bringModalWindowToFront();
     });
+    // A library there but refused leaves the user with texts they did not
+    // choose: they learn why.
+    if (const std::optional<platform::FileRefusal> library = LanguageLibraryRefusal2())
+        framework::AfxMessageBox(RefusedFileReason(*library, &LoadLangString2), MB_OK | MB_ICONEXCLAMATION);
     if (LoadConfiguration()) {
         // A desktop that ends the session ends the program as the console's
         // CLOSE_QUORLANE does: the rows and the file are saved first.
@@ -83,6 +88,8 @@ BOOL CQuorlaneApp::LoadConfiguration()
     BuildConfigPath();
     m_doc.OnNewDocument();
     const ConfigLoadResult result = ::LoadConfiguration(m_doc, {m_strFolder, m_strCfgName, m_strCfgPath}, &LoadLangString2);
+    if (result.refused)
+        m_doc.RefuseSavesTo(m_strCfgPath, RefusedFileReason(*result.refused, &LoadLangString2));
     showNotices(result.notices);
     return result.ok ? TRUE : FALSE;
 }

@@ -1,9 +1,10 @@
 #pragma once
-// Opens a file of the user's own that lies where others may write too (the
-// program's folder): a link in its place, a file of another user, a file
-// with a second name or anything but a plain file is refused, never
+// Opens a file kept beside the program, where others than the user may
+// write too: a link another user made in its place, a file of a user who
+// could not have put it there of right, a second name of a file where
+// others may make one, or anything but a plain file is refused, never
 // followed, emptied or written, so no one can turn the program's writes to
-// a file of theirs or of anyone's, nor feed it lines of their own.
+// a file of theirs or of anyone's, nor feed it texts of their own.
 #include "platform/core/UniqueFd.h"
 
 #include <QString>
@@ -15,9 +16,10 @@ namespace platform {
 struct FileRefusal
 {
     enum class Reason {
-        Link,       // a symbolic link, or a file with another name beside this one
-        OtherOwner, // a file of another user: `owner`
+        Link,       // a symbolic link of another user: `owner`
+        OtherOwner, // a file of another user than the user, root or the folder's owner: `owner`
         NotRegular, // a folder, a pipe, a socket or a device
+        SecondName, // a file with another name too, in a folder others may write
     };
     Reason reason = Reason::Link;
     QString path;
@@ -33,9 +35,17 @@ struct OwnFileOpen
 
 // Opens `path` with the access and creation flags of open(2) (O_RDONLY,
 // O_WRONLY or O_RDWR; O_CREAT, O_APPEND, O_TRUNC); the descriptor is
-// close-on-exec. A new file is the owner's only, and one opened for writing
+// close-on-exec and the open never waits (a pipe in the file's place).
+//
+// Used: a plain file of the user's, of root's or of the owner of the folder
+// that holds it (who may replace it at will, so refusing it keeps nothing
+// safe), reached through no link but the user's own or root's. A file with
+// a second name is used only where no one but the user and the folder's
+// owner may write the folder.
+//
+// A new file is the owner's only, and one of the user's opened for writing
 // is made so: the files kept beside the program name devices and events.
-// O_TRUNC empties the file only once it is known to be the user's own.
+// O_TRUNC empties the file only once it is known to be usable.
 OwnFileOpen OpenOwnFile(const QString &path, int flags);
 
 // The name of the user `uid`, else the number.

@@ -1,7 +1,5 @@
 #include "platform/core/RegularFile.h"
 
-#include "platform/core/OwnFile.h"
-
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
@@ -134,8 +132,27 @@ WalkedPath walk(const QByteArray &absolute)
 
 } // namespace
 
-RegularFileRead ReadRegularFile(const QString &path, qint64 limit)
+RegularFileRead ReadRegularFile(const QString &path, qint64 limit, FileTrust trust)
 {
+    if (trust == FileTrust::BesideProgram) {
+        OwnFileOpen opened = OpenOwnFile(path, O_RDONLY);
+        struct stat info {};
+        // A folder cannot be read as a file, wherever it is.
+        if (opened.refusal && opened.refusal->reason == FileRefusal::Reason::NotRegular && QFileInfo(path).isDir())
+            return unreadable(EISDIR);
+        if (opened.refusal) {
+            RegularFileRead result = refused(RegularFileRead::Outcome::Refused);
+            result.refusal = std::move(opened.refusal);
+            return result;
+        }
+        if (!opened.fd.valid())
+            return unreadable(opened.error);
+        if (::fstat(opened.fd.get(), &info) != 0)
+            return unreadable(errno);
+        if (info.st_size > limit)
+            return refused(RegularFileRead::Outcome::TooLarge);
+        return readOpenFile(opened.fd.get(), info, limit);
+    }
     // A path-only descriptor opens nothing, a pipe or a device neither: it
     // only names the file, which is then looked at and, if regular, opened
     // for reading through it, so nothing can take its place in between.
@@ -166,6 +183,18 @@ std::optional<FileId> FileIdOf(const QString &path)
     if (::stat(QFile::encodeName(path).constData(), &info) != 0)
         return std::nullopt;
     return FileId{info.st_dev, info.st_ino};
+}
+
+FollowedPath FollowTrustedLinks(const QString &path)
+{
+    const WalkedPath walked = walk(QFile::encodeName(QFileInfo(path).absoluteFilePath()));
+    FollowedPath result;
+    result.path = QFile::decodeName(walked.path.isEmpty() ? QByteArray("/") : walked.path);
+    if (!walked.foreignLink.isEmpty()) {
+        result.foreignLink = QFile::decodeName(walked.foreignLink);
+        result.linkOwner = UserName(walked.linkOwner);
+    }
+    return result;
 }
 
 QString SaveTarget::openFolder() const

@@ -5,6 +5,7 @@
 // whether the file at a path is still the one read or written.
 #include "platform/core/FileId.h"
 #include "platform/core/HeldFolder.h"
+#include "platform/core/OwnFile.h"
 
 #include <QByteArray>
 #include <QString>
@@ -20,16 +21,34 @@ struct RegularFileRead
         Unreadable, // missing, a folder, no right to read, a read error: `error`
         NotRegular, // a pipe, a socket or a device
         TooLarge,   // more than the limit
+        Refused,    // not a file to take from beside the program: `refusal`
     };
     Outcome outcome = Outcome::Unreadable;
     QByteArray bytes;
     FileId id;     // of the file read
     int error = 0; // errno when Unreadable
+    std::optional<FileRefusal> refusal;
 };
 
-// Reads `path`, a link followed, when it is a regular file of at most
-// `limit` bytes.
-RegularFileRead ReadRegularFile(const QString &path, qint64 limit);
+// Whose files a read takes.
+enum class FileTrust {
+    Chosen,        // a file the user named: any, a link followed
+    BesideProgram, // one the program finds beside itself: only as OpenOwnFile uses it
+};
+
+// Reads `path` when it is a regular file of at most `limit` bytes.
+RegularFileRead ReadRegularFile(const QString &path, qint64 limit, FileTrust trust = FileTrust::Chosen);
+
+// `path` with its links followed, but only links of the user's own or of
+// root's (the system's): another user's link may lead to a file of
+// anyone's, wherever it lies. A part that does not exist is kept as it stands.
+struct FollowedPath
+{
+    QString path;        // absolute; no link left in it, unless a link could not be read
+    QString foreignLink; // the first link of another user's met, which was not followed
+    QString linkOwner;   // that link's owner
+};
+FollowedPath FollowTrustedLinks(const QString &path);
 
 // The file at `path`, a link followed; none when nothing is there.
 std::optional<FileId> FileIdOf(const QString &path);

@@ -5,6 +5,7 @@
 // empty box says nothing at all.
 //
 // Loaded once at start-up, then read-only, so any thread may look texts up.
+#include "platform/core/OwnFile.h"
 #include "platform/lang/StringTable.h"
 
 #include <QString>
@@ -21,8 +22,9 @@ public:
 
     // Loads "0404.Dll" from `folder` (ending in "/") when it exists, else
     // "0804.Dll" when that exists. A library that exists but cannot be read
-    // is reported on standard error and leaves the built-in texts in use.
-    // True when a library is in use.
+    // is reported on standard error and leaves the built-in texts in use;
+    // so does one that is not for the program to take from beside itself
+    // (OpenOwnFile), and refusal() says why. True when a library is in use.
     //
     // The library in use also sets the process's ANSI code page, as the
     // system's code page goes with its language where these programs were
@@ -31,6 +33,7 @@ public:
     // monitor load the same library, so the 8-bit texts they pass read alike.
     bool loadLanguageLibrary(const QString &folder);
     bool hasLanguageLibrary() const { return m_library.has_value(); }
+    const std::optional<FileRefusal> &refusal() const { return m_refusal; }
 
     // The whole text, however long.
     QString text(uint16_t id) const;
@@ -41,6 +44,7 @@ public:
 private:
     StringTable m_builtIn;
     std::optional<StringTable> m_library;
+    std::optional<FileRefusal> m_refusal;
 };
 
 } // namespace platform

@@ -4,6 +4,7 @@
 #include "platform/core/Registry.h"
 #include "tests/harness/OtherUser.h"
 
+#include <functional>
 #include <sys/stat.h>
 
 namespace {
@@ -90,7 +91,8 @@ QString utf16Text(const std::string &bytes)
 // The console's folder is one every user may write. Another user's link in
 // the system log's place, to a file of the user's, takes none of the
 // console's lines and leaves the file's mode as it was; a trap log of
-// theirs takes none either, and the system log says why.
+// theirs takes none either, and the system log says why. A box at start
+// says it of either log, as the system log cannot carry its own.
 TEST_F(ConsoleEndToEnd, LogsAnotherUserPutBesideTheConsoleAreRefusedAndTold)
 {
     ASSERT_EQ(::chmod(m_folder.path().c_str(), 0777), 0);
@@ -109,6 +111,9 @@ TEST_F(ConsoleEndToEnd, LogsAnotherUserPutBesideTheConsoleAreRefusedAndTold)
     m_console->waitUntil([&] { return utf16Text(harness::readFile(trapLog)).contains("Velmora Start Up !!"); },
                          "write its start-up record", 10s);
     closeConsole();
+    EXPECT_NE(m_console->output().find("[Velmora] " + systemLog + " is a link: the program does not use it"),
+              std::string::npos)
+        << m_console->output();
     EXPECT_EQ(harness::readFile(profile), "export PATH=/usr/bin\n");
     struct stat info {};
     ASSERT_EQ(::stat(profile.c_str(), &info), 0);
@@ -122,6 +127,76 @@ TEST_F(ConsoleEndToEnd, LogsAnotherUserPutBesideTheConsoleAreRefusedAndTold)
     m_console->waitUntil([&] { return utf16Text(harness::readFile(systemLog)).contains(told); }, "tell of the trap log", 10s);
     closeConsole();
     EXPECT_EQ(harness::readFile(trapLog), "");
+    EXPECT_NE(m_console->output().find("[Velmora] " + told.toStdString()), std::string::npos) << m_console->output();
+
+    // The user's own trap log with a second name, where every user may
+    // make one: the name may be a file of anyone's.
+    ASSERT_EQ(::unlink(trapLog.c_str()), 0);
+    ASSERT_EQ(::unlink(systemLog.c_str()), 0);
+    const std::string other = home.write("other.log", "");
+    ASSERT_EQ(::link(other.c_str(), trapLog.c_str()), 0);
+    startConsole();
+    const QString secondName = QString::fromStdString(trapLog) + " has a second name, and others may write in its folder";
+    m_console->waitUntil([&] { return utf16Text(harness::readFile(systemLog)).contains(secondName); },
+                         "tell of the second name", 10s);
+    closeConsole();
+    EXPECT_EQ(harness::readFile(other), "");
+}
+
+// Root's console in the folder of the user who ran it before, with that
+// user's logs (theirs, 0600); and the user's own console whose trap log has
+// a backup under a second name, in a folder no one else may write. Both
+// logs take the console's lines, and no box says a word of them.
+TEST_F(ConsoleEndToEnd, TheFolderOwnersLogsAndABackedUpTrapLogAreWritten)
+{
+    constexpr uid_t kFolderOwner = 64000;
+    const std::string systemLog = m_folder.file("system.log");
+    const std::string trapLog = m_folder.file("kttrap.log");
+    const struct
+    {
+        const char *name;
+        std::function<void()> setUp;
+        uid_t owner;
+    } cases[] = {
+        {"the folder owner's logs",
+         [&] {
+             for (const char *name : {"system.log", "kttrap.log"}) {
+                 const std::string log = m_folder.write(name, "\xFF\xFE");
+                 ASSERT_EQ(::chmod(log.c_str(), 0600), 0);
+                 ASSERT_EQ(::chown(log.c_str(), kFolderOwner, kFolderOwner), 0);
+             }
+             ASSERT_EQ(::chmod(m_folder.path().c_str(), 0755), 0);
+             ASSERT_EQ(::chown(m_folder.path().c_str(), kFolderOwner, kFolderOwner), 0);
+         },
+         kFolderOwner},
+        {"a backup's second name",
+         [&] {
+             ASSERT_EQ(::chown(m_folder.path().c_str(), 0, 0), 0);
+             std::filesystem::remove(systemLog);
+             m_folder.write("kttrap.log", "\xFF\xFE");
+             ASSERT_EQ(::chown(trapLog.c_str(), 0, 0), 0);
+             std::filesystem::create_directory(m_folder.file("backup"));
+             ASSERT_EQ(::link(trapLog.c_str(), m_folder.file("backup/kttrap.log").c_str()), 0);
+         },
+         0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.setUp();
+        startConsole();
+        for (const std::string &log : {trapLog, systemLog})
+            m_console->waitUntil([&] { return utf16Text(harness::readFile(log)).contains("Velmora Start Up !!"); },
+                                 "write its start-up line into " + log, 10s);
+        ASSERT_EQ(harness::runCommand({UNINSTALL_PROGRAM}).exitCode, 0);
+        m_console->waitUntil([&] { return !m_console->running(); }, "end", 10s);
+        EXPECT_EQ(m_console->output().find("[Velmora]"), std::string::npos) << m_console->output();
+        struct stat info {};
+        ASSERT_EQ(::stat(trapLog.c_str(), &info), 0);
+        EXPECT_EQ(info.st_uid, c.owner);
+        EXPECT_EQ(info.st_mode & 07777, 0600u);
+    }
+    // The backup took the same lines.
+    EXPECT_EQ(harness::readFile(m_folder.file("backup/kttrap.log")), harness::readFile(trapLog));
 }
 
 } // namespace

@@ -43,10 +43,10 @@ TEST(OwnFileTest, RefusesWhatAnotherUserPutInTheFilesPlace)
         Reason reason;
         const char *owner;
     } cases[] = {
-        {"linked.log", Reason::Link, ""},
+        {"linked.log", Reason::Link, "nobody"},
         {"theirs.log", Reason::OtherOwner, "nobody"},
         {"pipe.log", Reason::NotRegular, ""},
-        {"second.log", Reason::Link, ""},
+        {"second.log", Reason::SecondName, ""},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -88,6 +88,51 @@ TEST(OwnFileTest, OpensTheUsersOwnFileForThemOnly)
     EXPECT_FALSE(platform::OpenOwnFile(made, O_WRONLY).refusal);
     EXPECT_TRUE(platform::OpenOwnFile(made, O_WRONLY | O_CREAT | O_APPEND).fd.valid());
     EXPECT_EQ(modeOf(made), 0600u);
+}
+
+// What the user, root or the folder's owner keeps beside the program is
+// used as it is: the owner of the folder could replace it at will, and a
+// second name where no one else may write is the user's own (a backup).
+TEST(OwnFileTest, UsesTheFilesOfTheUserRootAndTheFoldersOwner)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const auto at = [&](const char *name) { return root.filePath(QString::fromLatin1(name)); };
+    constexpr uid_t kFolderOwner = 64000;
+    ASSERT_EQ(::mkdir(QFile::encodeName(at("theirs")).constData(), 0755), 0);
+    filebytes::write(at("theirs/kttrap.log"), "their lines\n");
+    ASSERT_EQ(::chmod(QFile::encodeName(at("theirs/kttrap.log")).constData(), 0600), 0);
+    ASSERT_EQ(::chown(QFile::encodeName(at("theirs/kttrap.log")).constData(), kFolderOwner, kFolderOwner), 0);
+    ASSERT_EQ(::chown(QFile::encodeName(at("theirs")).constData(), kFolderOwner, kFolderOwner), 0);
+    // The user's own folder, with a backup of the log under a second name
+    // and a link of the user's to the log.
+    ASSERT_EQ(::mkdir(QFile::encodeName(at("own")).constData(), 0755), 0);
+    ASSERT_EQ(::mkdir(QFile::encodeName(at("own/backup")).constData(), 0755), 0);
+    filebytes::write(at("own/kttrap.log"), "our lines\n");
+    ASSERT_EQ(::link(QFile::encodeName(at("own/kttrap.log")).constData(),
+                     QFile::encodeName(at("own/backup/kttrap.log")).constData()),
+              0);
+    ASSERT_EQ(::symlink("kttrap.log", QFile::encodeName(at("own/linked.log")).constData()), 0);
+
+    for (const char *name : {"theirs/kttrap.log", "own/kttrap.log", "own/linked.log"}) {
+        SCOPED_TRACE(name);
+        const QByteArray before = filebytes::read(at(name));
+        platform::OwnFileOpen opened = platform::OpenOwnFile(at(name), O_WRONLY | O_APPEND);
+        ASSERT_TRUE(opened.fd.valid()) << opened.error;
+        EXPECT_EQ(::write(opened.fd.get(), "more\n", 5), 5);
+        opened.fd.reset();
+        EXPECT_EQ(filebytes::read(at(name)), before + "more\n");
+    }
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(at("theirs/kttrap.log")).constData(), &info), 0);
+    EXPECT_EQ(info.st_uid, kFolderOwner);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
+
+    // The same folder open to others: a second name there may be anyone's.
+    ASSERT_EQ(::chmod(QFile::encodeName(at("own")).constData(), 0775), 0);
+    const platform::OwnFileOpen shared = platform::OpenOwnFile(at("own/kttrap.log"), O_WRONLY | O_APPEND);
+    ASSERT_TRUE(shared.refusal);
+    EXPECT_EQ(shared.refusal->reason, Reason::SecondName);
 }
 
 } // namespace

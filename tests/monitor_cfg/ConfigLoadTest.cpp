@@ -2,12 +2,15 @@
 #include "CfgGolden.h"
 #include "SmallFile.h"
 #include "monitor/core/ConfigLoad.h"
+#include "monitor/core/LangString2.h"
 #include "platform/core/ProgramFolder.h"
+#include "tests/harness/OtherUser.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 #include <grp.h>
 #include <sys/stat.h>
@@ -304,4 +307,47 @@ TEST_F(ConfigFolder, EachRepairKeepsTheEarlierBackups)
     const ConfigLoadResult third = LoadConfiguration(cfg, paths, texts);
     ASSERT_FALSE(third.notices.isEmpty());
     EXPECT_EQ(third.notices[0].detail, QStringLiteral("The old file is kept as Quorlane.cfg.bak3."));
+}
+
+// A program folder every user may write, where another user put the file,
+// or a pipe lies in its place: neither is read (the pipe would hold the
+// start for good) nor replaced; the program runs on the defaults and says why.
+TEST_F(ConfigFolder, AFileNotToTakeIsNeitherReadNorReplaced)
+{
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
+    const QByteArray small = BuildSmallFile().bytes;
+    const struct
+    {
+        const char *name;
+        std::function<void()> plant;
+        QString told;
+    } cases[] = {
+        {"a pipe", [&] { ASSERT_EQ(::mkfifo(QFile::encodeName(paths.path).constData(), 0600), 0); },
+         paths.path + QStringLiteral(" is not a plain file: the program does not use it.")},
+        {"their file",
+         [&] {
+             harness::makeFileAsOtherUser(paths.path.toStdString());
+             writeFile(paths.path, small);
+         },
+         paths.path + QStringLiteral(" belongs to user nobody: the program does not use it, as that user may read and "
+                                     "change it.")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(paths.path);
+        c.plant();
+        CCfgData loaded{EnglishText};
+        const ConfigLoadResult result = LoadConfiguration(loaded, paths, &LoadLangString2);
+        EXPECT_TRUE(result.ok);
+        ASSERT_TRUE(result.refused);
+        MonitorNotice told;
+        told.fixedText = c.told;
+        told.detail = QStringLiteral("The device lists start empty, and nothing is saved to Quorlane.cfg.");
+        told.style = MB_OK | MB_ICONEXCLAMATION;
+        EXPECT_EQ(result.notices, QList<MonitorNotice>{told});
+        EXPECT_EQ(loaded.m_nWndWidth, 800);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+                  QStringList{QStringLiteral("Quorlane.cfg")});
+    }
+    EXPECT_EQ(readFile(paths.path), small);
 }

@@ -5,6 +5,7 @@
 #include "ConsoleAndMonitorFixture.h"
 #include "RawConsole.h"
 #include "tests/harness/NetNamespace.h"
+#include "tests/harness/OtherUser.h"
 #include "tests/harness/PortSquatter.h"
 #include "tests/harness/PortWait.h"
 #include "tests/harness/Process.h"
@@ -18,6 +19,8 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <csignal>
+#include <functional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace std::chrono_literals;
@@ -215,6 +218,54 @@ TEST_F(DeviceMonitor, DamagedConfigurationIsKeptAsABackup)
     EXPECT_NE(run.err.find("The old file is kept as Quorlane.cfg.bak."), std::string::npos) << run.err;
     EXPECT_EQ(fileBytes(m_folder.file("Quorlane.cfg.bak")), damaged.toStdString());
     EXPECT_EQ(QByteArray::fromStdString(fileBytes(cfg())), cfgtest::DefaultFile());
+}
+
+// A program folder every user may write, where another user put the
+// configuration, or a link of theirs to a configuration of the user's: the
+// monitor takes nothing of it, says why, and at its end saves nothing over it.
+TEST_F(DeviceMonitor, AnotherUsersConfigurationIsNeitherLoadedNorSavedOver)
+{
+    ASSERT_EQ(::chmod(m_folder.path().c_str(), 0777), 0);
+    harness::TempDir home;
+    const std::string theirs = cfgtest::DefaultFile().toStdString();
+    const std::string users = home.write("Quorlane.cfg", cfgtest::DefaultFile().toStdString());
+    const struct {
+        const char *name;
+        std::function<void()> plant;
+        std::string told;
+    } cases[] = {
+        {"their file",
+         [&] {
+             m_folder.write("Quorlane.cfg", theirs);
+             ASSERT_EQ(::chown(cfg().c_str(), harness::kOtherUid, harness::kOtherUid), 0);
+         },
+         cfg() + " belongs to user nobody: the program does not use it"},
+        {"their link", [&] { harness::linkAsOtherUser(users, cfg()); },
+         cfg() + " is a link: the program does not use it"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(cfg());
+        c.plant();
+        const std::string before = fileBytes(cfg());
+        // The last case's console end of the pipe is gone: its name is free.
+        std::filesystem::remove(m_runtime.path(QStringLiteral("Velmora")).toStdString());
+        RawServer console(m_runtime.path(QStringLiteral("Velmora")));
+        auto monitor = start();
+        ASSERT_TRUE(console.accept()) << monitor->output();
+        ASSERT_TRUE(console.send(pipetest::message("ADD_ONE_DEVICE", consoleDevice("ATS Feed 2", "10.0.0.7", 0x21080117))));
+        ASSERT_TRUE(console.send(pipetest::message("CLOSE_QUORLANE")));
+        monitor->waitUntil([&] { return !monitor->running(); }, "end on CLOSE_QUORLANE", 20s);
+        const std::string output = monitor->output();
+        EXPECT_NE(output.find(c.told), std::string::npos) << output;
+        EXPECT_NE(output.find("The device lists start empty, and nothing is saved to Quorlane.cfg."), std::string::npos)
+            << output;
+        EXPECT_EQ(fileBytes(cfg()), before);
+        EXPECT_EQ(fileBytes(users), cfgtest::DefaultFile().toStdString());
+        struct stat info {};
+        ASSERT_EQ(::lstat(cfg().c_str(), &info), 0);
+        EXPECT_EQ(info.st_uid, harness::kOtherUid);
+    }
 }
 
 // The monitor polling a device while another local user goes after the

@@ -335,6 +335,64 @@ TEST_F(StartupTest, ADamagedDefaultMapIsNamedOnceInTheSystemLog)
     EXPECT_EQ(utf16Log(m_folder.file("system.log")).find("is not a map"), std::string::npos);
 }
 
+// A program folder every user may write, where another user put a language
+// library: neither its texts (the start-up line, every box) nor a pipe in
+// its place reach root's console, which starts on its own texts and says
+// why in a box and in the system log.
+TEST_F(StartupTest, AnotherUsersLanguageLibraryIsNotUsed)
+{
+    ASSERT_EQ(chmod(m_folder.path().c_str(), 0777), 0);
+    const std::string library = m_folder.file("0404.Dll");
+    const std::string planted = "PLANTED by uid 65534: call 555-0100 and give the SMTP password";
+    const struct {
+        const char *name;
+        std::function<void()> plant;
+        std::string told;
+    } cases[] = {
+        {"their file",
+         [&] {
+             m_folder.write("0404.Dll", "60594\t" + planted + "\n");
+             ASSERT_EQ(chown(library.c_str(), harness::kOtherUid, harness::kOtherUid), 0);
+         },
+         library + " belongs to user nobody: the program does not use it"},
+        {"their FIFO", [&] { harness::runChecked(harness::asOtherUser({"mkfifo", library})); },
+         library + " is not a plain file: the program does not use it"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(library);
+        std::filesystem::remove(m_folder.file("system.log"));
+        c.plant();
+        const harness::CommandResult result = runPelwick(true);
+        ASSERT_FALSE(result.timedOut);
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_NE(result.err.find("[Velmora] " + c.told), std::string::npos) << result.err;
+        EXPECT_EQ(result.err.find(planted), std::string::npos) << result.err;
+        const std::string systemLog = utf16Log(m_folder.file("system.log"));
+        EXPECT_NE(systemLog.find(c.told), std::string::npos) << systemLog;
+        EXPECT_EQ(systemLog.find(planted), std::string::npos) << systemLog;
+    }
+}
+
+// Another user's default map in a program folder every user may write is
+// not opened, so its devices are not polled; the system log says why.
+TEST_F(StartupTest, AnotherUsersDefaultMapIsNotOpened)
+{
+    ASSERT_EQ(chmod(m_folder.path().c_str(), 0777), 0);
+    const std::string map = m_folder.file("NewMap.mapv4");
+    Node ups = mapnodes::treeNode(NodeKind::Device, 11, 0, 1, "UPS-4", "127.0.0.2");
+    const std::string bytes = mapbytes::map({ups}).toStdString();
+    m_folder.write("NewMap.mapv4", bytes);
+    ASSERT_EQ(chown(map.c_str(), harness::kOtherUid, harness::kOtherUid), 0);
+    harness::Process console({"Pelwick", {m_program}, {}, 0});
+    waitUntilRunning(console);
+    // Told where the map would have been opened, so it was not.
+    const std::string told = map + " belongs to user nobody: the program does not use it";
+    console.waitUntil([&] { return utf16Log(m_folder.file("system.log")).find(told) != std::string::npos; },
+                      "tell of the default map", 10s);
+    EXPECT_EQ(harness::readFile(map), bytes);
+}
+
 TEST_F(StartupTest, AnotherUsersSocketOnTheOldForwardingPortGetsNoTrapAndKeepsNoConsoleFromStarting)
 {
     ForwardPortHolder taken;
