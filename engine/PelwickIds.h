@@ -353,6 +353,9 @@ constexpr UINT IDS_FILE_REFUSED_LINK = 61390;        // %1 the file
 constexpr UINT IDS_FILE_REFUSED_OTHER_OWNER = 61391; // %1 the file, %2 its owner
 constexpr UINT IDS_FILE_REFUSED_NOT_REGULAR = 61392; // %1 the file
 
+// IPv4 traps the system dropped at port 162 in a storm; for the system log.
+constexpr UINT IDS_TRAPS_LOST_AT_PORT = 61393;       // %1 the number lost
+
 // ---- Commands that no menu of resources/menus carries
 
 constexpr UINT ID_APPEND_TO_MONITOR = 40095;         // the device list's context menu
