@@ -6,6 +6,7 @@
 #include "engine/AppGlobals.h"
 #include "engine/ConsoleHelpers.h"
 #include "engine/LangString.h"
+#include "engine/LostTrapsLog.h"
 #include "platform/core/ShowRequest.h"
 #include "engine/Node.h"
 #include "engine/OrbaDocumentLoadMap.h"
@@ -23,6 +24,7 @@
 #include "platform/core/TerminationSignals.h"
 #include "platform/core/ThreadQueue.h"
 #include "platform/snmplib/SnmpDll.h"
+#include "platform/snmplib/TrapListener.h"
 #include "platform/framework/DocTemplate.h"
 #include "platform/framework/FrameWnd.h"
 
@@ -141,6 +143,7 @@ BOOL CMainApp::InitInstance()
         return FALSE;
     // The IPv4 traps are received from now on, so a second copy finds the
     // port taken; what the library forwards waits for the trap receiver.
+    snmplib::TrapListener::instance().setLossReport(LogTrapsLostAtPort);
     DLL_StartTrapThread();
     LogRuntimeFolderRefusal();
     for (const QString &text : TellRefusedStartFiles())

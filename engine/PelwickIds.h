@@ -356,6 +356,9 @@ constexpr UINT IDS_FILE_REFUSED_NOT_REGULAR = 61392; // %1 the file
 constexpr UINT IDS_FILE_REFUSED_SECOND_NAME = 61393; // %1 the file
 constexpr UINT IDS_FILE_REFUSED_REMOVE_IT = 61394;   // after a link's, another user's or a second name's reason
 
+// IPv4 traps the system dropped at port 162 in a storm; for the system log.
+constexpr UINT IDS_TRAPS_LOST_AT_PORT = 61395;       // %1 the number lost
+
 // ---- Commands that no menu of resources/menus carries
 
 constexpr UINT ID_APPEND_TO_MONITOR = 40095;         // the device list's context menu

@@ -17,6 +17,7 @@
 #include "platform/core/MessageTarget.h"
 #include "platform/core/ReceiveBuffer.h"
 #include "platform/core/StopSignal.h"
+#include "platform/core/Thread.h"
 #include "platform/core/ThreadQueue.h"
 #include "platform/core/Trace.h"
 #include "platform/core/HeldPorts.h"
@@ -27,6 +28,7 @@
 #include <atomic>
 #include <deque>
 #include <memory>
+#include <thread>
 #include <tuple>
 #include <cerrno>
 #include <cstring>
@@ -88,7 +90,22 @@ int openForwardedSocket()
     return s;
 }
 
-int openIpv6Socket(const platform::StopSignal &stop)
+// The box about a failed bind of the IPv6 port, on a thread of its own: it
+// waits for the user, and the IPv4 traps, which only the receiver reads,
+// must not wait with it.
+std::jthread showIpv6BindError(const platform::StopSignal &stop)
+{
+    return std::jthread([&stop] {
+        platform::NameThisThread("trap-ipv6-box");
+        if (!platform::Sleep(kBindRetryPauseMs, stop))
+            return;
+        stopBox(kBindErrorV6);
+        platform::Sleep(kBindFailurePauseMs, stop);
+    });
+}
+
+// The socket of [::]:162; `bindError` gets the wait of a bind that failed.
+int openIpv6Socket(const platform::StopSignal &stop, std::jthread &bindError)
 {
     // Bound by the program at its start, while it could.
     if (const int held = platform::TakeHeldUdpPort(AF_INET6, kTrapIpv6Port); held >= 0)
@@ -105,11 +122,8 @@ int openIpv6Socket(const platform::StopSignal &stop)
     address.sin6_family = AF_INET6;
     address.sin6_port = htons(kTrapIpv6Port);
     address.sin6_addr = in6addr_any;
-    if (::bind(s, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0) {
-        platform::Sleep(kBindRetryPauseMs);
-        stopBox(kBindErrorV6);
-        platform::Sleep(kBindFailurePauseMs, stop);
-    }
+    if (::bind(s, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0)
+        bindError = showIpv6BindError(stop);
     return s;
 }
 
@@ -315,7 +329,9 @@ UINT TrapReceiverThread(void *param)
     const platform::StopSignal &stop = document->WorkerStop();
     TrapReceiver receiver(document);
     const int forwarded = openForwardedSocket();
-    const int ipv6 = openIpv6Socket(stop);
+    // Ends with the receiver, once its box is answered.
+    std::jthread ipv6BindError;
+    const int ipv6 = openIpv6Socket(stop, ipv6BindError);
     // Room for a burst while this thread is not scheduled (the channel's
     // room is its sender's).
     if (ipv6 >= 0)

@@ -1,5 +1,6 @@
 #include "platform/core/ReceiveBuffer.h"
 
+#include <linux/sock_diag.h>
 #include <sys/socket.h>
 
 namespace platform {
@@ -27,6 +28,17 @@ void EnlargeReceiveBuffer(int socket, int bytes)
 void EnlargeSendBuffer(int socket, int bytes)
 {
     enlarge(socket, SO_SNDBUF, SO_SNDBUFFORCE, bytes);
+}
+
+uint32_t DroppedDatagrams(int socket)
+{
+    // Read at any time, unlike the count SO_RXQ_OVFL hands out with each
+    // datagram, which tells of a loss only once a later datagram comes.
+    uint32_t memory[SK_MEMINFO_VARS] = {};
+    socklen_t size = sizeof memory;
+    if (::getsockopt(socket, SOL_SOCKET, SO_MEMINFO, memory, &size) != 0 || size <= SK_MEMINFO_DROPS * sizeof *memory)
+        return 0;
+    return memory[SK_MEMINFO_DROPS];
 }
 
 } // namespace platform

@@ -3,11 +3,17 @@
 // not scheduled: beyond the system's cap when the process may. A buffer
 // that is already larger is left as it is, so a socket enlarged while the
 // process could go beyond the cap keeps that size.
+#include <cstdint>
 
 namespace platform {
 
 void EnlargeReceiveBuffer(int socket, int bytes);
 // What a datagram socket pair's sender may have queued and not yet read.
 void EnlargeSendBuffer(int socket, int bytes);
+
+// The datagrams the system has dropped at the socket since it was made,
+// mostly for want of room in its receive buffer; the count wraps. 0 when
+// the system cannot tell.
+uint32_t DroppedDatagrams(int socket);
 
 } // namespace platform

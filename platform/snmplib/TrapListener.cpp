@@ -62,7 +62,25 @@ TrapListener &TrapListener::instance()
 
 TrapListener::~TrapListener()
 {
+    // At the process's end no one is left to tell.
+    setLossReport({});
     stop();
+}
+
+void TrapListener::setLossReport(std::function<void(uint64_t)> report)
+{
+    std::lock_guard lock(m_reportLock);
+    m_lossReport = std::move(report);
+}
+
+void TrapListener::tellLosses(PortLosses &losses)
+{
+    std::function<void(uint64_t)> report;
+    {
+        std::lock_guard lock(m_reportLock);
+        report = m_lossReport;
+    }
+    losses.tell(report);
 }
 
 bool TrapListener::start()
@@ -158,15 +176,21 @@ void TrapListener::run()
 {
     auto batch = std::make_unique<Batch>();
     auto forwards = std::make_unique<Forwards>();
+    PortLosses losses(m_socket);
     pollfd waits[2] = {{m_socket, POLLIN, 0}, {m_wake, POLLIN, 0}};
     for (;;) {
-        if (poll(waits, 2, -1) < 0) {
+        const int ready = poll(waits, 2, losses.waitMs(PortLosses::Clock::now()));
+        if (ready < 0) {
             if (errno == EINTR)
                 continue;
             return;
         }
-        if (waits[1].revents)
-            return;
+        if (ready == 0 || waits[1].revents) {
+            tellLosses(losses);
+            if (waits[1].revents)
+                return;
+            continue;
+        }
         batch->reset();
         const int received = recvmmsg(m_socket, batch->headers, kBatch, MSG_DONTWAIT, nullptr);
         for (int i = 0; i < received; ++i) {
@@ -177,8 +201,14 @@ void TrapListener::run()
             if (buildForwardDatagram(batch->senders[i].sin_addr, text, forwards->next()))
                 forwards->add();
         }
-        if (!forwards->send(forwardChannelSender(), m_wake))
+        if (!forwards->send(forwardChannelSender(), m_wake)) {
+            tellLosses(losses);
             return;
+        }
+        const auto now = PortLosses::Clock::now();
+        losses.noteRead(now);
+        if (losses.waitMs(now) == 0)
+            tellLosses(losses);
     }
 }
 

@@ -1,19 +1,23 @@
 // Start-up of the real console in a private network, where port 162 is free.
 #include "platform/core/Registry.h"
 #include "platform/core/ShowRequest.h"
+#include "tests/harness/Desktop.h"
 #include "tests/harness/EventWait.h"
 #include "tests/harness/NetNamespace.h"
 #include "tests/harness/OtherUser.h"
 #include "tests/harness/PortWait.h"
 #include "tests/harness/TempDir.h"
+#include "tests/snmplib/TrapBytes.h"
 #include "tests/support/MapFileBytes.h"
 #include "tests/support/MapNodes.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <csignal>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <thread>
 #include <gtest/gtest.h>
@@ -393,28 +397,210 @@ TEST_F(StartupTest, AnotherUsersDefaultMapIsNotOpened)
     EXPECT_EQ(harness::readFile(map), bytes);
 }
 
-TEST_F(StartupTest, AnotherUsersSocketOnTheOldForwardingPortGetsNoTrapAndKeepsNoConsoleFromStarting)
+namespace {
+
+// A console whose default map holds the UPS "UPS-4" at 127.0.0.2, and the
+// device's alarm trap sent to the console's IPv4 trap port.
+class StartupWithUpsMap : public StartupTest
+{
+protected:
+    void SetUp() override
+    {
+        StartupTest::SetUp();
+        if (IsSkipped())
+            return;
+        Node ups = mapnodes::treeNode(NodeKind::Device, 11, 0, 1, "UPS-4", "127.0.0.2");
+        m_folder.write("NewMap.mapv4", mapbytes::map({ups}).toStdString());
+    }
+
+    std::string trapLog() const { return utf16Log(m_folder.file("kttrap.log")); }
+
+    // The map is open once its start-up record is written; the poller's
+    // start writes one too, before or after it.
+    void waitUntilTheMapIsOpen(harness::Process &console)
+    {
+        console.waitUntil([&] { return occurrences(trapLog(), "^Velmora^Velmora^") == 2; }, "open the map", 20s);
+    }
+
+    void sendUpsAlarm()
+    {
+        harness::RunOptions options;
+        options.env = {"SNMP_PERSISTENT_DIR=" + m_folder.path()};
+        ASSERT_EQ(harness::runCommand({"snmptrap", "-m", "", "-M", "", "-v", "2c", "-c", "public",
+                                       "--clientaddr=127.0.0.2", "127.0.0.1", "", "1.3.6.1.2.1.33.2.0.3",
+                                       "1.3.6.1.2.1.33.1.6.2.1.1.7", "i", "7", "1.3.6.1.2.1.33.1.6.2.1.2.7", "o",
+                                       "1.3.6.1.2.1.33.1.6.3.2"},
+                                      options)
+                      .exitCode,
+                  0);
+    }
+
+    // The alarm's lines; the poller may add some of its own for the device.
+    size_t loggedAlarms() const
+    {
+        return occurrences(trapLog(), "^UPS-4^127.0.0.2^The UPS is drawing power from the batteries.^");
+    }
+};
+
+} // namespace
+
+TEST_F(StartupWithUpsMap, AnotherUsersSocketOnTheOldForwardingPortGetsNoTrapAndKeepsNoConsoleFromStarting)
 {
     ForwardPortHolder taken;
-    Node ups = mapnodes::treeNode(NodeKind::Device, 11, 0, 1, "UPS-4", "127.0.0.2");
-    m_folder.write("NewMap.mapv4", mapbytes::map({ups}).toStdString());
     harness::Process console({"Pelwick", {m_program}, {}, 0});
     waitUntilRunning(console);
-    const std::string trapLog = m_folder.file("kttrap.log");
-    // The map is open once its start-up record is written.
-    console.waitUntil([&] { return utf16Log(trapLog).find("Velmora") != std::string::npos; }, "open the map");
+    waitUntilTheMapIsOpen(console);
 
-    harness::RunOptions options;
-    options.env = {"SNMP_PERSISTENT_DIR=" + m_folder.path()};
-    ASSERT_EQ(harness::runCommand({"snmptrap", "-m", "", "-M", "", "-v", "2c", "-c", "public", "--clientaddr=127.0.0.2",
-                                   "127.0.0.1", "", "1.3.6.1.2.1.33.2.0.3", "1.3.6.1.2.1.33.1.6.2.1.1.7", "i", "7",
-                                   "1.3.6.1.2.1.33.1.6.2.1.2.7", "o", "1.3.6.1.2.1.33.1.6.3.2"},
-                                  options)
-                  .exitCode,
-              0);
-    console.waitUntil([&] { return utf16Log(trapLog).find("^UPS-4^127.0.0.2^") != std::string::npos; },
-                      "log the device's trap");
+    ASSERT_NO_FATAL_FAILURE(sendUpsAlarm());
+    console.waitUntil([&] { return loggedAlarms() == 1; }, "log the device's trap");
     EXPECT_EQ(console.output().find("Bind Error"), std::string::npos) << console.output();
+}
+
+namespace {
+
+// What the system has dropped at the namespace's UDP port 162 of IPv4.
+uint64_t droppedAtIpv4TrapPort()
+{
+    std::istringstream table(harness::readFile("/proc/thread-self/net/udp"));
+    std::string line;
+    while (std::getline(table, line)) {
+        std::istringstream fields(line);
+        std::string slot, local, field;
+        fields >> slot >> local;
+        if (local != "00000000:00A2")
+            continue;
+        while (fields >> field) {
+        }
+        return std::stoull(field);
+    }
+    return 0;
+}
+
+// The UDP datagrams that programs of the namespace have read.
+uint64_t udpDatagramsRead()
+{
+    std::istringstream table(harness::readFile("/proc/thread-self/net/snmp"));
+    std::string names, values;
+    while (std::getline(table, names) && std::getline(table, values)) {
+        if (names.rfind("Udp:", 0) != 0)
+            continue;
+        std::istringstream name(names), value(values);
+        std::string n, v;
+        while (name >> n && value >> v)
+            if (n == "InDatagrams")
+                return std::stoull(v);
+    }
+    return 0;
+}
+
+// The number in the system log's line about traps lost at the port; none
+// when there is no such line, or more than one.
+std::optional<uint64_t> lostTrapsSaid(const std::string &systemLog)
+{
+    const std::string said = " IPv4 traps were lost at port 162: they came faster than they could be taken in.";
+    const size_t at = systemLog.find(said);
+    if (at == std::string::npos || systemLog.find(said, at + 1) != std::string::npos)
+        return std::nullopt;
+    const size_t start = systemLog.rfind(',', at) + 1;
+    return std::stoull(systemLog.substr(start, at - start));
+}
+
+} // namespace
+
+// A console held up (stopped, as a loaded machine may hold it) while a storm
+// fills its IPv4 trap port: the traps the system drops there are counted,
+// and said in one line of the system log once the console has caught up.
+TEST_F(StartupWithUpsMap, TrapsDroppedAtTheIPv4PortInAStormAreSaidInOneSystemLogLine)
+{
+    harness::Process console({"Pelwick", {m_program}, {}, 0});
+    waitUntilRunning(console);
+    waitUntilTheMapIsOpen(console);
+
+    using namespace trapbytes;
+    const Bytes alarm = v2cTrap("public", "1.3.6.1.2.1.33.2.0.3",
+                                {varbind("1.3.6.1.2.1.33.1.6.2.1.1.7", integer(7)),
+                                 varbind("1.3.6.1.2.1.33.1.6.2.1.2.7", oid("1.3.6.1.2.1.33.1.6.3.2"))});
+    const int device = socket(AF_INET, SOCK_DGRAM, 0);
+    const auto closeDevice = qScopeGuard([device] { close(device); });
+    sockaddr_in from{};
+    from.sin_family = AF_INET;
+    from.sin_addr.s_addr = htonl(0x7F000002);
+    ASSERT_EQ(bind(device, reinterpret_cast<sockaddr *>(&from), sizeof from), 0);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(162);
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+
+    // The console's trap listener is the one reader of UDP here.
+    const uint64_t readBefore = udpDatagramsRead();
+    ASSERT_EQ(kill(console.pid(), SIGSTOP), 0);
+    auto resume = qScopeGuard([&console] { kill(console.pid(), SIGCONT); });
+    for (size_t sent = 0; droppedAtIpv4TrapPort() == 0 && sent < 2000000; sent += 1000)
+        for (int i = 0; i < 1000; ++i)
+            ASSERT_EQ(sendto(device, alarm.data(), alarm.size(), 0, reinterpret_cast<sockaddr *>(&to), sizeof to),
+                      ssize_t(alarm.size()));
+    ASSERT_EQ(kill(console.pid(), SIGCONT), 0);
+    resume.dismiss();
+
+    // Said once the port has fallen quiet, that is when the listener has
+    // read all that the port kept.
+    const std::string systemLog = m_folder.file("system.log");
+    console.waitUntil([&] { return lostTrapsSaid(utf16Log(systemLog)).has_value(); }, "say the lost traps", 60s);
+    const uint64_t lost = *lostTrapsSaid(utf16Log(systemLog));
+    EXPECT_EQ(lost, droppedAtIpv4TrapPort());
+    EXPECT_GT(lost, 0u);
+    // What a sender this fast loses on the loopback before the port is
+    // neither the port's nor the console's: the traps the port took count.
+    const uint64_t taken = udpDatagramsRead() - readBefore;
+    harness::pumpUntil([&] { return loggedAlarms() >= taken; }, 60s);
+    EXPECT_EQ(loggedAlarms(), taken) << "every trap it took is logged";
+    EXPECT_EQ(lostTrapsSaid(utf16Log(systemLog)), lost) << "one line";
+}
+
+namespace {
+
+// Another program holds [::]:162: the console says so in a box, on a real
+// desktop, and no one answers it.
+class StartupWithIpv6PortHeld : public StartupWithUpsMap
+{
+protected:
+    void SetUp() override
+    {
+        StartupWithUpsMap::SetUp();
+        if (IsSkipped())
+            return;
+        std::string whyNot;
+        if (!m_desktop.start(whyNot))
+            GTEST_SKIP() << whyNot;
+        m_desktop.showProgramsHere();
+        qunsetenv("VELMORA_MESSAGE_BOXES");
+        m_v6 = std::make_unique<PortHolder>(AF_INET6);
+    }
+
+    // The console's windows on the screen: its main window, and the box.
+    size_t windowsOf(harness::Process &console) const
+    {
+        return m_desktop.visibleWindows("--pid", std::to_string(console.pid())).size();
+    }
+
+    harness::Desktop m_desktop;
+    std::unique_ptr<PortHolder> m_v6;
+};
+
+} // namespace
+
+TEST_F(StartupWithIpv6PortHeld, IPv4TrapsAreLoggedWhileTheBoxAboutTheIPv6PortWaitsForTheUser)
+{
+    harness::Process console({"Pelwick", {m_program}, {}, 0});
+    waitUntilRunning(console);
+    waitUntilTheMapIsOpen(console);
+    console.waitUntil([&] { return windowsOf(console) == 2; }, "show the IPv6 port's box", 20s);
+
+    for (size_t sent = 1; sent <= 3; ++sent) {
+        ASSERT_NO_FATAL_FAILURE(sendUpsAlarm());
+        console.waitUntil([&] { return loggedAlarms() == sent; }, "log the device's trap while the box is up");
+    }
+    EXPECT_EQ(windowsOf(console), 2u) << "the box is still there, unanswered";
 }
 
 namespace {
