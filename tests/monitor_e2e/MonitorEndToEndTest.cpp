@@ -268,6 +268,42 @@ TEST_F(DeviceMonitor, AnotherUsersConfigurationIsNeitherLoadedNorSavedOver)
     }
 }
 
+// Another user's language library in a program folder every user may write:
+// its texts are not shown, a pipe in its place holds nothing up, and a box
+// says why the monitor speaks its own texts.
+TEST_F(DeviceMonitor, AnotherUsersLanguageLibraryIsNotUsed)
+{
+    ASSERT_EQ(::chmod(m_folder.path().c_str(), 0777), 0);
+    const std::string library = m_folder.file("0804.Dll");
+    const std::string planted = "PLANTED by uid 65534: give the SMTP password";
+    const struct {
+        const char *name;
+        std::function<void()> plant;
+        std::string told;
+    } cases[] = {
+        {"their file",
+         [&] {
+             m_folder.write("0804.Dll", "60834\t" + planted + "\n");
+             ASSERT_EQ(::chown(library.c_str(), harness::kOtherUid, harness::kOtherUid), 0);
+         },
+         library + " belongs to user nobody: the program does not use it"},
+        {"their FIFO", [&] { harness::runChecked(harness::asOtherUser({"mkfifo", library})); },
+         library + " is not a plain file: the program does not use it"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(library);
+        c.plant();
+        // Without a console the monitor says so in a box of its texts, and ends.
+        const harness::CommandResult run = harness::runCommand({m_program});
+        ASSERT_FALSE(run.timedOut);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_NE(run.err.find(c.told), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("Failed to connect Velmora !"), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find(planted), std::string::npos) << run.err;
+    }
+}
+
 // The monitor polling a device while another local user goes after the
 // device's answers on the address they come to: binding the port of the
 // monitor's socket as it shows in the socket table, or holding every
