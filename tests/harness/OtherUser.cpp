@@ -1,5 +1,7 @@
 #include "tests/harness/OtherUser.h"
 
+#include "tests/harness/TempDir.h"
+
 #include <fcntl.h>
 #include <grp.h>
 #include <sys/wait.h>
@@ -71,6 +73,29 @@ std::string runAsUser(uid_t user, const std::vector<gid_t> &groups, const std::f
 void linkAsOtherUser(const std::string &target, const std::string &link)
 {
     runChecked(asOtherUser({"/bin/ln", "-s", target, link}));
+}
+
+PlantedFile theirFile(const std::string &path, const std::string &bytes)
+{
+    // Written first, then given away: the other user may not write the folder.
+    return {"their file",
+            [=] {
+                writeFileAtomically(path, bytes);
+                if (::chown(path.c_str(), kOtherUid, kOtherUid) != 0)
+                    throw PeerError("cannot give " + path + " to the other user");
+            },
+            path + " belongs to user nobody: the program does not use it"};
+}
+
+PlantedFile theirFifo(const std::string &path)
+{
+    return {"their FIFO", [=] { runChecked(asOtherUser({"mkfifo", path})); },
+            path + " is not a plain file: the program does not use it"};
+}
+
+PlantedFile theirLink(const std::string &target, const std::string &path)
+{
+    return {"their link", [=] { linkAsOtherUser(target, path); }, path + " is a link: the program does not use it"};
 }
 
 } // namespace harness

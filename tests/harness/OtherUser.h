@@ -27,6 +27,20 @@ void makeFileAsOtherUser(const std::string &path);
 // Makes `link` as the other user: a symbolic link to `target`.
 void linkAsOtherUser(const std::string &target, const std::string &link);
 
+// Something of the other user's put where a program looks for a file of its
+// own, and the start of what the program says when it does not use it.
+struct PlantedFile
+{
+    const char *name;
+    std::function<void()> plant;
+    std::string told;
+};
+// The other user's plain file holding `bytes`, their FIFO, or their link to
+// `target`, at `path`.
+PlantedFile theirFile(const std::string &path, const std::string &bytes);
+PlantedFile theirFifo(const std::string &path);
+PlantedFile theirLink(const std::string &target, const std::string &path);
+
 // Runs `step` in a child process that drops root for good to `user` (and the
 // group of the same number) with the supplementary `groups`, and gives back
 // what `step` returned. `asRoot`, when given, runs in the child before it

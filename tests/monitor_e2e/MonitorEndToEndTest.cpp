@@ -19,7 +19,6 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <csignal>
-#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -227,22 +226,9 @@ TEST_F(DeviceMonitor, AnotherUsersConfigurationIsNeitherLoadedNorSavedOver)
 {
     ASSERT_EQ(::chmod(m_folder.path().c_str(), 0777), 0);
     harness::TempDir home;
-    const std::string theirs = cfgtest::DefaultFile().toStdString();
     const std::string users = home.write("Quorlane.cfg", cfgtest::DefaultFile().toStdString());
-    const struct {
-        const char *name;
-        std::function<void()> plant;
-        std::string told;
-    } cases[] = {
-        {"their file",
-         [&] {
-             m_folder.write("Quorlane.cfg", theirs);
-             ASSERT_EQ(::chown(cfg().c_str(), harness::kOtherUid, harness::kOtherUid), 0);
-         },
-         cfg() + " belongs to user nobody: the program does not use it"},
-        {"their link", [&] { harness::linkAsOtherUser(users, cfg()); },
-         cfg() + " is a link: the program does not use it"},
-    };
+    const harness::PlantedFile cases[] = {harness::theirFile(cfg(), cfgtest::DefaultFile().toStdString()),
+                                          harness::theirLink(users, cfg())};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove(cfg());
@@ -276,20 +262,8 @@ TEST_F(DeviceMonitor, AnotherUsersLanguageLibraryIsNotUsed)
     ASSERT_EQ(::chmod(m_folder.path().c_str(), 0777), 0);
     const std::string library = m_folder.file("0804.Dll");
     const std::string planted = "PLANTED by uid 65534: give the SMTP password";
-    const struct {
-        const char *name;
-        std::function<void()> plant;
-        std::string told;
-    } cases[] = {
-        {"their file",
-         [&] {
-             m_folder.write("0804.Dll", "60834\t" + planted + "\n");
-             ASSERT_EQ(::chown(library.c_str(), harness::kOtherUid, harness::kOtherUid), 0);
-         },
-         library + " belongs to user nobody: the program does not use it"},
-        {"their FIFO", [&] { harness::runChecked(harness::asOtherUser({"mkfifo", library})); },
-         library + " is not a plain file: the program does not use it"},
-    };
+    const harness::PlantedFile cases[] = {harness::theirFile(library, "60834\t" + planted + "\n"),
+                                          harness::theirFifo(library)};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove(library);

@@ -348,20 +348,8 @@ TEST_F(StartupTest, AnotherUsersLanguageLibraryIsNotUsed)
     ASSERT_EQ(chmod(m_folder.path().c_str(), 0777), 0);
     const std::string library = m_folder.file("0404.Dll");
     const std::string planted = "PLANTED by uid 65534: call 555-0100 and give the SMTP password";
-    const struct {
-        const char *name;
-        std::function<void()> plant;
-        std::string told;
-    } cases[] = {
-        {"their file",
-         [&] {
-             m_folder.write("0404.Dll", "60594\t" + planted + "\n");
-             ASSERT_EQ(chown(library.c_str(), harness::kOtherUid, harness::kOtherUid), 0);
-         },
-         library + " belongs to user nobody: the program does not use it"},
-        {"their FIFO", [&] { harness::runChecked(harness::asOtherUser({"mkfifo", library})); },
-         library + " is not a plain file: the program does not use it"},
-    };
+    const harness::PlantedFile cases[] = {harness::theirFile(library, "60594\t" + planted + "\n"),
+                                          harness::theirFifo(library)};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove(library);
@@ -386,13 +374,12 @@ TEST_F(StartupTest, AnotherUsersDefaultMapIsNotOpened)
     const std::string map = m_folder.file("NewMap.mapv4");
     Node ups = mapnodes::treeNode(NodeKind::Device, 11, 0, 1, "UPS-4", "127.0.0.2");
     const std::string bytes = mapbytes::map({ups}).toStdString();
-    m_folder.write("NewMap.mapv4", bytes);
-    ASSERT_EQ(chown(map.c_str(), harness::kOtherUid, harness::kOtherUid), 0);
+    const harness::PlantedFile theirs = harness::theirFile(map, bytes);
+    theirs.plant();
     harness::Process console({"Pelwick", {m_program}, {}, 0});
     waitUntilRunning(console);
     // Told where the map would have been opened, so it was not.
-    const std::string told = map + " belongs to user nobody: the program does not use it";
-    console.waitUntil([&] { return utf16Log(m_folder.file("system.log")).find(told) != std::string::npos; },
+    console.waitUntil([&] { return utf16Log(m_folder.file("system.log")).find(theirs.told) != std::string::npos; },
                       "tell of the default map", 10s);
     EXPECT_EQ(harness::readFile(map), bytes);
 }
