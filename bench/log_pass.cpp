@@ -1,9 +1,9 @@
 // One pass of the adapters' log collection over 100 devices, 10 of which
 // take the connection and never answer: the pass must end within the
-// time-outs (here a 2 s transfer time-out, so about 10 x 2 s plus the
-// served devices). Needs root for its network namespace. The devices are
-// one responder of this program on port 80 of 127.0.1.x (serving pages)
-// and 127.0.2.x (stalling).
+// stall guard (here 2 s, which the HTTP layer sees with up to a second's
+// delay, so about 10 x 3 s plus the served devices). Needs
+// root for its network namespace. The devices are one responder of this
+// program on port 80 of 127.0.1.x (serving pages) and 127.0.2.x (stalling).
 #include "devlogs/DownloadLogFile.h"
 #include "devlogs/LogCollector.h"
 #include "engine/AppGlobals.h"
@@ -105,7 +105,7 @@ void passWithStalledDevices(benchmark::State &state)
     setSetting(QStringLiteral("Log View Path"), root.path() + QStringLiteral("/logs"));
     setSetting(QStringLiteral("WaitTime"), QStringLiteral("1"));
     platform::inet::HttpGetLimits limits;
-    limits.transferTimeoutMs = 2000;
+    limits.stallSeconds = 2;
     setLogDownloadLimits(limits);
 
     OrbaMap document;
@@ -127,7 +127,7 @@ void passWithStalledDevices(benchmark::State &state)
     setLogDownloadLimits({});
     platform::overrideProgramFolder(QString());
     state.counters["stalled"] = 10;
-    state.counters["bound_s"] = 10 * 2.0;
+    state.counters["bound_s"] = 10 * 3.0;
 }
 
 BENCHMARK(passWithStalledDevices)->Iterations(1)->Unit(benchmark::kSecond);

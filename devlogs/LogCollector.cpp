@@ -117,8 +117,9 @@ void LogCollector::serveDevice(const QString &address)
         return;
     bool silent = false;
     for (LogPageKind kind : kLogPageKinds) {
-        // A device that did not answer one page in time is not asked for the
-        // others in this pass, so a stalled device costs one time-out, not four.
+        // A device that did not answer is not asked for its other pages in
+        // this pass, so it costs one wait, not four. One that answered is
+        // asked for each page, whatever became of the others.
         if (silent) {
             WriteSystemLog(address, m_collection.pageLogName(kind), kSysLogDownloadFailed, -1);
             continue;
@@ -142,8 +143,9 @@ LogCollector::PageOutcome LogCollector::servePage(const QString &address, const 
         qCDebug(platform::lcHttp).noquote() << address << pageName << download.detail;
         WriteSystemLog(address, pageName, kSysLogDownloadFailed, -1);
         QFile::remove(temporary);
+        // No connection, or one on which nothing came before the stall cut it.
         const bool silent = download.outcome == platform::inet::HttpOutcome::ConnectFailed
-                            || download.outcome == platform::inet::HttpOutcome::TimedOut;
+                            || (download.outcome == platform::inet::HttpOutcome::TimedOut && download.status == 0);
         return silent ? PageOutcome::DeviceSilent : PageOutcome::Served;
     }
     const LogMergeResult merge =

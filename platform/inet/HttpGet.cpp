@@ -99,7 +99,7 @@ bool isConnectFailure(CURLcode code, CURL *curl)
     return connected == 0;
 }
 
-HttpGetResult attempt(const QByteArray &url, const QString &file, const HttpGetLimits &limits, int transferMs)
+HttpGetResult attempt(const QByteArray &url, const QString &file, const HttpGetLimits &limits)
 {
     HttpGetResult result;
     CURL *curl = curl_easy_init();
@@ -124,7 +124,10 @@ HttpGetResult attempt(const QByteArray &url, const QString &file, const HttpGetL
     curl_easy_setopt(curl, CURLOPT_USERAGENT, "Velmora");
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, long(limits.connectTimeoutMs));
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, long(transferMs));
+    // No cap on the whole transfer: a slow page that keeps arriving is read
+    // to its end.
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, limits.stallBytesPerSecond);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, limits.stallSeconds);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, onBody);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &t);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
@@ -186,7 +189,7 @@ HttpGetResult HttpGetToFile(const QString &url, const QString &file, const HttpG
     }
     HttpGetResult result;
     for (int round = 0; round <= limits.connectRetries; ++round) {
-        result = attempt(urlBytes, file, limits, limits.transferTimeoutMs);
+        result = attempt(urlBytes, file, limits);
         if (result.outcome != HttpOutcome::ConnectFailed)
             break;
     }

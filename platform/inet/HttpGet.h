@@ -1,8 +1,8 @@
 #pragma once
 // One plain HTTP GET of a page that a device serves, its body stored in a
-// local file. Devices are untrusted: the connection, the whole transfer and
-// the body's size are all bounded, and the file is only created once the
-// device has answered 200.
+// local file. Devices are untrusted: the connection and the body's size are
+// bounded, a transfer that stalls is cut, and the file is only created once
+// the device has answered 200.
 #include "platform/core/OwnFile.h"
 
 #include <QString>
@@ -11,11 +11,19 @@
 
 namespace platform::inet {
 
+// A transfer that brings fewer than kStallBytesPerSecond for kStallSeconds
+// is taken as stalled and cut. Devices send their pages at several kB/s at
+// the least, so a page that keeps arriving, however slowly, is read to its
+// end; only a device that hangs, or crawls far below any device's rate, is cut.
+inline constexpr long kStallBytesPerSecond = 256;
+inline constexpr long kStallSeconds = 30;
+
 struct HttpGetLimits
 {
     int connectTimeoutMs = 2000;
     int connectRetries = 1;           // further attempts after a failed connect
-    int transferTimeoutMs = 30000;    // the whole request, connect included
+    long stallBytesPerSecond = kStallBytesPerSecond;
+    long stallSeconds = kStallSeconds;
     int64_t maxBodyBytes = 64 << 20;
 };
 
@@ -23,7 +31,7 @@ enum class HttpOutcome {
     Stored,          // status 200, the whole body is in the file
     BadUrl,
     ConnectFailed,   // refused, unreachable or connect time-out, after the retries
-    TimedOut,        // the transfer outlasted its time-out
+    TimedOut,        // connected, then the transfer stalled
     TooLarge,        // the body went over the size cap
     HttpStatus,      // the device answered, but not 200
     FileFailed,      // the file could not be created or written, or was refused

@@ -2,6 +2,7 @@
 // kept rows under the kind's columns, Search, and Download from a device
 // served over HTTP while the window stays live.
 #include "../LogWorld.h"
+#include "../PacedDevice.h"
 #include "devlogs/dialogs/LogViewDlg.h"
 #include "engine/PelwickIds.h"
 #include "platform/framework/ListCtrl.h"
@@ -181,6 +182,19 @@ protected:
         world.reset();
     }
 
+    // Opens the adapter viewer, downloads the first device's pages and quits
+    // once the download is done.
+    static void downloadAndQuit(std::chrono::seconds within)
+    {
+        using namespace log_view;
+        CLogViewDlg dialog;
+        runModal(dialog, [&](DialogDriver &d) {
+            d.click(IDC_LOG_DOWNLOAD);
+            EXPECT_TRUE(harness::pumpUntil([&] { return d.isEnabled(IDC_LOG_DOWNLOAD); }, within));
+            d.click(IDC_LOG_QUIT);
+        });
+    }
+
     std::unique_ptr<devlogstest::LogWorld> world;
     ScriptedMessageBoxes boxes;
 };
@@ -217,6 +231,23 @@ TEST_F(LogViewerDownload, MergesTheDevicesPagesWhileTheWindowStaysLive)
     EXPECT_FALSE(QFile::exists(folder + QStringLiteral("PageLogAgent.csv")));
 }
 
+// A device that sends its data page whole but slowly, longer than any fixed
+// cap on a transfer would allow: the download reads it to its end and keeps
+// it whole with the other three pages.
+TEST_F(LogViewerDownload, KeepsAPageSentWholeButSlowly)
+{
+    devlogstest::PacedDevice device("127.0.0.2");
+    const devlogstest::LongDataPage data = devlogstest::serveSlowDataPage(device);
+    world->addDevice(QStringLiteral("127.0.0.2"), QStringLiteral("21010217"));
+
+    downloadAndQuit(std::chrono::seconds(120));
+    EXPECT_EQ(boxes.texts(),
+              QStringList{QStringLiteral("Download UPS History Log, UPS Extended Log, UPS Events Log, UPS Agent Log Success.")});
+    const QByteArray kept = filebytes::read(world->adapterFolder() + QStringLiteral("/UPS_127.0.0.2/PageLogData.csv"));
+    EXPECT_EQ(kept.count("\r\n"), 2 + data.rows);
+    EXPECT_TRUE(kept.endsWith(data.lastKeptRow)) << kept.right(200).toStdString();
+}
+
 // A device whose clock ran ahead: its page holds rows up to four days after
 // now. What lies more than a day after the download is left out, and the
 // operator is told how many rows and why beside the success; the system log
@@ -240,12 +271,7 @@ TEST_F(LogViewerDownload, TellsHowManyRowsItLeftOutForTheirDates)
                    devlogstest::pageLines(QStringList{QStringLiteral("UPS Events"), QStringLiteral("Date,Time,Description")} + rows));
     world->addDevice(QStringLiteral("127.0.0.2"), QStringLiteral("21010217"));
 
-    CLogViewDlg dialog;
-    runModal(dialog, [&](DialogDriver &d) {
-        d.click(IDC_LOG_DOWNLOAD);
-        EXPECT_TRUE(harness::pumpUntil([&] { return d.isEnabled(IDC_LOG_DOWNLOAD); }, std::chrono::seconds(20)));
-        d.click(IDC_LOG_QUIT);
-    });
+    downloadAndQuit(std::chrono::seconds(20));
     EXPECT_EQ(boxes.texts(), QStringList({
         QStringLiteral("Download, UPS Events Log Success."),
         QStringLiteral("UPS Events Log: 72 rows were left out, as their dates are impossible or more than a day after the download."),

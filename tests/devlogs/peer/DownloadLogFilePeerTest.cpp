@@ -9,6 +9,7 @@
 #include "tests/harness/NetNamespace.h"
 #include "tests/harness/OtherUser.h"
 #include "tests/harness/TempDir.h"
+#include "../PacedDevice.h"
 #include "RawPeer.h"
 
 #include <QElapsedTimer>
@@ -115,10 +116,12 @@ TEST_F(DownloadLogFilePeer, RefusesADownloadFileAnotherUserPutInItsPlace)
     platform::overrideProgramFolder(QString());
 }
 
-TEST_F(DownloadLogFilePeer, BoundsAStalledOrOversizedDevice)
+// A transfer is cut when it stalls, or crawls below the guard's rate even
+// though bytes keep coming; a page that is too large is refused.
+TEST_F(DownloadLogFilePeer, BoundsAStalledCrawlingOrOversizedDevice)
 {
     platform::inet::HttpGetLimits limits;
-    limits.transferTimeoutMs = 1500;
+    limits.stallSeconds = 1;
     limits.maxBodyBytes = 1000;
     setLogDownloadLimits(limits);
     {
@@ -127,7 +130,14 @@ TEST_F(DownloadLogFilePeer, BoundsAStalledOrOversizedDevice)
         timer.start();
         const auto result = download("http://127.0.0.5/Page/Page/PageLogData.csv");
         EXPECT_EQ(result.outcome, HttpOutcome::TimedOut);
+        EXPECT_EQ(result.status, 200);
         EXPECT_LT(timer.elapsed(), 5000);
+    }
+    {
+        devlogstest::PacedDevice crawling("127.0.0.3");
+        crawling.put("PageLogData.csv", std::string(900, 'x'));
+        crawling.pace("PageLogData.csv", int(limits.stallBytesPerSecond / 4));
+        EXPECT_EQ(download("http://127.0.0.3/Page/Page/PageLogData.csv").outcome, HttpOutcome::TimedOut);
     }
     harness::HttpServer device("127.0.0.2");
     device.putFile("Page/Page/PageLogData.csv", std::string(5000, 'x'));

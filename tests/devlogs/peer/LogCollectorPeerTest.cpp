@@ -5,6 +5,7 @@
 #include "devlogs/DownloadLogFile.h"
 #include "devlogs/LogCollector.h"
 #include "engine/LangString.h"
+#include "../PacedDevice.h"
 #include "RawPeer.h"
 
 #include "platform/core/CriticalSection.h"
@@ -13,8 +14,12 @@
 #include "tests/harness/NetNamespace.h"
 #include "tests/harness/OtherUser.h"
 
+#include <QElapsedTimer>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 using devlogstest::adapterPages;
 using devlogstest::DevicePages;
@@ -47,6 +52,35 @@ protected:
     void advanceMinutes(int minutes) { world->clock.now = world->clock.now.addSecs(minutes * 60); }
 
     std::unique_ptr<devlogstest::LogWorld> world;
+};
+
+// A device that takes no connection: its listener's queue is full and never
+// taken from, so the kernel drops every further SYN and a connect can only
+// time out.
+class NoConnection
+{
+public:
+    explicit NoConnection(const char *address)
+    {
+        sockaddr_in device{};
+        device.sin_family = AF_INET;
+        device.sin_port = htons(80);
+        inet_pton(AF_INET, address, &device.sin_addr);
+        m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        m_filler = ::socket(AF_INET, SOCK_STREAM, 0);
+        if (::bind(m_listener, reinterpret_cast<sockaddr *>(&device), sizeof device) != 0 || ::listen(m_listener, 0) != 0
+            || ::connect(m_filler, reinterpret_cast<sockaddr *>(&device), sizeof device) != 0)
+            ADD_FAILURE() << "cannot fill the queue of " << address << ":80";
+    }
+    ~NoConnection()
+    {
+        ::close(m_filler);
+        ::close(m_listener);
+    }
+
+private:
+    int m_listener = -1;
+    int m_filler = -1;
 };
 
 const QByteArray kDataHead =
@@ -221,29 +255,110 @@ TEST_F(LogCollectorPeer, ARowDatedAfterItsDownloadIsRefusedAndCounted)
         QStringLiteral("127.0.0.2:PageLogEvent: 1 row(s) dated later than their download")));
 }
 
-// A device that takes the connection and never answers costs a pass one
-// transfer time-out, and its four pages are still reported.
-TEST_F(LogCollectorPeer, AStalledDeviceCostsOneTimeOutPerPass)
+// Devices that never answer cost a pass one wait each, and their four pages
+// are still reported: one that takes the connection and says nothing is cut
+// when the transfer stalls; one that takes no connection (the kernel drops
+// its SYNs) costs the connect time-out and its one retry, 2 x 2000 ms, not
+// that for each of its four pages.
+TEST_F(LogCollectorPeer, ADeviceThatDoesNotAnswerCostsOneWaitPerPass)
 {
     platform::inet::HttpGetLimits limits;
-    limits.transferTimeoutMs = 1000;
+    limits.stallSeconds = 1;
     setLogDownloadLimits(limits);
     devlogstest::RawPeer stalled("", true, "127.0.0.5");
+    NoConnection unanswering("127.0.0.6");
     harness::HttpServer adapter("127.0.0.2");
     serve(adapter, adapterPages({}, {QStringLiteral("05/03/2026,06:59:00,On battery")}));
     world->addDevice(QStringLiteral("127.0.0.5"), QStringLiteral("21010217"));
+    world->addDevice(QStringLiteral("127.0.0.6"), QStringLiteral("21010217"));
+    world->addDevice(QStringLiteral("127.0.0.2"), QStringLiteral("21010217"));
+
+    LogCollector collector(adapterLogCollection(), world->document.get());
+    collector.start();
+    advanceMinutes(61);
+    QElapsedTimer timer;
+    timer.start();
+    ASSERT_EQ(collector.check(), LogCollector::Check::Passed);
+    // About 1 s for the stalled device and 4 s for the other; asking each
+    // for four pages would take over 16 s.
+    EXPECT_LT(timer.elapsed(), 12000);
+    EXPECT_GE(timer.elapsed(), 4000);
+    // One attempt on the stalled device: a second request would need a new
+    // connection once the first one was cut.
+    EXPECT_EQ(stalled.connections(), 1);
+    EXPECT_EQ(world->systemLogEvents().size(), 8);
+    EXPECT_TRUE(world->kept(world->adapterFolder(), QStringLiteral("127.0.0.2"), QStringLiteral("PageLogEvent.csv"))
+                    .endsWith("On battery\r\n"));
+}
+
+// A device that sends a page whole but slowly, longer than any fixed cap on
+// a transfer would allow: the page is read to its end and kept whole, and
+// the device's other pages are asked for too.
+TEST_F(LogCollectorPeer, KeepsAPageSentWholeButSlowly)
+{
+    devlogstest::PacedDevice adapter("127.0.0.2");
+    const devlogstest::LongDataPage data = devlogstest::serveSlowDataPage(adapter);
     world->addDevice(QStringLiteral("127.0.0.2"), QStringLiteral("21010217"));
 
     LogCollector collector(adapterLogCollection(), world->document.get());
     collector.start();
     advanceMinutes(61);
     ASSERT_EQ(collector.check(), LogCollector::Check::Passed);
-    // One attempt on the stalled device: a second request would need a new
-    // connection once the first one timed out.
-    EXPECT_EQ(stalled.connections(), 1);
-    EXPECT_EQ(world->systemLogEvents().size(), 4);
+    const QByteArray kept = world->kept(world->adapterFolder(), QStringLiteral("127.0.0.2"), QStringLiteral("PageLogData.csv"));
+    EXPECT_EQ(kept.count("\r\n"), 2 + data.rows);
+    EXPECT_TRUE(kept.endsWith(data.lastKeptRow)) << kept.right(200).toStdString();
+    for (const char *page : {"PageLogExtData.csv", "PageLogEvent.csv", "PageLogAgent.csv"})
+        EXPECT_EQ(adapter.asks(page), 1) << page;
     EXPECT_TRUE(world->kept(world->adapterFolder(), QStringLiteral("127.0.0.2"), QStringLiteral("PageLogEvent.csv"))
                     .endsWith("On battery\r\n"));
+    EXPECT_EQ(world->systemLogEvents(), QStringList());
+}
+
+// A page that breaks off part-way, or stalls after its first rows, is a
+// failed download: said in the system log, its kept file left as it was,
+// the device's other pages still asked for, and the next pass brings it whole.
+TEST_F(LogCollectorPeer, APageCutPartWayIsFailedAndComesWholeWithTheNextPass)
+{
+    platform::inet::HttpGetLimits limits;
+    limits.stallSeconds = 1;
+    setLogDownloadLimits(limits);
+    devlogstest::PacedDevice adapter("127.0.0.2");
+    DevicePages pages = adapterPages({QStringLiteral("05/03/2026,06:00:00,230,231,40,100,25,50.0,90")},
+                                     {QStringLiteral("05/03/2026,06:58:00,On battery")});
+    adapter.serve(pages);
+    world->addDevice(QStringLiteral("127.0.0.2"), QStringLiteral("21010217"));
+    LogCollector collector(adapterLogCollection(), world->document.get());
+    collector.start();
+    advanceMinutes(61);
+    ASSERT_EQ(collector.check(), LogCollector::Check::Passed);
+    const auto kept = [&](const char *page) {
+        return world->kept(world->adapterFolder(), QStringLiteral("127.0.0.2"), QString::fromLatin1(page));
+    };
+    const QByteArray data = kept("PageLogData.csv");
+    const QByteArray events = kept("PageLogEvent.csv");
+    ASSERT_TRUE(data.endsWith("05/03/2026,06:00:00,230,,,231,,,40,100,25,50.0,90,,\r\n")) << data.toStdString();
+
+    pages = adapterPages({QStringLiteral("05/03/2026,06:00:00,230,231,40,100,25,50.0,90"),
+                          QStringLiteral("05/03/2026,07:00:00,229,230,41,99,26,50.1,88")},
+                         {QStringLiteral("05/03/2026,06:58:00,On battery"), QStringLiteral("05/03/2026,07:01:00,On line")});
+    adapter.serve(pages);
+    const size_t lastDataRow = pages.data.size() - 20;
+    adapter.stallOnce("PageLogData.csv", lastDataRow);
+    adapter.cutOnce("PageLogEvent.csv", pages.events.size() - 10);
+    advanceMinutes(61);
+    ASSERT_EQ(collector.check(), LogCollector::Check::Passed);
+    EXPECT_EQ(kept("PageLogData.csv"), data);
+    EXPECT_EQ(kept("PageLogEvent.csv"), events);
+    EXPECT_EQ(adapter.asks("PageLogExtData.csv"), 2);
+    EXPECT_EQ(adapter.asks("PageLogAgent.csv"), 2);
+    EXPECT_EQ(world->systemLogEvents(), QStringList({QStringLiteral("127.0.0.2:Download UPS History Log Failed"),
+                                                     QStringLiteral("127.0.0.2:Download UPS Events Log Failed")}));
+
+    advanceMinutes(61);
+    ASSERT_EQ(collector.check(), LogCollector::Check::Passed);
+    EXPECT_EQ(kept("PageLogData.csv"), data + "05/03/2026,07:00:00,229,,,230,,,41,99,26,50.1,88,,\r\n");
+    EXPECT_EQ(kept("PageLogEvent.csv"), events + "05/03/2026,07:01:00,On line\r\n");
+    EXPECT_EQ(world->systemLogEvents().size(), 2);
 }
 
 // The download files lie beside the program, where others may write. A
