@@ -17,6 +17,7 @@
 #include "engine/TrapReceiverThread.h"
 #include "engine/UninstallWatchThread.h"
 #include "platform/core/HeldPorts.h"
+#include "platform/core/MessageBoxService.h"
 #include "platform/core/MessageTarget.h"
 #include "platform/core/ProcessStart.h"
 #include "platform/core/ProgramFolder.h"
@@ -146,8 +147,8 @@ BOOL CMainApp::InitInstance()
     snmplib::TrapListener::instance().setLossReport(LogTrapsLostAtPort);
     DLL_StartTrapThread();
     LogRuntimeFolderRefusal();
-    for (const QString &text : TellRefusedStartFiles())
-        framework::AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+    // Looked at before anything writes them; told once the console runs.
+    const QStringList refusedFiles = TellRefusedStartFiles();
 
     // The thirteen locks are ready before anything runs: they are made with
     // the program-wide objects, in their order, before the entry function.
@@ -197,6 +198,10 @@ BOOL CMainApp::InitInstance()
 
     StartDeviceMonitor();
     m_pMainWnd->SetForegroundWindow();
+    // Boxes that wait for no one: the console runs on, and a close request
+    // or Exit ends it, while they are up.
+    for (const QString &text : refusedFiles)
+        platform::MessageBoxModeless(m_hMainWnd, text, m_pszAppName, MB_OK | MB_ICONEXCLAMATION);
     return TRUE;
 }
 

@@ -105,6 +105,11 @@ int MessageBox(HWND owner, const QString &text, const QString &givenCaption, UIN
     return messageBoxes().show(owner, text, caption, style);
 }
 
+void MessageBoxModeless(HWND owner, const QString &text, const QString &caption, UINT style)
+{
+    messageBoxes().showModeless(owner, text, captionOf(caption), style);
+}
+
 DeferredBoxes::DeferredBoxes()
 {
     ++held.depth;

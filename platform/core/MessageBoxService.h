@@ -18,6 +18,13 @@ public:
     virtual ~MessageBoxService() = default;
     // Shows `text` with the MB_* `style` and returns the IDOK/IDCANCEL/IDYES/IDNO answer.
     virtual int show(HWND owner, const QString &text, const QString &caption, UINT style) = 0;
+    // Shows `text` and returns at once; the box keeps no one from the
+    // program's other windows while it waits. A service without a screen
+    // takes it as a box answered with its default.
+    virtual void showModeless(HWND owner, const QString &text, const QString &caption, UINT style)
+    {
+        show(owner, text, caption, style);
+    }
 };
 
 // The service in use; until one is installed, boxes go to standard error and
@@ -38,6 +45,10 @@ void RouteBoxesToStandardErrorWhenAsked();
 // The AfxMessageBox-style call the programs use. A box without a caption of
 // its own is captioned with the program's name.
 int MessageBox(HWND owner, const QString &text, const QString &caption, UINT style);
+
+// A box that tells and waits for no answer: the caller, and the program's
+// other windows, go on while it is up. Shown over `owner`.
+void MessageBoxModeless(HWND owner, const QString &text, const QString &caption, UINT style);
 
 // The program's name, which its application object gives once it is known.
 void setProgramCaption(const QString &caption);

@@ -98,6 +98,23 @@ int runModalBox(HWND owner, const QString &text, const QString &caption, UINT st
     return answer;
 }
 
+// On the user-interface thread only. The box goes with its owner, and
+// with its OK.
+void showModelessBox(HWND owner, const QString &text, const QString &caption, UINT style)
+{
+    if (modalRunsEnded())
+        return;
+    CWnd *ownerWnd = CWnd::FromHandle(owner);
+    QWidget *parent = ownerWnd && ownerWnd->GetWidget() ? ownerWnd->GetWidget()->window() : nullptr;
+    auto *box = new QMessageBox(iconOf(style), caption, text, buttonsOf(style), parent);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    box->show();
+    // In front, as a box asking for the user's eye is.
+    box->raise();
+    box->activateWindow();
+}
+
 // The answer a worker waits for; the first answer given counts.
 class PendingAnswer
 {
@@ -158,6 +175,15 @@ public:
             reply->give(runModalBox(owner, text, caption, style));
         });
         return pending->wait();
+    }
+
+    void showModeless(HWND owner, const QString &text, const QString &caption, UINT style) override
+    {
+        if (!qApp || QCoreApplication::closingDown())
+            return;
+        if (QThread::currentThread() == qApp->thread())
+            return showModelessBox(owner, text, caption, style);
+        platform::PostCall(qApp, [owner, text, caption, style] { showModelessBox(owner, text, caption, style); });
     }
 };
 

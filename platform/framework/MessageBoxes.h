@@ -5,7 +5,9 @@
 // button pressed, as a box blocks its thread on Windows. The program's quit
 // ends an open box as closing it would (Cancel, else No, else OK), and no
 // box opens once the quit has come: it gets that answer at once, so a
-// question asked on the way out does nothing.
+// question asked on the way out does nothing. A modeless box is shown by the
+// user-interface thread too, keeps the program's other windows usable and
+// holds up no one.
 //
 // A waiting thread must hold none of the program's locks: the user-interface
 // thread may be waiting for that lock and then never shows the box. The

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <atomic>
@@ -191,4 +192,33 @@ TEST_F(QtBoxesTest, TheQuitEndsAnOpenBoxAndOpensNoNewOne)
         harness::pumpFor(300ms);
         queue->clearQuit();
     }
+}
+
+// A box that waits for no one: the worker goes on at once, the box shows on
+// this thread leaving the other windows usable, and its OK takes it away.
+TEST_F(QtBoxesTest, AModelessBoxHoldsUpNoOneAndGoesWithItsOk)
+{
+    std::atomic<bool> returned{false};
+    m_worker = std::thread([&] {
+        platform::MessageBoxModeless(0, QStringLiteral("told"), QStringLiteral("Velmora"), MB_OK | MB_ICONEXCLAMATION);
+        returned = true;
+    });
+    m_worker.join();
+    EXPECT_TRUE(returned);
+
+    QPointer<QMessageBox> box;
+    ASSERT_TRUE(harness::pumpUntil(
+        [&] {
+            for (QWidget *window : QApplication::topLevelWidgets())
+                if (auto *shown = qobject_cast<QMessageBox *>(window); shown && shown->isVisible())
+                    box = shown;
+            return !box.isNull();
+        },
+        5s));
+    EXPECT_EQ(box->text(), QStringLiteral("told"));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_FALSE(box->isModal());
+
+    box->buttons().front()->click();
+    EXPECT_TRUE(harness::pumpUntil([&] { return box.isNull(); }, 5s)) << "the box is not deleted";
 }
