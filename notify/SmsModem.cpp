@@ -6,6 +6,7 @@
 #include "notify/SmsModemIo.h"
 #include "platform/core/AnsiCodePage.h"
 #include "platform/core/Clock.h"
+#include "platform/core/OwnFile.h"
 #include "platform/core/SerialPorts.h"
 
 using platform::CSerialPort;
@@ -42,6 +43,15 @@ bool asksForPuk(const ModemReply &reply)
 {
     // 12 is "SIM PUK required" (27.007, 9.2.1).
     return reply.Result() == ModemResult::CmeError && (reply.ErrorCode() == 12 || reply.ErrorText().contains("PUK"));
+}
+
+// What "sms.log" says besides of a port whose holder /proc hides: a lock
+// that may be planted or stale is taken at its word, for a person to judge.
+QString HiddenHolderText(int port, const platform::UucpLockHolder &holder)
+{
+    return QStringLiteral("COM%1: /proc hides process %4 from this user, so whether it uses the port cannot be seen; "
+                          "the lock file %2 of user %3 is taken at its word. Remove it if no program uses COM%1.\n")
+        .arg(QString::number(port), holder.lockFile, platform::UserName(holder.owner), QString::number(holder.pid));
 }
 
 } // namespace
@@ -86,6 +96,8 @@ ModemDetection DetectGsmModem(CSerialPort &port, int &modemPort, const SimPinSet
         if (held.Note(n, port.LockHolder())) {
             found.newlyHeld.push_back({n, port.LockHolder()});
             log->Write(HeldPortText(found.newlyHeld.back()) + u'\n');
+            if (const platform::UucpLockHolder &holder = port.LockHolder(); holder.hidden)
+                log->Write(HiddenHolderText(n, holder));
         }
         if (opened != platform::SerialOpenResult::Opened)
             continue;

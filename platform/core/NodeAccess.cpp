@@ -76,40 +76,48 @@ std::optional<std::vector<AclEntry>> accessListOf(const QByteArray &node)
     return entries;
 }
 
-// The kernel's walk (posix_acl_permission): the owner's entry for the
-// owner; a named user's entry, under the mask; the first entry of the
-// user's groups that grants, under the mask, and none when some of their
-// groups are named but none grants; the others' entry for everyone else.
-bool listGrants(const std::vector<AclEntry> &list, uid_t user, const std::vector<gid_t> &groups,
-                const struct stat &info)
+// The groups of the process being judged: those listed, or, where nothing
+// tells them, any.
+using Groups = const std::vector<gid_t> *;
+
+bool inGroup(Groups groups, gid_t group)
+{
+    return std::ranges::find(*groups, group) != groups->end();
+}
+
+// The kernel's walk (posix_acl_permission), the owner being judged before:
+// a named user's entry, under the mask; the first entry of the user's
+// groups that grants, under the mask, and none when some of their groups
+// are named but none grants; the others' entry for everyone else. With any
+// groups, an entry that grants under the mask lets the process in as well
+// as the others' entry does, for a process in no named group.
+bool listGrants(const std::vector<AclEntry> &list, uid_t user, Groups groups, const struct stat &info)
 {
     const auto mask = std::ranges::find(list, unsigned(ACL_MASK), &AclEntry::tag);
     const auto masked = [&](unsigned perm) {
         return ((mask == list.end() ? perm : perm & mask->perm) & kReadWrite) == kReadWrite;
     };
-    bool inNamedGroup = false;
+    bool inNamedGroup = false, someGroupGrants = false;
     for (const AclEntry &entry : list) {
         switch (entry.tag) {
-        case ACL_USER_OBJ:
-            if (user == info.st_uid)
-                return (entry.perm & kReadWrite) == kReadWrite;
-            break;
         case ACL_USER:
             if (user == entry.id)
                 return masked(entry.perm);
             break;
         case ACL_GROUP_OBJ:
         case ACL_GROUP: {
-            const gid_t group = entry.tag == ACL_GROUP_OBJ ? info.st_gid : gid_t(entry.id);
-            if (std::ranges::find(groups, group) != groups.end()) {
+            const bool grants = (entry.perm & kReadWrite) == kReadWrite;
+            if (!groups) {
+                someGroupGrants = someGroupGrants || (grants && masked(entry.perm));
+            } else if (inGroup(groups, entry.tag == ACL_GROUP_OBJ ? info.st_gid : gid_t(entry.id))) {
                 inNamedGroup = true;
-                if ((entry.perm & kReadWrite) == kReadWrite)
+                if (grants)
                     return masked(entry.perm);
             }
             break;
         }
         case ACL_OTHER:
-            return !inNamedGroup && (entry.perm & kReadWrite) == kReadWrite;
+            return someGroupGrants || (!inNamedGroup && (entry.perm & kReadWrite) == kReadWrite);
         }
     }
     return false;
@@ -137,9 +145,13 @@ std::vector<gid_t> groupsOf(uid_t user)
     return groups;
 }
 
-} // namespace
-
-std::optional<bool> userMayOpen(uid_t user, const std::vector<gid_t> &alsoIn, const QString &node)
+// As the kernel's acl_permission_check: the owner by the owner's bits; the
+// access list only while the mode's group bits, which are its mask, grant
+// something (else the kernel does not read it, and a member of the node's
+// group meets the empty mask, anyone else the others' bits); without one,
+// the group's bits for a member of the node's group, the others' bits for
+// anyone else.
+std::optional<bool> mayOpen(uid_t user, Groups groups, const QString &node)
 {
     if (user == 0)
         return true;
@@ -147,17 +159,33 @@ std::optional<bool> userMayOpen(uid_t user, const std::vector<gid_t> &alsoIn, co
     struct stat info{};
     if (::stat(name.constData(), &info) != 0)
         return std::nullopt;
-    const std::optional<std::vector<AclEntry>> list = accessListOf(name);
-    if (!list)
-        return std::nullopt;
+    const auto grants = [&](mode_t readWrite) { return (info.st_mode & readWrite) == readWrite; };
+    if (user == info.st_uid)
+        return grants(S_IRUSR | S_IWUSR);
+    if ((info.st_mode & S_IRWXG) != 0) {
+        const std::optional<std::vector<AclEntry>> list = accessListOf(name);
+        if (!list)
+            return std::nullopt;
+        if (!list->empty())
+            return listGrants(*list, user, groups, info);
+    }
+    if (!groups)
+        return grants(S_IRGRP | S_IWGRP) || grants(S_IROTH | S_IWOTH);
+    return inGroup(groups, info.st_gid) ? grants(S_IRGRP | S_IWGRP) : grants(S_IROTH | S_IWOTH);
+}
+
+} // namespace
+
+std::optional<bool> userMayOpen(uid_t user, const std::vector<gid_t> &alsoIn, const QString &node)
+{
     std::vector<gid_t> groups = groupsOf(user);
     groups.insert(groups.end(), alsoIn.begin(), alsoIn.end());
-    if (!list->empty())
-        return listGrants(*list, user, groups, info);
-    const mode_t readWrite = user == info.st_uid                                      ? (S_IRUSR | S_IWUSR)
-                             : std::ranges::find(groups, info.st_gid) != groups.end() ? (S_IRGRP | S_IWGRP)
-                                                                                      : (S_IROTH | S_IWOTH);
-    return (info.st_mode & readWrite) == readWrite;
+    return mayOpen(user, &groups, node);
+}
+
+std::optional<bool> userMightOpen(uid_t user, const QString &node)
+{
+    return mayOpen(user, nullptr, node);
 }
 
 } // namespace platform

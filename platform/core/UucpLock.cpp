@@ -188,13 +188,17 @@ QString programName(pid_t pid)
 // its status can be read, and a thread stands for its process, so a lock
 // naming one of our own threads is ours; none speaks for PID 1. The
 // process's open files decide where they can be read. Where they cannot
-// (another user's process, or a setuid one, to one who is not root, or one
-// that /proc hides) the lock's maker decides: it counts when that user could
-// open the node, as root always could, so a program that locked and opened
-// the port as root and then became a user outside the node's group keeps
-// it. The maker's groups are the database's and, when the named process
-// runs as the maker, that process's own: a service may get its right to the
-// port from whatever started it.
+// (another user's process, or a setuid one, to one who is not root) the
+// lock's maker decides: it counts when that user could open the node, as
+// root always could, so a program that locked and opened the port as root
+// and then became a user outside the node's group keeps it. The maker's
+// groups are the database's and the process's own, the maker being one of
+// its users, real, effective or saved: a service may get its right to the
+// port from whatever started it, a setuid program from whoever ran it.
+// Where /proc hides the process, nothing tells its groups nor whether it is
+// the program that made the lock: it counts unless no groups at all could
+// let its maker in, as another program's live session is worse to break
+// into than a stale lock is to leave.
 UucpLockHolder liveHolder(const QString &path, const LockFile &lock, const QString &node)
 {
     if (lock.pid <= 0 || !alive(lock.pid))
@@ -208,12 +212,11 @@ UucpLockHolder liveHolder(const QString &path, const LockFile &lock, const QStri
     if (const std::optional<bool> holds = processHoldsDevice(process, node)) {
         if (!*holds)
             return {};
-    } else {
-        const bool makersProcess = named && named->users.front() == lock.owner;
-        if (!userMayOpen(lock.owner, makersProcess ? named->groups : std::vector<gid_t>(), node).value_or(true))
-            return {};
+    } else if (!(named ? userMayOpen(lock.owner, named->groups, node) : userMightOpen(lock.owner, node))
+                    .value_or(true)) {
+        return {};
     }
-    return {path, process, programName(process)};
+    return {path, process, programName(process), lock.owner, !named};
 }
 
 // Only the file that was judged stale goes, not one that another program

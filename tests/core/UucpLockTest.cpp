@@ -6,6 +6,7 @@
 #include "platform/core/DeviceHolders.h"
 #include "platform/core/UucpLock.h"
 #include "tests/harness/OtherUser.h"
+#include "tests/harness/PrivateView.h"
 #include "tests/harness/Process.h"
 #include "tests/harness/TempDir.h"
 
@@ -22,8 +23,6 @@
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <ostream>
-#include <sched.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
@@ -33,7 +32,8 @@ namespace platform {
 // A holder as gtest shows it when a comparison fails.
 void PrintTo(const UucpLockHolder &holder, std::ostream *out)
 {
-    *out << "{" << holder.lockFile.toStdString() << ", " << holder.pid << ", " << holder.program.toStdString() << "}";
+    *out << "{" << holder.lockFile.toStdString() << ", " << holder.pid << ", " << holder.program.toStdString() << ", "
+         << holder.owner << (holder.hidden ? ", hidden" : "") << "}";
 }
 } // namespace platform
 
@@ -201,7 +201,7 @@ TEST_F(UucpLockTest, ALiveProcessThatHasTheDeviceOpenKeepsIt)
         },
         "open the port");
 
-    const UucpLockHolder expected{QString::fromStdString(lockFile()), holder.pid(), QStringLiteral("python3")};
+    const UucpLockHolder expected{QString::fromStdString(lockFile()), holder.pid(), QStringLiteral("python3"), kNobody};
     for (const std::string &named : {process, thread}) {
         SCOPED_TRACE(named == process ? "the process" : "another of its threads");
         plant(tenDigits(std::stoi(named)));
@@ -214,9 +214,11 @@ TEST_F(UucpLockTest, ALiveProcessThatHasTheDeviceOpenKeepsIt)
 
 // Another user's process, to a user who is not root: its open files cannot
 // be read, so the user who made its lock must be one who could use the
-// device, by the device's owner, group and mode or its access list as the
-// kernel applies them. That user's groups are the group database's and,
-// when the process runs as that user, the process's own.
+// device, as the kernel lets one in by the device's owner, group and mode or
+// its access list and mask. That user's groups are the group database's
+// and, when the process runs as that user, really or effectively, the
+// process's own; the kernel, asked to open the node with the process's
+// credentials, agrees wherever the database adds nothing.
 TEST_F(UucpLockTest, WhereTheHoldersFilesCannotBeReadTheLockCountsWhenItsMakerMayUseTheDevice)
 {
     constexpr uid_t kUser = 65533, kThirdUser = 65532;
@@ -228,26 +230,21 @@ TEST_F(UucpLockTest, WhereTheHoldersFilesCannotBeReadTheLockCountsWhenItsMakerMa
     // A device node where access lists may lie, which /dev/pts does not take.
     const std::string node = m_folder.file("modem");
     const std::string lock = lockFolder() + "/" + platform::uucpLockName(QString::fromStdString(node)).toStdString();
-    std::string groups = harness::readFile("/etc/group");
-    const std::string line = "\ndialout:x:" + std::to_string(portGroup) + ":";
-    const size_t members = groups.find(line);
-    ASSERT_NE(members, std::string::npos);
-    const size_t end = std::min(groups.find('\n', members + 1), groups.size());
-    groups.insert(end, groups[end - 1] == ':' ? "nobody" : ",nobody");
-    const std::string dialoutWithNobody = m_folder.write("group", groups);
-    ASSERT_EQ(::chmod(dialoutWithNobody.c_str(), 0644), 0);
     // Only the user's console sees nobody in dialout.
+    const std::string dialoutWithNobody = harness::groupFileWithMember(m_folder.file("group"), "dialout", "nobody");
     const auto withNobodyInDialout = [&] {
-        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
-            || ::mount(dialoutWithNobody.c_str(), "/etc/group", nullptr, MS_BIND, nullptr) != 0)
-            ::_exit(2);
+        harness::ownMountNamespace();
+        harness::useGroupFile(dialoutWithNobody);
     };
-    const std::vector<std::string> sleep = {"sleep", "600"};
-    const std::vector<std::string> plainNobody = harness::asOtherUser(sleep);
-    // Set to nobody by another user's program: nobody is not its real user.
+    // How the holder is started: `setpriv ... --`.
+    const std::vector<std::string> plainNobody = harness::asOtherUser({});
+    const auto nobodyWith = [](gid_t group, const std::vector<gid_t> &groups) {
+        return harness::asUser(kNobody, group, groups, {});
+    };
+    // A program set to nobody for another user who ran it, as a setuid one
+    // is: nobody is its effective user, the groups are the other user's.
     const std::vector<std::string> setToNobody = {"setpriv", "--ruid=" + std::to_string(kThirdUser), "--euid=65534",
-                                                  "--regid=65534", "--groups=" + std::to_string(portGroup),
-                                                  "--", "sleep", "600"};
+                                                  "--regid=65534", "--groups=" + std::to_string(portGroup), "--"};
 
     const struct
     {
@@ -263,23 +260,32 @@ TEST_F(UucpLockTest, WhereTheHoldersFilesCannotBeReadTheLockCountsWhenItsMakerMa
         {"root:dialout 0660, nobody in dialout", 0, 0660, {}, true, plainNobody, true},
         {"nobody's own device", kNobody, 0600, {}, false, plainNobody, true},
         {"a device every user may use", 0, 0666, {}, false, plainNobody, true},
-        {"root:dialout 0660, dialout among the process's groups", 0, 0660, {}, false,
-         harness::asUser(kNobody, kNobody, {portGroup}, sleep), true},
-        {"root:dialout 0660, dialout the process's group", 0, 0660, {}, false,
-         harness::asUser(kNobody, portGroup, {}, sleep), true},
-        {"root:dialout 0660, dialout among the groups of a process nobody does not really run", 0, 0660, {}, false,
-         setToNobody, false},
+        {"root:dialout 0660, dialout among the process's groups", 0, 0660, {}, false, nobodyWith(kNobody, {portGroup}),
+         true},
+        {"root:dialout 0660, dialout the process's group", 0, 0660, {}, false, nobodyWith(portGroup, {}), true},
+        {"root:dialout 0660, dialout among the groups of a program set to nobody for a dialout user", 0, 0660, {},
+         false, setToNobody, true},
         {"an access list letting nobody in", 0, 0660, "u:65534:rw", false, plainNobody, true},
         {"an access list naming only another user", 0, 0660, "u:65532:rw", false, plainNobody, false},
         {"nobody's entry under a read-only mask", 0, 0660, "u:65534:rw,m::r", false, plainNobody, false},
-        {"an entry for a group of the process's", 0, 0660, "g:4242:rw", false,
-         harness::asUser(kNobody, kNobody, {kServiceGroup}, sleep), true},
+        {"an entry for a group of the process's", 0, 0660, "g:4242:rw", false, nobodyWith(kNobody, {kServiceGroup}),
+         true},
         {"an entry for a group of the process's that keeps it out of a node open to all", 0, 0666, "g:4242:-", false,
-         harness::asUser(kNobody, kNobody, {kServiceGroup}, sleep), false},
+         nobodyWith(kNobody, {kServiceGroup}), false},
+        // With the mode's group bits, which are the mask, empty the kernel
+        // does not read the list: the node's group meets the empty mask,
+        // everyone else the others' bits, whatever entries name them.
+        {"nobody's entry under a mask of ---, others let in", 0, 0606, "u:65534:rw,m::---", false, plainNobody, true},
+        {"an entry for a group of the process's under a mask of ---, others let in", 0, 0606, "g:4242:rw,m::---",
+         false, nobodyWith(kNobody, {kServiceGroup}), true},
+        {"under a mask of ---, the node's group among the process's groups", 0, 0606, "u:65534:rw,m::---", false,
+         nobodyWith(kNobody, {portGroup}), false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        harness::Process holder({"holder", c.holder, {}, 0});
+        std::vector<std::string> sleep = c.holder;
+        sleep.insert(sleep.end(), {"sleep", "600"});
+        harness::Process holder({"holder", sleep, {}, 0});
         holder.waitUntil(
             [&] { return harness::readFile("/proc/" + std::to_string(holder.pid()) + "/comm") == "sleep\n"; }, "start");
         ::unlink(node.c_str());
@@ -295,6 +301,12 @@ TEST_F(UucpLockTest, WhereTheHoldersFilesCannotBeReadTheLockCountsWhenItsMakerMa
         const std::string seen = harness::runAsUser(
             kUser, {portGroup}, look, c.nobodyInDialout ? std::function<void()>(withNobodyInDialout) : nullptr);
         EXPECT_EQ(seen, std::to_string(c.counts ? holder.pid() : 0));
+        if (!c.nobodyInDialout) {
+            std::vector<std::string> open = c.holder;
+            // -p: the shell keeps an effective user that is not its real one.
+            open.insert(open.end(), {"/bin/sh", "-p", "-c", "exec 3<>\"$0\"", node});
+            EXPECT_EQ(harness::runCommand(open).exitCode == 0, c.counts) << "as the kernel lets the holder in";
+        }
         ::unlink(lock.c_str());
     }
 }

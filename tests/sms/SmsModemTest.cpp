@@ -4,10 +4,12 @@
 #include "notify/SmsModem.h"
 #include "platform/core/AnsiCodePage.h"
 #include "platform/core/DeviceHolders.h"
+#include "platform/core/OwnFile.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/core/UniqueFd.h"
 #include "platform/core/UucpLock.h"
 #include "tests/harness/OtherUser.h"
+#include "tests/harness/PrivateView.h"
 #include "tests/harness/Process.h"
 #include "tests/harness/TempDir.h"
 #include "tests/harness/PtyModem.h"
@@ -18,15 +20,16 @@
 #include <QTemporaryDir>
 #include <atomic>
 #include <fcntl.h>
+#include <filesystem>
 #include <functional>
 #include <future>
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <latch>
-#include <sched.h>
+#include <optional>
+#include <sstream>
 #include <sys/file.h>
 #include <sys/ioctl.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -459,7 +462,7 @@ TEST_F(SmsModemTest, APortKeptByALiveLockIsToldOnce)
     EXPECT_EQ(first.port, 2);
     ASSERT_EQ(first.newlyHeld.size(), 1u);
     EXPECT_EQ(first.newlyHeld[0].port, 1);
-    const platform::UucpLockHolder expected{QString::fromStdString(LockFile(device)), holder->pid(), QStringLiteral("sleep")};
+    const platform::UucpLockHolder expected{QString::fromStdString(LockFile(device)), holder->pid(), QStringLiteral("sleep"), 0};
     EXPECT_EQ(first.newlyHeld[0].holder, expected);
     const QByteArray line = platform::toAnsi(HeldPortText(first.newlyHeld[0])) + "\r\n";
     EXPECT_TRUE(line.contains(QByteArray::number(holder->pid()) + " (sleep)")) << line.constData();
@@ -519,12 +522,17 @@ class SmsModemLockTest : public SmsModemTest
 protected:
     static constexpr uid_t kConsoleUser = 65533, kThirdUser = 65532;
     static constexpr uid_t kPlanter = harness::kOtherUid;
+    static constexpr gid_t kServiceGroup = 4242;
 
-    // A holder of a lock case, and the terminal it waits on, if any.
+    // A holder of a lock case, the terminal it waits on, if any, and the
+    // process its lock names when it has none.
     struct Holder
     {
         platform::UniqueFd terminal;
         std::unique_ptr<harness::Process> process;
+        pid_t named = 1;
+
+        pid_t pid() const { return process ? process->pid() : named; }
     };
 
     // The console's user takes over its folders once the ports are mapped.
@@ -548,13 +556,13 @@ protected:
         return harness::asUser(user, user, {}, argv);
     }
 
-    static void WaitUntilHolding(const Holder &holder, const std::string &device)
+    static void WaitUntilHolding(const Holder &holder, const std::string &device, const std::string &program = "sleep")
     {
         holder.process->waitUntil(
             [&] {
                 const pid_t pid = holder.process->pid();
                 return platform::processHoldsDevice(pid, QString::fromStdString(device)).value_or(false)
-                    && harness::readFile("/proc/" + std::to_string(pid) + "/comm") == "sleep\n";
+                    && harness::readFile("/proc/" + std::to_string(pid) + "/comm") == program + "\n";
             },
             "open the port");
     }
@@ -568,30 +576,60 @@ protected:
         return holder;
     }
 
-    // A service as a service manager starts it: the planter's user, its
-    // right to the port from `group` or `groups`. It opens the port and
-    // writes its own lock.
-    Holder Service(const std::string &device, gid_t group, const std::vector<gid_t> &groups)
+    // A program of `user` with the group `group` and the `groups`, as a
+    // login or a service manager starts it: it opens the port and writes its
+    // own lock.
+    Holder OwnLock(const std::string &device, uid_t user, gid_t group, const std::vector<gid_t> &groups)
     {
         const std::string lockFile = LockFile(device);
         Holder holder{{}, std::make_unique<harness::Process>(harness::Process::Options{
-                              "service",
-                              harness::asUser(kPlanter, group, groups,
+                              "port holder",
+                              harness::asUser(user, group, groups,
                                               {"/bin/sh", "-c",
                                                "exec 3<>\"$0\" && printf '%10d\\n' $$ >\"$1\" && exec sleep 600",
                                                device, lockFile}),
                               {},
                               0})};
         WaitUntilHolding(holder, device);
-        EXPECT_EQ(harness::readFile(lockFile),
-                  QByteArray::number(holder.process->pid()).rightJustified(10, ' ').toStdString() + "\n");
+        EXPECT_EQ(harness::readFile(lockFile), TenDigits(holder.process->pid()));
         return holder;
     }
 
-    static Holder Sleeping(uid_t user)
+    // A serial program installed setuid to the planter, a service account
+    // outside dialout, run by a dialout member: it opens the port with that
+    // member's groups and writes its lock as the planter.
+    Holder SetuidProgram(const std::string &device)
     {
-        Holder holder{{}, std::make_unique<harness::Process>(
-                              harness::Process::Options{"sleeper", AsUser(user, {"sleep", "600"}), {}, 0})};
+        const std::string program = (Folder() + QStringLiteral("/python3")).toStdString();
+        std::filesystem::copy_file("/usr/bin/python3", program, std::filesystem::copy_options::overwrite_existing);
+        if (::chown(program.c_str(), kPlanter, kPlanter) != 0 || ::chmod(program.c_str(), 04755) != 0)
+            throw harness::PeerError("cannot make " + program + " setuid to the planter");
+        const std::string lockFile = LockFile(device);
+        Holder holder{{}, std::make_unique<harness::Process>(harness::Process::Options{
+                              "setuid program",
+                              harness::asUser(kThirdUser, kThirdUser, {portGroup},
+                                              {program, "-I", "-c",
+                                               "import os, sys, time\n"
+                                               "port = os.open(sys.argv[1], os.O_RDWR | os.O_NOCTTY)\n"
+                                               "lock = os.open(sys.argv[2], os.O_WRONLY | os.O_CREAT | os.O_EXCL)\n"
+                                               "os.write(lock, b'%10d\\n' % os.getpid())\n"
+                                               "time.sleep(600)\n",
+                                               device, lockFile}),
+                              {},
+                              0})};
+        holder.process->waitUntil(
+            [&] { return harness::readFile(lockFile) == TenDigits(holder.process->pid()); }, "lock the port");
+        WaitUntilHolding(holder, device, "python3");
+        struct stat lock{};
+        EXPECT_EQ(::stat(lockFile.c_str(), &lock), 0);
+        EXPECT_EQ(lock.st_uid, kPlanter) << "the lock is its effective user's";
+        return holder;
+    }
+
+    static Holder Sleeping(uid_t user, const std::vector<gid_t> &groups = {})
+    {
+        Holder holder{{}, std::make_unique<harness::Process>(harness::Process::Options{
+                              "sleeper", harness::asUser(user, user, groups, {"sleep", "600"}), {}, 0})};
         holder.process->waitUntil(
             [&] { return harness::readFile("/proc/" + std::to_string(holder.process->pid()) + "/comm") == "sleep\n"; },
             "start");
@@ -624,35 +662,62 @@ protected:
         return holder;
     }
 
-    // Names `holder` (none: PID 1) in the port's lock, made by `owner`.
-    void Lock(const std::string &device, const Holder &holder, uid_t owner)
+    // A process that has ended, its number not yet reused.
+    static Holder Ended()
     {
-        const pid_t named = holder.process ? holder.process->pid() : 1;
-        harness::writeFileAtomically(LockFile(device), std::to_string(named) + "\n");
+        const pid_t child = ::fork();
+        if (child == 0)
+            ::_exit(0);
+        if (child < 0 || ::waitpid(child, nullptr, 0) != child)
+            throw harness::PeerError("no child to end");
+        Holder holder;
+        holder.named = child;
+        return holder;
+    }
+
+    static std::string TenDigits(pid_t pid)
+    {
+        return QByteArray::number(pid).rightJustified(10, ' ').toStdString() + "\n";
+    }
+
+    // Names `holder` in the port's lock, made by `owner`: as text, or as
+    // old programs write it, a binary int.
+    void Lock(const std::string &device, const Holder &holder, uid_t owner, bool binary = false)
+    {
+        const int named = holder.pid();
+        harness::writeFileAtomically(LockFile(device), binary ? std::string(reinterpret_cast<const char *>(&named),
+                                                                            sizeof named)
+                                                              : std::to_string(named) + "\n");
         ASSERT_EQ(::lchown(LockFile(device).c_str(), owner, owner), 0);
     }
 
     // What one probe by the console did: whether it found the modem on COM1
-    // or told that a lock keeps it off, and whether the lock it met was left
-    // as it was.
+    // or told that a lock keeps it off, whether the lock it met was left as
+    // it was, and the log it wrote.
     struct Outcome
     {
         std::string found;
         bool lockLeft = false;
+        std::string log;
     };
 
-    // One probe by the console, as root or as its user (after `asRoot`).
-    Outcome Probe(const std::string &device, bool root, const std::function<void()> &asRoot = {})
+    // One probe by the console, as root or as its user (after `asRoot`);
+    // `first` runs in the console before it.
+    Outcome Probe(const std::string &device, bool root, const std::function<void()> &asRoot = {},
+                  const std::function<std::jthread()> &first = {})
     {
         const std::string lock = LockFile(device);
         const std::string lockBefore = harness::readFile(lock);
         const auto probe = [&] {
+            const std::jthread running = first ? first() : std::jthread();
             const ModemDetection found = Detect();
             port.Close();
             return "port " + std::to_string(found.port) + ", told " + std::to_string(found.newlyHeld.size());
         };
-        Outcome outcome{root ? probe() : harness::runAsUser(kConsoleUser, {portGroup}, probe, asRoot)};
+        Outcome outcome;
+        outcome.found = root ? probe() : harness::runAsUser(kConsoleUser, {portGroup}, probe, asRoot);
         outcome.lockLeft = QFile::exists(QString::fromStdString(lock)) && harness::readFile(lock) == lockBefore;
+        outcome.log = SmsLogBytes().toStdString();
         ::unlink(lock.c_str());
         // The log a console of one user leaves is another user's to the next.
         QFile::remove(SmsLog::Path());
@@ -661,142 +726,183 @@ protected:
         return outcome;
     }
 
-    // The probe of the modem's own port: a lock that counts keeps it off.
-    void ExpectProbe(const std::string &device, const PtyModem &modem, bool counts, bool root,
-                     const std::function<void()> &asRoot = {})
-    {
-        const size_t commandsBefore = modem.commands().size();
-        const Outcome outcome = Probe(device, root, asRoot);
-        EXPECT_EQ(outcome.found, counts ? "port 0, told 1" : "port 1, told 0");
-        EXPECT_EQ(modem.commands().size() > commandsBefore, !counts);
-        if (counts) {
-            EXPECT_TRUE(outcome.lockLeft);
-        }
-    }
-
     gid_t portGroup = 0;
 };
 
-// Where its process's open files can be read they decide; where not, the
-// user who made the lock: it counts when that user could use the node, by
-// the group database or, for a service, by the groups it was started with.
-TEST_F(SmsModemLockTest, ALockCountsWhileItsProcessHasThePortOrItsMakerMayUseIt)
-{
-    PtyModem modem;
-    MapPort(1, modem.devicePath());
-    const std::string device = modem.devicePath();
-    SetUpConsole(device);
-    const auto holding = [&](const std::vector<std::string> &command) { return Holding(device, command); };
-
-    const struct
-    {
-        const char *name;
-        uid_t owner;  // the lock's; none: the holder writes its own
-        std::function<Holder()> start;  // none: the lock names PID 1
-        bool countsForDialoutUser;
-        bool countsForRoot;
-    } cases[] = {
-        {"another user's lock naming PID 1", kPlanter, nullptr, false, false},
-        {"another user's lock naming a third user's process", kPlanter, [&] { return Sleeping(kThirdUser); }, false,
-         false},
-        {"root's lock naming a root process that has the port", 0, [&] { return holding({"sleep", "600"}); }, true,
-         true},
-        {"root's lock naming a process that opened the port as root, then became the user", 0,
-         [&] { return holding(AsUser(kThirdUser, {"sleep", "600"})); }, true, true},
-        {"that user's own lock on it, the user being kept from the port", kThirdUser,
-         [&] { return holding(AsUser(kThirdUser, {"sleep", "600"})); }, false, true},
-        {"the console's user's lock naming their own process that has the port", kConsoleUser,
-         [&] { return holding(AsUser(kConsoleUser, {"sleep", "600"})); }, true, true},
-        {"a lock naming the planter's su waiting for a password", kPlanter, Su, false, false},
-        {"a service's own lock, dialout among the groups it was given", uid_t(-1),
-         [&] { return Service(device, kPlanter, {portGroup}); }, true, true},
-        {"a service's own lock, dialout the group it was given", uid_t(-1),
-         [&] { return Service(device, portGroup, {}); }, true, true},
-    };
-    for (const bool root : {false, true}) {
-        for (const auto &c : cases) {
-            SCOPED_TRACE(std::string(c.name) + (root ? ", console as root" : ", console as a dialout user"));
-            const Holder holder = c.start ? c.start() : Holder{};
-            if (c.owner != uid_t(-1))
-                Lock(device, holder, c.owner);
-            ExpectProbe(device, modem, root ? c.countsForRoot : c.countsForDialoutUser, root);
-        }
-    }
-}
-
-// With /proc mounted hidepid=2 the console's user sees none of the other
-// users' processes, alive as kill() finds them: their locks are judged by
-// who made them, never taken for a process's that has ended.
-TEST_F(SmsModemLockTest, WhereProcHidesOtherUsersALiveHolderIsJudgedByItsMaker)
-{
-    PtyModem modem;
-    MapPort(1, modem.devicePath());
-    const std::string device = modem.devicePath();
-    SetUpConsole(device);
-    const auto hiddenProc = [] {
-        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
-            || ::mount("proc", "/proc", "proc", MS_NOSUID | MS_NODEV | MS_NOEXEC, "hidepid=2") != 0)
-            ::_exit(2);
-    };
-
-    const struct
-    {
-        const char *name;
-        uid_t owner;
-        std::function<Holder()> start;  // none: the lock names PID 1
-        bool counts;
-    } cases[] = {
-        {"root's lock naming a root process that has the port", 0, [&] { return Holding(device, {"sleep", "600"}); },
-         true},
-        {"root's lock naming a process that opened the port as root, then became a user", 0,
-         [&] { return Holding(device, AsUser(kThirdUser, {"sleep", "600"})); }, true},
-        {"root's lock naming PID 1", 0, nullptr, false},
-        {"the planter's lock naming the planter's process", kPlanter, [] { return Sleeping(kPlanter); }, false},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        const Holder holder = c.start ? c.start() : Holder{};
-        Lock(device, holder, c.owner);
-        ExpectProbe(device, modem, c.counts, false, hiddenProc);
-    }
-}
-
-// A node with an access list lets in whom its entries name, under its
-// mask, as the kernel reads it: a lock counts when its maker is among them.
-// No pty takes an access list, so the console's port is another node of the
-// modem's terminal, which opens only through /dev/pts: a lock taken for
-// stale is not told, and the open then fails.
-TEST_F(SmsModemLockTest, OnANodeWithAnAccessListALockCountsWhenTheListLetsItsMakerIn)
+// Every holder of the port known to meet the console, as a dialout user
+// (with /proc plain or mounted hidepid=2) and as root. Where the holder's
+// open files can be read they decide; where not, the user who made the
+// lock: it counts when that user could open the node as the kernel judges,
+// by the group database and, when the holder runs as that user, really or
+// effectively, by its own groups. Where /proc hides the holder it counts
+// unless no groups could let that user in, and "sms.log" names the lock for
+// a person to judge. A node of the modem's terminal outside /dev/pts carries
+// the access lists, which no pty takes; it opens only through /dev/pts, so
+// a lock taken for stale there is not told, and the open then fails.
+TEST_F(SmsModemLockTest, EveryKnownHolderIsJudgedAsTheKernelWouldLetItsLockMakerIn)
 {
     PtyModem modem;
     struct stat terminal{};
     ASSERT_EQ(::stat(modem.devicePath().c_str(), &terminal), 0);
-    const std::string device = (Folder() + QStringLiteral("/modem")).toStdString();
-    ASSERT_EQ(::mknod(device.c_str(), S_IFCHR | 0660, terminal.st_rdev), 0);
-    MapPort(1, device);
-    SetUpConsole(device);
+    const std::string listed = (Folder() + QStringLiteral("/modem")).toStdString();
+    ASSERT_EQ(::mknod(listed.c_str(), S_IFCHR | 0660, terminal.st_rdev), 0);
+    // COM1 leads to the pty or to that node, as each case has it.
+    const std::string com1 = (Folder() + QStringLiteral("/com1")).toStdString();
+    MapPort(1, com1);
+    SetUpConsole(modem.devicePath());
+    const std::string pty = modem.devicePath();
+    const std::string plantersDialout =
+        harness::groupFileWithMember((Folder() + QStringLiteral("/group")).toStdString(), "dialout", "nobody");
+    const auto holding = [&](const std::vector<std::string> &command) { return Holding(pty, command); };
+    const auto ownLock = [&](uid_t user, gid_t group, const std::vector<gid_t> &groups) {
+        return [=, this] { return OwnLock(pty, user, group, groups); };
+    };
+    const auto consoleThread = [this](const std::string &lock) {
+        return [this, lock] {
+            std::atomic<pid_t> thread = 0;
+            std::jthread running([&thread](const std::stop_token &stop) {
+                thread = ::gettid();
+                while (!stop.stop_requested())
+                    std::this_thread::sleep_for(1ms);
+            });
+            while (thread == 0)
+                std::this_thread::sleep_for(1ms);
+            harness::writeFileAtomically(lock, TenDigits(thread));
+            return running;
+        };
+    };
+
+    enum class Verdict {
+        Stale,
+        Counts,
+        Unseen,  // counts, its holder hidden: "sms.log" names the lock
+    };
+    using enum Verdict;
+    constexpr uid_t kOwnLock = uid_t(-1);
     const struct
     {
         const char *name;
-        const char *entries;
+        std::string entries;  // none: the pty; else the listed node's access list
         std::function<Holder()> start;
-        bool counts;
+        uid_t owner;  // the lock's maker; kOwnLock: the holder, or the console
+        std::optional<Verdict> plain, hidden, root;
+        mode_t mode = 0660;             // of the listed node
+        bool ofRootGroup = false;       // the listed node's group is root's, not dialout
+        bool binary = false;            // the lock holds a binary int
+        bool makerInDialout = false;    // the console's group database lists the planter in dialout
+        bool namesConsoleThread = false;  // the console writes the lock, naming a thread of its own
     } cases[] = {
-        {"the planter let in, the planter's lock naming the planter's process", "u:65534:rw",
-         [] { return Sleeping(kPlanter); }, true},
-        {"a third user let in, the planter's lock naming the planter's process", "u:65532:rw",
-         [] { return Sleeping(kPlanter); }, false},
-        {"a third user let in, the planter's lock naming the planter's su", "u:65532:rw", Su, false},
+        {"the same user's terminal program, port open, its own lock", {},
+         [&] { return holding(AsUser(kConsoleUser, {"sleep", "600"})); }, kConsoleUser, Counts, Counts, Counts},
+        {"another dialout user's terminal program, port open, its own lock", {},
+         ownLock(kThirdUser, kThirdUser, {portGroup}), kOwnLock, Counts, Unseen, Counts},
+        {"a service given dialout among its groups by its starter", {}, ownLock(kPlanter, kPlanter, {portGroup}),
+         kOwnLock, Counts, Unseen, Counts},
+        {"a service given dialout as its group by its starter", {}, ownLock(kPlanter, portGroup, {}), kOwnLock,
+         Counts, Unseen, Counts},
+        {"a setuid program run by a dialout member, its lock its effective user's", {},
+         [&] { return SetuidProgram(pty); }, kOwnLock, Counts, Unseen, Counts},
+        {"opened and locked as root, then become a user without dialout", {},
+         [&] { return holding(AsUser(kThirdUser, {"sleep", "600"})); }, 0, Counts, Unseen, Counts},
+        {"root's lock for a root holder", {}, [&] { return holding({"sleep", "600"}); }, 0, Counts, Unseen,
+         Counts},
+        {"a binary lock of a live holder", {}, [&] { return holding(AsUser(kConsoleUser, {"sleep", "600"})); },
+         kConsoleUser, Counts, Counts, Counts, 0660, false, true},
+        {"an access list naming the holder's user", "u:65534:rw", [] { return Sleeping(kPlanter); }, kPlanter, Counts,
+         Unseen, std::nullopt},
+        {"an access list naming the holder's group", "g:4242:rw", [] { return Sleeping(kPlanter, {kServiceGroup}); },
+         kPlanter, Counts, Unseen, std::nullopt},
+        {"a dialout user's lock on a 0606 node of root's group, whose mask of --- leaves the list unread",
+         "g:dialout:rw,m::---", [&] { return Sleeping(kThirdUser, {portGroup}); }, kThirdUser, Counts, Unseen, std::nullopt, 0606, true},
+        {"a dialout user's lock on a 0606 node of dialout, whose mask of --- keeps its group out", "u:65532:rw,m::---",
+         [&] { return Sleeping(kThirdUser, {portGroup}); }, kThirdUser, Stale, std::nullopt, std::nullopt, 0606},
+        {"su waiting for a password, named in its invoker's lock", {}, Su, kPlanter, Stale, Unseen, Stale},
+        {"su waiting for a password, on a node letting in a third user", "u:65532:rw", Su, kPlanter, Stale,
+         std::nullopt, std::nullopt},
+        {"a dialout user's lock naming another user's unrelated process", {}, [] { return Sleeping(kThirdUser); },
+         kPlanter, Stale, Unseen, Stale, 0660, false, false, true},
+        {"another user's lock naming a third user's unrelated process", {}, [] { return Sleeping(kThirdUser); },
+         kPlanter, Stale, std::nullopt, Stale},
+        {"a planted lock naming the planter's process, which may have dialout from a starter where /proc hides it",
+         {}, [] { return Sleeping(kPlanter); }, kPlanter, Stale, Unseen, Stale},
+        {"a planted lock on a node whose access list lets in only a third user", "u:65532:rw,g::-",
+         [] { return Sleeping(kPlanter); }, kPlanter, Stale, Stale, std::nullopt},
+        {"a planted lock on a node letting in a third user and dialout", "u:65532:rw",
+         [] { return Sleeping(kPlanter); }, kPlanter, Stale, Unseen, std::nullopt},
+        {"a planted lock under a read-only mask", "u:65534:rw,m::r", [] { return Sleeping(kPlanter); }, kPlanter,
+         Stale, Stale, std::nullopt},
+        {"that user's own lock, the user kept from the port", {},
+         [&] { return holding(AsUser(kThirdUser, {"sleep", "600"})); }, kThirdUser, Stale, std::nullopt, Counts},
+        {"a dead PID", {}, Ended, kPlanter, Stale, Stale, Stale},
+        {"PID 1, in another user's lock", {}, nullptr, kPlanter, Stale, Stale, Stale},
+        {"PID 1, in root's lock", {}, nullptr, 0, Stale, Stale, Stale},
+        {"a thread of the console itself", {}, nullptr, kOwnLock, Stale, Stale, Stale, 0660, false, false, false,
+         true},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        harness::runChecked({"setfacl", "-b", "-m", c.entries, device});
-        const Holder holder = c.start();
-        Lock(device, holder, kPlanter);
-        const Outcome outcome = Probe(device, false);
-        EXPECT_EQ(outcome.found, c.counts ? "port 0, told 1" : "port 0, told 0");
-        if (c.counts) {
-            EXPECT_TRUE(outcome.lockLeft);
+        const std::string device = c.entries.empty() ? pty : listed;
+        ::unlink(com1.c_str());
+        ASSERT_EQ(::symlink(device.c_str(), com1.c_str()), 0);
+        if (!c.entries.empty()) {
+            harness::runChecked({"setfacl", "-b", listed});
+            ASSERT_EQ(::chown(listed.c_str(), 0, c.ofRootGroup ? 0 : portGroup), 0);
+            ASSERT_EQ(::chmod(listed.c_str(), c.mode), 0);
+            harness::runChecked({"setfacl", "-m", c.entries, listed});
+        }
+        const struct
+        {
+            const char *name;
+            std::optional<Verdict> expected;
+            bool root, hidden;
+        } consoles[] = {
+            {"a dialout user, /proc plain", c.plain, false, false},
+            {"a dialout user, /proc hidepid=2", c.hidden, false, true},
+            {"root", c.root, true, false},
+        };
+        for (const auto &console : consoles) {
+            if (!console.expected)
+                continue;
+            SCOPED_TRACE(std::string(c.name) + "; console: " + console.name);
+            const Holder holder = c.start ? c.start() : Holder{};
+            if (c.owner != kOwnLock)
+                Lock(device, holder, c.owner, c.binary);
+            struct stat lock{};
+            ::stat(LockFile(device).c_str(), &lock);
+            std::function<void()> asRoot;
+            if (console.hidden || c.makerInDialout) {
+                asRoot = [&] {
+                    harness::ownMountNamespace();
+                    if (console.hidden)
+                        harness::hideOtherUsersProcesses();
+                    if (c.makerInDialout)
+                        harness::useGroupFile(plantersDialout);
+                };
+            }
+            const size_t commandsBefore = modem.commands().size();
+            const Outcome outcome =
+                Probe(device, console.root, asRoot,
+                      c.namesConsoleThread ? consoleThread(LockFile(device)) : std::function<std::jthread()>());
+
+            const bool counts = *console.expected != Stale;
+            EXPECT_EQ(outcome.found, counts ? "port 0, told 1" : device == pty ? "port 1, told 0" : "port 0, told 0");
+            if (device == pty) {
+                EXPECT_EQ(modem.commands().size() > commandsBefore, !counts) << "commands sent into the port";
+            }
+            if (counts) {
+                EXPECT_TRUE(outcome.lockLeft);
+            }
+            std::string hidden;  // the log's line on a holder /proc hides
+            std::istringstream lines(outcome.log);
+            for (std::string line; std::getline(lines, line);)
+                if (line.find("/proc hides") != std::string::npos)
+                    hidden = line;
+            if (*console.expected == Unseen) {
+                for (const std::string &named : {LockFile(device), platform::UserName(lock.st_uid).toStdString(),
+                                                 "process " + std::to_string(holder.pid())})
+                    EXPECT_NE(hidden.find(named), std::string::npos) << named << " in the log:\n" << outcome.log;
+            } else {
+                EXPECT_EQ(hidden, "");
+            }
         }
     }
 }
