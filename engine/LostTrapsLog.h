@@ -3,5 +3,5 @@
 // port because they came faster than they were taken off it.
 #include <cstdint>
 
-// One line for the `lost` traps of one storm.
+// One line for the `lost` traps of one storm, or of the storms of a minute.
 void LogTrapsLostAtPort(uint64_t lost);

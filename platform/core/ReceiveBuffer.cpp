@@ -1,5 +1,8 @@
 #include "platform/core/ReceiveBuffer.h"
 
+#include <QFile>
+#include <QList>
+
 #include <linux/sock_diag.h>
 #include <sys/socket.h>
 
@@ -39,6 +42,39 @@ uint32_t DroppedDatagrams(int socket)
     if (::getsockopt(socket, SOL_SOCKET, SO_MEMINFO, memory, &size) != 0 || size <= SK_MEMINFO_DROPS * sizeof *memory)
         return 0;
     return memory[SK_MEMINFO_DROPS];
+}
+
+std::optional<uint64_t> UdpDropsNotForRoom()
+{
+    // Two lines "Udp:": the counters' names, then their values.
+    QFile table(QStringLiteral("/proc/thread-self/net/snmp"));
+    if (!table.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    // Its size is told as 0: read to its end.
+    const QList<QByteArray> lines = table.readAll().split('\n');
+    QList<QByteArray> names;
+    for (const QByteArray &line : lines) {
+        if (!line.startsWith("Udp:"))
+            continue;
+        if (names.isEmpty()) {
+            names = line.trimmed().split(' ');
+            continue;
+        }
+        const QList<QByteArray> values = line.trimmed().split(' ');
+        auto value = [&](const char *name) -> std::optional<uint64_t> {
+            const qsizetype at = names.indexOf(name);
+            bool ok = false;
+            const uint64_t v = at > 0 && at < values.size() ? values[at].toULongLong(&ok) : 0;
+            return ok ? std::optional(v) : std::nullopt;
+        };
+        // Each drop for want of room is counted twice: among all errors,
+        // and as a receive-buffer or a memory error.
+        const auto all = value("InErrors"), buffer = value("RcvbufErrors"), memory = value("MemErrors");
+        if (!all || !buffer || !memory || *buffer + *memory > *all)
+            return std::nullopt;
+        return *all - *buffer - *memory;
+    }
+    return std::nullopt;
 }
 
 } // namespace platform

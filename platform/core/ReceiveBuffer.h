@@ -4,6 +4,7 @@
 // that is already larger is left as it is, so a socket enlarged while the
 // process could go beyond the cap keeps that size.
 #include <cstdint>
+#include <optional>
 
 namespace platform {
 
@@ -15,5 +16,11 @@ void EnlargeSendBuffer(int socket, int bytes);
 // mostly for want of room in its receive buffer; the count wraps. 0 when
 // the system cannot tell.
 uint32_t DroppedDatagrams(int socket);
+
+// The IPv4 UDP datagrams the system has dropped, in the calling thread's
+// network namespace, for any other cause than want of room at a socket: a
+// bad checksum above all, which a socket's own count does not tell apart.
+// None when the system cannot tell.
+std::optional<uint64_t> UdpDropsNotForRoom();
 
 } // namespace platform

@@ -80,7 +80,7 @@ void TrapListener::tellLosses(PortLosses &losses)
         std::lock_guard lock(m_reportLock);
         report = m_lossReport;
     }
-    losses.tell(report);
+    losses.tell(report, PortLosses::Clock::now());
 }
 
 bool TrapListener::start()

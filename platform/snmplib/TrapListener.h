@@ -26,8 +26,9 @@ public:
     void stop();
 
     // Called on the listener's thread with the number of traps the system
-    // dropped at the port while the listener fell behind, once for each
-    // storm (PortLosses.h), and for the losses not yet said when it stops.
+    // dropped at the port while the listener fell behind: once a storm is
+    // over, at most once a minute (PortLosses.h), and for the losses not yet
+    // said when it stops.
     void setLossReport(std::function<void(uint64_t lost)> report);
 
 private:

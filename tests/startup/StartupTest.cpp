@@ -13,7 +13,10 @@
 
 #include <QFile>
 #include <QScopeGuard>
+#include <arpa/inet.h>
 #include <csignal>
+#include <fcntl.h>
+#include <sched.h>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -445,26 +448,40 @@ TEST_F(StartupWithUpsMap, AnotherUsersSocketOnTheOldForwardingPortGetsNoTrapAndK
 
 namespace {
 
-// What the system has dropped at the namespace's UDP port 162 of IPv4.
-uint64_t droppedAtIpv4TrapPort()
+// The fields of the line of the namespace's UDP port 162 of IPv4; none
+// while no socket has it.
+std::vector<std::string> ipv4TrapPortLine()
 {
     std::istringstream table(harness::readFile("/proc/thread-self/net/udp"));
     std::string line;
     while (std::getline(table, line)) {
-        std::istringstream fields(line);
-        std::string slot, local, field;
-        fields >> slot >> local;
-        if (local != "00000000:00A2")
-            continue;
-        while (fields >> field) {
-        }
-        return std::stoull(field);
+        std::istringstream in(line);
+        std::vector<std::string> fields;
+        for (std::string field; in >> field;)
+            fields.push_back(field);
+        if (fields.size() > 1 && fields[1] == "00000000:00A2")
+            return fields;
     }
-    return 0;
+    return {};
 }
 
-// The UDP datagrams that programs of the namespace have read.
-uint64_t udpDatagramsRead()
+// What the system has dropped at the namespace's UDP port 162 of IPv4.
+uint64_t droppedAtIpv4TrapPort()
+{
+    const std::vector<std::string> fields = ipv4TrapPortLine();
+    return fields.empty() ? 0 : std::stoull(fields.back());
+}
+
+// Whether datagrams wait at the port to be read.
+bool datagramsWaitAtIpv4TrapPort()
+{
+    const std::vector<std::string> fields = ipv4TrapPortLine();
+    return fields.size() > 4 && std::stoull(fields[4].substr(fields[4].find(':') + 1), nullptr, 16) != 0;
+}
+
+// A UDP counter of IPv4 of the namespace ("InDatagrams": the datagrams that
+// its programs have read).
+uint64_t udpCounter(const std::string &counter)
 {
     std::istringstream table(harness::readFile("/proc/thread-self/net/snmp"));
     std::string names, values;
@@ -474,22 +491,75 @@ uint64_t udpDatagramsRead()
         std::istringstream name(names), value(values);
         std::string n, v;
         while (name >> n && value >> v)
-            if (n == "InDatagrams")
+            if (n == counter)
                 return std::stoull(v);
     }
     return 0;
 }
 
-// The number in the system log's line about traps lost at the port; none
-// when there is no such line, or more than one.
-std::optional<uint64_t> lostTrapsSaid(const std::string &systemLog)
+uint64_t udpDatagramsRead()
+{
+    return udpCounter("InDatagrams");
+}
+
+// The numbers of the system log's lines about traps lost at the port.
+std::vector<uint64_t> lostTrapsLines(const std::string &systemLog)
 {
     const std::string said = " IPv4 traps were lost at port 162: they came faster than they could be taken in.";
-    const size_t at = systemLog.find(said);
-    if (at == std::string::npos || systemLog.find(said, at + 1) != std::string::npos)
-        return std::nullopt;
-    const size_t start = systemLog.rfind(',', at) + 1;
-    return std::stoull(systemLog.substr(start, at - start));
+    std::vector<uint64_t> lines;
+    for (size_t at = systemLog.find(said); at != std::string::npos; at = systemLog.find(said, at + 1)) {
+        const size_t start = systemLog.rfind(',', at) + 1;
+        lines.push_back(std::stoull(systemLog.substr(start, at - start)));
+    }
+    return lines;
+}
+
+// The number in the one such line; none when there is no such line, or more than one.
+std::optional<uint64_t> lostTrapsSaid(const std::string &systemLog)
+{
+    const std::vector<uint64_t> lines = lostTrapsLines(systemLog);
+    return lines.size() == 1 ? std::optional(lines.front()) : std::nullopt;
+}
+
+trapbytes::Bytes upsAlarm()
+{
+    using namespace trapbytes;
+    return v2cTrap("public", "1.3.6.1.2.1.33.2.0.3",
+                   {varbind("1.3.6.1.2.1.33.1.6.2.1.1.7", integer(7)),
+                    varbind("1.3.6.1.2.1.33.1.6.2.1.2.7", oid("1.3.6.1.2.1.33.1.6.3.2"))});
+}
+
+sockaddr_in ipv4Address(const char *dotted, uint16_t port)
+{
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    inet_pton(AF_INET, dotted, &address.sin_addr);
+    return address;
+}
+
+// A UDP socket of a sender at `dotted`.
+int ipv4Sender(const char *dotted)
+{
+    const int s = socket(AF_INET, SOCK_DGRAM, 0);
+    const sockaddr_in from = ipv4Address(dotted, 0);
+    EXPECT_EQ(bind(s, reinterpret_cast<const sockaddr *>(&from), sizeof from), 0) << dotted;
+    return s;
+}
+
+// Holds the console up (stopped, as a loaded machine may hold it) while the
+// sender's traps fill its IPv4 trap port, until the system drops some there.
+void stormWhileStopped(harness::Process &console, int sender, const trapbytes::Bytes &trap)
+{
+    const sockaddr_in to = ipv4Address("127.0.0.1", 162);
+    const uint64_t droppedBefore = droppedAtIpv4TrapPort();
+    ASSERT_EQ(kill(console.pid(), SIGSTOP), 0);
+    auto resume = qScopeGuard([&console] { kill(console.pid(), SIGCONT); });
+    for (size_t sent = 0; droppedAtIpv4TrapPort() == droppedBefore && sent < 2000000; sent += 1000)
+        for (int i = 0; i < 1000; ++i)
+            ASSERT_EQ(sendto(sender, trap.data(), trap.size(), 0, reinterpret_cast<const sockaddr *>(&to), sizeof to),
+                      ssize_t(trap.size()));
+    ASSERT_GT(droppedAtIpv4TrapPort(), droppedBefore);
 }
 
 } // namespace
@@ -503,31 +573,12 @@ TEST_F(StartupWithUpsMap, TrapsDroppedAtTheIPv4PortInAStormAreSaidInOneSystemLog
     waitUntilRunning(console);
     waitUntilTheMapIsOpen(console);
 
-    using namespace trapbytes;
-    const Bytes alarm = v2cTrap("public", "1.3.6.1.2.1.33.2.0.3",
-                                {varbind("1.3.6.1.2.1.33.1.6.2.1.1.7", integer(7)),
-                                 varbind("1.3.6.1.2.1.33.1.6.2.1.2.7", oid("1.3.6.1.2.1.33.1.6.3.2"))});
-    const int device = socket(AF_INET, SOCK_DGRAM, 0);
+    const int device = ipv4Sender("127.0.0.2");
     const auto closeDevice = qScopeGuard([device] { close(device); });
-    sockaddr_in from{};
-    from.sin_family = AF_INET;
-    from.sin_addr.s_addr = htonl(0x7F000002);
-    ASSERT_EQ(bind(device, reinterpret_cast<sockaddr *>(&from), sizeof from), 0);
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_port = htons(162);
-    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
 
     // The console's trap listener is the one reader of UDP here.
     const uint64_t readBefore = udpDatagramsRead();
-    ASSERT_EQ(kill(console.pid(), SIGSTOP), 0);
-    auto resume = qScopeGuard([&console] { kill(console.pid(), SIGCONT); });
-    for (size_t sent = 0; droppedAtIpv4TrapPort() == 0 && sent < 2000000; sent += 1000)
-        for (int i = 0; i < 1000; ++i)
-            ASSERT_EQ(sendto(device, alarm.data(), alarm.size(), 0, reinterpret_cast<sockaddr *>(&to), sizeof to),
-                      ssize_t(alarm.size()));
-    ASSERT_EQ(kill(console.pid(), SIGCONT), 0);
-    resume.dismiss();
+    ASSERT_NO_FATAL_FAILURE(stormWhileStopped(console, device, upsAlarm()));
 
     // Said once the port has fallen quiet, that is when the listener has
     // read all that the port kept.
@@ -542,6 +593,141 @@ TEST_F(StartupWithUpsMap, TrapsDroppedAtTheIPv4PortInAStormAreSaidInOneSystemLog
     harness::pumpUntil([&] { return loggedAlarms() >= taken; }, 60s);
     EXPECT_EQ(loggedAlarms(), taken) << "every trap it took is logged";
     EXPECT_EQ(lostTrapsSaid(utf16Log(systemLog)), lost) << "one line";
+}
+
+// Storms that keep coming are said once a minute, with their sum: a line for
+// the first, then one for the two that came within its minute.
+TEST_F(StartupWithUpsMap, StormsThatKeepComingAreSaidOnceAMinuteWithTheirSum)
+{
+    harness::Process console({"Pelwick", {m_program}, {}, 0});
+    waitUntilRunning(console);
+    waitUntilTheMapIsOpen(console);
+    // From no device of the map: the console has only the storms to take in.
+    const int sender = ipv4Sender("127.0.0.3");
+    const auto closeSender = qScopeGuard([sender] { close(sender); });
+    const std::string systemLog = m_folder.file("system.log");
+    auto said = [&] { return lostTrapsLines(utf16Log(systemLog)); };
+
+    uint64_t firstStorm = 0;
+    for (int storm = 0; storm < 3; ++storm) {
+        ASSERT_NO_FATAL_FAILURE(stormWhileStopped(console, sender, upsAlarm()));
+        if (storm == 0)
+            firstStorm = droppedAtIpv4TrapPort();
+        // The port falls quiet once the console has read all it kept.
+        console.waitUntil([] { return !datagramsWaitAtIpv4TrapPort(); }, "read the storm", 60s);
+        if (storm == 0)
+            console.waitUntil([&] { return said().size() == 1; }, "say the first storm", 10s);
+        else
+            std::this_thread::sleep_for(1500ms);
+    }
+
+    const uint64_t dropped = droppedAtIpv4TrapPort();
+    auto total = [&] {
+        uint64_t sum = 0;
+        for (const uint64_t lost : said())
+            sum += lost;
+        return sum;
+    };
+    console.waitUntil([&] { return total() == dropped; }, "say every storm's losses", 120s);
+    EXPECT_EQ(said(), (std::vector<uint64_t>{firstStorm, dropped - firstStorm}));
+}
+
+namespace {
+
+// The UDP datagram of `payload` from `from` to `to` with a checksum that is
+// wrong (and not 0, which would mean none).
+trapbytes::Bytes withWrongChecksum(const sockaddr_in &from, const sockaddr_in &to, const trapbytes::Bytes &payload)
+{
+    const uint16_t length = uint16_t(8 + payload.size());
+    trapbytes::Bytes datagram = {uint8_t(ntohs(from.sin_port) >> 8), uint8_t(ntohs(from.sin_port)),
+                                 uint8_t(ntohs(to.sin_port) >> 8),   uint8_t(ntohs(to.sin_port)),
+                                 uint8_t(length >> 8),               uint8_t(length),
+                                 0,                                  0};
+    datagram.insert(datagram.end(), payload.begin(), payload.end());
+    // The one's complement sum over the pseudo header and the datagram.
+    uint32_t sum = 17 + length;
+    for (const uint32_t address : {ntohl(from.sin_addr.s_addr), ntohl(to.sin_addr.s_addr)})
+        sum += (address >> 16) + (address & 0xFFFF);
+    for (size_t i = 0; i < datagram.size(); i += 2)
+        sum += uint32_t(datagram[i] << 8) + (i + 1 < datagram.size() ? datagram[i + 1] : 0);
+    while (sum >> 16)
+        sum = (sum & 0xFFFF) + (sum >> 16);
+    const uint16_t right = uint16_t(~sum) ? uint16_t(~sum) : 0xFFFF;
+    const uint16_t wrong = right == 0x1234 ? 0x4321 : 0x1234;
+    datagram[6] = uint8_t(wrong >> 8);
+    datagram[7] = uint8_t(wrong);
+    return datagram;
+}
+
+// A socket made in the network namespace of the process `pid`.
+int socketIn(pid_t pid, int type, int protocol)
+{
+    int made = -1;
+    std::thread([&] {
+        const int ns = open(("/proc/" + std::to_string(pid) + "/ns/net").c_str(), O_RDONLY | O_CLOEXEC);
+        if (ns >= 0 && setns(ns, CLONE_NEWNET) == 0)
+            made = socket(AF_INET, type, protocol);
+        if (ns >= 0)
+            close(ns);
+    }).join();
+    return made;
+}
+
+} // namespace
+
+// Datagrams that come damaged (a wrong UDP checksum) to the IPv4 trap port
+// are dropped there by the system, which counts them at the port as it
+// counts the traps it had no room for; but a damaged datagram is no trap:
+// two every 1.5 s for 20 s from a device, among its sound alarms, bring no
+// line about lost traps.
+TEST_F(StartupWithUpsMap, DatagramsWithAWrongChecksumAtTheIPv4TrapPortAreNoLostTraps)
+{
+    // Over a link: the loopback does not check checksums.
+    harness::PeerNamespace host(netns(), {"198.51.100.1/24"}, {"198.51.100.2/24"});
+    Node ups = mapnodes::treeNode(NodeKind::Device, 11, 0, 1, "UPS-4", "198.51.100.2");
+    m_folder.write("NewMap.mapv4", mapbytes::map({ups}).toStdString());
+    harness::Process console({"Pelwick", {m_program}, {}, 0});
+    waitUntilRunning(console);
+    waitUntilTheMapIsOpen(console);
+
+    const sockaddr_in from = ipv4Address("198.51.100.2", 40162);
+    const sockaddr_in to = ipv4Address("198.51.100.1", 162);
+    const trapbytes::Bytes alarm = upsAlarm();
+    // The device's own alarm, damaged on the way: long enough, as a trap is,
+    // for the system to check it only at the port's socket.
+    const trapbytes::Bytes damaged = withWrongChecksum(from, to, alarm);
+    const int raw = socketIn(host.pid(), SOCK_RAW, IPPROTO_UDP);
+    ASSERT_GE(raw, 0);
+    const auto closeRaw = qScopeGuard([raw] { close(raw); });
+    const int sound = socketIn(host.pid(), SOCK_DGRAM, 0);
+    ASSERT_GE(sound, 0);
+    const auto closeSound = qScopeGuard([sound] { close(sound); });
+    ASSERT_EQ(bind(sound, reinterpret_cast<const sockaddr *>(&from), sizeof from), 0);
+    auto send = [&](int socket, const trapbytes::Bytes &datagram) {
+        ASSERT_EQ(sendto(socket, datagram.data(), datagram.size(), 0, reinterpret_cast<const sockaddr *>(&to),
+                         sizeof to),
+                  ssize_t(datagram.size()));
+    };
+
+    const uint64_t checksumErrorsBefore = udpCounter("InCsumErrors");
+    constexpr size_t kRounds = 14;
+    for (size_t round = 0; round < kRounds; ++round) {
+        if (round > 0)
+            std::this_thread::sleep_for(1500ms);
+        ASSERT_NO_FATAL_FAILURE(send(raw, damaged));
+        ASSERT_NO_FATAL_FAILURE(send(raw, damaged));
+        ASSERT_NO_FATAL_FAILURE(send(sound, alarm));
+    }
+    const std::string logged = "^UPS-4^198.51.100.2^The UPS is drawing power from the batteries.^";
+    console.waitUntil([&] { return occurrences(trapLog(), logged) == kRounds; }, "log the sound alarms");
+    // Past the quiet second after which losses are said.
+    std::this_thread::sleep_for(2s);
+
+    EXPECT_EQ(udpCounter("InCsumErrors") - checksumErrorsBefore, uint64_t(2 * kRounds));
+    EXPECT_EQ(droppedAtIpv4TrapPort(), uint64_t(2 * kRounds)) << "the port's socket counts them as dropped";
+    EXPECT_EQ(occurrences(trapLog(), logged), kRounds) << "a damaged alarm is no event";
+    const std::string systemLog = utf16Log(m_folder.file("system.log"));
+    EXPECT_TRUE(lostTrapsLines(systemLog).empty()) << systemLog;
 }
 
 namespace {
