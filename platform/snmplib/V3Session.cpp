@@ -70,7 +70,7 @@ int afterParse(netsnmp_session *session, netsnmp_pdu *pdu, int result)
     auto *outcome = static_cast<Outcome *>(session->myvoid);
     if (!outcome || outcome->done || result != SNMPERR_USM_NOTINTIMEWINDOW || !pdu
         || std::find(outcome->msgIds.begin(), outcome->msgIds.end(), pdu->msgid) == outcome->msgIds.end()
-        || pdu->securityEngineIDLen != session->securityEngineIDLen
+        || !pdu->securityEngineID || pdu->securityEngineIDLen != session->securityEngineIDLen
         || std::memcmp(pdu->securityEngineID, session->securityEngineID, pdu->securityEngineIDLen) != 0)
         return 1;
     outcome->done = true;
