@@ -57,14 +57,15 @@ int DLL_StartTrapThread(void);
 int DLL_StopTrapThread(void);
 
 // 1 when localAddress is registered in the device's trap receiver table,
-// kTableRestartBootCounter when the device refused our idea of its engine
-// time or counts behind it (reset to boots 1: call RestartBootCounter and
-// ask again), kTableNotRegistered or kTableNoAnswer otherwise.
+// kTableRestartBootCounter when the device's authenticated answer counts
+// behind the engine boots and time learnt of it (reset to boots 1: call
+// RestartBootCounter and ask again), kTableNotRegistered or kTableNoAnswer
+// otherwise.
 int DLL_IsOnTrapTecvTable(const SnmpV3Block *block, const SnmpStringObject *deviceAddress,
                           const SnmpStringObject *localAddress, int modelClass);
 
-// Forgets what the library learnt of the devices' engine boots and time, so
-// the next request learns them anew. Returns 1.
+// Forgets what the library learnt of every device's engine boots and time,
+// so the next request learns them anew. Returns 1.
 int RestartBootCounter(void);
 
 // Registers localAddress in the trap receiver table of each device and sets

@@ -9,8 +9,10 @@
 
 #include <poll.h>
 
+#include <algorithm>
 #include <cstring>
 #include <mutex>
+#include <vector>
 
 namespace snmplib {
 
@@ -24,6 +26,8 @@ struct Outcome
     bool done = false;
     int error = SNMPERR_SUCCESS;
     netsnmp_pdu *response = nullptr;
+    // The request's msgID, and each resend's: only an answer names one.
+    std::vector<long> msgIds;
 };
 
 int onAnswer(int operation, netsnmp_session *, int, netsnmp_pdu *pdu, void *magic)
@@ -33,6 +37,8 @@ int onAnswer(int operation, netsnmp_session *, int, netsnmp_pdu *pdu, void *magi
     // time-out, and at once with the boots and time that a notInTimeWindow
     // report has just taught it. Closing the session hands an outstanding
     // request over once more.
+    if (operation == NETSNMP_CALLBACK_OP_RESEND && pdu)
+        outcome->msgIds.push_back(pdu->msgid);
     if (operation == NETSNMP_CALLBACK_OP_RESEND || outcome->done)
         return 1;
     if (pdu && pdu->command == SNMP_MSG_REPORT) {
@@ -51,20 +57,25 @@ int onAnswer(int operation, netsnmp_session *, int, netsnmp_pdu *pdu, void *magi
     return 1;
 }
 
-// Whether the engine counts behind the boots and time that an authenticated
-// answer of it taught us: started again with its boots reset (a factory
-// reset, a new agent board) or its clock set back. Its answers, the report
-// that would teach us its new time included, then fail our timeliness check
-// until RestartBootCounter() forgets what we learnt.
-bool behindWhatWeLearnt(const EngineInfo &engine)
+// An authenticated answer to the request (its HMAC checks out, and only an
+// answer carries the request's msgID) whose engine counts behind the boots
+// and time that an earlier authenticated answer taught us: the engine
+// started again with its boots reset (a factory reset, a new agent board) or
+// its clock set back. net-snmp refuses such answers, the report that would
+// teach us the new time included, until RestartBootCounter() forgets what it
+// learnt. The unauthenticated discovery report is never compared: anyone on
+// the path may write any boots and time into it.
+int afterParse(netsnmp_session *session, netsnmp_pdu *pdu, int result)
 {
-    u_int boots = 0;
-    u_int time = 0;
-    if (get_enginetime(engine.engineId.data(), static_cast<u_int>(engine.engineId.size()), &boots, &time, TRUE)
-            != SNMPERR_SUCCESS
-        || (boots == 0 && time == 0)) // nothing authenticated learnt of it yet
-        return false;
-    return engine.boots < boots || (engine.boots == boots && engine.time + USM_TIME_WINDOW < time);
+    auto *outcome = static_cast<Outcome *>(session->myvoid);
+    if (!outcome || outcome->done || result != SNMPERR_USM_NOTINTIMEWINDOW || !pdu
+        || std::find(outcome->msgIds.begin(), outcome->msgIds.end(), pdu->msgid) == outcome->msgIds.end()
+        || !pdu->securityEngineID || pdu->securityEngineIDLen != session->securityEngineIDLen
+        || std::memcmp(pdu->securityEngineID, session->securityEngineID, pdu->securityEngineIDLen) != 0)
+        return 1;
+    outcome->done = true;
+    outcome->error = SNMPERR_NOT_IN_TIME_WINDOW;
+    return 1;
 }
 
 // A session without network work: the engine is found by discoverEngine(),
@@ -99,7 +110,7 @@ void *openSession(const V3Credentials &user, const std::string &address, int *er
         session.securityPrivKeyLen = user.privKu.size();
     }
     // The session owns the transport from here, also when it fails.
-    void *handle = snmp_sess_add(&session, transport, nullptr, nullptr);
+    void *handle = snmp_sess_add(&session, transport, nullptr, afterParse);
     *error = handle ? SNMPERR_SUCCESS : SNMPERR_GENERR;
     return handle;
 }
@@ -122,6 +133,9 @@ void exchange(void *session, netsnmp_pdu *request, std::unique_lock<std::mutex> 
         outcome.error = snmp_sess_session(session)->s_snmp_errno;
         return;
     }
+    // The session holds the request until it is answered or timed out.
+    outcome.msgIds.push_back(request->msgid);
+    snmp_sess_session(session)->myvoid = &outcome;
     const int socket = snmp_sess_transport(session)->sock;
     netsnmp_large_fd_set readable;
     netsnmp_large_fd_set_init(&readable, socket + 1);
@@ -182,10 +196,6 @@ V3Reply v3Exchange(const V3Credentials &user, const std::string &address, netsnm
         return reply;
     }
     std::unique_lock lock(engineLock());
-    if (behindWhatWeLearnt(*engine)) {
-        reply.error = SNMPERR_NOT_IN_TIME_WINDOW;
-        return reply;
-    }
     void *session = openSession(user, address, &reply.error);
     if (!session)
         return reply;

@@ -19,8 +19,8 @@ struct V3Reply
 {
     // Null when nothing usable came back; error then says why (a net-snmp
     // SNMPERR_ code: a USM report, SNMPERR_TIMEOUT, ...).
-    // SNMPERR_NOT_IN_TIME_WINDOW, with nothing sent, also for an engine that
-    // counts behind the boots and time learnt of it until RestartBootCounter.
+    // SNMPERR_NOT_IN_TIME_WINDOW also when the engine's authenticated answer
+    // counts behind the boots and time learnt of it, until RestartBootCounter.
     PduPtr response;
     int error = SNMPERR_SUCCESS;
 };

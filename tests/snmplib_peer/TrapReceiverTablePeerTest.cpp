@@ -16,6 +16,7 @@
 #include <future>
 #include <thread>
 #include <optional>
+#include <utility>
 #include <vector>
 
 using namespace peer;
@@ -47,10 +48,11 @@ harness::OidTable tableWith(const std::string &row3, const std::string &kind = "
     return table;
 }
 
-std::unique_ptr<harness::SimulatedDevice> device(const harness::OidTable &table)
+std::unique_ptr<harness::SimulatedDevice> device(const harness::OidTable &table,
+                                                 const std::string &address = kDevice)
 {
     harness::SimulatedDevice::Options options;
-    options.address = kDevice;
+    options.address = address;
     options.users = deviceUsers();
     options.table = table;
     return std::make_unique<harness::SimulatedDevice>(options);
@@ -64,9 +66,9 @@ std::optional<harness::OidValue> valueOf(const harness::SimulatedDevice &d, cons
     return std::nullopt;
 }
 
-int check(const SnmpV3Block &block, int modelClass = kDefaultClass)
+int check(const SnmpV3Block &block, int modelClass = kDefaultClass, const std::string &address = kDevice)
 {
-    StringObject deviceAddress(kDevice), local(kLocal);
+    StringObject deviceAddress(address), local(kLocal);
     return DLL_IsOnTrapTecvTable(&block, deviceAddress.get(), local.get(), modelClass);
 }
 
@@ -82,6 +84,37 @@ WORD configure(const SnmpV3Block &block, int modelClass = kDefaultClass)
     std::memcpy(&status, result + kConfigResultStatusOffset, sizeof status);
     return status;
 }
+
+// The engine boots and time that authenticated answers of the engine taught
+// the library; null when it holds none.
+std::optional<std::pair<u_int, u_int>> learntTime(const snmplib::EngineInfo &engine)
+{
+    std::lock_guard lock(snmplib::engineLock());
+    u_int boots = 0;
+    u_int time = 0;
+    if (get_enginetime(engine.engineId.data(), u_int(engine.engineId.size()), &boots, &time, TRUE)
+            != SNMPERR_SUCCESS
+        || (boots == 0 && time == 0))
+        return std::nullopt;
+    return std::make_pair(boots, time);
+}
+
+// An agent that the console reaches at kDevice through a path that gives
+// the unauthenticated answer to engine discovery boots 0 and time 0.
+struct RewrittenPath
+{
+    static constexpr const char *kAgent = "127.0.0.4";
+    explicit RewrittenPath(const harness::OidTable &table) : agent(device(table, kAgent)), path(kDevice, kAgent)
+    {
+        const auto seen = snmplib::discoverEngine(kDevice, 1000);
+        const auto real = snmplib::discoverEngine(kAgent, 1000);
+        EXPECT_TRUE(seen && real && seen->boots == 0 && seen->time == 0 && real->boots > 0
+                    && seen->engineId == real->engineId)
+            << "the path does not rewrite the discovery answer";
+    }
+    std::unique_ptr<harness::SimulatedDevice> agent;
+    DiscoveryRewriter path;
+};
 
 } // namespace
 
@@ -272,6 +305,63 @@ TEST_F(SnmpDllPeer, ADeviceWhoseEngineTimeWentBackAtTheSameBootsIsReadAfterResta
     EXPECT_EQ(check(block), kTableRestartBootCounter);
     EXPECT_EQ(RestartBootCounter(), 1);
     EXPECT_EQ(check(block), 1);
+}
+
+// Nothing authenticates the answer to engine discovery, so its boots and
+// time, here rewritten to 0 on the path, are compared with nothing: the
+// agent behind the path is asked on every check, and another agent's learnt
+// time is kept. The agent's authenticated answers still tell a reset to
+// boots 1, through the same path.
+TEST_F(SnmpDllPeer, ADiscoveryAnswerRewrittenOnThePathNeitherStopsTheChecksNorCostsOtherEnginesTheirTime)
+{
+    const std::string other = "127.0.0.3";
+    RewrittenPath rewritten(tableWith(kLocal, "string", 2));
+    auto untouched = device(tableWith(kLocal, "string", 2), other);
+    const auto otherEngine = snmplib::discoverEngine(other, 1000);
+    ASSERT_TRUE(otherEngine);
+    for (const harness::UsmUser &user : deviceUsers()) {
+        const SnmpV3Block block = blockFor(user);
+        ASSERT_EQ(check(block, kDefaultClass, other), 1) << user.name;
+        const auto otherTime = learntTime(*otherEngine);
+        ASSERT_TRUE(otherTime) << user.name;
+        for (int round = 0; round < 2; ++round) {
+            const int answer = check(block);
+            EXPECT_EQ(answer, 1) << user.name << " round " << round;
+            if (answer == kTableRestartBootCounter) // what the console does then
+                RestartBootCounter();
+            const auto kept = learntTime(*otherEngine);
+            EXPECT_TRUE(kept && kept->first == otherTime->first && kept->second >= otherTime->second)
+                << user.name << " round " << round;
+            EXPECT_EQ(check(block, kDefaultClass, other), 1) << user.name << " round " << round;
+        }
+    }
+    EXPECT_GT(rewritten.path.rewritten(), 0);
+
+    const SnmpV3Block block = blockFor(kMd5Des);
+    rewritten.agent->stop();
+    rewritten.agent->start(); // engine boots 2
+    EXPECT_EQ(check(block), 1);
+    rewritten.agent->startAfresh(); // engine boots 1
+    EXPECT_EQ(check(block), kTableRestartBootCounter);
+    EXPECT_EQ(RestartBootCounter(), 1);
+    EXPECT_EQ(check(block), 1);
+    EXPECT_EQ(check(block), 1);
+    EXPECT_EQ(check(block, kDefaultClass, other), 1);
+}
+
+// Add Device reads the table and then writes it, each after an engine
+// discovery whose answer the path rewrote.
+TEST_F(SnmpDllPeer, ConfiguresThroughAPathThatRewritesTheDiscoveryAnswer)
+{
+    RewrittenPath rewritten(tableWith(""));
+    for (const harness::UsmUser &user : deviceUsers()) {
+        rewritten.agent->setTable(tableWith(""));
+        const SnmpV3Block block = blockFor(user);
+        EXPECT_EQ(configure(block), kConfigConfigured) << user.name;
+        EXPECT_EQ(valueOf(*rewritten.agent, cell(2, 3)), (harness::OidValue{cell(2, 3), "string", kLocal}))
+            << user.name;
+        EXPECT_EQ(check(block), 1) << user.name;
+    }
 }
 
 TEST_F(SnmpDllPeer, ChecksFromSeveralThreadsAtOnce)
