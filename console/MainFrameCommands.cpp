@@ -28,6 +28,7 @@
 #include "engine/TrapLog.h"
 #include "platform/core/MessageBoxService.h"
 #include "platform/core/MessagePayload.h"
+#include "platform/core/OwnFile.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/core/ShellService.h"
 #include "platform/framework/CommonDialogs.h"
@@ -35,6 +36,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <fcntl.h>
 
 namespace {
 
@@ -199,6 +202,13 @@ void CMainFrameWnd::OnHelpContent()
         name = QStringLiteral("htmlhelp_SC.chm");
     if (GetWindowText() != kAppName)
         return;
+    // The program's folder may be one others write in: a help file of
+    // another user's there, or their link, is not handed to the viewer.
+    if (const platform::OwnFileOpen help = platform::OpenOwnFile(folder + name, O_RDONLY); help.refusal) {
+        platform::MessageBox(GetSafeHwnd(), RefusedFileReason(*help.refusal, &LoadLangString), kAppName,
+                             MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
     // The help files are not part of every installation: say so rather than
     // open nothing.
     if (!QFileInfo::exists(folder + name)) {

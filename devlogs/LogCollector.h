@@ -5,6 +5,7 @@
 // the device's kept files under the log folder.
 #include "devlogs/LogCollection.h"
 #include "devlogs/LogCsvMerge.h"
+#include "platform/core/RegularFile.h"
 
 #include <QDateTime>
 #include <QString>
@@ -33,7 +34,8 @@ private:
     enum class PageOutcome { Served, DeviceSilent, EndPass };
 
     void serveDevice(const QString &address);
-    PageOutcome servePage(const QString &address, const QString &deviceFolder, LogPageKind kind);
+    PageOutcome servePage(const QString &address, const QString &deviceFolder, const platform::OwnFolderOpen &folder,
+                          LogPageKind kind);
 
     const LogCollection &m_collection;
     OrbaMap *m_document;

@@ -78,9 +78,17 @@ public:
         return true;
     }
 
-    bool openNew(const QString &kept)
+    bool openNew(const QString &kept, const platform::HeldFolder *folder)
     {
-        m_replacement.emplace(kept);
+        if (folder) {
+            platform::SaveTarget target;
+            target.file = kept;
+            target.folder = folder->duplicate();
+            target.name = QFile::encodeName(QFileInfo(kept).fileName());
+            m_replacement.emplace(target);
+        } else {
+            m_replacement.emplace(kept);
+        }
         return succeeded(m_replacement->open());
     }
 
@@ -232,9 +240,24 @@ RowTest testRow(const QByteArray &row, const std::optional<Moment> &last, const 
     return !last || *moment > *last ? RowTest::Take : RowTest::PassOver;
 }
 
-} // namespace
+// A name of the kept file in the held folder, for what opens files by
+// name: the folder itself is reached through its descriptor.
+QString inFolder(const platform::HeldFolder *folder, const QString &kept)
+{
+    if (!folder)
+        return kept;
+    return QStringLiteral("/proc/self/fd/%1/").arg(folder->fd()) + QFileInfo(kept).fileName();
+}
 
-LogMergeResult MergeLogCsv(LogVariant variant, const QString &downloaded, int pageFd, const QString &kept)
+// A refusal names the kept file as the user knows it.
+QString refusalText(platform::FileRefusal refusal, const QString &kept)
+{
+    refusal.path = kept;
+    return RefusedFileText(refusal);
+}
+
+LogMergeResult merge(LogVariant variant, const QString &downloaded, int pageFd, const platform::HeldFolder *folder,
+                     const QString &kept)
 {
     const std::optional<LogPageKind> kind = pageKindOf(QFileInfo(downloaded).fileName());
     if (!kind)
@@ -259,9 +282,10 @@ LogMergeResult MergeLogCsv(LogVariant variant, const QString &downloaded, int pa
         return !stamp.isEpochDay() && !stamp.hour.isEmpty() && validMoment(stamp, latest).has_value();
     };
     const auto isHeader = [&](const QByteArray &line) { return headers.contains(line); };
-    const KeptFileTail tail = readKeptFileTail(kept, usableRow, isHeader);
+    const QString keptAt = inFolder(folder, kept);
+    const KeptFileTail tail = readKeptFileTail(keptAt, usableRow, isHeader);
     if (tail.refusal)
-        return failure(LogMergeOutcome::KeptUnusable, RefusedFileText(*tail.refusal), tail.error);
+        return failure(LogMergeOutcome::KeptUnusable, refusalText(*tail.refusal, kept), tail.error);
     if (tail.error)
         return failure(LogMergeOutcome::KeptUnusable, errorText(tail.error), tail.error);
     // Rows of an unset device clock or with impossible times may end the
@@ -275,7 +299,7 @@ LogMergeResult MergeLogCsv(LogVariant variant, const QString &downloaded, int pa
             last = stampOf(tail.lastRow).moment();
         else if (tail.walkStoppedAt < 0)
             return failure(LogMergeOutcome::BadKeptLine, LoadLangString(IDS_MERGE_KEPT_ENDS_UNDATED));
-        else if (tail.walkStoppedAt > 0 && holdsRowsBefore(kept, tail.walkStoppedAt))
+        else if (tail.walkStoppedAt > 0 && holdsRowsBefore(keptAt, tail.walkStoppedAt))
             return failure(LogMergeOutcome::BadKeptLine, LoadLangString(IDS_MERGE_KEPT_HEADER_AFTER_ROWS));
         else
             startOver = tail.skippedOnlyEpochRows;
@@ -308,10 +332,10 @@ LogMergeResult MergeLogCsv(LogVariant variant, const QString &downloaded, int pa
     }
 
     KeptWriter writer;
-    const bool opened = startOver ? writer.openNew(kept) : writer.openAppend(kept);
+    const bool opened = startOver ? writer.openNew(kept, folder) : writer.openAppend(keptAt);
     if (!opened)
         return failure(LogMergeOutcome::KeptUnusable,
-                       writer.refusal() ? RefusedFileText(*writer.refusal()) : errorText(writer.error()), writer.error());
+                       writer.refusal() ? refusalText(*writer.refusal(), kept) : errorText(writer.error()), writer.error());
     LogMergeResult result;
     result.startedOver = startOver;
     bool written = true;
@@ -343,6 +367,21 @@ LogMergeResult MergeLogCsv(LogVariant variant, const QString &downloaded, int pa
     if (!written || !writer.commit())
         return failure(LogMergeOutcome::WriteFailed, errorText(writer.error()), writer.error());
     return result;
+}
+
+} // namespace
+
+LogMergeResult MergeLogCsv(LogVariant variant, const QString &downloaded, int pageFd, const QString &kept)
+{
+    return merge(variant, downloaded, pageFd, nullptr, kept);
+}
+
+LogMergeResult MergeLogCsv(LogVariant variant, const QString &downloaded, int pageFd,
+                           const platform::HeldFolder &folder, const QString &kept)
+{
+    if (!folder.held())
+        return failure(LogMergeOutcome::KeptUnusable, errorText(folder.error()), folder.error());
+    return merge(variant, downloaded, pageFd, &folder, kept);
 }
 
 LogMergeResult MergeLogCsv(LogVariant variant, const QString &downloaded, const QString &kept)

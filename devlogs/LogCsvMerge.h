@@ -11,6 +11,10 @@
 // it that replaces it in one step. Numbers are written the same in every locale.
 #include "devlogs/LogPageKind.h"
 
+namespace platform {
+class HeldFolder;
+}
+
 #include <QString>
 
 enum class LogMergeOutcome {
@@ -39,6 +43,12 @@ struct LogMergeResult
 // the page is read from `pageFd`, that file as downloaded, from its start.
 // Holds the kind's kept-file lock while it runs.
 LogMergeResult MergeLogCsv(LogVariant variant, const QString &downloaded, int pageFd, const QString &kept);
+// The same into the kept file named as `kept` in the held folder `folder`:
+// the file read, appended to or replaced is the one in that folder,
+// whatever the path comes to name meanwhile; a replacement is not put in
+// place when the path no longer leads to the folder.
+LogMergeResult MergeLogCsv(LogVariant variant, const QString &downloaded, int pageFd,
+                           const platform::HeldFolder &folder, const QString &kept);
 // The same for a page file opened by its name, one that no one else can
 // replace meanwhile.
 LogMergeResult MergeLogCsv(LogVariant variant, const QString &downloaded, const QString &kept);

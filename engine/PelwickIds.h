@@ -355,6 +355,7 @@ constexpr UINT IDS_FILE_REFUSED_OTHER_OWNER = 61391; // %1 the file, %2 its owne
 constexpr UINT IDS_FILE_REFUSED_NOT_REGULAR = 61392; // %1 the file
 constexpr UINT IDS_FILE_REFUSED_SECOND_NAME = 61393; // %1 the file
 constexpr UINT IDS_FILE_REFUSED_REMOVE_IT = 61394;   // after a link's, another user's or a second name's reason
+constexpr UINT IDS_FOLDER_REFUSED_REMOVE_IT = 61389; // the same after a folder's
 // A log beside the program that is there but cannot be opened (told at start).
 constexpr UINT IDS_FILE_CANNOT_OPEN = 61396;         // %1 the file, %2 the system's reason
 

@@ -197,6 +197,54 @@ FollowedPath FollowTrustedLinks(const QString &path)
     return result;
 }
 
+OwnFolderOpen OpenOwnFolder(const QString &path, bool create)
+{
+    OwnFolderOpen result;
+    const auto failed = [&result](int error) {
+        result.error = error ? error : EIO;
+        return std::move(result);
+    };
+    const auto refused = [&result](FileRefusal::Reason reason, const QString &where, const QString &owner) {
+        result.error = EPERM;
+        result.refusal = FileRefusal{reason, where, owner};
+        return std::move(result);
+    };
+    const QFileInfo info(path);
+    // The folder above it is held first, so that making it follows no link.
+    const FollowedPath above = FollowTrustedLinks(info.absolutePath());
+    if (!above.foreignLink.isEmpty())
+        return refused(FileRefusal::Reason::Link, above.foreignLink, above.linkOwner);
+    const HeldFolder parent = HeldFolder::open(QFile::encodeName(above.path));
+    if (!parent.held())
+        return failed(parent.error());
+    const QByteArray name = QFile::encodeName(info.fileName());
+    if (create && ::mkdirat(parent.fd(), name.constData(), S_IRWXU) != 0 && errno != EEXIST)
+        return failed(errno);
+    struct stat there {};
+    if (::fstatat(parent.fd(), name.constData(), &there, AT_SYMLINK_NOFOLLOW) != 0)
+        return failed(errno);
+    QByteArray where = QFile::encodeName(above.path).chopped(above.path.endsWith(u'/') ? 1 : 0) + '/' + name;
+    if (S_ISLNK(there.st_mode)) {
+        const FollowedPath followed = FollowTrustedLinks(path);
+        if (!followed.foreignLink.isEmpty())
+            return refused(FileRefusal::Reason::Link, followed.foreignLink, followed.linkOwner);
+        where = QFile::encodeName(followed.path);
+    }
+    HeldFolder folder = HeldFolder::open(where);
+    if (!folder.held())
+        return failed(folder.error());
+    // Its owner, and the owner of the folder that holds it now.
+    struct stat held {};
+    struct stat holder {};
+    const UniqueFd up(::openat(folder.fd(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (::fstat(folder.fd(), &held) != 0 || !up.valid() || ::fstat(up.get(), &holder) != 0)
+        return failed(errno);
+    if (held.st_uid != ::geteuid() && held.st_uid != 0 && held.st_uid != holder.st_uid)
+        return refused(FileRefusal::Reason::OtherOwner, path, UserName(held.st_uid));
+    result.folder = std::move(folder);
+    return result;
+}
+
 QString SaveTarget::openFolder() const
 {
     return QFile::decodeName(folder.openToOthers());

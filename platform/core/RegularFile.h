@@ -50,6 +50,19 @@ struct FollowedPath
 };
 FollowedPath FollowTrustedLinks(const QString &path);
 
+// A folder the program keeps things in beside itself, under the rule that
+// OpenOwnFile keeps for files: the user's, root's or that of the owner of
+// the folder that holds it, reached through no link but the user's own or
+// root's. Held, so that what is made in it stays in it whatever its path
+// comes to name. Made first (mode 0700) when `create` and missing.
+struct OwnFolderOpen
+{
+    HeldFolder folder;                  // held when it could be used
+    int error = 0;                      // errno when it could not be used; EPERM when refused
+    std::optional<FileRefusal> refusal; // when it was there but refused: the link met, or the folder
+};
+OwnFolderOpen OpenOwnFolder(const QString &path, bool create);
+
 // The file at `path`, a link followed; none when nothing is there.
 std::optional<FileId> FileIdOf(const QString &path);
 

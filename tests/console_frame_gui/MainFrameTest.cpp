@@ -10,6 +10,7 @@
 #include "engine/TrapLog.h"
 #include "platform/framework/StatusBar.h"
 #include "platform/framework/ToolBar.h"
+#include "tests/harness/OtherUser.h"
 #include "tests/support/MapNodes.h"
 
 #include <QAction>
@@ -21,6 +22,7 @@
 #include <QMenu>
 #include <QTest>
 #include <QSplitter>
+#include <sys/stat.h>
 #include <filesystem>
 #include <future>
 #include <memory>
@@ -576,6 +578,36 @@ TEST_F(MainFrame, HelpContentOpensTheLanguagesHelpFileOrSaysItIsMissing)
     help.close();
     command(ID_HELP_CONTENT);
     EXPECT_EQ(shell.opened, QStringList{inFolder("htmlhelp.chm")});
+}
+
+// The program's folder may be one others write in (sticky here): another
+// user's help file there, or their link, is not opened, and a box says why.
+// Root's own link to the help kept elsewhere, as a package may make it, is.
+TEST_F(MainFrame, HelpContentOpensNoHelpFileAnotherUserPutBesideTheProgram)
+{
+    startConsole();
+    mainframe::RecordingShell shell;
+    ASSERT_EQ(::chmod(m_folder.path().c_str(), 01777), 0);
+    const std::string help = m_folder.file("htmlhelp.chm");
+    const std::string packaged = m_folder.write("doc/htmlhelp.chm", "ITSF");
+    const harness::PlantedFile cases[] = {harness::theirFile(help, "ITSF"), harness::theirLink(packaged, help)};
+    qsizetype boxes = 0;
+    for (const harness::PlantedFile &planted : cases) {
+        SCOPED_TRACE(planted.name);
+        std::filesystem::remove(help);
+        planted.plant();
+        command(ID_HELP_CONTENT);
+        EXPECT_TRUE(shell.opened.isEmpty());
+        ASSERT_EQ(m_boxes.texts().size(), ++boxes);
+        EXPECT_TRUE(m_boxes.texts().back().startsWith(QString::fromStdString(planted.told)))
+            << qPrintable(m_boxes.texts().back());
+    }
+
+    std::filesystem::remove(help);
+    std::filesystem::create_symlink(packaged, help);
+    command(ID_HELP_CONTENT);
+    EXPECT_EQ(shell.opened, QStringList{QString::fromStdString(help)});
+    EXPECT_EQ(m_boxes.texts().size(), boxes);
 }
 
 TEST_F(MainFrame, CloseWithoutATrayMinimisesTheWindowAndExitClosesTheMonitor)

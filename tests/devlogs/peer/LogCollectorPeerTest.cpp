@@ -398,3 +398,186 @@ TEST_F(LogCollectorPeer, MergesThePageItDownloadedNotOneRenamedOverIt)
               "UPS Events\r\nDate,Time,Description\r\n05/03/2026,06:58:00,On battery\r\n"
               "05/03/2026,06:59:00,Battery low, replace soon\r\n");
 }
+
+namespace {
+
+// A log folder other users may write in, as the program's own folder (the
+// default log folder) may be: the test's root opened to them, a log folder
+// of `mode` in it.
+QString openLogFolder(devlogstest::LogWorld &world, const QString &name, mode_t mode)
+{
+    const QString folder = world.root.path() + u'/' + name;
+    EXPECT_EQ(::chmod(QFile::encodeName(world.root.path()).constData(), 0711), 0);
+    EXPECT_TRUE(QDir().mkpath(folder));
+    EXPECT_EQ(::chmod(QFile::encodeName(folder).constData(), mode), 0);
+    devlogstest::LogWorld::setSettings(adapterLogCollection(), QStringLiteral("enable"), folder, QStringLiteral("60"));
+    return folder;
+}
+
+// The names in `folder`, as one text.
+std::string filesIn(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).join(u' ').toStdString();
+}
+
+bool told(const QStringList &events, const std::string &start)
+{
+    for (const QString &event : events)
+        if (event.startsWith(QString::fromStdString(start)))
+            return true;
+    return false;
+}
+
+} // namespace
+
+// Another user's link or folder at a device's name in the log folder: a
+// root console writes nothing where the link leads and appends nothing to
+// their files; the system log says why, and the device is not asked.
+TEST_F(LogCollectorPeer, TakesNoDeviceFolderAnotherUserPutInTheLogFolder)
+{
+    harness::HttpServer adapter("127.0.0.2");
+    serve(adapter, adapterPages({}, {QStringLiteral("05/03/2026,06:59:00,On battery")}));
+    world->addDevice(QStringLiteral("127.0.0.2"), QStringLiteral("21010217"));
+    // Where their link leads: a folder no one but root may enter.
+    const QString secret = world->root.path() + QStringLiteral("/secret");
+    ASSERT_TRUE(QDir().mkpath(secret));
+    ASSERT_EQ(::chmod(QFile::encodeName(secret).constData(), 0700), 0);
+    const std::string forged = "UPS Events\r\nDate,Time,Description\r\n01/03/2026,06:00:00,All is well\r\n";
+
+    struct Case
+    {
+        const char *what;
+        mode_t mode;
+        bool folder; // theirs, with their file in it
+        std::function<harness::PlantedFile(const std::string &device)> planted;
+    };
+    const Case cases[] = {
+        {"their link, sticky log folder", 01777, false,
+         [&](const std::string &device) { return harness::theirLink(secret.toStdString(), device); }},
+        {"their link, log folder open to all", 0777, false,
+         [&](const std::string &device) { return harness::theirLink(secret.toStdString(), device); }},
+        {"their folder with their file", 01777, true,
+         [&](const std::string &device) {
+             return harness::PlantedFile{"their folder",
+                                         [=] {
+                                             harness::runChecked(harness::asOtherUser(
+                                                 {"/bin/sh", "-c", "mkdir -m 0755 \"$0\" && printf '%s' \"$1\" > \"$0/PageLogEvent.csv\"",
+                                                  device, forged}));
+                                         },
+                                         device + " belongs to user nobody: the program does not use it"};
+         }},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString logs = openLogFolder(*world, QStringLiteral("logs%1").arg(++n), c.mode);
+        const std::string device = QFile::encodeName(logs + QStringLiteral("/127.0.0.2")).toStdString();
+        const harness::PlantedFile planted = c.planted(device);
+        planted.plant();
+
+        LogCollector collector(adapterLogCollection(), world->document.get());
+        collector.start();
+        advanceMinutes(61);
+        ASSERT_EQ(collector.check(), LogCollector::Check::Passed);
+
+        EXPECT_EQ(filesIn(secret), "");
+        if (c.folder) {
+            EXPECT_EQ(harness::readFile(device + "/PageLogEvent.csv"), forged);
+            EXPECT_EQ(filesIn(QString::fromStdString(device)), "PageLogEvent.csv");
+        }
+        EXPECT_TRUE(told(world->systemLogEvents(), planted.told)) << world->systemLogEvents().join(u'\n').toStdString();
+    }
+    EXPECT_EQ(adapter.log().find("GET"), std::string::npos);
+}
+
+// Between holding the device's folder and writing its events, another user
+// moves it away and puts their link in its place (a log folder open to all
+// lets them): the kept logs stay in the folder held, none goes where the
+// link leads.
+TEST_F(LogCollectorPeer, KeepsWritingInTheDeviceFolderItHeldWhenALinkTakesItsPlace)
+{
+    harness::HttpServer adapter("127.0.0.2");
+    const DevicePages pages = adapterPages({}, {QStringLiteral("05/03/2026,06:59:00,On battery")});
+    serve(adapter, pages);
+    world->addDevice(QStringLiteral("127.0.0.2"), QStringLiteral("21010217"));
+    const QString logs = openLogFolder(*world, QStringLiteral("logs"), 0777);
+    const QString secret = world->root.path() + QStringLiteral("/secret");
+    ASSERT_TRUE(QDir().mkpath(secret));
+    ASSERT_EQ(::chmod(QFile::encodeName(secret).constData(), 0700), 0);
+    const std::string download = QFile::encodeName(world->programFolder() + QStringLiteral("_tempPageLogEvent.csv")).toStdString();
+    const std::string device = QFile::encodeName(logs + QStringLiteral("/127.0.0.2")).toStdString();
+
+    LogCollector collector(adapterLogCollection(), world->document.get());
+    collector.start();
+    advanceMinutes(61);
+    std::thread pass;
+    {
+        // A viewer's download holds the events' kept-file lock meanwhile.
+        platform::CAutoCriticalSection viewer(&g_csCsvMerge[indexOf(LogPageKind::Event)]);
+        pass = std::thread([&] { collector.check(); });
+        const bool downloaded = harness::pumpUntil([&] { return harness::readFile(download) == pages.events; },
+                                                   std::chrono::seconds(20));
+        EXPECT_TRUE(downloaded);
+        if (downloaded)
+            harness::runChecked(harness::asOtherUser({"/bin/sh", "-c", "mv \"$0\" \"$0.moved\" && ln -s \"$1\" \"$0\"",
+                                                      device, secret.toStdString()}));
+    }
+    pass.join();
+
+    EXPECT_EQ(filesIn(secret), "");
+    EXPECT_EQ(harness::readFile(device + ".moved/PageLogData.csv").substr(0, 12), "UPS Data Log");
+}
+
+// What stays as it was: a log folder that is the user's own link (root's
+// here), a device folder that is, and one of the log folder's owner.
+TEST_F(LogCollectorPeer, UsesTheUsersOwnLinksAndTheLogFolderOwnersFolder)
+{
+    harness::HttpServer adapter("127.0.0.2");
+    serve(adapter, adapterPages({}, {QStringLiteral("05/03/2026,06:59:00,On battery")}));
+    world->addDevice(QStringLiteral("127.0.0.2"), QStringLiteral("21010217"));
+    ASSERT_EQ(::chmod(QFile::encodeName(world->root.path()).constData(), 0711), 0);
+    const QString root = world->root.path();
+    const QString events = QStringLiteral("/PageLogEvent.csv");
+
+    struct Case
+    {
+        const char *what;
+        std::function<void()> make;
+        QString logFolder; // as set
+        QString kept;      // where the device's events land
+    };
+    const Case cases[] = {
+        {"the log folder is the user's link",
+         [&] {
+             QDir().mkpath(root + QStringLiteral("/real1"));
+             QFile::link(root + QStringLiteral("/real1"), root + QStringLiteral("/link1"));
+         },
+         root + QStringLiteral("/link1"), root + QStringLiteral("/real1/127.0.0.2") + events},
+        {"the device folder is the user's link",
+         [&] {
+             QDir().mkpath(root + QStringLiteral("/logs2"));
+             QDir().mkpath(root + QStringLiteral("/ups-a"));
+             QFile::link(root + QStringLiteral("/ups-a"), root + QStringLiteral("/logs2/127.0.0.2"));
+         },
+         root + QStringLiteral("/logs2"), root + QStringLiteral("/ups-a") + events},
+        {"the log folder's owner's device folder",
+         [&] {
+             QDir().mkpath(root + QStringLiteral("/logs3"));
+             ASSERT_EQ(::chown(QFile::encodeName(root + QStringLiteral("/logs3")).constData(), harness::kOtherUid,
+                               harness::kOtherUid), 0);
+             harness::runChecked(harness::asOtherUser({"/bin/mkdir", "-m", "0777", (root + QStringLiteral("/logs3/127.0.0.2")).toStdString()}));
+         },
+         root + QStringLiteral("/logs3"), root + QStringLiteral("/logs3/127.0.0.2") + events},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        c.make();
+        devlogstest::LogWorld::setSettings(adapterLogCollection(), QStringLiteral("enable"), c.logFolder, QStringLiteral("60"));
+        LogCollector collector(adapterLogCollection(), world->document.get());
+        collector.start();
+        advanceMinutes(61);
+        ASSERT_EQ(collector.check(), LogCollector::Check::Passed);
+        EXPECT_EQ(filebytes::read(c.kept), "UPS Events\r\nDate,Time,Description\r\n05/03/2026,06:59:00,On battery\r\n");
+    }
+    EXPECT_EQ(world->systemLogEvents(), QStringList());
+}
