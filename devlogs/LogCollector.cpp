@@ -11,6 +11,7 @@
 #include "platform/core/Clock.h"
 #include "platform/core/CriticalSection.h"
 #include "platform/core/MessageBoxService.h"
+#include "platform/core/OwnFile.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/core/Trace.h"
 
@@ -113,7 +114,7 @@ void LogCollector::pass()
 void LogCollector::serveDevice(const QString &address)
 {
     const QString deviceFolder = m_logFolder + address;
-    if (::mkdir(QFile::encodeName(deviceFolder).constData(), 0700) != 0 && errno == ENOENT)
+    if (platform::MakeFolder(deviceFolder, 0700) != 0 && errno == ENOENT)
         return;
     bool silent = false;
     for (LogPageKind kind : kLogPageKinds) {
