@@ -12,6 +12,7 @@
 #include "platform/core/Clock.h"
 #include "platform/core/CriticalSection.h"
 #include "platform/core/MessageBoxService.h"
+#include "platform/core/OwnFile.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/core/Trace.h"
 

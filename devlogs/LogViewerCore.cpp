@@ -6,6 +6,7 @@
 #include "engine/AppGlobals.h"
 #include "engine/OrbaMap.h"
 #include "platform/core/CriticalSection.h"
+#include "platform/core/OwnFile.h"
 #include "platform/core/ProgramFolder.h"
 
 #include <QDir>
@@ -52,7 +53,7 @@ ViewerDownloadResult runViewerDownload(const LogCollection &collection, const QS
     platform::CAutoCriticalSection data(&g_csCsvMerge[0]), extended(&g_csCsvMerge[1]), events(&g_csCsvMerge[2]),
         agent(&g_csCsvMerge[3]);
     const QString deviceFolder = logFolder + collection.viewerPrefix + address;
-    if (::mkdir(QFile::encodeName(deviceFolder).constData(), 0700) != 0 && errno == ENOENT) {
+    if (platform::MakeFolder(deviceFolder, 0700) != 0 && errno == ENOENT) {
         result.stop = ViewerDownloadResult::Stop::FolderNotFound;
         return result;
     }

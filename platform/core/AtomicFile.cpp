@@ -7,6 +7,7 @@
 #include <QRandomGenerator>
 
 #include <cerrno>
+#include <optional>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -114,6 +115,31 @@ void removeStaleIn(int folder, const QByteArray &name)
         removeIfStale(folder, copy.constData());
         removeIfStaleFolder(folder, copy.constData());
     }
+}
+
+// The file written, about to take the place of the file `name` in the
+// folder: it keeps that file's owner and group, and their rights to read
+// and write it, where the writer may give them (root any, another user
+// only a group of theirs). Root keeps only the owner it may give the file
+// to, its own or the folder owner's: another user's file is replaced by a
+// new one, as is one of the folder owner's for another writer. A new file
+// is the owner's only, and root's in a folder of another user's is theirs.
+// Others than the owner and the group never get it: it holds communities
+// and passwords.
+void takeThePlaceOf(int fd, int folder, const char *name)
+{
+    struct stat in {};
+    if (::fstat(folder, &in) != 0)
+        return;
+    struct stat old {};
+    const uid_t me = ::geteuid();
+    if (::fstatat(folder, name, &old, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(old.st_mode)
+        && (old.st_uid == me || (me == 0 && old.st_uid == in.st_uid))) {
+        const bool grouped = ::fchown(fd, me == 0 ? old.st_uid : uid_t(-1), old.st_gid) == 0;
+        ::fchmod(fd, S_IRUSR | S_IWUSR | (grouped ? old.st_mode & (S_IRGRP | S_IWGRP) : 0));
+        return;
+    }
+    GiveToFolderOwner(fd, in);
 }
 
 } // namespace
@@ -230,6 +256,8 @@ AtomicFileResult AtomicFileWriter::commit()
 {
     if (m_fd < 0)
         return failed(AtomicFileStep::CreateTemporary, m_error);
+    if (!m_error)
+        takeThePlaceOf(m_fd, m_folder.fd(), m_name.constData());
     if (!m_error && ::fsync(m_fd) != 0)
         m_error = errno;
     if (m_error) {
@@ -342,11 +370,19 @@ void AtomicFileWriter::discard()
 
 AtomicFileResult ReplaceFileAtomically(const QString &path, const QByteArray &bytes)
 {
-    AtomicFileWriter writer(path);
-    if (const AtomicFileResult opened = writer.open(); !opened.ok())
+    // A link of the user's or of root's is written through, to the file
+    // its maker chose (a configuration installed as a link to a shared
+    // one); another user's is replaced itself.
+    const SaveTarget target = ResolveSaveTarget(path);
+    std::optional<AtomicFileWriter> writer;
+    if (target.outcome == SaveTarget::Outcome::Ready)
+        writer.emplace(target);
+    else
+        writer.emplace(path);
+    if (const AtomicFileResult opened = writer->open(); !opened.ok())
         return opened;
-    writer.write(bytes);
-    return writer.commit();
+    writer->write(bytes);
+    return writer->commit();
 }
 
 } // namespace platform

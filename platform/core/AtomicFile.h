@@ -2,10 +2,14 @@
 // Replaces a file with new bytes in one step: the bytes go to a temporary
 // file beside it (".<name>.XXXXXX"), reach the disk, and are renamed over
 // it. A full disk, a crash or any failure leaves the old file as it was.
-// The new file is the owner's only (0600), whatever the old one allowed:
-// the files written so hold communities and passwords, and so do the
-// temporary files a writer killed half-way leaves; every writer removes
-// those of the file it replaces. A read-only file is never replaced.
+// The new file keeps the old one's owner and group, and their rights to
+// read and write it, where the writer may give them; no one else may read
+// it, whatever the old one allowed: the files written so hold communities
+// and passwords, and so do the temporary files a writer killed half-way
+// leaves (the owner's only); every writer removes those of the file it
+// replaces. A new file is the owner's only; root's in a folder of another
+// user's is that user's (GiveToFolderOwner). A read-only file is never
+// replaced.
 //
 // The folder is held by descriptor from the start to the rename, so the
 // file replaced is in the folder first found; when a folder on the way has
@@ -87,6 +91,7 @@ private:
     int m_error = 0;
 };
 
+// Through a link of the user's or of root's, to the file it leads to.
 AtomicFileResult ReplaceFileAtomically(const QString &path, const QByteArray &bytes);
 
 // True when `path` exists and is read-only: we may not write it, or no one

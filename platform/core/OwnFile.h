@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <optional>
+#include <sys/stat.h>
 #include <sys/types.h>
 
 namespace platform {
@@ -41,12 +42,25 @@ struct OwnFileOpen
 // that holds it (who may replace it at will, so refusing it keeps nothing
 // safe), reached through no link but the user's own or root's. A file with
 // a second name is used only where no one but the user and the folder's
-// owner may write the folder.
+// owner may write the folder: a group that may write it counts only when
+// the group database names someone else in it.
 //
 // A new file is the owner's only, and one of the user's opened for writing
 // is made so: the files kept beside the program name devices and events.
-// O_TRUNC empties the file only once it is known to be usable.
+// O_TRUNC empties the file only once it is known to be usable. A new file
+// is given to the folder's owner as GiveToFolderOwner says.
 OwnFileOpen OpenOwnFile(const QString &path, int flags);
+
+// What root makes in a folder of another user's (a run as root in their
+// program folder, for the trap port) is made theirs, owner and group of
+// the folder, before it holds anything: their own runs go on using it.
+// What anyone else makes, or root in a folder of root's, stays the maker's.
+void GiveToFolderOwner(int fd, const struct stat &folder);
+
+// mkdir(2), the folder made given as GiveToFolderOwner says.
+int MakeFolder(const QString &path, mode_t mode);
+// The same for `name` in the folder open at `folder`.
+int MakeFolderIn(int folder, const QByteArray &name, mode_t mode);
 
 // The name of the user `uid`, else the number.
 QString UserName(uid_t uid);

@@ -218,7 +218,7 @@ OwnFolderOpen OpenOwnFolder(const QString &path, bool create)
     if (!parent.held())
         return failed(parent.error());
     const QByteArray name = QFile::encodeName(info.fileName());
-    if (create && ::mkdirat(parent.fd(), name.constData(), S_IRWXU) != 0 && errno != EEXIST)
+    if (create && MakeFolderIn(parent.fd(), name, S_IRWXU) != 0 && errno != EEXIST)
         return failed(errno);
     struct stat there {};
     if (::fstatat(parent.fd(), name.constData(), &there, AT_SYMLINK_NOFOLLOW) != 0)

@@ -68,8 +68,8 @@ BOOL CDocument::OnSaveDocument(const QString &path)
     } catch (const CArchiveException &) {
         ok = false;
     }
-    // Owner-only, as a document may hold secrets (a map holds communities
-    // and passwords).
+    // Kept from users other than its owner and group, as a document may
+    // hold secrets (a map holds communities and passwords).
     if (!ok || !platform::ReplaceFileAtomically(path, bytes).ok()) {
         AfxMessageBox(AfxLoadString(AFX_IDP_FAILED_TO_SAVE_DOC), MB_ICONEXCLAMATION);
         return FALSE;

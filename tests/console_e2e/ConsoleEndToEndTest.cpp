@@ -130,23 +130,30 @@ TEST_F(ConsoleEndToEnd, LogsAnotherUserPutBesideTheConsoleAreRefusedAndTold)
     EXPECT_NE(m_console->output().find("[Velmora] " + told.toStdString()), std::string::npos) << m_console->output();
 
     // The user's own trap log with a second name, where every user may
-    // make one: the name may be a file of anyone's.
-    ASSERT_EQ(::unlink(trapLog.c_str()), 0);
-    ASSERT_EQ(::unlink(systemLog.c_str()), 0);
-    const std::string other = home.write("other.log", "");
-    ASSERT_EQ(::link(other.c_str(), trapLog.c_str()), 0);
-    startConsole();
-    const QString secondName = QString::fromStdString(trapLog) + " has a second name, and others may write in its folder";
-    m_console->waitUntil([&] { return utf16Text(harness::readFile(systemLog)).contains(secondName); },
-                         "tell of the second name", 10s);
-    closeConsole();
-    EXPECT_EQ(harness::readFile(other), "");
+    // make one, or a group with another user in it (nobody's own group):
+    // the name may be a file of anyone's.
+    for (const gid_t group : {gid_t(0), gid_t(harness::kOtherUid)}) {
+        SCOPED_TRACE(group);
+        ASSERT_EQ(::chown(m_folder.path().c_str(), 0, group), 0);
+        ASSERT_EQ(::chmod(m_folder.path().c_str(), group ? 0775 : 0777), 0);
+        ASSERT_EQ(::unlink(trapLog.c_str()), 0);
+        ASSERT_EQ(::unlink(systemLog.c_str()), 0);
+        const std::string other = home.write("other.log", "");
+        ASSERT_EQ(::link(other.c_str(), trapLog.c_str()), 0);
+        startConsole();
+        const QString secondName = QString::fromStdString(trapLog) + " has a second name, and others may write in its folder";
+        m_console->waitUntil([&] { return utf16Text(harness::readFile(systemLog)).contains(secondName); },
+                             "tell of the second name", 10s);
+        closeConsole();
+        EXPECT_EQ(harness::readFile(other), "");
+    }
 }
 
 // Root's console in the folder of the user who ran it before, with that
 // user's logs (theirs, 0600); and the user's own console whose trap log has
-// a backup under a second name, in a folder no one else may write. Both
-// logs take the console's lines, and no box says a word of them.
+// a backup under a second name, in a folder no one else may write, or one
+// that only the user's private group (no one else in it) may write too.
+// Both logs take the console's lines, and no box says a word of them.
 TEST_F(ConsoleEndToEnd, TheFolderOwnersLogsAndABackedUpTrapLogAreWritten)
 {
     constexpr uid_t kFolderOwner = 64000;
@@ -177,6 +184,12 @@ TEST_F(ConsoleEndToEnd, TheFolderOwnersLogsAndABackedUpTrapLogAreWritten)
              ASSERT_EQ(::chown(trapLog.c_str(), 0, 0), 0);
              std::filesystem::create_directory(m_folder.file("backup"));
              ASSERT_EQ(::link(trapLog.c_str(), m_folder.file("backup/kttrap.log").c_str()), 0);
+         },
+         0},
+        {"a backup's second name in a folder of the user's private group",
+         [&] {
+             ASSERT_EQ(::unlink(systemLog.c_str()), 0);
+             ASSERT_EQ(::chmod(m_folder.path().c_str(), 0775), 0);
          },
          0},
     };

@@ -66,15 +66,20 @@ struct Case
     bool fullDisk;
     AtomicFileStep failedAt;
     int error;
+    mode_t newMode = 0600;     // Done: the file written
 };
 
-TEST(AtomicFileTest, ReplacesOwnerOnlyOrKeepsTheOldFile)
+// The new file keeps the rights of the owner and the group of the one it
+// replaces, and gives none to others.
+TEST(AtomicFileTest, ReplacesForTheOwnerAndGroupOnlyOrKeepsTheOldFile)
 {
     const QByteArray bytes("new bytes, longer than the old ones");
     const Case cases[] = {
         {"new file", "f.bin", 0, false, AtomicFileStep::Done, 0},
-        {"over an 0644 file", "f.bin", 0644, false, AtomicFileStep::Done, 0},
+        {"over an 0644 file", "f.bin", 0644, false, AtomicFileStep::Done, 0, 0640},
         {"over an 0600 file", "f.bin", 0600, false, AtomicFileStep::Done, 0},
+        {"over an 0666 file", "f.bin", 0666, false, AtomicFileStep::Done, 0, 0660},
+        {"over an 0755 file", "f.bin", 0755, false, AtomicFileStep::Done, 0, 0640},
         {"missing folder", "missing/f.bin", 0, false, AtomicFileStep::CreateTemporary, ENOENT},
         {"folder is a file", "plain/f.bin", 0, false, AtomicFileStep::CreateTemporary, ENOTDIR},
         {"full disk mid-write", "f.bin", 0644, true, AtomicFileStep::Write, EFBIG},
@@ -108,7 +113,7 @@ TEST(AtomicFileTest, ReplacesOwnerOnlyOrKeepsTheOldFile)
         EXPECT_EQ(error, c.error);
         if (c.failedAt == AtomicFileStep::Done) {
             EXPECT_EQ(bytesOf(path), bytes);
-            EXPECT_EQ(modeOf(path), mode_t(0600));
+            EXPECT_EQ(modeOf(path), c.newMode);
         } else if (c.oldMode) {
             EXPECT_EQ(bytesOf(path), QByteArray("old bytes"));
             EXPECT_EQ(modeOf(path), c.oldMode);
@@ -140,6 +145,78 @@ TEST(AtomicFileTest, ALinkAnotherUserPutInTheFilesPlaceIsReplacedNotFollowed)
     EXPECT_FALSE(QFileInfo(config).isSymLink());
     EXPECT_EQ(bytesOf(config), "new bytes");
     EXPECT_EQ(modeOf(config), 0600u);
+}
+
+// Root's save in the program folder of another user (run as root once, for
+// the trap port) and in its own: a file replaced keeps its owner, its
+// group and their rights; a new one is the folder owner's. No file is
+// given to a user other than the folder's owner, nor shown to others.
+TEST(AtomicFileTest, RootsSaveKeepsTheOwnerOfTheFileItReplacesAndGivesANewOneToTheFolderOwner)
+{
+    constexpr uid_t kOwner = 64000;
+    constexpr uid_t kOther = harness::kOtherUid;
+    struct Owner
+    {
+        uid_t uid;
+        gid_t gid;
+        mode_t mode; // 0: no file
+    };
+    const struct
+    {
+        const char *name;
+        uid_t folderOwner;
+        Owner old;
+        Owner saved;
+    } cases[] = {
+        {"new, in the owner's folder", kOwner, {}, {kOwner, kOwner, 0600}},
+        {"the owner's file", kOwner, {kOwner, kOwner, 0600}, {kOwner, kOwner, 0600}},
+        {"the owner's file, shared with a group", kOwner, {kOwner, kOther, 0664}, {kOwner, kOther, 0660}},
+        {"a third user's file in the owner's folder", kOwner, {kOther, kOther, 0644}, {kOwner, kOwner, 0600}},
+        {"new, in root's folder", 0, {}, {0, 0, 0600}},
+        {"root's file, shared with a group", 0, {0, kOther, 0640}, {0, kOther, 0640}},
+        {"another user's file in root's folder", 0, {kOwner, kOwner, 0644}, {0, 0, 0600}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        const QString path = folder.filePath(QStringLiteral("Quorlane.cfg"));
+        ASSERT_EQ(::chown(QFile::encodeName(folder.path()).constData(), c.folderOwner, c.folderOwner), 0);
+        if (c.old.mode) {
+            writeOld(path, c.old.mode);
+            ASSERT_EQ(::chown(QFile::encodeName(path).constData(), c.old.uid, c.old.gid), 0);
+        }
+        ASSERT_TRUE(ReplaceFileAtomically(path, "new bytes").ok());
+        EXPECT_EQ(bytesOf(path), "new bytes");
+        struct stat info {};
+        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0);
+        EXPECT_EQ(info.st_uid, c.saved.uid);
+        EXPECT_EQ(info.st_gid, c.saved.gid);
+        EXPECT_EQ(info.st_mode & 07777, c.saved.mode);
+    }
+}
+
+// A configuration installed as root's link to a shared file: the save
+// writes the shared file, which keeps its group and mode, and the link stays.
+TEST(AtomicFileTest, ALinkOfRootsIsWrittenThrough)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("shared")));
+    const QString shared = folder.filePath(QStringLiteral("shared/Quorlane.cfg"));
+    writeOld(shared, 0660);
+    ASSERT_EQ(::chown(QFile::encodeName(shared).constData(), 0, harness::kOtherUid), 0);
+    const QString config = folder.filePath(QStringLiteral("Quorlane.cfg"));
+    ASSERT_TRUE(QFile::link(shared, config));
+
+    ASSERT_TRUE(ReplaceFileAtomically(config, "new bytes").ok());
+    EXPECT_TRUE(QFileInfo(config).isSymLink());
+    EXPECT_EQ(QFileInfo(config).symLinkTarget(), shared);
+    EXPECT_EQ(bytesOf(shared), "new bytes");
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(shared).constData(), &info), 0);
+    EXPECT_EQ(info.st_gid, harness::kOtherUid);
+    EXPECT_EQ(info.st_mode & 07777, 0660u);
 }
 
 TEST(AtomicFileTest, StaleTemporaryCopiesGoOthersStay)

@@ -128,11 +128,118 @@ TEST(OwnFileTest, UsesTheFilesOfTheUserRootAndTheFoldersOwner)
     EXPECT_EQ(info.st_uid, kFolderOwner);
     EXPECT_EQ(info.st_mode & 07777, 0600u);
 
-    // The same folder open to others: a second name there may be anyone's.
+    // The same folder open to a group with another user in it (nobody's
+    // own group): a second name there may be anyone's.
+    ASSERT_EQ(::chown(QFile::encodeName(at("own")).constData(), 0, harness::kOtherUid), 0);
     ASSERT_EQ(::chmod(QFile::encodeName(at("own")).constData(), 0775), 0);
     const platform::OwnFileOpen shared = platform::OpenOwnFile(at("own/kttrap.log"), O_WRONLY | O_APPEND);
     ASSERT_TRUE(shared.refusal);
     EXPECT_EQ(shared.refusal->reason, Reason::SecondName);
+}
+
+struct Owner
+{
+    uid_t uid;
+    gid_t gid;
+    mode_t mode;
+};
+
+Owner ownerOf(const QString &path)
+{
+    struct stat info {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+        return {uid_t(-1), gid_t(-1), 0};
+    return {info.st_uid, info.st_gid, info.st_mode & 07777};
+}
+
+void expectOwner(const QString &path, Owner expected)
+{
+    SCOPED_TRACE(path.toStdString());
+    const Owner owner = ownerOf(path);
+    EXPECT_EQ(owner.uid, expected.uid);
+    EXPECT_EQ(owner.gid, expected.gid);
+    EXPECT_EQ(owner.mode, expected.mode);
+}
+
+constexpr uid_t kFolderOwner = 64000;
+
+// A run as root in the program folder of another user (for the trap port):
+// the logs and the device folders it makes there are that user's before
+// they hold a line, and the user's own run goes on with them. In root's own
+// folder they stay root's, and a file that was there keeps its owner.
+TEST(OwnFileTest, WhatARootRunMakesInAnotherUsersFolderIsTheirs)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const auto at = [&](const char *name) { return root.filePath(QString::fromLatin1(name)); };
+    ASSERT_EQ(::chmod(QFile::encodeName(root.path()).constData(), 0755), 0);
+    for (const char *folder : {"theirs", "own"})
+        ASSERT_EQ(::mkdir(QFile::encodeName(at(folder)).constData(), 0755), 0);
+    ASSERT_EQ(::chown(QFile::encodeName(at("theirs")).constData(), kFolderOwner, kFolderOwner), 0);
+    filebytes::write(at("theirs/roots.log"), "root's\n");
+    ASSERT_EQ(::chmod(QFile::encodeName(at("theirs/roots.log")).constData(), 0600), 0);
+
+    for (const char *name : {"theirs/kttrap.log", "own/kttrap.log", "theirs/roots.log"}) {
+        platform::OwnFileOpen opened = platform::OpenOwnFile(at(name), O_WRONLY | O_APPEND | O_CREAT);
+        ASSERT_TRUE(opened.fd.valid()) << name << ": " << opened.error;
+        EXPECT_EQ(::write(opened.fd.get(), "root's line\n", 12), 12);
+    }
+    for (const char *name : {"theirs/10.0.0.7", "own/10.0.0.7"})
+        ASSERT_EQ(platform::MakeFolder(at(name), 0700), 0) << name;
+    expectOwner(at("theirs/kttrap.log"), {kFolderOwner, kFolderOwner, 0600});
+    expectOwner(at("theirs/10.0.0.7"), {kFolderOwner, kFolderOwner, 0700});
+    expectOwner(at("theirs/roots.log"), {0, 0, 0600});
+    expectOwner(at("own/kttrap.log"), {0, 0, 0600});
+    expectOwner(at("own/10.0.0.7"), {0, 0, 0700});
+
+    const std::string theirs = harness::runAsUser(kFolderOwner, {}, [&] {
+        platform::OwnFileOpen log = platform::OpenOwnFile(at("theirs/kttrap.log"), O_WRONLY | O_APPEND);
+        platform::OwnFileOpen kept = platform::OpenOwnFile(at("theirs/10.0.0.7/PageLogData.csv"), O_WRONLY | O_CREAT);
+        return std::string(log.fd.valid() && ::write(log.fd.get(), "their line\n", 11) == 11 ? "log " : "no log ")
+               + (kept.fd.valid() ? "kept" : "no kept");
+    });
+    EXPECT_EQ(theirs, "log kept");
+    EXPECT_EQ(filebytes::read(at("theirs/kttrap.log")), "root's line\ntheir line\n");
+}
+
+// The user's 0775 folder whose group has no one else in it (what umask 002
+// with private groups gives): a backup of the user's log under a second name
+// is theirs, and the log is used. A group with another user in it (nobody's
+// own group) may have made the name: refused.
+TEST(OwnFileTest, ASecondNameIsUsedWhereTheFoldersGroupHasNoOneElse)
+{
+    const struct
+    {
+        const char *name;
+        gid_t group;
+        const char *outcome;
+    } cases[] = {
+        {"a private group", kFolderOwner, "used"},
+        {"a group of another user's", harness::kOtherUid, "refused: second name"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir root;
+        ASSERT_TRUE(root.isValid());
+        ASSERT_EQ(::chmod(QFile::encodeName(root.path()).constData(), 0755), 0);
+        const QString folder = root.filePath(QStringLiteral("folder"));
+        const QString log = folder + QStringLiteral("/kttrap.log");
+        ASSERT_EQ(::mkdir(QFile::encodeName(folder).constData(), 0775), 0);
+        ASSERT_EQ(::mkdir(QFile::encodeName(folder + QStringLiteral("/backup")).constData(), 0755), 0);
+        filebytes::write(log, "old\n");
+        ASSERT_EQ(::link(QFile::encodeName(log).constData(), QFile::encodeName(folder + QStringLiteral("/backup/kttrap.log")).constData()), 0);
+        harness::runChecked({"chown", "-R", std::to_string(kFolderOwner) + ":" + std::to_string(kFolderOwner), folder.toStdString()});
+        ASSERT_EQ(::chown(QFile::encodeName(folder).constData(), kFolderOwner, c.group), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0775), 0);
+
+        const std::string outcome = harness::runAsUser(kFolderOwner, {}, [&] {
+            const platform::OwnFileOpen opened = platform::OpenOwnFile(log, O_WRONLY | O_APPEND);
+            if (opened.refusal)
+                return std::string(opened.refusal->reason == Reason::SecondName ? "refused: second name" : "refused");
+            return std::string(opened.fd.valid() ? "used" : "failed");
+        });
+        EXPECT_EQ(outcome, c.outcome);
+    }
 }
 
 } // namespace

@@ -778,7 +778,9 @@ TEST_F(MapFileTest, AFileThatCannotBeReadLeavesTheOpenMapItsPathAndItsName)
     }
 }
 
-TEST_F(MapFileTest, SavedMapIsOwnerOnlyAndLeavesNoTemporaryFile)
+// A map holds communities and passwords: the saved file keeps the rights
+// of the replaced one's owner and group, and gives others none.
+TEST_F(MapFileTest, SavedMapIsKeptFromOthersAndLeavesNoTemporaryFile)
 {
     writeBytes("m.mapv4", "old");
     ASSERT_EQ(::chmod(QFile::encodeName(path("m.mapv4")).constData(), 0644), 0);
@@ -786,7 +788,7 @@ TEST_F(MapFileTest, SavedMapIsOwnerOnlyAndLeavesNoTemporaryFile)
     ASSERT_TRUE(doc.WriteMapFile(path("m.mapv4")));
     struct stat st {};
     ASSERT_EQ(::stat(QFile::encodeName(path("m.mapv4")).constData(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"m.mapv4"});
 }
 

@@ -114,11 +114,12 @@ TEST_F(ConfigFolder, PathIsTheFileBesideTheProgram)
     EXPECT_EQ(paths.path, dir.path() + QStringLiteral("/Quorlane.cfg"));
 }
 
-TEST_F(ConfigFolder, SavesAreWholeAndOwnerOnly)
+// Others than the owner and the group of the file replaced never read it.
+TEST_F(ConfigFolder, SavesAreWholeAndKeptFromOthers)
 {
     writeFile(paths.path, "old", 0644);
     ASSERT_TRUE(cfg.SaveFile(paths.path));
-    EXPECT_EQ(modeOf(paths.path), mode_t(0600));
+    EXPECT_EQ(modeOf(paths.path), mode_t(0640));
     EXPECT_EQ(readFile(paths.path), DefaultFile());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Quorlane.cfg")})
         << "no temporary file is left";

@@ -32,6 +32,32 @@ std::string fileBytes(const std::string &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
 }
 
+// The one ATS row some runs below are sent, and the file their save writes.
+pipetest::DeviceFields atsFeed()
+{
+    pipetest::DeviceFields ats;
+    ats.name = "ATS Feed 2";
+    ats.ip = "10.0.0.7";
+    ats.type = 0x21080117;
+    ats.readCommunity = "public";
+    ats.snmpVersion = 2;
+    ats.v3Option = 0;
+    return ats;
+}
+
+QByteArray fileWithAtsFeed()
+{
+    QByteArray expected = cfgtest::DefaultFile();
+    cfgtest::Bytes one;
+    one.i32(1);
+    expected.replace(cfgtest::GroupCountsOffset(0) + 4 * 4, 4, one.bytes());
+    cfgtest::Bytes row;
+    cfgtest::AppendDeviceRow(row, {QStringLiteral("Root Node"), QStringLiteral("ATS Feed 2"), "10.0.0.7", 0x21080117, "public", 2});
+    expected.insert(expected.size() - 128, row.bytes());
+    cfgtest::SetShownWindowSize(expected);
+    return expected;
+}
+
 class DeviceMonitor : public ::testing::Test
 {
 protected:
@@ -46,6 +72,20 @@ protected:
     std::unique_ptr<harness::Process> start()
     {
         return std::make_unique<harness::Process>(harness::Process::Options{"Quorlane", {m_program}, {}, 0});
+    }
+    // A run sent the ATS row of atsFeed and closed; what it said.
+    std::string runWithAtsFeed()
+    {
+        const QString pipe = m_runtime.path(QStringLiteral("Velmora"));
+        QFile::remove(pipe);
+        RawServer console(pipe);
+        auto monitor = start();
+        if (!console.accept())
+            return "no connection: " + monitor->output();
+        console.send(pipetest::message("ADD_ONE_DEVICE", pipetest::deviceRecord(atsFeed())));
+        console.send(pipetest::message("CLOSE_QUORLANE"));
+        monitor->waitUntil([&] { return !monitor->running(); }, "end on CLOSE_QUORLANE", 20s);
+        return monitor->output();
     }
 
     harness::TempDir m_folder;
@@ -252,6 +292,55 @@ TEST_F(DeviceMonitor, AnotherUsersConfigurationIsNeitherLoadedNorSavedOver)
         ASSERT_EQ(::lstat(cfg().c_str(), &info), 0);
         EXPECT_EQ(info.st_uid, harness::kOtherUid);
     }
+}
+
+// The user's configuration with a backup under a second name, in the
+// user's 0775 folder whose group has no one else in it (root's own group
+// here): read and saved. Where the group has another user in it (nobody's
+// own group), the name may be theirs: refused, and nothing saved over it.
+TEST_F(DeviceMonitor, AConfigurationWithABackupIsUsedWhereNoOneElseMayHaveMadeTheName)
+{
+    const std::string backup = m_folder.file("backup/Quorlane.cfg");
+    const struct
+    {
+        const char *name;
+        gid_t group;
+        bool used;
+    } cases[] = {{"a private group", 0, true}, {"a group of another user's", harness::kOtherUid, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(m_folder.file("backup"));
+        std::filesystem::remove(cfg());
+        m_folder.write("backup/Quorlane.cfg", cfgtest::DefaultFile().toStdString());
+        ASSERT_EQ(::link(backup.c_str(), cfg().c_str()), 0);
+        ASSERT_EQ(::chown(m_folder.path().c_str(), 0, c.group), 0);
+        ASSERT_EQ(::chmod(m_folder.path().c_str(), 0775), 0);
+        const std::string output = runWithAtsFeed();
+        const bool told = output.find(cfg() + " has a second name, and others may write in its folder") != std::string::npos;
+        EXPECT_EQ(told, !c.used) << output;
+        EXPECT_EQ(QByteArray::fromStdString(fileBytes(cfg())), c.used ? fileWithAtsFeed() : cfgtest::DefaultFile());
+        EXPECT_EQ(QByteArray::fromStdString(fileBytes(backup)), cfgtest::DefaultFile());
+    }
+}
+
+// Installed as root's link to a configuration in a shared folder (a
+// packaged set-up): read through the link and saved through it, the shared
+// file keeping its group and mode; the link stays.
+TEST_F(DeviceMonitor, ALinkedConfigurationIsSavedThroughTheLink)
+{
+    harness::TempDir shared;
+    const std::string sharedCfg = shared.write("Quorlane.cfg", cfgtest::DefaultFile().toStdString());
+    ASSERT_EQ(::chown(sharedCfg.c_str(), 0, harness::kOtherUid), 0);
+    ASSERT_EQ(::chmod(sharedCfg.c_str(), 0660), 0);
+    ASSERT_EQ(::symlink(sharedCfg.c_str(), cfg().c_str()), 0);
+    const std::string output = runWithAtsFeed();
+    struct stat info {};
+    ASSERT_EQ(::lstat(cfg().c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode)) << output;
+    EXPECT_EQ(QByteArray::fromStdString(fileBytes(sharedCfg)), fileWithAtsFeed()) << output;
+    ASSERT_EQ(::stat(sharedCfg.c_str(), &info), 0);
+    EXPECT_EQ(info.st_gid, harness::kOtherUid);
+    EXPECT_EQ(info.st_mode & 07777, 0660u);
 }
 
 // Another user's language library in a program folder every user may write:

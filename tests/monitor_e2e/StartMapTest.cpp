@@ -4,6 +4,7 @@
 #include "CfgGolden.h"
 #include "ConsoleAndMonitorFixture.h"
 #include "tests/harness/EventWait.h"
+#include "tests/harness/OtherUser.h"
 #include "tests/harness/Process.h"
 #include "tests/support/AutoLoadMap.h"
 #include "tests/support/MapNodes.h"
@@ -17,6 +18,7 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace std::chrono_literals;
@@ -93,7 +95,7 @@ protected:
     // begins with the pipe's.
     bool monitorConnected() const
     {
-        const std::string pipe = m_runtime.path(QStringLiteral("Velmora")).toStdString();
+        const std::string pipe = qEnvironmentVariable("XDG_RUNTIME_DIR").toStdString() + "/Velmora";
         std::ifstream table("/proc/net/unix");
         std::string line;
         while (std::getline(table, line)) {
@@ -193,4 +195,57 @@ TEST_F(StartMap, RepeatedStartsLoseNoRow)
         ASSERT_NO_FATAL_FAILURE(endBoth(*console));
         ASSERT_EQ(fileBytes(cfg()), m_rows) << console->output();
     }
+}
+
+// Someone runs both programs once as root in their own program folder (for
+// the trap port), then as themselves again: their run logs on in the logs
+// root's made, and reads and saves the monitor's configuration root's saved,
+// every row kept and nothing put aside. Each file is theirs.
+TEST_F(StartMap, AfterARootRunTheFolderOwnersRunUsesEveryFileItLeft)
+{
+    constexpr uid_t kOwner = 64000;
+    for (const std::string &path : {m_folder.path(), cfg(), map()})
+        ASSERT_EQ(::chown(path.c_str(), kOwner, kOwner), 0);
+    ASSERT_EQ(::chmod(m_folder.path().c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(cfg().c_str(), 0600), 0);
+    const auto expectTheirs = [&](const char *name) {
+        SCOPED_TRACE(name);
+        struct stat info {};
+        ASSERT_EQ(::stat(m_folder.file(name).c_str(), &info), 0);
+        EXPECT_EQ(info.st_uid, kOwner);
+        EXPECT_EQ(info.st_gid, kOwner);
+        EXPECT_EQ(info.st_mode & 07777, 0600u);
+    };
+
+    auto console = startConsole();
+    ASSERT_TRUE(harness::pumpUntil([&] { return mapOpened() && monitorConnected(); }, 20s)) << console->output();
+    endBoth(*console);
+    EXPECT_EQ(fileBytes(cfg()), m_rows) << console->output();
+    for (const char *name : {"kttrap.log", "system.log", "Quorlane.cfg"})
+        expectTheirs(name);
+
+    // The owner's own run, with settings and a runtime folder of theirs; the
+    // trap port is theirs to take in this network, as the capability the
+    // product may grant the program would let them.
+    harness::TempDir home;
+    std::filesystem::copy(m_folder.file("config"), home.file("config"), std::filesystem::copy_options::recursive);
+    std::filesystem::create_directory(home.file("run"));
+    ASSERT_EQ(::chmod(home.path().c_str(), 0700), 0);
+    harness::runChecked({"chown", "-R", std::to_string(kOwner) + ":" + std::to_string(kOwner), home.path()});
+    std::ofstream("/proc/sys/net/ipv4/ip_unprivileged_port_start") << 0;
+    qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(home.file("run")));
+    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(home.file("config")));
+    const auto asOwner = [&](const std::string &program) { return harness::asUser(kOwner, kOwner, {}, {program}); };
+    const std::string systemLog = harness::readFile(m_folder.file("system.log"));
+    m_startUps = startUpRecords();
+    harness::Process theirs({"Pelwick of the folder's owner", asOwner(m_folder.file("Pelwick")), {"HOME=" + home.path()}, 0});
+    ASSERT_TRUE(harness::pumpUntil([&] { return mapOpened() && monitorConnected(); }, 20s)) << theirs.output();
+    ASSERT_EQ(harness::runCommand(asOwner(UNINSTALL_PROGRAM)).exitCode, 0);
+    theirs.waitUntil([&] { return !theirs.running(); }, "end", 20s);
+    ASSERT_TRUE(harness::pumpUntil([&] { return !monitorRunning(); }, 20s)) << "the monitor did not end";
+    EXPECT_GT(harness::readFile(m_folder.file("system.log")).size(), systemLog.size());
+    EXPECT_EQ(fileBytes(cfg()), m_rows) << theirs.output();
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(cfg() + ".bak"))) << theirs.output();
+    for (const char *name : {"kttrap.log", "system.log", "Quorlane.cfg"})
+        expectTheirs(name);
 }
