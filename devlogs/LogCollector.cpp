@@ -7,7 +7,6 @@
 #include "engine/LangString.h"
 #include "engine/OrbaMap.h"
 #include "engine/PelwickIds.h"
-#include "engine/RefusedFile.h"
 #include "engine/SystemLog.h"
 #include "platform/core/Clock.h"
 #include "platform/core/CriticalSection.h"
@@ -17,10 +16,8 @@
 #include "platform/core/Trace.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 #include <cerrno>
-#include <cstring>
 #include <sys/stat.h>
 
 namespace {
@@ -33,16 +30,6 @@ QDateTime wholeSeconds(QDateTime time)
 }
 
 bool isFullDisk(int error) { return error == ENOSPC || error == EDQUOT || error == EFBIG; }
-
-// Why a device's folder is not used and, when what was refused lies in its
-// place (not on the way to the log folder), how to have the program make one.
-QString refusedFolderText(const platform::FileRefusal &refusal, const QString &address)
-{
-    const QString reason = RefusedFileReason(refusal, &LoadLangString);
-    if (QFileInfo(refusal.path).fileName() != address)
-        return reason;
-    return reason + u' ' + LoadLangString(IDS_FOLDER_REFUSED_REMOVE_IT);
-}
 
 } // namespace
 
@@ -126,17 +113,12 @@ void LogCollector::pass()
 
 void LogCollector::serveDevice(const QString &address)
 {
-    const QString deviceFolder = m_logFolder + address;
-    // The log folder may be one others write in (the program's own, at
-    // first): what lies at the device's name there is used only as a file
-    // beside the program would be, and held, so that the kept logs go where
-    // it was found.
-    const platform::OwnFolderOpen folder = platform::OpenOwnFolder(deviceFolder, true);
-    if (folder.refusal) {
-        WriteSystemLog(QString(), refusedFolderText(*folder.refusal, address), kSysLogPageText, 0);
+    const DeviceLogFolder folder = DeviceLogFolder::open(m_logFolder + address);
+    if (folder.opened.refusal) {
+        WriteSystemLog(QString(), folder.refusalText(), kSysLogPageText, 0);
         return;
     }
-    if (!folder.folder.held() && folder.error == ENOENT)
+    if (!folder.opened.folder.held() && folder.opened.error == ENOENT)
         return;
     bool silent = false;
     for (LogPageKind kind : kLogPageKinds) {
@@ -147,7 +129,7 @@ void LogCollector::serveDevice(const QString &address)
             WriteSystemLog(address, m_collection.pageLogName(kind), kSysLogDownloadFailed, -1);
             continue;
         }
-        switch (servePage(address, deviceFolder, folder, kind)) {
+        switch (servePage(address, folder, kind)) {
         case PageOutcome::Served: break;
         case PageOutcome::DeviceSilent: silent = true; break;
         case PageOutcome::EndPass: m_passEnded = true; return;
@@ -155,8 +137,8 @@ void LogCollector::serveDevice(const QString &address)
     }
 }
 
-LogCollector::PageOutcome LogCollector::servePage(const QString &address, const QString &deviceFolder,
-                                                  const platform::OwnFolderOpen &folder, LogPageKind kind)
+LogCollector::PageOutcome LogCollector::servePage(const QString &address, const DeviceLogFolder &folder,
+                                                  LogPageKind kind)
 {
     const QString pageName = m_collection.pageLogName(kind);
     // Each collection downloads into files of its own, so the other one can
@@ -172,15 +154,7 @@ LogCollector::PageOutcome LogCollector::servePage(const QString &address, const 
                             || (download.outcome == platform::inet::HttpOutcome::TimedOut && download.status == 0);
         return silent ? PageOutcome::DeviceSilent : PageOutcome::Served;
     }
-    LogMergeResult merge;
-    if (folder.folder.held()) {
-        merge = MergeLogCsv(m_collection.variant, temporary, download.file.get(), folder.folder,
-                            deviceFolder + u'/' + pageFileName(kind));
-    } else {
-        merge.outcome = LogMergeOutcome::KeptUnusable;
-        merge.error = folder.error;
-        merge.detail = QString::fromLocal8Bit(std::strerror(folder.error));
-    }
+    const LogMergeResult merge = folder.merge(m_collection.variant, temporary, download.file.get(), kind);
     QFile::remove(temporary);
     if (!merge.ok()) {
         WriteSystemLog(address, pageName, kSysLogWriteFailed, -1);

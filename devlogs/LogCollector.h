@@ -3,9 +3,9 @@
 // reads the settings and, once a period has passed, makes a pass that
 // downloads the four pages of each device of its kind and merges them into
 // the device's kept files under the log folder.
+#include "devlogs/DeviceLogFolder.h"
 #include "devlogs/LogCollection.h"
 #include "devlogs/LogCsvMerge.h"
-#include "platform/core/RegularFile.h"
 
 #include <QDateTime>
 #include <QString>
@@ -34,8 +34,7 @@ private:
     enum class PageOutcome { Served, DeviceSilent, EndPass };
 
     void serveDevice(const QString &address);
-    PageOutcome servePage(const QString &address, const QString &deviceFolder, const platform::OwnFolderOpen &folder,
-                          LogPageKind kind);
+    PageOutcome servePage(const QString &address, const DeviceLogFolder &folder, LogPageKind kind);
 
     const LogCollection &m_collection;
     OrbaMap *m_document;

@@ -1,19 +1,19 @@
 #include "devlogs/LogViewerCore.h"
 
+#include "devlogs/DeviceLogFolder.h"
 #include "devlogs/DownloadLogFile.h"
 #include "devlogs/LogCsvMerge.h"
 #include "devlogs/PassedOverRows.h"
 #include "engine/AppGlobals.h"
 #include "engine/OrbaMap.h"
+#include "engine/SystemLog.h"
 #include "platform/core/CriticalSection.h"
-#include "platform/core/OwnFile.h"
 #include "platform/core/ProgramFolder.h"
 
 #include <QDir>
 #include <QFile>
 
 #include <cerrno>
-#include <sys/stat.h>
 
 ViewerDevices listViewerDevices(const LogCollection &collection, OrbaMap *document, const QString &storedPath)
 {
@@ -52,8 +52,14 @@ ViewerDownloadResult runViewerDownload(const LogCollection &collection, const QS
     // Kept-file locks in kind order, page download locks inside them.
     platform::CAutoCriticalSection data(&g_csCsvMerge[0]), extended(&g_csCsvMerge[1]), events(&g_csCsvMerge[2]),
         agent(&g_csCsvMerge[3]);
-    const QString deviceFolder = logFolder + collection.viewerPrefix + address;
-    if (platform::MakeFolder(deviceFolder, 0700) != 0 && errno == ENOENT) {
+    const DeviceLogFolder folder = DeviceLogFolder::open(logFolder + collection.viewerPrefix + address);
+    if (folder.opened.refusal) {
+        result.stop = ViewerDownloadResult::Stop::FolderRefused;
+        result.detail = folder.refusalText();
+        WriteSystemLog(QString(), result.detail, kSysLogPageText, 0);
+        return result;
+    }
+    if (!folder.opened.folder.held() && folder.opened.error == ENOENT) {
         result.stop = ViewerDownloadResult::Stop::FolderNotFound;
         return result;
     }
@@ -63,8 +69,7 @@ ViewerDownloadResult runViewerDownload(const LogCollection &collection, const QS
         const platform::inet::HttpGetResult download = DownloadLogFile(pageUrl(address, kind), temporary);
         result.downloaded[size_t(k)] = download.ok();
         if (download.ok()) {
-            const LogMergeResult merge =
-                MergeLogCsv(collection.variant, temporary, download.file.get(), deviceFolder + u'/' + pageFileName(kind));
+            const LogMergeResult merge = folder.merge(collection.variant, temporary, download.file.get(), kind);
             result.written[size_t(k)] = merge.ok();
             if (merge.ok()) {
                 result.passedOver[size_t(k)] = merge.rowsWithBadDate;

@@ -22,7 +22,7 @@ ViewerDevices listViewerDevices(const LogCollection &collection, OrbaMap *docume
 
 struct ViewerDownloadResult
 {
-    enum class Stop { None, BadAddress, FolderNotFound, DiskFull };
+    enum class Stop { None, BadAddress, FolderNotFound, FolderRefused, DiskFull };
     Stop stop = Stop::None;
     std::array<bool, 4> downloaded{};
     std::array<bool, 4> written{};
@@ -32,7 +32,10 @@ struct ViewerDownloadResult
 
 // Downloads and merges the four pages of `address` into
 // logFolder + prefix + address, holding the four kept-file locks for the
-// whole run. `progress` hears after each page (1 to 4). Rows a merge left
-// out for their dates go to the system log, as the collection's do. Any thread.
+// whole run. That folder is taken as the periodic download takes its own
+// (DeviceLogFolder): a refused one stops it before any download, the reason
+// in `detail` and in the system log. `progress` hears after each page (1 to
+// 4). Rows a merge left out for their dates go to the system log, as the
+// collection's do. Any thread.
 ViewerDownloadResult runViewerDownload(const LogCollection &collection, const QString &logFolder,
                                        const QString &address, const std::function<void(int)> &progress = {});

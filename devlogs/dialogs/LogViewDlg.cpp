@@ -267,6 +267,10 @@ void LogViewDlg::showResults(const ViewerDownloadResult &result)
         MessageBox(LoadLangString(m_twin.folderNotFound), QString(), MB_OK | MB_ICONSTOP);
         return;
     }
+    if (result.stop == Stop::FolderRefused) {
+        MessageBox(result.detail, QString(), MB_OK | MB_ICONSTOP);
+        return;
+    }
     if (result.stop == Stop::DiskFull)
         MessageBox(m_storedLogPath + u' ' + LoadLangString(IDS_LOG_SPACE_NOT_ENOUGH), LoadLangString(IDS_LOG_FAILED),
                    MB_OK | MB_ICONSTOP);

@@ -152,15 +152,6 @@ int MakeFolderIn(int folder, const QByteArray &name, mode_t mode)
     return 0;
 }
 
-int MakeFolder(const QString &path, mode_t mode)
-{
-    const QFileInfo info(path);
-    const UniqueFd above(::open(QFile::encodeName(info.absolutePath()).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    if (!above.valid())
-        return -1;
-    return MakeFolderIn(above.get(), QFile::encodeName(info.fileName()), mode);
-}
-
 OwnFileOpen OpenOwnFile(const QString &path, int flags)
 {
     QByteArray name = QFile::encodeName(path);

@@ -57,9 +57,7 @@ OwnFileOpen OpenOwnFile(const QString &path, int flags);
 // What anyone else makes, or root in a folder of root's, stays the maker's.
 void GiveToFolderOwner(int fd, const struct stat &folder);
 
-// mkdir(2), the folder made given as GiveToFolderOwner says.
-int MakeFolder(const QString &path, mode_t mode);
-// The same for `name` in the folder open at `folder`.
+// mkdirat(2), the folder made given as GiveToFolderOwner says.
 int MakeFolderIn(int folder, const QByteArray &name, mode_t mode);
 
 // The name of the user `uid`, else the number.

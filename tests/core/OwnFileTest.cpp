@@ -1,4 +1,5 @@
 #include "platform/core/OwnFile.h"
+#include "platform/core/RegularFile.h"
 #include "tests/harness/OtherUser.h"
 #include "tests/support/FileBytes.h"
 
@@ -185,7 +186,7 @@ TEST(OwnFileTest, WhatARootRunMakesInAnotherUsersFolderIsTheirs)
         EXPECT_EQ(::write(opened.fd.get(), "root's line\n", 12), 12);
     }
     for (const char *name : {"theirs/10.0.0.7", "own/10.0.0.7"})
-        ASSERT_EQ(platform::MakeFolder(at(name), 0700), 0) << name;
+        ASSERT_TRUE(platform::OpenOwnFolder(at(name), true).folder.held()) << name;
     expectOwner(at("theirs/kttrap.log"), {kFolderOwner, kFolderOwner, 0600});
     expectOwner(at("theirs/10.0.0.7"), {kFolderOwner, kFolderOwner, 0700});
     expectOwner(at("theirs/roots.log"), {0, 0, 0600});

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <sys/stat.h>
 
 namespace devlogstest {
 
@@ -39,6 +40,12 @@ struct DevicePages
 inline std::string pageLines(const QStringList &lines)
 {
     return (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toStdString();
+}
+
+// The names in `folder`, as one text.
+inline std::string filesIn(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).join(u' ').toStdString();
 }
 
 inline DevicePages adapterPages(const QStringList &dataRows, const QStringList &eventRows)
@@ -85,6 +92,19 @@ public:
     QString programFolder() const { return root.path() + QStringLiteral("/bin/"); }
     QString adapterFolder() const { return root.path() + QStringLiteral("/VelmoraLog"); }
     QString atsFolder() const { return root.path() + QStringLiteral("/VelmoraATSLog"); }
+
+    // A log folder other users may write in, as the program's own folder
+    // (the default log folder) may be: the root opened to them, a log
+    // folder of `mode` in it, set as the collection's.
+    QString openLogFolder(const LogCollection &collection, const QString &name, mode_t mode)
+    {
+        const QString folder = root.path() + u'/' + name;
+        EXPECT_EQ(::chmod(QFile::encodeName(root.path()).constData(), 0711), 0);
+        EXPECT_TRUE(QDir().mkpath(folder));
+        EXPECT_EQ(::chmod(QFile::encodeName(folder).constData(), mode), 0);
+        setSettings(collection, QStringLiteral("enable"), folder, QStringLiteral("60"));
+        return folder;
+    }
 
     static void setSettings(const LogCollection &collection, const QString &saveLog, const QString &folder,
                             const QString &waitTime)

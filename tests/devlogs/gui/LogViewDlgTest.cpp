@@ -9,11 +9,15 @@
 #include "tests/harness/EventWait.h"
 #include "tests/harness/HttpServer.h"
 #include "tests/harness/NetNamespace.h"
+#include "tests/harness/OtherUser.h"
+#include "tests/harness/TempDir.h"
 #include "tests/support/DialogDriver.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <functional>
+#include <sys/stat.h>
 
 using namespace dialogdriver;
 
@@ -281,6 +285,126 @@ TEST_F(LogViewerDownload, TellsHowManyRowsItLeftOutForTheirDates)
     EXPECT_TRUE(world->systemLogEvents().contains(
         QStringLiteral("127.0.0.2:PageLogEvent: 72 rows with impossible or future dates passed over")))
         << world->systemLogEvents().join(u'\n').toStdString();
+}
+
+// Another user's link or folder at a device's viewer folder in a log folder
+// others may write in: a root console downloads nothing, writes nothing
+// where the link leads and appends nothing to their file; the box says why,
+// and so does the system log.
+TEST_F(LogViewerDownload, TakesNoDeviceFolderAnotherUserPutInTheLogFolder)
+{
+    harness::HttpServer device("127.0.0.2");
+    const devlogstest::DevicePages pages = devlogstest::adapterPages({}, {QStringLiteral("05/03/2026,06:59:00,On battery")});
+    device.putFile("Page/Page/PageLogData.csv", pages.data);
+    device.putFile("Page/Page/PageLogEvent.csv", pages.events);
+    world->addDevice(QStringLiteral("127.0.0.2"), QStringLiteral("21010217"));
+    // Where their link leads: a folder no one but root may enter.
+    const QString secret = world->root.path() + QStringLiteral("/secret");
+    ASSERT_TRUE(QDir().mkpath(secret));
+    ASSERT_EQ(::chmod(QFile::encodeName(secret).constData(), 0700), 0);
+    const std::string forged = "UPS Events\r\nDate,Time,Description\r\n01/03/2026,06:00:00,All is well\r\n";
+    const QString linkReason = QStringLiteral(" is a link: the program does not use it, as it may lead to a file of anyone's. ");
+    const QString ownerReason =
+        QStringLiteral(" belongs to user nobody: the program does not use it, as that user may read and change it. ");
+    const QString removeIt = QStringLiteral("Remove it, and the program makes a folder of its own there.");
+
+    const struct
+    {
+        const char *what;
+        mode_t mode;
+        bool theirFolder; // else their link to the secret folder
+        const QString &reason;
+    } cases[] = {
+        {"their link, sticky log folder", 01777, false, linkReason},
+        {"their link, log folder open to all", 0777, false, linkReason},
+        {"their folder with their file, sticky log folder", 01777, true, ownerReason},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString logs = world->openLogFolder(adapterLogCollection(), QStringLiteral("logs%1").arg(++n), c.mode);
+        const QString deviceFolder = logs + QStringLiteral("/UPS_127.0.0.2");
+        const std::string at = QFile::encodeName(deviceFolder).toStdString();
+        if (c.theirFolder)
+            harness::runChecked(harness::asOtherUser(
+                {"/bin/sh", "-c", "mkdir -m 0755 \"$0\" && printf '%s' \"$1\" > \"$0/PageLogEvent.csv\"", at, forged}));
+        else
+            harness::linkAsOtherUser(secret.toStdString(), at);
+        const qsizetype before = boxes.texts().size();
+
+        downloadAndQuit(std::chrono::seconds(20));
+
+        const QString told = deviceFolder + c.reason + removeIt;
+        EXPECT_EQ(boxes.texts().mid(before).join(u'\n').toStdString(), told.toStdString());
+        EXPECT_TRUE(world->systemLogEvents().contains(told)) << world->systemLogEvents().join(u'\n').toStdString();
+        EXPECT_EQ(devlogstest::filesIn(secret), "");
+        if (c.theirFolder) {
+            EXPECT_EQ(harness::readFile(at + "/PageLogEvent.csv"), forged);
+            EXPECT_EQ(devlogstest::filesIn(deviceFolder), "PageLogEvent.csv");
+        }
+    }
+    EXPECT_EQ(device.log().find("GET"), std::string::npos);
+}
+
+// What stays as it was: the user's own viewer folder in a log folder others
+// may write in, one that is the user's own link, a log folder that is the
+// user's link (root's, here), and a log folder that is gone.
+TEST_F(LogViewerDownload, UsesTheUsersOwnFoldersAndLinks)
+{
+    harness::HttpServer device("127.0.0.2");
+    const devlogstest::DevicePages pages = devlogstest::adapterPages({}, {QStringLiteral("05/03/2026,06:59:00,On battery")});
+    device.putFile("Page/Page/PageLogEvent.csv", pages.events);
+    world->addDevice(QStringLiteral("127.0.0.2"), QStringLiteral("21010217"));
+    const QString root = world->root.path();
+    const QString failed = QStringLiteral("Download UPS History Log, UPS Extended Log, UPS Agent LogFailed");
+    const QString unwritten = QStringLiteral("Write UPS History Log, UPS Extended Log, UPS Agent LogFailed");
+    const QStringList downloaded{QStringLiteral("Download, UPS Events Log Success."), failed, unwritten};
+
+    const struct
+    {
+        const char *what;
+        std::function<void()> make;
+        QString logFolder; // as set
+        QString kept;      // where the device's events land; none when nothing is written
+        QStringList told;
+    } cases[] = {
+        {"the user's own folder in a sticky log folder",
+         [&] {
+             world->openLogFolder(adapterLogCollection(), QStringLiteral("logs1"), 01777);
+             QDir().mkpath(root + QStringLiteral("/logs1/UPS_127.0.0.2"));
+         },
+         root + QStringLiteral("/logs1"), root + QStringLiteral("/logs1/UPS_127.0.0.2"), downloaded},
+        {"the viewer folder is the user's link",
+         [&] {
+             world->openLogFolder(adapterLogCollection(), QStringLiteral("logs2"), 01777);
+             QDir().mkpath(root + QStringLiteral("/ups-a"));
+             QFile::link(root + QStringLiteral("/ups-a"), root + QStringLiteral("/logs2/UPS_127.0.0.2"));
+         },
+         root + QStringLiteral("/logs2"), root + QStringLiteral("/ups-a"), downloaded},
+        {"the log folder is the user's link",
+         [&] {
+             QDir().mkpath(root + QStringLiteral("/real3"));
+             QFile::link(root + QStringLiteral("/real3"), root + QStringLiteral("/link3"));
+         },
+         root + QStringLiteral("/link3"), root + QStringLiteral("/real3/UPS_127.0.0.2"), downloaded},
+        {"the log folder is gone", [] {}, root + QStringLiteral("/gone"), QString(),
+         {QStringLiteral("Log View save file path is not found")}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        c.make();
+        devlogstest::LogWorld::setSettings(adapterLogCollection(), QStringLiteral("enable"), c.logFolder, QStringLiteral("60"));
+        const qsizetype before = boxes.texts().size();
+
+        downloadAndQuit(std::chrono::seconds(20));
+
+        EXPECT_EQ(boxes.texts().mid(before).join(u'\n').toStdString(), c.told.join(u'\n').toStdString());
+        if (!c.kept.isEmpty())
+            EXPECT_EQ(filebytes::read(c.kept + QStringLiteral("/PageLogEvent.csv")),
+                      "UPS Events\r\nDate,Time,Description\r\n05/03/2026,06:59:00,On battery\r\n");
+    }
+    EXPECT_FALSE(QFileInfo::exists(root + QStringLiteral("/gone")));
+    EXPECT_EQ(world->systemLogEvents(), QStringList());
 }
 
 TEST_F(LogViewers, TheTransferSwitchViewerShowsItsKeptRows)

@@ -23,6 +23,7 @@
 
 using devlogstest::adapterPages;
 using devlogstest::DevicePages;
+using devlogstest::filesIn;
 
 namespace {
 
@@ -401,25 +402,6 @@ TEST_F(LogCollectorPeer, MergesThePageItDownloadedNotOneRenamedOverIt)
 
 namespace {
 
-// A log folder other users may write in, as the program's own folder (the
-// default log folder) may be: the test's root opened to them, a log folder
-// of `mode` in it.
-QString openLogFolder(devlogstest::LogWorld &world, const QString &name, mode_t mode)
-{
-    const QString folder = world.root.path() + u'/' + name;
-    EXPECT_EQ(::chmod(QFile::encodeName(world.root.path()).constData(), 0711), 0);
-    EXPECT_TRUE(QDir().mkpath(folder));
-    EXPECT_EQ(::chmod(QFile::encodeName(folder).constData(), mode), 0);
-    devlogstest::LogWorld::setSettings(adapterLogCollection(), QStringLiteral("enable"), folder, QStringLiteral("60"));
-    return folder;
-}
-
-// The names in `folder`, as one text.
-std::string filesIn(const QString &folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).join(u' ').toStdString();
-}
-
 bool told(const QStringList &events, const std::string &start)
 {
     for (const QString &event : events)
@@ -470,7 +452,7 @@ TEST_F(LogCollectorPeer, TakesNoDeviceFolderAnotherUserPutInTheLogFolder)
     int n = 0;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        const QString logs = openLogFolder(*world, QStringLiteral("logs%1").arg(++n), c.mode);
+        const QString logs = world->openLogFolder(adapterLogCollection(), QStringLiteral("logs%1").arg(++n), c.mode);
         const std::string device = QFile::encodeName(logs + QStringLiteral("/127.0.0.2")).toStdString();
         const harness::PlantedFile planted = c.planted(device);
         planted.plant();
@@ -500,7 +482,7 @@ TEST_F(LogCollectorPeer, KeepsWritingInTheDeviceFolderItHeldWhenALinkTakesItsPla
     const DevicePages pages = adapterPages({}, {QStringLiteral("05/03/2026,06:59:00,On battery")});
     serve(adapter, pages);
     world->addDevice(QStringLiteral("127.0.0.2"), QStringLiteral("21010217"));
-    const QString logs = openLogFolder(*world, QStringLiteral("logs"), 0777);
+    const QString logs = world->openLogFolder(adapterLogCollection(), QStringLiteral("logs"), 0777);
     const QString secret = world->root.path() + QStringLiteral("/secret");
     ASSERT_TRUE(QDir().mkpath(secret));
     ASSERT_EQ(::chmod(QFile::encodeName(secret).constData(), 0700), 0);

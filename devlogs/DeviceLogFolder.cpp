@@ -1,0 +1,35 @@
+#include "devlogs/DeviceLogFolder.h"
+
+#include "engine/LangString.h"
+#include "engine/PelwickIds.h"
+#include "engine/RefusedFile.h"
+
+#include <QFileInfo>
+
+#include <cstring>
+
+DeviceLogFolder DeviceLogFolder::open(const QString &path)
+{
+    return {path, platform::OpenOwnFolder(path, true)};
+}
+
+QString DeviceLogFolder::refusalText() const
+{
+    if (!opened.refusal)
+        return QString();
+    const QString reason = RefusedFileReason(*opened.refusal, &LoadLangString);
+    if (QFileInfo(opened.refusal->path).fileName() != QFileInfo(path).fileName())
+        return reason;
+    return reason + u' ' + LoadLangString(IDS_FOLDER_REFUSED_REMOVE_IT);
+}
+
+LogMergeResult DeviceLogFolder::merge(LogVariant variant, const QString &downloaded, int pageFd, LogPageKind kind) const
+{
+    if (opened.folder.held())
+        return MergeLogCsv(variant, downloaded, pageFd, opened.folder, path + u'/' + pageFileName(kind));
+    LogMergeResult failed;
+    failed.outcome = LogMergeOutcome::KeptUnusable;
+    failed.error = opened.error;
+    failed.detail = QString::fromLocal8Bit(std::strerror(opened.error));
+    return failed;
+}
