@@ -65,6 +65,46 @@ int claimDisplay(int &claim)
 
 } // namespace
 
+XServer::~XServer()
+{
+    m_process.reset();
+    if (m_displayClaim >= 0)
+        ::close(m_displayClaim);
+}
+
+bool XServer::start(std::string &whyNot)
+{
+    if (!onPath("Xvfb")) {
+        whyNot = "Xvfb is not installed";
+        return false;
+    }
+    const int display = claimDisplay(m_displayClaim);
+    if (display < 0)
+        throw PeerError("no display number is free for Xvfb");
+    m_process = std::make_unique<Process>(Process::Options{
+        "Xvfb",
+        {"Xvfb", ":" + std::to_string(display), "-displayfd", "1", "-noreset", "-nolisten", "tcp", "-screen", "0",
+         "1280x1024x24"},
+        {},
+        0});
+    // It names its display once it takes clients.
+    const std::regex number("(^|\n)([0-9]+)\n");
+    std::smatch found;
+    std::string output;
+    m_process->waitUntil([&] { return std::regex_search(output = m_process->output(), found, number); },
+                         "name its display");
+    m_display = ":" + found[2].str();
+    return true;
+}
+
+std::string XServer::state()
+{
+    if (!m_process)
+        return "Xvfb was not started";
+    return "Xvfb on " + m_display + (m_process->running() ? " runs" : " has ended") + ", output:\n" +
+           m_process->output();
+}
+
 Desktop::~Desktop()
 {
     for (auto it = m_replacedEnvironment.rbegin(); it != m_replacedEnvironment.rend(); ++it)
@@ -72,44 +112,32 @@ Desktop::~Desktop()
             ::setenv(name.c_str(), value->c_str(), 1);
         else
             ::unsetenv(name.c_str());
-    m_manager.reset();
-    m_server.reset();
-    if (m_displayClaim >= 0)
-        ::close(m_displayClaim);
 }
 
 bool Desktop::start(std::string &whyNot)
 {
-    for (const char *program : {"Xvfb", "openbox", "xdotool", "xprop"}) {
+    for (const char *program : {"openbox", "xdotool", "xprop"}) {
         if (!onPath(program)) {
             whyNot = std::string(program) + " is not installed";
             return false;
         }
     }
-    const int display = claimDisplay(m_displayClaim);
-    if (display < 0)
-        throw PeerError("no display number is free for Xvfb");
-    m_server = std::make_unique<Process>(Process::Options{
-        "Xvfb",
-        {"Xvfb", ":" + std::to_string(display), "-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1280x1024x24"},
-        {},
-        0});
-    const std::regex number("(^|\n)([0-9]+)\n");
-    std::smatch found;
-    std::string output;
-    m_server->waitUntil([&] { return std::regex_search(output = m_server->output(), found, number); },
-                        "name its display");
-    m_display = ":" + found[2].str();
+    if (!m_server.start(whyNot))
+        return false;
     m_manager = std::make_unique<Process>(
-        Process::Options{"openbox", {"openbox", "--sm-disable"}, {"DISPLAY=" + m_display}, 0});
+        Process::Options{"openbox", {"openbox", "--sm-disable"}, {"DISPLAY=" + display()}, 0});
     // The window manager answers for the desktop once it manages it.
-    m_manager->waitUntil([&] { return xdotool({"get_desktop"}).exitCode == 0; }, "manage the screen", 20s);
+    try {
+        m_manager->waitUntil([&] { return xdotool({"get_desktop"}).exitCode == 0; }, "manage the screen", 20s);
+    } catch (const PeerError &error) {
+        throw PeerError(error.what() + m_server.state());
+    }
     return true;
 }
 
 void Desktop::showProgramsHere()
 {
-    for (const auto &[name, value] : {std::pair<const char *, std::string>{"DISPLAY", m_display}, {"QT_QPA_PLATFORM", "xcb"}}) {
+    for (const auto &[name, value] : {std::pair<const char *, std::string>{"DISPLAY", display()}, {"QT_QPA_PLATFORM", "xcb"}}) {
         const char *before = std::getenv(name);
         m_replacedEnvironment.emplace_back(name, before ? std::optional<std::string>(before) : std::nullopt);
         ::setenv(name, value.c_str(), 1);
@@ -119,7 +147,7 @@ void Desktop::showProgramsHere()
 CommandResult Desktop::xdotool(std::vector<std::string> args) const
 {
     args.insert(args.begin(), "xdotool");
-    return runCommand(args, {.timeout = 20s, .netnsPid = 0, .env = {"DISPLAY=" + m_display}, .input = {}});
+    return runCommand(args, {.timeout = 20s, .netnsPid = 0, .env = {"DISPLAY=" + display()}, .input = {}});
 }
 
 unsigned long Desktop::activeWindow() const
@@ -146,7 +174,7 @@ std::vector<unsigned long> Desktop::visibleWindows(const std::string &option, co
 std::vector<unsigned long> Desktop::stacking() const
 {
     const CommandResult listed = runCommand({"xprop", "-root", "_NET_CLIENT_LIST_STACKING"},
-                                            {.timeout = 20s, .netnsPid = 0, .env = {"DISPLAY=" + m_display}, .input = {}});
+                                            {.timeout = 20s, .netnsPid = 0, .env = {"DISPLAY=" + display()}, .input = {}});
     return numbers(listed.out, 16);
 }
 

@@ -12,6 +12,32 @@
 
 namespace harness {
 
+// Xvfb on a display number claimed for it. It keeps running as it is when
+// its last client leaves: by default an X server then resets, and drops
+// every client still being admitted, so a client that connects just as
+// another one leaves would fail to open the display.
+class XServer
+{
+public:
+    XServer() = default;
+    ~XServer();
+    XServer(const XServer &) = delete;
+    XServer &operator=(const XServer &) = delete;
+
+    // False, saying why, when Xvfb is missing; throws PeerError when it did
+    // not come up. Clients may connect once it returns.
+    bool start(std::string &whyNot);
+    // ":N", for DISPLAY.
+    const std::string &display() const { return m_display; }
+    // Whether it still runs, and what it said.
+    std::string state();
+
+private:
+    std::unique_ptr<Process> m_process;
+    std::string m_display;
+    int m_displayClaim = -1; // the lock that keeps the display's number ours
+};
+
 class Desktop
 {
 public:
@@ -24,7 +50,7 @@ public:
     // one did not come up.
     bool start(std::string &whyNot);
     // ":N", for DISPLAY.
-    const std::string &display() const { return m_display; }
+    const std::string &display() const { return m_server.display(); }
     // Programs this process starts from now on show their windows here,
     // through Qt's X11 plugin; the environment is put back when the desktop
     // ends.
@@ -48,9 +74,8 @@ public:
     std::vector<int> geometry(unsigned long window) const;
 
 private:
-    std::unique_ptr<Process> m_server, m_manager;
-    std::string m_display;
-    int m_displayClaim = -1; // the lock that keeps the display's number ours
+    XServer m_server;
+    std::unique_ptr<Process> m_manager; // ends before the server
     // What showProgramsHere replaced: each variable and its value, none where unset.
     std::vector<std::pair<std::string, std::optional<std::string>>> m_replacedEnvironment;
 };
