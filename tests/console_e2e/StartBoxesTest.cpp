@@ -12,6 +12,7 @@
 #include "tests/harness/PortWait.h"
 #include "tests/harness/SimulatedDevice.h"
 #include "tests/harness/SmtpServer.h"
+#include "tests/harness/TempDir.h"
 #include "tests/support/MapFileBytes.h"
 #include "tests/support/MapNodes.h"
 
@@ -32,14 +33,6 @@ std::string utf16Log(const std::string &path)
 {
     const QByteArray bytes = QByteArray::fromStdString(harness::readFile(path));
     return QString::fromUtf16(reinterpret_cast<const char16_t *>(bytes.constData()), bytes.size() / 2).toStdString();
-}
-
-size_t occurrences(const std::string &text, const std::string &part)
-{
-    size_t count = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
-        ++count;
-    return count;
 }
 
 // The console on a desktop in a folder every user may write, where another
@@ -256,10 +249,10 @@ TEST_F(RootsLogsInTheUsersFolder, EachLogThatCannotBeOpenedIsToldAtStart)
         const harness::CommandResult result = runAsTheUser();
         ASSERT_FALSE(result.timedOut);
         EXPECT_EQ(result.exitCode, 0) << result.err;
-        EXPECT_EQ(occurrences(result.err, told(trapLog)), 1u) << result.err;
+        EXPECT_EQ(harness::occurrences(result.err, told(trapLog)), 1u) << result.err;
         EXPECT_EQ(harness::readFile(trapLog), "\xFF\xFE");
         if (c.roots.size() == 2) {
-            EXPECT_EQ(occurrences(result.err, told(systemLog)), 1u) << result.err;
+            EXPECT_EQ(harness::occurrences(result.err, told(systemLog)), 1u) << result.err;
             EXPECT_EQ(harness::readFile(systemLog), "\xFF\xFE");
         } else {
             EXPECT_EQ(result.err.find(told(systemLog)), std::string::npos) << result.err;

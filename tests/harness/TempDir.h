@@ -29,5 +29,7 @@ private:
 // missing file.
 void writeFileAtomically(const std::string &path, const std::string &content);
 std::string readFile(const std::string &path);
+// How many times `part` stands in `text`, not overlapping: lines in a log.
+size_t occurrences(const std::string &text, const std::string &part);
 
 } // namespace harness

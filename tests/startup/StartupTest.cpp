@@ -88,14 +88,6 @@ private:
     harness::Process m_holder;
 };
 
-size_t occurrences(const std::string &text, const std::string &part)
-{
-    size_t count = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
-        ++count;
-    return count;
-}
-
 class StartupTest : public harness::NetNamespaceTest
 {
 protected:
@@ -211,8 +203,8 @@ TEST_F(StartupTest, StartsSilentlyWhenOnlyTheIPv4PortCanBeBound)
     // The trap thread's own box about the IPv6 port comes 2 s after it
     // started, and a busy machine may still run the console then; start-up
     // itself shows nothing.
-    EXPECT_EQ(occurrences(result.err, "[Velmora]"),
-              occurrences(result.err, "[Velmora] Bind Error: The IPv6 Port 162 already be used"))
+    EXPECT_EQ(harness::occurrences(result.err, "[Velmora]"),
+              harness::occurrences(result.err, "[Velmora] Bind Error: The IPv6 Port 162 already be used"))
         << result.err;
 }
 
@@ -330,7 +322,7 @@ TEST_F(StartupTest, ADamagedDefaultMapIsNamedOnceInTheSystemLog)
         const harness::CommandResult result = runPelwick(true);
         ASSERT_FALSE(result.timedOut);
         EXPECT_EQ(result.exitCode, 0) << result.err;
-        EXPECT_EQ(occurrences(utf16Log(m_folder.file("system.log")), said), 1u)
+        EXPECT_EQ(harness::occurrences(utf16Log(m_folder.file("system.log")), said), 1u)
             << utf16Log(m_folder.file("system.log"));
         EXPECT_EQ(result.err.find("[Velmora]"), std::string::npos) << "no box: " << result.err;
     }
@@ -409,7 +401,7 @@ protected:
     // start writes one too, before or after it.
     void waitUntilTheMapIsOpen(harness::Process &console)
     {
-        console.waitUntil([&] { return occurrences(trapLog(), "^Velmora^Velmora^") == 2; }, "open the map", 20s);
+        console.waitUntil([&] { return harness::occurrences(trapLog(), "^Velmora^Velmora^") == 2; }, "open the map", 20s);
     }
 
     void sendUpsAlarm()
@@ -428,7 +420,7 @@ protected:
     // The alarm's lines; the poller may add some of its own for the device.
     size_t loggedAlarms() const
     {
-        return occurrences(trapLog(), "^UPS-4^127.0.0.2^The UPS is drawing power from the batteries.^");
+        return harness::occurrences(trapLog(), "^UPS-4^127.0.0.2^The UPS is drawing power from the batteries.^");
     }
 };
 
@@ -719,13 +711,13 @@ TEST_F(StartupWithUpsMap, DatagramsWithAWrongChecksumAtTheIPv4TrapPortAreNoLostT
         ASSERT_NO_FATAL_FAILURE(send(sound, alarm));
     }
     const std::string logged = "^UPS-4^198.51.100.2^The UPS is drawing power from the batteries.^";
-    console.waitUntil([&] { return occurrences(trapLog(), logged) == kRounds; }, "log the sound alarms");
+    console.waitUntil([&] { return harness::occurrences(trapLog(), logged) == kRounds; }, "log the sound alarms");
     // Past the quiet second after which losses are said.
     std::this_thread::sleep_for(2s);
 
     EXPECT_EQ(udpCounter("InCsumErrors") - checksumErrorsBefore, uint64_t(2 * kRounds));
     EXPECT_EQ(droppedAtIpv4TrapPort(), uint64_t(2 * kRounds)) << "the port's socket counts them as dropped";
-    EXPECT_EQ(occurrences(trapLog(), logged), kRounds) << "a damaged alarm is no event";
+    EXPECT_EQ(harness::occurrences(trapLog(), logged), kRounds) << "a damaged alarm is no event";
     const std::string systemLog = utf16Log(m_folder.file("system.log"));
     EXPECT_TRUE(lostTrapsLines(systemLog).empty()) << systemLog;
 }

@@ -52,6 +52,29 @@ protected:
     }
     void advanceMinutes(int minutes) { world->clock.now = world->clock.now.addSecs(minutes * 60); }
 
+    // A pass of `collector` an hour on, held at the events' kept-file lock
+    // (a viewer's download holds it meanwhile) once it has the events page:
+    // then another user runs `theirCommand`, and the pass goes on.
+    void passHeldAtTheEventsMerge(LogCollector &collector, const std::string &events,
+                                  const std::vector<std::string> &theirCommand)
+    {
+        const std::string download =
+            QFile::encodeName(world->programFolder() + QStringLiteral("_tempPageLogEvent.csv")).toStdString();
+        collector.start();
+        advanceMinutes(61);
+        std::thread pass;
+        {
+            platform::CAutoCriticalSection viewer(&g_csCsvMerge[indexOf(LogPageKind::Event)]);
+            pass = std::thread([&] { collector.check(); });
+            const bool downloaded =
+                harness::pumpUntil([&] { return harness::readFile(download) == events; }, std::chrono::seconds(20));
+            EXPECT_TRUE(downloaded);
+            if (downloaded)
+                harness::runChecked(harness::asOtherUser(theirCommand));
+        }
+        pass.join();
+    }
+
     std::unique_ptr<devlogstest::LogWorld> world;
 };
 
@@ -376,24 +399,12 @@ TEST_F(LogCollectorPeer, MergesThePageItDownloadedNotOneRenamedOverIt)
                                                 QStringLiteral("05/03/2026,06:59:00,Battery low, replace soon")});
     serve(adapter, pages);
     world->addDevice(QStringLiteral("127.0.0.2"), QStringLiteral("21010217"));
-    const std::string download = QFile::encodeName(world->programFolder() + QStringLiteral("_tempPageLogEvent.csv")).toStdString();
 
     LogCollector collector(adapterLogCollection(), world->document.get());
-    collector.start();
-    advanceMinutes(61);
-    std::thread pass;
-    {
-        platform::CAutoCriticalSection viewer(&g_csCsvMerge[indexOf(LogPageKind::Event)]);
-        pass = std::thread([&] { collector.check(); });
-        const bool downloaded = harness::pumpUntil([&] { return harness::readFile(download) == pages.events; },
-                                                   std::chrono::seconds(20));
-        EXPECT_TRUE(downloaded);
-        if (downloaded)
-            harness::runChecked(harness::asOtherUser(
-                {"/bin/sh", "-c", "printf '%s' \"$1\" > \"$0.new\" && mv \"$0.new\" \"$0\"", download,
-                 "UPS Events\r\nDate,Time,Description\r\n05/03/2026,07:30:00,Shut down by the operator\r\n"}));
-    }
-    pass.join();
+    passHeldAtTheEventsMerge(collector, pages.events,
+                             {"/bin/sh", "-c", "printf '%s' \"$1\" > \"$0.new\" && mv \"$0.new\" \"$0\"",
+                              QFile::encodeName(world->programFolder() + QStringLiteral("_tempPageLogEvent.csv")).toStdString(),
+                              "UPS Events\r\nDate,Time,Description\r\n05/03/2026,07:30:00,Shut down by the operator\r\n"});
 
     EXPECT_EQ(world->kept(world->adapterFolder(), QStringLiteral("127.0.0.2"), QStringLiteral("PageLogEvent.csv")),
               "UPS Events\r\nDate,Time,Description\r\n05/03/2026,06:58:00,On battery\r\n"
@@ -486,25 +497,12 @@ TEST_F(LogCollectorPeer, KeepsWritingInTheDeviceFolderItHeldWhenALinkTakesItsPla
     const QString secret = world->root.path() + QStringLiteral("/secret");
     ASSERT_TRUE(QDir().mkpath(secret));
     ASSERT_EQ(::chmod(QFile::encodeName(secret).constData(), 0700), 0);
-    const std::string download = QFile::encodeName(world->programFolder() + QStringLiteral("_tempPageLogEvent.csv")).toStdString();
     const std::string device = QFile::encodeName(logs + QStringLiteral("/127.0.0.2")).toStdString();
 
     LogCollector collector(adapterLogCollection(), world->document.get());
-    collector.start();
-    advanceMinutes(61);
-    std::thread pass;
-    {
-        // A viewer's download holds the events' kept-file lock meanwhile.
-        platform::CAutoCriticalSection viewer(&g_csCsvMerge[indexOf(LogPageKind::Event)]);
-        pass = std::thread([&] { collector.check(); });
-        const bool downloaded = harness::pumpUntil([&] { return harness::readFile(download) == pages.events; },
-                                                   std::chrono::seconds(20));
-        EXPECT_TRUE(downloaded);
-        if (downloaded)
-            harness::runChecked(harness::asOtherUser({"/bin/sh", "-c", "mv \"$0\" \"$0.moved\" && ln -s \"$1\" \"$0\"",
-                                                      device, secret.toStdString()}));
-    }
-    pass.join();
+    // A viewer's download holds the events' kept-file lock meanwhile.
+    passHeldAtTheEventsMerge(collector, pages.events,
+                             {"/bin/sh", "-c", "mv \"$0\" \"$0.moved\" && ln -s \"$1\" \"$0\"", device, secret.toStdString()});
 
     EXPECT_EQ(filesIn(secret), "");
     EXPECT_EQ(harness::readFile(device + ".moved/PageLogData.csv").substr(0, 12), "UPS Data Log");
