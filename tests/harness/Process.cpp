@@ -310,8 +310,7 @@ void Process::waitUntil(const std::function<bool()> &ready, const std::string &w
     for (;;) {
         if (ready())
             return;
-        // What it was waited for may have come as it ended (its end, say).
-        if (!running() && !ready())
+        if (!running())
             fail(describeStatus(status_) + " and did not " + what);
         if (Clock::now() >= deadline)
             fail("did not " + what + " within " + std::to_string(timeout.count()) + " ms");
