@@ -19,7 +19,7 @@ TEST_F(ConsoleEndToEnd, UninstallerEndsTheConsoleWhichClosesTheDeviceMonitor)
     std::string message;
     ASSERT_TRUE(m_monitor.receive(&message, 5000)) << m_console->output();
     EXPECT_EQ(message, pipetest::message("CLOSE_QUORLANE"));
-    m_console->waitUntil([&] { return !m_console->running(); }, "end", 5s);
+    m_console->waitForEnd("end", 5s);
     // Nothing more comes: the close went once.
     EXPECT_FALSE(m_monitor.receive(&message, 300));
 }
@@ -103,7 +103,7 @@ TEST_F(ConsoleEndToEnd, LogsAnotherUserPutBesideTheConsoleAreRefusedAndTold)
     const std::string trapLog = m_folder.file("kttrap.log");
     const auto closeConsole = [&] {
         ASSERT_EQ(harness::runCommand({UNINSTALL_PROGRAM}).exitCode, 0);
-        m_console->waitUntil([&] { return !m_console->running(); }, "end", 10s);
+        m_console->waitForEnd("end", 10s);
     };
 
     harness::linkAsOtherUser(profile, systemLog);
@@ -201,7 +201,7 @@ TEST_F(ConsoleEndToEnd, TheFolderOwnersLogsAndABackedUpTrapLogAreWritten)
             m_console->waitUntil([&] { return utf16Text(harness::readFile(log)).contains("Velmora Start Up !!"); },
                                  "write its start-up line into " + log, 10s);
         ASSERT_EQ(harness::runCommand({UNINSTALL_PROGRAM}).exitCode, 0);
-        m_console->waitUntil([&] { return !m_console->running(); }, "end", 10s);
+        m_console->waitForEnd("end", 10s);
         EXPECT_EQ(m_console->output().find("[Velmora]"), std::string::npos) << m_console->output();
         struct stat info {};
         ASSERT_EQ(::stat(trapLog.c_str(), &info), 0);

@@ -154,7 +154,7 @@ TEST_F(RefusedTrapLogOnDesktop, PollsTakesAndMailsTrapsAndEndsOnACloseRequestWhi
     std::string message;
     ASSERT_TRUE(m_monitor.receive(&message, 5000)) << m_console->output();
     EXPECT_EQ(message, pipetest::message("CLOSE_QUORLANE"));
-    m_console->waitUntil([&] { return !m_console->running(); }, "end with the box up", 10s);
+    m_console->waitForEnd("end with the box up", 10s);
 }
 
 TEST_F(RefusedTrapLogOnDesktop, FileExitEndsTheConsoleWhileTheBoxWaits)
@@ -174,7 +174,7 @@ TEST_F(RefusedTrapLogOnDesktop, FileExitEndsTheConsoleWhileTheBoxWaits)
     std::string message;
     ASSERT_TRUE(m_monitor.receive(&message, 10000)) << m_console->output();
     EXPECT_EQ(message, pipetest::message("CLOSE_QUORLANE"));
-    m_console->waitUntil([&] { return !m_console->running(); }, "end with the box up", 10s);
+    m_console->waitForEnd("end with the box up", 10s);
 }
 
 } // namespace

@@ -318,6 +318,16 @@ void Process::waitUntil(const std::function<bool()> &ready, const std::string &w
     }
 }
 
+void Process::waitForEnd(const std::string &what, std::chrono::milliseconds timeout)
+{
+    const auto deadline = Clock::now() + timeout;
+    while (running()) {
+        if (Clock::now() >= deadline)
+            fail("did not " + what + " within " + std::to_string(timeout.count()) + " ms");
+        std::this_thread::sleep_for(10ms);
+    }
+}
+
 void Process::fail(const std::string &problem) const
 {
     std::string text = output();

@@ -75,6 +75,9 @@ public:
     // first or the time runs out. `what` completes "did not ...".
     void waitUntil(const std::function<bool()> &ready, const std::string &what,
                    std::chrono::milliseconds timeout = 10s);
+    // Waits for the program to end; its ending is what is awaited, never a
+    // failure. `what` completes "did not ...".
+    void waitForEnd(const std::string &what, std::chrono::milliseconds timeout = 10s);
 
     [[noreturn]] void fail(const std::string &problem) const;
 

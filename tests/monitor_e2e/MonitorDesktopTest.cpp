@@ -90,7 +90,7 @@ TEST_F(MonitorOnDesktop, EndsWithADialogOpenAndActive)
                 ASSERT_TRUE(console.send(message("CLOSE_QUORLANE")));
             else
                 ASSERT_EQ(::kill(monitor.pid(), way == "SIGTERM" ? SIGTERM : SIGHUP), 0);
-            monitor.waitUntil([&] { return !monitor.running(); }, "end", 20s);
+            monitor.waitForEnd("end", 20s);
             EXPECT_TRUE(QFile::exists(QString::fromStdString(cfg())));
         }
     }

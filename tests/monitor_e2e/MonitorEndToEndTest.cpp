@@ -84,7 +84,7 @@ protected:
             return "no connection: " + monitor->output();
         console.send(pipetest::message("ADD_ONE_DEVICE", pipetest::deviceRecord(atsFeed())));
         console.send(pipetest::message("CLOSE_QUORLANE"));
-        monitor->waitUntil([&] { return !monitor->running(); }, "end on CLOSE_QUORLANE", 20s);
+        monitor->waitForEnd("end on CLOSE_QUORLANE", 20s);
         return monitor->output();
     }
 
@@ -126,7 +126,7 @@ TEST_F(DeviceMonitor, FollowsTheConsoleAndSavesOnClose)
         ASSERT_TRUE(console.send(message("UPDATE_STATUS", pipetest::statusRecord("10.0.0." + std::to_string(i % 250), 4))));
     ASSERT_TRUE(console.send(message("NOTIFY_DEL_MSG")));
     ASSERT_TRUE(console.send(message("CLOSE_QUORLANE")));
-    monitor->waitUntil([&] { return !monitor->running(); }, "end on CLOSE_QUORLANE", 20s);
+    monitor->waitForEnd("end on CLOSE_QUORLANE", 20s);
     // The first run's file with the ATS page's one row: group 0 of the ATS
     // kind counts it, and its record ends the device rows.
     QByteArray expected = cfgtest::DefaultFile();
@@ -199,7 +199,7 @@ TEST_F(DeviceMonitor, TerminationSignalsEndItAsCloseDoesWithItsRowsSaved)
         monitor->waitUntil([&] { return console.receive(&asked, 200) && asked.find("10.0.0.8") != std::string::npos; },
                            "ask about the Orba row", 20s);
         ASSERT_EQ(::kill(monitor->pid(), signal), 0);
-        monitor->waitUntil([&] { return !monitor->running(); }, "end on the signal", 20s);
+        monitor->waitForEnd("end on the signal", 20s);
         EXPECT_EQ(QByteArray::fromStdString(fileBytes(cfg())), expected);
     }
 }
@@ -224,7 +224,7 @@ TEST_F(DeviceMonitor, ReadsTheConsolesNamesInTheCodePageOfTheLanguageLibrary)
     using pipetest::message;
     ASSERT_TRUE(console.send(message("ADD_ONE_DEVICE", pipetest::deviceRecord(ats))));
     ASSERT_TRUE(console.send(message("CLOSE_QUORLANE")));
-    monitor->waitUntil([&] { return !monitor->running(); }, "end on CLOSE_QUORLANE", 20s);
+    monitor->waitForEnd("end on CLOSE_QUORLANE", 20s);
     QByteArray expected = cfgtest::DefaultFile();
     cfgtest::Bytes one;
     one.i32(1);
@@ -244,7 +244,7 @@ TEST_F(DeviceMonitor, EndsAndSavesWhenTheConsoleGoes)
     monitor->waitUntil([&] { return QFile::exists(QString::fromStdString(cfg())); }, "make its configuration");
     ASSERT_TRUE(QFile::remove(QString::fromStdString(cfg())));
     console.hangUp();
-    monitor->waitUntil([&] { return !monitor->running(); }, "end when the console went", 10s);
+    monitor->waitForEnd("end when the console went", 10s);
     EXPECT_EQ(QByteArray::fromStdString(fileBytes(cfg())), cfgtest::DefaultFile());
 }
 
@@ -281,7 +281,7 @@ TEST_F(DeviceMonitor, AnotherUsersConfigurationIsNeitherLoadedNorSavedOver)
         ASSERT_TRUE(console.accept()) << monitor->output();
         ASSERT_TRUE(console.send(pipetest::message("ADD_ONE_DEVICE", consoleDevice("ATS Feed 2", "10.0.0.7", 0x21080117))));
         ASSERT_TRUE(console.send(pipetest::message("CLOSE_QUORLANE")));
-        monitor->waitUntil([&] { return !monitor->running(); }, "end on CLOSE_QUORLANE", 20s);
+        monitor->waitForEnd("end on CLOSE_QUORLANE", 20s);
         const std::string output = monitor->output();
         EXPECT_NE(output.find(c.told), std::string::npos) << output;
         EXPECT_NE(output.find("The device lists start empty, and nothing is saved to Quorlane.cfg."), std::string::npos)
@@ -442,7 +442,7 @@ TEST_F(ConsoleAndMonitor, TheConsoleStartsTheMonitorAndItsEndEndsIt)
 
     const harness::CommandResult uninstall = harness::runCommand({UNINSTALL_PROGRAM});
     ASSERT_EQ(uninstall.exitCode, 0) << uninstall.err;
-    console.waitUntil([&] { return !console.running(); }, "end", 10s);
+    console.waitForEnd("end", 10s);
     // The monitor saved on CLOSE_QUORLANE before ending.
     for (int i = 0; i < 100 && !QFile::exists(cfg); ++i)
         std::this_thread::sleep_for(50ms);

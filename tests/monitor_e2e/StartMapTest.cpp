@@ -136,7 +136,7 @@ protected:
     {
         const harness::CommandResult uninstall = harness::runCommand({UNINSTALL_PROGRAM});
         ASSERT_EQ(uninstall.exitCode, 0) << uninstall.err;
-        console.waitUntil([&] { return !console.running(); }, "end", 20s);
+        console.waitForEnd("end", 20s);
         ASSERT_TRUE(harness::pumpUntil([&] { return !monitorRunning(); }, 20s)) << "the monitor did not end";
     }
 
@@ -241,7 +241,7 @@ TEST_F(StartMap, AfterARootRunTheFolderOwnersRunUsesEveryFileItLeft)
     harness::Process theirs({"Pelwick of the folder's owner", asOwner(m_folder.file("Pelwick")), {"HOME=" + home.path()}, 0});
     ASSERT_TRUE(harness::pumpUntil([&] { return mapOpened() && monitorConnected(); }, 20s)) << theirs.output();
     ASSERT_EQ(harness::runCommand(asOwner(UNINSTALL_PROGRAM)).exitCode, 0);
-    theirs.waitUntil([&] { return !theirs.running(); }, "end", 20s);
+    theirs.waitForEnd("end", 20s);
     ASSERT_TRUE(harness::pumpUntil([&] { return !monitorRunning(); }, 20s)) << "the monitor did not end";
     EXPECT_GT(harness::readFile(m_folder.file("system.log")).size(), systemLog.size());
     EXPECT_EQ(fileBytes(cfg()), m_rows) << theirs.output();

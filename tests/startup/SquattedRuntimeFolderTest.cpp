@@ -124,7 +124,7 @@ TEST_F(SquattedRuntimeFolder, TheConsoleMeetsItsMonitorAndUnInstallClosesBoth)
     EXPECT_EQ(uninstall.exitCode, 0);
     for (const char *box : {"Creation of file mapping failed", "MapViewOfFile function failed"})
         EXPECT_EQ(uninstall.err.find(box), std::string::npos) << uninstall.err;
-    console.waitUntil([&] { return !console.running(); }, "end", 10s);
+    console.waitForEnd("end", 10s);
     // The monitor saves on CLOSE_QUORLANE, which came over the pipe.
     EXPECT_TRUE(harness::pumpUntil([&] { return QFile::exists(cfg); }, 10s)) << console.output();
     for (const char *text : {"Create Pipe Fail", "Connect Pipe Client Fail", "Failed to connect Velmora",

@@ -270,7 +270,7 @@ TEST_F(StartupTest, AConsoleStartedWhileThePreviousOneClosesStarts)
     EXPECT_EQ(second.exitCode, 0) << second.err;
     EXPECT_TRUE(std::filesystem::exists(grabFile())) << "no main window";
     EXPECT_EQ(second.err.find("[Velmora]"), std::string::npos) << second.err;
-    first.waitUntil([&] { return !first.running(); }, "end on the request");
+    first.waitForEnd("end on the request");
 }
 
 TEST_F(StartupTest, ABoxWithoutACaptionOfItsOwnIsCaptionedWithTheProgramsName)
