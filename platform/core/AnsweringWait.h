@@ -21,4 +21,10 @@ enum class HeldBack {
 // simply runs `work`.
 void RunWhileAnswering(const std::function<void()> &work, HeldBack held = HeldBack::UserInput);
 
+// On the window thread: runs `call` now, or, while a RunWhileAnswering waits
+// there, from the event loop once the outermost wait is done. A box a worker
+// asks for meanwhile would otherwise hold that wait, and all that follows it
+// (a map's open at start, its polls), until someone answers it.
+void RunWhenNoWorkIsAwaited(std::function<void()> call);
+
 } // namespace platform

@@ -1,5 +1,6 @@
 #include "platform/framework/MessageBoxes.h"
 
+#include "platform/core/AnsweringWait.h"
 #include "platform/core/MessageBoxService.h"
 #include "platform/core/PostCall.h"
 #include "platform/framework/ModalRun.h"
@@ -172,7 +173,8 @@ public:
         auto pending = std::make_shared<PendingAnswer>();
         auto reply = std::make_shared<Reply>(pending, fallback);
         platform::PostCall(qApp, [reply = std::move(reply), owner, text, caption, style] {
-            reply->give(runModalBox(owner, text, caption, style));
+            platform::RunWhenNoWorkIsAwaited(
+                [reply, owner, text, caption, style] { reply->give(runModalBox(owner, text, caption, style)); });
         });
         return pending->wait();
     }

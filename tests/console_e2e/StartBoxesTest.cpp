@@ -17,6 +17,7 @@
 #include "tests/support/MapNodes.h"
 
 #include <QDeadlineTimer>
+#include <algorithm>
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -110,6 +111,19 @@ protected:
         return found;
     }
 
+    // The first message the console sends the device monitor within
+    // `timeout` that is no status: polls and traps send those at any time.
+    std::string firstMessageButStatuses(std::chrono::milliseconds timeout)
+    {
+        const std::string status = pipetest::message("UPDATE_STATUS");
+        const QDeadlineTimer deadline(timeout);
+        std::string message;
+        while (m_monitor.receive(&message, int(std::max<qint64>(deadline.remainingTime(), 0))))
+            if (message.rfind(status, 0) != 0)
+                return message;
+        return {};
+    }
+
     void sendUpsAlarm()
     {
         harness::RunOptions options;
@@ -151,9 +165,7 @@ TEST_F(RefusedTrapLogOnDesktop, PollsTakesAndMailsTrapsAndEndsOnACloseRequestWhi
     EXPECT_EQ(harness::readFile(m_folder.file("kttrap.log")), "their lines");
 
     ASSERT_EQ(harness::runCommand({UNINSTALL_PROGRAM}).exitCode, 0);
-    std::string message;
-    ASSERT_TRUE(m_monitor.receive(&message, 5000)) << m_console->output();
-    EXPECT_EQ(message, pipetest::message("CLOSE_QUORLANE"));
+    EXPECT_EQ(firstMessageButStatuses(5s), pipetest::message("CLOSE_QUORLANE")) << m_console->output();
     m_console->waitForEnd("end with the box up", 10s);
 }
 
@@ -171,9 +183,7 @@ TEST_F(RefusedTrapLogOnDesktop, FileExitEndsTheConsoleWhileTheBoxWaits)
     ASSERT_EQ(m_desktop.xdotool({"windowactivate", "--sync", std::to_string(main)}).exitCode, 0);
     ASSERT_EQ(m_desktop.xdotool({"key", "--delay", "200", "alt+f", "x"}).exitCode, 0);
 
-    std::string message;
-    ASSERT_TRUE(m_monitor.receive(&message, 10000)) << m_console->output();
-    EXPECT_EQ(message, pipetest::message("CLOSE_QUORLANE"));
+    EXPECT_EQ(firstMessageButStatuses(10s), pipetest::message("CLOSE_QUORLANE")) << m_console->output();
     m_console->waitForEnd("end with the box up", 10s);
 }
 

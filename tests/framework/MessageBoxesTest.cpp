@@ -1,5 +1,6 @@
 // The Qt message boxes asked for by a worker thread: shown by this (the
 // user-interface) thread, and waited for by the worker.
+#include "platform/core/AnsweringWait.h"
 #include "platform/core/MessageBoxService.h"
 #include "platform/core/ThreadQueue.h"
 #include "platform/framework/MessageBoxes.h"
@@ -13,6 +14,7 @@
 #include <QTest>
 #include <QTimer>
 #include <atomic>
+#include <optional>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -221,4 +223,43 @@ TEST_F(QtBoxesTest, AModelessBoxHoldsUpNoOneAndGoesWithItsOk)
 
     box->buttons().front()->click();
     EXPECT_TRUE(harness::pumpUntil([&] { return box.isNull(); }, 5s)) << "the box is not deleted";
+}
+
+// A worker's box asked for while this thread waits on work (a map being
+// read at start) holds neither the wait nor what follows it: it is shown
+// once the work is done, and the worker still gets its answer.
+TEST_F(QtBoxesTest, AWorkersBoxWaitsForTheWorkThisThreadAwaitsNotTheOtherWayRound)
+{
+    bool waitDone = false;
+    std::optional<bool> waitDoneWhenShown;
+    QElapsedTimer shownFor;
+    QTimer user;
+    user.setInterval(20);
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        if (!waitDoneWhenShown) {
+            waitDoneWhenShown = waitDone;
+            shownFor.start();
+        }
+        // Answered in the end, so a box that holds the wait fails the test
+        // rather than hangs it.
+        if (shownFor.hasExpired(2000))
+            box->button(QMessageBox::Ok)->click();
+    });
+    user.start();
+
+    platform::RunWhileAnswering(
+        [&] {
+            ask(QStringLiteral("Bind Error"), MB_OK | MB_ICONSTOP);
+            std::this_thread::sleep_for(500ms);
+        },
+        platform::HeldBack::UserInputAndMessages);
+    waitDone = true;
+
+    ASSERT_TRUE(harness::pumpUntil([&] { return m_answer != 0; }, 20s));
+    ASSERT_TRUE(waitDoneWhenShown.has_value());
+    EXPECT_TRUE(*waitDoneWhenShown) << "the box was up while the work was awaited";
+    EXPECT_EQ(m_answer, IDOK);
 }
