@@ -37,6 +37,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <fcntl.h>
 
 namespace {
@@ -204,14 +205,15 @@ void CMainFrameWnd::OnHelpContent()
         return;
     // The program's folder may be one others write in: a help file of
     // another user's there, or their link, is not handed to the viewer.
-    if (const platform::OwnFileOpen help = platform::OpenOwnFile(folder + name, O_RDONLY); help.refusal) {
+    const platform::OwnFileOpen help = platform::OpenOwnFile(folder + name, O_RDONLY);
+    if (help.refusal) {
         platform::MessageBox(GetSafeHwnd(), RefusedFileReason(*help.refusal, &LoadLangString), kAppName,
                              MB_OK | MB_ICONEXCLAMATION);
         return;
     }
     // The help files are not part of every installation: say so rather than
     // open nothing.
-    if (!QFileInfo::exists(folder + name)) {
+    if (help.error == ENOENT) {
         platform::MessageBox(GetSafeHwnd(), LoadLangString(IDS_HELP_NOT_INSTALLED).arg(folder + name),
                              kAppName, MB_OK | MB_ICONINFORMATION);
         return;

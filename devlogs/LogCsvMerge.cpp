@@ -371,16 +371,9 @@ LogMergeResult merge(LogVariant variant, const QString &downloaded, int pageFd, 
 
 } // namespace
 
-LogMergeResult MergeLogCsv(LogVariant variant, const QString &downloaded, int pageFd, const QString &kept)
-{
-    return merge(variant, downloaded, pageFd, nullptr, kept);
-}
-
 LogMergeResult MergeLogCsv(LogVariant variant, const QString &downloaded, int pageFd,
                            const platform::HeldFolder &folder, const QString &kept)
 {
-    if (!folder.held())
-        return failure(LogMergeOutcome::KeptUnusable, errorText(folder.error()), folder.error());
     return merge(variant, downloaded, pageFd, &folder, kept);
 }
 
@@ -391,7 +384,7 @@ LogMergeResult MergeLogCsv(LogVariant variant, const QString &downloaded, const 
         const int error = errno;
         return failure(LogMergeOutcome::PageUnreadable, errorText(error), error);
     }
-    return MergeLogCsv(variant, downloaded, page.get(), kept);
+    return merge(variant, downloaded, page.get(), nullptr, kept);
 }
 
 LogMergeResult MergeOrbaLogCsv(const QString &downloaded, const QString &kept)

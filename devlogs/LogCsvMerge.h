@@ -40,17 +40,16 @@ struct LogMergeResult
 };
 
 // The kind comes from the downloaded file's name ("_tempPageLogData.csv"...);
-// the page is read from `pageFd`, that file as downloaded, from its start.
-// Holds the kind's kept-file lock while it runs.
-LogMergeResult MergeLogCsv(LogVariant variant, const QString &downloaded, int pageFd, const QString &kept);
-// The same into the kept file named as `kept` in the held folder `folder`:
-// the file read, appended to or replaced is the one in that folder,
-// whatever the path comes to name meanwhile; a replacement is not put in
-// place when the path no longer leads to the folder.
+// the page is read from `pageFd`, that file as downloaded, from its start,
+// into the kept file named as `kept` in the held folder `folder`: the file
+// read, appended to or replaced is the one in that folder, whatever the
+// path comes to name meanwhile; a replacement is not put in place when the
+// path no longer leads to the folder. Holds the kind's kept-file lock while
+// it runs.
 LogMergeResult MergeLogCsv(LogVariant variant, const QString &downloaded, int pageFd,
                            const platform::HeldFolder &folder, const QString &kept);
 // The same for a page file opened by its name, one that no one else can
-// replace meanwhile.
+// replace meanwhile, into the kept file at `kept`.
 LogMergeResult MergeLogCsv(LogVariant variant, const QString &downloaded, const QString &kept);
 LogMergeResult MergeOrbaLogCsv(const QString &downloaded, const QString &kept);
 LogMergeResult MergeAtsLogCsv(const QString &downloaded, const QString &kept);

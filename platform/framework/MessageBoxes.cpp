@@ -75,6 +75,15 @@ int closeAnswerOf(UINT style)
     }
 }
 
+// A box of `style` over `owner`'s window, which takes the box with it when
+// it goes.
+QMessageBox *newBox(HWND owner, const QString &text, const QString &caption, UINT style)
+{
+    CWnd *ownerWnd = CWnd::FromHandle(owner);
+    QWidget *parent = ownerWnd && ownerWnd->GetWidget() ? ownerWnd->GetWidget()->window() : nullptr;
+    return new QMessageBox(iconOf(style), caption, text, buttonsOf(style), parent);
+}
+
 // On the user-interface thread only.
 int runModalBox(HWND owner, const QString &text, const QString &caption, UINT style)
 {
@@ -82,10 +91,8 @@ int runModalBox(HWND owner, const QString &text, const QString &caption, UINT st
     // one that does nothing.
     if (modalRunsEnded())
         return closeAnswerOf(style);
-    CWnd *ownerWnd = CWnd::FromHandle(owner);
-    QWidget *parent = ownerWnd && ownerWnd->GetWidget() ? ownerWnd->GetWidget()->window() : nullptr;
-    // The owner may go while the box is open, and takes the box with it.
-    QPointer<QMessageBox> box = new QMessageBox(iconOf(style), caption, text, buttonsOf(style), parent);
+    // The owner may go while the box is open.
+    QPointer<QMessageBox> box = newBox(owner, text, caption, style);
     if (const QMessageBox::StandardButton button = defaultButtonOf(style); button != QMessageBox::NoButton)
         box->setDefaultButton(button);
     box->setWindowModality(Qt::ApplicationModal);
@@ -105,9 +112,7 @@ void showModelessBox(HWND owner, const QString &text, const QString &caption, UI
 {
     if (modalRunsEnded())
         return;
-    CWnd *ownerWnd = CWnd::FromHandle(owner);
-    QWidget *parent = ownerWnd && ownerWnd->GetWidget() ? ownerWnd->GetWidget()->window() : nullptr;
-    auto *box = new QMessageBox(iconOf(style), caption, text, buttonsOf(style), parent);
+    QMessageBox *box = newBox(owner, text, caption, style);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::NonModal);
     box->show();

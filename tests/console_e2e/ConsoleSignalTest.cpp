@@ -178,7 +178,6 @@ protected:
         if (!m_desktop.start(whyNot))
             GTEST_SKIP() << whyNot;
         m_desktop.showProgramsHere();
-        qunsetenv("VELMORA_MESSAGE_BOXES");
     }
 
     void start(QProcess &console)

@@ -52,7 +52,6 @@ protected:
         if (!m_desktop.start(whyNot))
             GTEST_SKIP() << whyNot;
         m_desktop.showProgramsHere();
-        qunsetenv("VELMORA_MESSAGE_BOXES");
 
         ASSERT_EQ(::chmod(m_folder.path().c_str(), 0777), 0);
         m_theirs = harness::theirFile(m_folder.file("kttrap.log"), "their lines");

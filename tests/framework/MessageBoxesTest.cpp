@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <atomic>
 #include <optional>
+#include <functional>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -43,8 +44,36 @@ protected:
         m_worker = std::thread([this, text, style] { m_answer = platform::MessageBox(0, text, QStringLiteral("Velmora"), style); });
     }
 
+    // The user, a timer of this thread, on which the box runs its own loop:
+    // presses `button` once the box has been up for `after`. `seen` hears of
+    // the box as it shows, `pressing` just before the press.
+    void answerBoxes(QMessageBox::StandardButton button, std::chrono::milliseconds after,
+                     std::function<void(QMessageBox *)> seen, std::function<void()> pressing = {})
+    {
+        m_user.setInterval(20);
+        QObject::connect(&m_user, &QTimer::timeout, [=, this] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            if (!m_shownFor.isValid()) {
+                m_shownFor.start();
+                seen(box);
+                return;
+            }
+            if (!m_shownFor.hasExpired(after.count()))
+                return;
+            if (pressing)
+                pressing();
+            m_user.stop();
+            box->button(button)->click();
+        });
+        m_user.start();
+    }
+
     std::thread m_worker;
     std::atomic<int> m_answer{0};
+    QTimer m_user;
+    QElapsedTimer m_shownFor;
 };
 
 } // namespace
@@ -53,26 +82,9 @@ TEST_F(QtBoxesTest, AWorkerWaitsForTheButtonTheUserPresses)
 {
     QString shownText;
     int answerWhileShown = -1;
-    QElapsedTimer shownFor;
-    // The box runs its own loop on this thread; the user is this timer.
-    QTimer user;
-    user.setInterval(20);
-    QObject::connect(&user, &QTimer::timeout, [&] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box)
-            return;
-        if (!shownFor.isValid()) {
-            shownFor.start();
-            shownText = box->text();
-            return;
-        }
-        if (shownFor.elapsed() < 500)
-            return;
-        answerWhileShown = m_answer;
-        user.stop();
-        box->button(QMessageBox::No)->click();
-    });
-    user.start();
+    answerBoxes(
+        QMessageBox::No, 500ms, [&](QMessageBox *box) { shownText = box->text(); },
+        [&] { answerWhileShown = m_answer; });
 
     ask(QStringLiteral("Bind Error"), MB_YESNO | MB_ICONSTOP);
     ASSERT_TRUE(harness::pumpUntil([&] { return m_answer != 0; }, 20s));
@@ -232,23 +244,9 @@ TEST_F(QtBoxesTest, AWorkersBoxWaitsForTheWorkThisThreadAwaitsNotTheOtherWayRoun
 {
     bool waitDone = false;
     std::optional<bool> waitDoneWhenShown;
-    QElapsedTimer shownFor;
-    QTimer user;
-    user.setInterval(20);
-    QObject::connect(&user, &QTimer::timeout, [&] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box)
-            return;
-        if (!waitDoneWhenShown) {
-            waitDoneWhenShown = waitDone;
-            shownFor.start();
-        }
-        // Answered in the end, so a box that holds the wait fails the test
-        // rather than hangs it.
-        if (shownFor.hasExpired(2000))
-            box->button(QMessageBox::Ok)->click();
-    });
-    user.start();
+    // Answered in the end, so a box that holds the wait fails the test
+    // rather than hangs it.
+    answerBoxes(QMessageBox::Ok, 2000ms, [&](QMessageBox *) { waitDoneWhenShown = waitDone; });
 
     platform::RunWhileAnswering(
         [&] {

@@ -137,10 +137,16 @@ bool Desktop::start(std::string &whyNot)
 
 void Desktop::showProgramsHere()
 {
-    for (const auto &[name, value] : {std::pair<const char *, std::string>{"DISPLAY", display()}, {"QT_QPA_PLATFORM", "xcb"}}) {
+    // Their boxes too, not on standard error as the tests' programs have them.
+    const std::pair<const char *, std::optional<std::string>> wanted[] = {
+        {"DISPLAY", display()}, {"QT_QPA_PLATFORM", "xcb"}, {"VELMORA_MESSAGE_BOXES", std::nullopt}};
+    for (const auto &[name, value] : wanted) {
         const char *before = std::getenv(name);
         m_replacedEnvironment.emplace_back(name, before ? std::optional<std::string>(before) : std::nullopt);
-        ::setenv(name, value.c_str(), 1);
+        if (value)
+            ::setenv(name, value->c_str(), 1);
+        else
+            ::unsetenv(name);
     }
 }
 

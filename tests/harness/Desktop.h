@@ -51,9 +51,9 @@ public:
     bool start(std::string &whyNot);
     // ":N", for DISPLAY.
     const std::string &display() const { return m_server.display(); }
-    // Programs this process starts from now on show their windows here,
-    // through Qt's X11 plugin; the environment is put back when the desktop
-    // ends.
+    // Programs this process starts from now on show their windows and boxes
+    // here, through Qt's X11 plugin; the environment is put back when the
+    // desktop ends.
     void showProgramsHere();
 
     CommandResult xdotool(std::vector<std::string> args) const;

@@ -38,9 +38,8 @@ protected:
         const QString stored = autoloadmap::store(QString::fromStdString(m_folder.file("site.mapv4")),
                                                   {mapnodes::polledDevice(QStringLiteral("127.0.0.9"), QStringLiteral("UPS 1"))});
         ASSERT_TRUE(stored.isEmpty()) << stored.toStdString();
-        m_desktop.showProgramsHere();
         // The boxes are real windows here.
-        qunsetenv("VELMORA_MESSAGE_BOXES");
+        m_desktop.showProgramsHere();
     }
 
     // A point of `window` that `other` does not cover, below its bars.

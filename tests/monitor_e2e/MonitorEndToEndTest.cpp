@@ -45,14 +45,17 @@ pipetest::DeviceFields atsFeed()
     return ats;
 }
 
-QByteArray fileWithAtsFeed()
+// With the ATS row under `group` and `name`: the configuration the console
+// sent it in is saved in.
+QByteArray fileWithAtsFeed(const QString &group = QStringLiteral("Root Node"),
+                           const QString &name = QStringLiteral("ATS Feed 2"))
 {
     QByteArray expected = cfgtest::DefaultFile();
     cfgtest::Bytes one;
     one.i32(1);
     expected.replace(cfgtest::GroupCountsOffset(0) + 4 * 4, 4, one.bytes());
     cfgtest::Bytes row;
-    cfgtest::AppendDeviceRow(row, {QStringLiteral("Root Node"), QStringLiteral("ATS Feed 2"), "10.0.0.7", 0x21080117, "public", 2});
+    cfgtest::AppendDeviceRow(row, {group, name, "10.0.0.7", 0x21080117, "public", 2});
     expected.insert(expected.size() - 128, row.bytes());
     cfgtest::SetShownWindowSize(expected);
     return expected;
@@ -225,15 +228,7 @@ TEST_F(DeviceMonitor, ReadsTheConsolesNamesInTheCodePageOfTheLanguageLibrary)
     ASSERT_TRUE(console.send(message("ADD_ONE_DEVICE", pipetest::deviceRecord(ats))));
     ASSERT_TRUE(console.send(message("CLOSE_QUORLANE")));
     monitor->waitForEnd("end on CLOSE_QUORLANE", 20s);
-    QByteArray expected = cfgtest::DefaultFile();
-    cfgtest::Bytes one;
-    one.i32(1);
-    expected.replace(cfgtest::GroupCountsOffset(0) + 4 * 4, 4, one.bytes());
-    cfgtest::Bytes row;
-    cfgtest::AppendDeviceRow(row, {QStringLiteral("机房"), QStringLiteral("泵站-1"), "10.0.0.7", 0x21080117, "public", 2});
-    expected.insert(expected.size() - 128, row.bytes());
-    cfgtest::SetShownWindowSize(expected);
-    EXPECT_EQ(QByteArray::fromStdString(fileBytes(cfg())), expected);
+    EXPECT_EQ(QByteArray::fromStdString(fileBytes(cfg())), fileWithAtsFeed(QStringLiteral("机房"), QStringLiteral("泵站-1")));
 }
 
 TEST_F(DeviceMonitor, EndsAndSavesWhenTheConsoleGoes)

@@ -738,7 +738,6 @@ protected:
         if (!m_desktop.start(whyNot))
             GTEST_SKIP() << whyNot;
         m_desktop.showProgramsHere();
-        qunsetenv("VELMORA_MESSAGE_BOXES");
         m_v6 = std::make_unique<PortHolder>(AF_INET6);
     }
 
