@@ -57,6 +57,22 @@ int onAnswer(int operation, netsnmp_session *, int, netsnmp_pdu *pdu, void *magi
     return 1;
 }
 
+// A report that decides nothing: one that no key authenticates, to a
+// request that one does, or an unauthenticated notInTimeWindow report, which
+// RFC 3414 never sends (a request without authentication has no time
+// window). The request's msgID travels in clear, so anyone who sees the
+// request may write such a report. RFC 3414 judges time and trust only on
+// authentic messages: the report fails its checks as a forged answer would,
+// and the request's resends and time-out go on. An agent tells a wrong
+// password or an unknown user only this way, so those end with the time-out.
+bool undecidingReport(const netsnmp_session *session, netsnmp_pdu *pdu)
+{
+    if (pdu->command != SNMP_MSG_REPORT || pdu->securityLevel >= SNMP_SEC_LEVEL_AUTHNOPRIV)
+        return false;
+    return session->securityLevel >= SNMP_SEC_LEVEL_AUTHNOPRIV
+        || snmpv3_get_report_type(pdu) == SNMPERR_NOT_IN_TIME_WINDOW;
+}
+
 // An authenticated answer to the request (its HMAC checks out, and only an
 // answer carries the request's msgID) whose engine counts behind the boots
 // and time that an earlier authenticated answer taught us: the engine
@@ -67,6 +83,8 @@ int onAnswer(int operation, netsnmp_session *, int, netsnmp_pdu *pdu, void *magi
 // the path may write any boots and time into it.
 int afterParse(netsnmp_session *session, netsnmp_pdu *pdu, int result)
 {
+    if (pdu && undecidingReport(session, pdu))
+        return 0; // dropped as a message that fails its checks
     auto *outcome = static_cast<Outcome *>(session->myvoid);
     if (!outcome || outcome->done || result != SNMPERR_USM_NOTINTIMEWINDOW || !pdu
         || std::find(outcome->msgIds.begin(), outcome->msgIds.end(), pdu->msgid) == outcome->msgIds.end()

@@ -18,7 +18,9 @@ using PduPtr = std::unique_ptr<netsnmp_pdu, PduDeleter>;
 struct V3Reply
 {
     // Null when nothing usable came back; error then says why (a net-snmp
-    // SNMPERR_ code: a USM report, SNMPERR_TIMEOUT, ...).
+    // SNMPERR_ code: a USM report authenticated as the request is,
+    // SNMPERR_TIMEOUT, ...). No unauthenticated report ends an authenticated
+    // request, so a wrong password or an unknown user ends as a time-out.
     // SNMPERR_NOT_IN_TIME_WINDOW also when the engine's authenticated answer
     // counts behind the boots and time learnt of it, until RestartBootCounter.
     PduPtr response;

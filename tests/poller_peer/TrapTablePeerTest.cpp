@@ -3,6 +3,8 @@
 #include "PollerPeerFixture.h"
 
 #include "engine/ModelCode.h"
+#include "tests/harness/SnmpV3Path.h"
+#include "tests/support/LearntEngineTime.h"
 #include "tests/support/ReceiverTable.h"
 
 #include <deque>
@@ -61,15 +63,39 @@ TEST_F(PollerPeerTest, DeviceWhoseLinkIsLostIsNotChecked)
     EXPECT_EQ(lines[0][9], "98");
 }
 
-// SNMPv3 devices through the SNMP support library. Between two checks each
-// is reset to its factory state (or given a new agent board): the same
-// engine ID and users, engine boots back at 1 from the 2 the first check
-// saw. Only the resets that took this computer out of the table are
-// reported.
+// SNMPv3 devices through the SNMP support library, with this computer in
+// row 1 of their tables.
+const harness::UsmUser md5Des{"mdes", "MD5", "mdesauth1", "DES", "mdespriv1"};
+const harness::UsmUser shaAuth{"sauth", "SHA", "sauthpass1", "", ""};
+
+std::unique_ptr<harness::SimulatedDevice> v3Agent(const std::string &address, const harness::UsmUser &user)
+{
+    harness::SimulatedDevice::Options options;
+    options.address = address;
+    options.users = {user};
+    options.table = receivertable::withRowOne(harness::kHostIpv4);
+    return std::make_unique<harness::SimulatedDevice>(options);
+}
+
+// The map's device at the address, asked as the user (named by the user).
+Node v3Device(const std::string &address, const harness::UsmUser &user)
+{
+    Node node = mapnodes::polledDevice(QString::fromStdString(address), QString::fromStdString(user.name), "21010217", 3);
+    SnmpAccess &access = node.m_access.edit();
+    access.m_strV3User = QString::fromStdString(user.name);
+    access.m_nV3SecurityLevel = user.privProtocol.empty() ? 2 : 3;
+    access.m_nV3AuthProtocol = user.authProtocol == "MD5" ? 1 : 2;
+    access.m_strV3AuthPassword = QString::fromStdString(user.authPassword);
+    access.m_strV3PrivPassword = QString::fromStdString(user.privPassword);
+    return node;
+}
+
+// Between two checks each device is reset to its factory state (or given a
+// new agent board): the same engine ID and users, engine boots back at 1
+// from the 2 the first check saw. Only the resets that took this computer
+// out of the table are reported.
 TEST_F(PollerPeerTest, V3DevicesStartedAfreshBetweenTwoChecksAreReportedOnlyWhenTheyLostThisComputer)
 {
-    const harness::UsmUser md5Des{"mdes", "MD5", "mdesauth1", "DES", "mdespriv1"};
-    const harness::UsmUser shaAuth{"sauth", "SHA", "sauthpass1", "", ""};
     const struct
     {
         std::string address;
@@ -81,21 +107,10 @@ TEST_F(PollerPeerTest, V3DevicesStartedAfreshBetweenTwoChecksAreReportedOnlyWhen
     std::vector<std::unique_ptr<harness::SimulatedDevice>> devices;
     for (const auto &c : cases) {
         servers.push_back(statusFileServer(c.address));
-        harness::SimulatedDevice::Options options;
-        options.address = c.address;
-        options.users = {c.user};
-        options.table = receivertable::withRowOne(harness::kHostIpv4);
-        devices.push_back(std::make_unique<harness::SimulatedDevice>(options));
+        devices.push_back(v3Agent(c.address, c.user));
         devices.back()->stop();
         devices.back()->start(); // engine boots 2
-        Node node = mapnodes::polledDevice(QString::fromStdString(c.address), QString::fromStdString(c.user.name), "21010217", 3);
-        SnmpAccess &access = node.m_access.edit();
-        access.m_strV3User = QString::fromStdString(c.user.name);
-        access.m_nV3SecurityLevel = c.user.privProtocol.empty() ? 2 : 3;
-        access.m_nV3AuthProtocol = c.user.authProtocol == "MD5" ? 1 : 2;
-        access.m_strV3AuthPassword = QString::fromStdString(c.user.authPassword);
-        access.m_strV3PrivPassword = QString::fromStdString(c.user.privPassword);
-        m_document.m_nodeList.append(node);
+        m_document.m_nodeList.append(v3Device(c.address, c.user));
     }
     Poller poller(&m_document);
     poller.Start();
@@ -112,6 +127,71 @@ TEST_F(PollerPeerTest, V3DevicesStartedAfreshBetweenTwoChecksAreReportedOnlyWhen
     for (const QStringList &line : events())
         reported.push_back(line.mid(3, 2));
     EXPECT_EQ(reported, (std::vector<QStringList>{{"127.0.0.4", kLose}, {"127.0.0.5", kLose}}));
+}
+
+// Anyone who sees the console's requests to a device may answer each with
+// a report, its msgID being in clear: here a sender on the path of the
+// device at 127.0.0.3 answers every authenticated one, ahead of the agent,
+// with an unauthenticated notInTimeWindow report. It decides nothing: the
+// agent behind it is read as ever, no event is written, and the device at
+// 127.0.0.2, checked first, keeps what its engine's answers taught.
+TEST_F(PollerPeerTest, AnUnauthenticatedReportForgedOnOneDevicesPathWritesNoEventAndCostsNoEngineItsTime)
+{
+    auto untouchedServer = statusFileServer("127.0.0.2");
+    auto untouched = v3Agent("127.0.0.2", md5Des);
+    auto forgedServer = statusFileServer("127.0.0.3");
+    auto agent = v3Agent("127.0.0.4", md5Des);
+    harness::SnmpV3Path path({"127.0.0.3", "127.0.0.4", "notInTimeWindows"});
+    m_document.m_nodeList = {v3Device("127.0.0.2", md5Des), v3Device("127.0.0.3", md5Des)};
+    Poller poller(&m_document);
+    poller.Start();
+    runCycles(poller, 30);
+
+    EXPECT_EQ(events(), std::vector<QStringList>{});
+    EXPECT_EQ(takePosts(), std::vector<Post>{});
+    EXPECT_GT(path.changed(), 0);
+    const auto engine = snmplib::discoverEngine("127.0.0.2", 1000);
+    ASSERT_TRUE(engine);
+    const auto learnt = learnttime::of(*engine);
+    EXPECT_TRUE(learnt && learnt->first == engine->boots);
+}
+
+// A wrong password or a user the agent does not know: the agent's reports
+// that say so are not authenticated, and the check ends with the request's
+// time-out; the table is reported lost, as for any device that refuses us.
+TEST_F(PollerPeerTest, V3DevicesThatRefuseTheUserAreReportedLost)
+{
+    harness::UsmUser wrongAuth = md5Des;
+    wrongAuth.authPassword = "notthekey1";
+    harness::UsmUser wrongPriv = md5Des;
+    wrongPriv.privPassword = "notthekey2";
+    harness::UsmUser stranger = shaAuth;
+    stranger.name = "stranger";
+    const struct
+    {
+        std::string address;
+        harness::UsmUser agentUser;
+        harness::UsmUser mapUser;
+    } cases[] = {{"127.0.0.2", md5Des, wrongAuth}, {"127.0.0.3", md5Des, wrongPriv}, {"127.0.0.4", shaAuth, stranger}};
+    std::vector<std::unique_ptr<harness::TftpServer>> servers;
+    std::vector<std::unique_ptr<harness::SimulatedDevice>> devices;
+    for (const auto &c : cases) {
+        servers.push_back(statusFileServer(c.address));
+        devices.push_back(v3Agent(c.address, c.agentUser));
+        m_document.m_nodeList.append(v3Device(c.address, c.mapUser));
+    }
+    Poller poller(&m_document);
+    poller.Start();
+    runCycles(poller, 30);
+
+    std::vector<QStringList> reported;
+    for (const QStringList &line : events())
+        reported.push_back(line.mid(3));
+    const QStringList lost{kLose, "1", "2", "6", "3", "99", "0"};
+    EXPECT_EQ(reported, (std::vector<QStringList>{QStringList{"127.0.0.2"} + lost, QStringList{"127.0.0.3"} + lost,
+                                                  QStringList{"127.0.0.4"} + lost}));
+    EXPECT_EQ(takePosts(), (std::vector<Post>{{WM_DEVICE_STATUS, "127.0.0.2", 0}, {WM_DEVICE_STATUS, "127.0.0.3", 0},
+                                              {WM_DEVICE_STATUS, "127.0.0.4", 0}}));
 }
 
 // What the library says, in order, and what it was asked.

@@ -1,8 +1,6 @@
 #include "PeerWorld.h"
 
 #include "platform/snmplib/ForwardChannel.h"
-#include "tests/harness/PortWait.h"
-#include "tests/harness/Scripts.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -97,27 +95,6 @@ long CountingAgent::counter(const std::string &oid) const
     } catch (const std::exception &) {
         return -1;
     }
-}
-
-DiscoveryRewriter::DiscoveryRewriter(const std::string &address, const std::string &agentAddress)
-{
-    harness::Process::Options options;
-    options.name = "discovery rewriter " + address;
-    options.argv = {harness::kPython, "-u", harness::scriptPath("discovery_rewriter.py"), "--host", address,
-                    "--port", "161", "--upstream-host", agentAddress, "--upstream-port", "161",
-                    "--count", m_dir.file("rewritten")};
-    m_relay = std::make_unique<harness::Process>(options);
-    m_relay->waitUntil(
-        [&] { return harness::portIsBound(harness::Protocol::Udp, address, 161, 0, m_relay->pid()); },
-        "listen on " + harness::endpointText(harness::Protocol::Udp, address, 161));
-}
-
-int DiscoveryRewriter::rewritten() const
-{
-    std::ifstream file(m_dir.file("rewritten"));
-    int count = 0;
-    file >> count;
-    return count;
 }
 
 TrapSink::TrapSink()

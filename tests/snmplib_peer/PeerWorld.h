@@ -48,21 +48,6 @@ private:
     std::unique_ptr<harness::Process> m_snmpd;
 };
 
-// A path to a real agent (its port 161) on `address`:161 that gives every
-// unauthenticated report of the agent, the answer to engine discovery,
-// engine boots 0 and time 0, and passes everything else untouched.
-class DiscoveryRewriter
-{
-public:
-    DiscoveryRewriter(const std::string &address, const std::string &agentAddress);
-    // How many reports it changed so far.
-    int rewritten() const;
-
-private:
-    harness::TempDir m_dir;
-    std::unique_ptr<harness::Process> m_relay;
-};
-
 // Receives on the forwarding channel until destroyed; what an earlier test
 // left in it is dropped first.
 class TrapSink

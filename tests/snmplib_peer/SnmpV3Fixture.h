@@ -33,7 +33,7 @@ inline SnmpV3Block blockFor(const harness::UsmUser &user, const char *authPasswo
                  sizeof b.authPassword - 1);
     std::strncpy(b.privPassword, user.privPassword.c_str(), sizeof b.privPassword - 1);
     const bool priv = !user.privProtocol.empty();
-    b.securityLevel = priv ? 3 : 2;
+    b.securityLevel = user.authProtocol.empty() ? 1 : priv ? 3 : 2;
     b.authProtocol = user.authProtocol == "MD5" ? 1 : 2;
     b.privProtocol = priv && user.privProtocol == "AES" ? 2 : 1;
     return b;

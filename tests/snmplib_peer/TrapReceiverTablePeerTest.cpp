@@ -2,6 +2,8 @@
 
 #include "platform/snmplib/EngineProbe.h"
 #include "platform/snmplib/NetSnmpLibrary.h"
+#include "tests/harness/SnmpV3Path.h"
+#include "tests/support/LearntEngineTime.h"
 
 #include <net-snmp/net-snmp-config.h>
 #include <net-snmp/net-snmp-includes.h>
@@ -49,11 +51,12 @@ harness::OidTable tableWith(const std::string &row3, const std::string &kind = "
 }
 
 std::unique_ptr<harness::SimulatedDevice> device(const harness::OidTable &table,
-                                                 const std::string &address = kDevice)
+                                                 const std::string &address = kDevice,
+                                                 const std::vector<harness::UsmUser> &users = deviceUsers())
 {
     harness::SimulatedDevice::Options options;
     options.address = address;
-    options.users = deviceUsers();
+    options.users = users;
     options.table = table;
     return std::make_unique<harness::SimulatedDevice>(options);
 }
@@ -85,26 +88,15 @@ WORD configure(const SnmpV3Block &block, int modelClass = kDefaultClass)
     return status;
 }
 
-// The engine boots and time that authenticated answers of the engine taught
-// the library; null when it holds none.
-std::optional<std::pair<u_int, u_int>> learntTime(const snmplib::EngineInfo &engine)
-{
-    std::lock_guard lock(snmplib::engineLock());
-    u_int boots = 0;
-    u_int time = 0;
-    if (get_enginetime(engine.engineId.data(), u_int(engine.engineId.size()), &boots, &time, TRUE)
-            != SNMPERR_SUCCESS
-        || (boots == 0 && time == 0))
-        return std::nullopt;
-    return std::make_pair(boots, time);
-}
+// The agent behind the path of harness::SnmpV3Path.
+const std::string kAgent = "127.0.0.4";
 
 // An agent that the console reaches at kDevice through a path that gives
 // the unauthenticated answer to engine discovery boots 0 and time 0.
 struct RewrittenPath
 {
-    static constexpr const char *kAgent = "127.0.0.4";
-    explicit RewrittenPath(const harness::OidTable &table) : agent(device(table, kAgent)), path(kDevice, kAgent)
+    explicit RewrittenPath(const harness::OidTable &table)
+        : agent(device(table, kAgent)), path({kDevice, kAgent, {}})
     {
         const auto seen = snmplib::discoverEngine(kDevice, 1000);
         const auto real = snmplib::discoverEngine(kAgent, 1000);
@@ -113,7 +105,7 @@ struct RewrittenPath
             << "the path does not rewrite the discovery answer";
     }
     std::unique_ptr<harness::SimulatedDevice> agent;
-    DiscoveryRewriter path;
+    harness::SnmpV3Path path;
 };
 
 } // namespace
@@ -322,20 +314,18 @@ TEST_F(SnmpDllPeer, ADiscoveryAnswerRewrittenOnThePathNeitherStopsTheChecksNorCo
     for (const harness::UsmUser &user : deviceUsers()) {
         const SnmpV3Block block = blockFor(user);
         ASSERT_EQ(check(block, kDefaultClass, other), 1) << user.name;
-        const auto otherTime = learntTime(*otherEngine);
+        const auto otherTime = learnttime::of(*otherEngine);
         ASSERT_TRUE(otherTime) << user.name;
         for (int round = 0; round < 2; ++round) {
             const int answer = check(block);
             EXPECT_EQ(answer, 1) << user.name << " round " << round;
             if (answer == kTableRestartBootCounter) // what the console does then
                 RestartBootCounter();
-            const auto kept = learntTime(*otherEngine);
-            EXPECT_TRUE(kept && kept->first == otherTime->first && kept->second >= otherTime->second)
-                << user.name << " round " << round;
+            EXPECT_TRUE(learnttime::kept(*otherEngine, *otherTime)) << user.name << " round " << round;
             EXPECT_EQ(check(block, kDefaultClass, other), 1) << user.name << " round " << round;
         }
     }
-    EXPECT_GT(rewritten.path.rewritten(), 0);
+    EXPECT_GT(rewritten.path.changed(), 0);
 
     const SnmpV3Block block = blockFor(kMd5Des);
     rewritten.agent->stop();
@@ -347,6 +337,46 @@ TEST_F(SnmpDllPeer, ADiscoveryAnswerRewrittenOnThePathNeitherStopsTheChecksNorCo
     EXPECT_EQ(check(block), 1);
     EXPECT_EQ(check(block), 1);
     EXPECT_EQ(check(block, kDefaultClass, other), 1);
+}
+
+// A request's msgID travels in clear, so anyone on the path may answer it
+// with a report, here ahead of the agent. A report that no key authenticates
+// ends nothing: the agent's answer behind it is taken, and no engine's
+// learnt time is forgotten. A request without authentication takes reports
+// at its own level, but never a notInTimeWindow one: RFC 3414 authenticates
+// those always.
+TEST_F(SnmpDllPeer, UnauthenticatedReportsForgedOnThePathNeitherEndTheChecksNorCostOtherEnginesTheirTime)
+{
+    const harness::UsmUser noAuth{"nauth", "", "", "", ""};
+    std::vector<harness::UsmUser> users = deviceUsers();
+    users.push_back(noAuth);
+    const std::string other = "127.0.0.3";
+    auto untouched = device(tableWith(kLocal, "string", 2), other, users);
+    auto agent = device(tableWith(kLocal, "string", 2), kAgent, users);
+    const auto otherEngine = snmplib::discoverEngine(other, 1000);
+    ASSERT_TRUE(otherEngine);
+    const struct
+    {
+        const char *kind;
+        std::vector<harness::UsmUser> users;
+    } cases[] = {{"notInTimeWindows", users}, {"wrongDigests", deviceUsers()}, {"unknownUserNames", deviceUsers()}};
+    for (const auto &c : cases) {
+        harness::SnmpV3Path path({kDevice, kAgent, c.kind});
+        for (const harness::UsmUser &user : c.users) {
+            const std::string name = std::string(c.kind) + " " + user.name;
+            const SnmpV3Block block = blockFor(user);
+            // The other engine's time is learnt from an authenticated answer.
+            ASSERT_EQ(check(blockFor(kShaAes), kDefaultClass, other), 1) << name;
+            const auto otherTime = learnttime::of(*otherEngine);
+            ASSERT_TRUE(otherTime) << name;
+            const int answer = check(block);
+            EXPECT_EQ(answer, 1) << name;
+            if (answer == kTableRestartBootCounter) // what the console does then
+                RestartBootCounter();
+            EXPECT_TRUE(learnttime::kept(*otherEngine, *otherTime)) << name;
+        }
+        EXPECT_GT(path.changed(), 0) << c.kind;
+    }
 }
 
 // Add Device reads the table and then writes it, each after an engine

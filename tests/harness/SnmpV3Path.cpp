@@ -1,0 +1,34 @@
+#include "tests/harness/SnmpV3Path.h"
+
+#include "tests/harness/PortWait.h"
+#include "tests/harness/Scripts.h"
+
+#include <fstream>
+
+namespace harness {
+
+SnmpV3Path::SnmpV3Path(Options options)
+{
+    Process::Options process;
+    process.name = "SNMPv3 path " + options.address;
+    process.argv = {kPython, "-u", scriptPath("snmpv3_path.py"), "--host", options.address, "--port", "161",
+                    "--upstream-host", options.agentAddress, "--upstream-port", "161", "--count",
+                    dir_.file("changed")};
+    if (options.forgedReport.empty())
+        process.argv.push_back("--rewrite-discovery");
+    else
+        process.argv.insert(process.argv.end(), {"--forge-report", options.forgedReport});
+    relay_ = std::make_unique<Process>(process);
+    relay_->waitUntil([&] { return portIsBound(Protocol::Udp, options.address, 161, 0, relay_->pid()); },
+                      "listen on " + endpointText(Protocol::Udp, options.address, 161));
+}
+
+int SnmpV3Path::changed() const
+{
+    std::ifstream file(dir_.file("changed"));
+    int count = 0;
+    file >> count;
+    return count;
+}
+
+} // namespace harness
