@@ -3,6 +3,8 @@
 #include "tests/harness/PortWait.h"
 #include "tests/harness/Scripts.h"
 
+#include <QByteArray>
+
 #include <fstream>
 
 namespace harness {
@@ -17,7 +19,11 @@ SnmpV3Path::SnmpV3Path(Options options)
     if (options.forgedReport.empty())
         process.argv.push_back("--rewrite-discovery");
     else
-        process.argv.insert(process.argv.end(), {"--forge-report", options.forgedReport});
+        process.argv.insert(process.argv.end(), {"--forge-report", options.forgedReport, "--forge-flags",
+                                                 std::to_string(options.forgedFlags)});
+    for (const std::string &digest : options.forgedDigests)
+        process.argv.insert(process.argv.end(),
+                            {"--forge-digest", QByteArray::fromStdString(digest).toHex().toStdString()});
     relay_ = std::make_unique<Process>(process);
     relay_->waitUntil([&] { return portIsBound(Protocol::Udp, options.address, 161, 0, relay_->pid()); },
                       "listen on " + endpointText(Protocol::Udp, options.address, 161));

@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace harness {
 
@@ -25,6 +26,12 @@ public:
         // "unknownUserNames", "unsupportedSecLevels", "unknownEngineIDs" or
         // "decryptionErrors".
         std::string forgedReport;
+        // The forged reports' message flags: 0 unauthenticated, 1 and 3
+        // claim authentication (and privacy) without the key.
+        int forgedFlags = 0;
+        // Their authentication parameters, one report for each (none: one
+        // report with an empty field).
+        std::vector<std::string> forgedDigests = {};
     };
 
     explicit SnmpV3Path(Options options);

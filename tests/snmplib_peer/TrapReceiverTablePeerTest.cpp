@@ -13,6 +13,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <future>
@@ -344,7 +345,10 @@ TEST_F(SnmpDllPeer, ADiscoveryAnswerRewrittenOnThePathNeitherStopsTheChecksNorCo
 // ends nothing: the agent's answer behind it is taken, and no engine's
 // learnt time is forgotten. A request without authentication takes reports
 // at its own level, but never a notInTimeWindow one: RFC 3414 authenticates
-// those always.
+// those always. A report that claims authentication is judged by its
+// digest, whatever level the request has; one case sends, for each request,
+// a one-byte digest of every value, one of which is the real digest's first
+// byte: a digest cut short counts for nothing either.
 TEST_F(SnmpDllPeer, UnauthenticatedReportsForgedOnThePathNeitherEndTheChecksNorCostOtherEnginesTheirTime)
 {
     const harness::UsmUser noAuth{"nauth", "", "", "", ""};
@@ -355,15 +359,31 @@ TEST_F(SnmpDllPeer, UnauthenticatedReportsForgedOnThePathNeitherEndTheChecksNorC
     auto agent = device(tableWith(kLocal, "string", 2), kAgent, users);
     const auto otherEngine = snmplib::discoverEngine(other, 1000);
     ASSERT_TRUE(otherEngine);
+    std::vector<std::string> everyByte;
+    for (int value = 0; value < 256; ++value)
+        everyByte.push_back(std::string(1, char(value)));
+    const std::string zeros(12, '\0');
     const struct
     {
+        const char *name;
         const char *kind;
+        int flags;
+        std::vector<std::string> digests;
         std::vector<harness::UsmUser> users;
-    } cases[] = {{"notInTimeWindows", users}, {"wrongDigests", deviceUsers()}, {"unknownUserNames", deviceUsers()}};
+    } cases[] = {
+        {"", "notInTimeWindows", 0, {}, users},
+        {"", "wrongDigests", 0, {}, deviceUsers()},
+        {"", "unknownUserNames", 0, {}, deviceUsers()},
+        {" claiming authentication, zero digest", "notInTimeWindows", 1, {zeros}, users},
+        {" claiming authentication and privacy, zero digest", "notInTimeWindows", 3, {zeros}, users},
+        {" claiming authentication, no digest", "notInTimeWindows", 1, {""}, users},
+        {" claiming authentication, every one-byte digest", "notInTimeWindows", 1, everyByte, users},
+        {" claiming privacy alone", "notInTimeWindows", 2, {""}, users},
+    };
     for (const auto &c : cases) {
-        harness::SnmpV3Path path({kDevice, kAgent, c.kind});
+        harness::SnmpV3Path path({kDevice, kAgent, c.kind, c.flags, c.digests});
         for (const harness::UsmUser &user : c.users) {
-            const std::string name = std::string(c.kind) + " " + user.name;
+            const std::string name = std::string(c.kind) + c.name + " " + user.name;
             const SnmpV3Block block = blockFor(user);
             // The other engine's time is learnt from an authenticated answer.
             ASSERT_EQ(check(blockFor(kShaAes), kDefaultClass, other), 1) << name;
@@ -375,8 +395,57 @@ TEST_F(SnmpDllPeer, UnauthenticatedReportsForgedOnThePathNeitherEndTheChecksNorC
                 RestartBootCounter();
             EXPECT_TRUE(learnttime::kept(*otherEngine, *otherTime)) << name;
         }
-        EXPECT_GT(path.changed(), 0) << c.kind;
+        EXPECT_GE(path.changed(), int(c.users.size() * std::max<size_t>(c.digests.size(), 1))) << c.kind << c.name;
     }
+}
+
+// Behind a path that answers every request first with a forged
+// notInTimeWindow report, the agent's own authenticated reports still
+// decide: a restart (boots up) is read at once, a start afresh (boots back
+// at 1) asks for RestartBootCounter once and is read after it.
+TEST_F(SnmpDllPeer, ARestartedAgentBehindAPathThatForgesReportsIsReadAsEver)
+{
+    for (const harness::UsmUser &user : {kMd5Des, kShaAuth}) {
+        auto agent = device(tableWith(kLocal, "string", 2), kAgent);
+        harness::SnmpV3Path path({kDevice, kAgent, "notInTimeWindows"});
+        const SnmpV3Block block = blockFor(user);
+        EXPECT_EQ(check(block), 1) << user.name;
+        agent->stop();
+        agent->start(); // engine boots 2
+        EXPECT_EQ(check(block), 1) << user.name;
+        agent->startAfresh(); // engine boots 1
+        EXPECT_EQ(check(block), kTableRestartBootCounter) << user.name;
+        EXPECT_EQ(RestartBootCounter(), 1);
+        EXPECT_EQ(check(block), 1) << user.name;
+        EXPECT_GT(path.changed(), 0) << user.name;
+    }
+}
+
+// Add Device's read and write each get a forged report first.
+TEST_F(SnmpDllPeer, ConfiguresThroughAPathThatForgesReports)
+{
+    auto agent = device(tableWith(""), kAgent);
+    harness::SnmpV3Path path({kDevice, kAgent, "notInTimeWindows"});
+    for (const harness::UsmUser &user : deviceUsers()) {
+        agent->setTable(tableWith(""));
+        const SnmpV3Block block = blockFor(user);
+        EXPECT_EQ(configure(block), kConfigConfigured) << user.name;
+        EXPECT_EQ(valueOf(*agent, cell(2, 3)), (harness::OidValue{cell(2, 3), "string", kLocal})) << user.name;
+    }
+    EXPECT_GT(path.changed(), 0);
+}
+
+// Reports forged by the hundred for each request keep no check from ending
+// as unanswered, whether the agent behind them refuses the password or is
+// gone.
+TEST_F(SnmpDllPeer, AFloodOfForgedReportsKeepsNoCheckFromTimingOut)
+{
+    auto agent = device(tableWith(kLocal, "string", 2), kAgent);
+    harness::SnmpV3Path path({kDevice, kAgent, "notInTimeWindows", 0, std::vector<std::string>(200, "")});
+    EXPECT_EQ(check(blockFor(kShaAes, "notthekey1")), kTableNoAnswer);
+    agent->stop();
+    EXPECT_EQ(check(blockFor(kShaAes)), kTableNoAnswer);
+    EXPECT_GT(path.changed(), 0);
 }
 
 // Add Device reads the table and then writes it, each after an engine
