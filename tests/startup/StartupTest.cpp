@@ -1,7 +1,7 @@
 // Start-up of the real console in a private network, where port 162 is free.
 #include "platform/core/Registry.h"
-#include "platform/core/UniqueFd.h"
 #include "platform/core/ShowRequest.h"
+#include "platform/core/UniqueFd.h"
 #include "tests/harness/Desktop.h"
 #include "tests/harness/EventWait.h"
 #include "tests/harness/NetNamespace.h"
