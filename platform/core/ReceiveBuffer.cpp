@@ -44,7 +44,7 @@ uint32_t DroppedDatagrams(int socket)
     return memory[SK_MEMINFO_DROPS];
 }
 
-std::optional<uint64_t> UdpDropsNotForRoom()
+std::optional<uint64_t> UdpDropsForRoom()
 {
     // Two lines "Udp:": the counters' names, then their values.
     QFile table(QStringLiteral("/proc/thread-self/net/snmp"));
@@ -67,12 +67,10 @@ std::optional<uint64_t> UdpDropsNotForRoom()
             const uint64_t v = at > 0 && at < values.size() ? values[at].toULongLong(&ok) : 0;
             return ok ? std::optional(v) : std::nullopt;
         };
-        // Each drop for want of room is counted twice: among all errors,
-        // and as a receive-buffer or a memory error.
-        const auto all = value("InErrors"), buffer = value("RcvbufErrors"), memory = value("MemErrors");
-        if (!all || !buffer || !memory || *buffer + *memory > *all)
+        const auto buffer = value("RcvbufErrors"), memory = value("MemErrors");
+        if (!buffer || !memory)
             return std::nullopt;
-        return *all - *buffer - *memory;
+        return *buffer + *memory;
     }
     return std::nullopt;
 }

@@ -12,15 +12,15 @@ void EnlargeReceiveBuffer(int socket, int bytes);
 // What a datagram socket pair's sender may have queued and not yet read.
 void EnlargeSendBuffer(int socket, int bytes);
 
-// The datagrams the system has dropped at the socket since it was made,
-// mostly for want of room in its receive buffer; the count wraps. 0 when
-// the system cannot tell.
+// The datagrams the system has dropped at the socket since it was made: for
+// want of room, and those that came damaged, as the socket is read or
+// waited on; the count wraps. 0 when the system cannot tell.
 uint32_t DroppedDatagrams(int socket);
 
 // The IPv4 UDP datagrams the system has dropped, in the calling thread's
-// network namespace, for any other cause than want of room at a socket: a
-// bad checksum above all, which a socket's own count does not tell apart.
-// None when the system cannot tell.
-std::optional<uint64_t> UdpDropsNotForRoom();
+// network namespace, at any of its sockets for want of room: the socket's
+// receive buffer full, or the memory UDP may take spent. None when the
+// system cannot tell.
+std::optional<uint64_t> UdpDropsForRoom();
 
 } // namespace platform

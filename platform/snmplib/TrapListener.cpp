@@ -73,14 +73,10 @@ void TrapListener::setLossReport(std::function<void(uint64_t)> report)
     m_lossReport = std::move(report);
 }
 
-void TrapListener::tellLosses(PortLosses &losses)
+std::function<void(uint64_t)> TrapListener::lossReport()
 {
-    std::function<void(uint64_t)> report;
-    {
-        std::lock_guard lock(m_reportLock);
-        report = m_lossReport;
-    }
-    losses.tell(report, PortLosses::Clock::now());
+    std::lock_guard lock(m_reportLock);
+    return m_lossReport;
 }
 
 bool TrapListener::start()
@@ -176,7 +172,7 @@ void TrapListener::run()
 {
     auto batch = std::make_unique<Batch>();
     auto forwards = std::make_unique<Forwards>();
-    PortLosses losses(m_socket);
+    PortLosses losses(m_socket, PortLosses::Clock::now());
     pollfd waits[2] = {{m_socket, POLLIN, 0}, {m_wake, POLLIN, 0}};
     for (;;) {
         const int ready = poll(waits, 2, losses.waitMs(PortLosses::Clock::now()));
@@ -185,12 +181,15 @@ void TrapListener::run()
                 continue;
             return;
         }
-        if (ready == 0 || waits[1].revents) {
-            tellLosses(losses);
-            if (waits[1].revents)
-                return;
+        if (waits[1].revents) {
+            losses.tell(lossReport(), PortLosses::Clock::now());
+            return;
+        }
+        if (ready == 0) {
+            losses.tend(lossReport(), PortLosses::Clock::now());
             continue;
         }
+        losses.beforeRead(PortLosses::Clock::now());
         batch->reset();
         const int received = recvmmsg(m_socket, batch->headers, kBatch, MSG_DONTWAIT, nullptr);
         for (int i = 0; i < received; ++i) {
@@ -202,13 +201,13 @@ void TrapListener::run()
                 forwards->add();
         }
         if (!forwards->send(forwardChannelSender(), m_wake)) {
-            tellLosses(losses);
+            losses.tell(lossReport(), PortLosses::Clock::now());
             return;
         }
         const auto now = PortLosses::Clock::now();
         losses.noteRead(now);
         if (losses.waitMs(now) == 0)
-            tellLosses(losses);
+            losses.tend(lossReport(), now);
     }
 }
 

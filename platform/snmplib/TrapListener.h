@@ -34,7 +34,7 @@ public:
 private:
     void run();
     void closeSockets();
-    void tellLosses(PortLosses &losses);
+    std::function<void(uint64_t)> lossReport();
 
     std::mutex m_reportLock;
     std::function<void(uint64_t)> m_lossReport;

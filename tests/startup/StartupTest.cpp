@@ -1,6 +1,7 @@
 // Start-up of the real console in a private network, where port 162 is free.
 #include "platform/core/Registry.h"
 #include "platform/core/ShowRequest.h"
+#include "platform/core/UniqueFd.h"
 #include "tests/harness/Desktop.h"
 #include "tests/harness/EventWait.h"
 #include "tests/harness/NetNamespace.h"
@@ -16,6 +17,7 @@
 #include <arpa/inet.h>
 #include <csignal>
 #include <fcntl.h>
+#include <linux/filter.h>
 #include <sched.h>
 #include <filesystem>
 #include <functional>
@@ -539,14 +541,36 @@ int ipv4Sender(const char *dotted)
     return s;
 }
 
+// Whether every thread of the process `pid` is stopped.
+bool everyThreadStopped(pid_t pid)
+{
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    for (const auto &task : std::filesystem::directory_iterator(tasks)) {
+        // The state follows the name, which ends with the line's last ')'.
+        const std::string stat = harness::readFile(task.path().string() + "/stat");
+        const size_t name = stat.rfind(')');
+        if (name == std::string::npos || stat.compare(name, 3, ") T") != 0)
+            return false;
+    }
+    return true;
+}
+
 // Holds the console up (stopped, as a loaded machine may hold it) while the
-// sender's traps fill its IPv4 trap port, until the system drops some there.
-void stormWhileStopped(harness::Process &console, int sender, const trapbytes::Bytes &trap)
+// sender's traps fill its IPv4 trap port, until the system drops some there;
+// `first` runs once the console is held, before the storm.
+void stormWhileStopped(harness::Process &console, int sender, const trapbytes::Bytes &trap,
+                       const std::function<void()> &first = {})
 {
     const sockaddr_in to = ipv4Address("127.0.0.1", 162);
     const uint64_t droppedBefore = droppedAtIpv4TrapPort();
     ASSERT_EQ(kill(console.pid(), SIGSTOP), 0);
     auto resume = qScopeGuard([&console] { kill(console.pid(), SIGCONT); });
+    // The stop reaches each of its threads after kill() returns: one that
+    // still runs could read the port.
+    console.waitUntil([&console] { return everyThreadStopped(console.pid()); }, "stop");
+    if (first) {
+        ASSERT_NO_FATAL_FAILURE(first());
+    }
     for (size_t sent = 0; droppedAtIpv4TrapPort() == droppedBefore && sent < 2000000; sent += 1000)
         for (int i = 0; i < 1000; ++i)
             ASSERT_EQ(sendto(sender, trap.data(), trap.size(), 0, reinterpret_cast<const sockaddr *>(&to), sizeof to),
@@ -720,6 +744,166 @@ TEST_F(StartupWithUpsMap, DatagramsWithAWrongChecksumAtTheIPv4TrapPortAreNoLostT
     EXPECT_EQ(harness::occurrences(trapLog(), logged), kRounds) << "a damaged alarm is no event";
     const std::string systemLog = utf16Log(m_folder.file("system.log"));
     EXPECT_TRUE(lostTrapsLines(systemLog).empty()) << systemLog;
+}
+
+namespace {
+
+// A console whose storms come from 127.0.0.3, no device of its map, so
+// that it has only them to take in; and a host beyond a link (the loopback
+// does not check checksums) that may send it damaged datagrams.
+class StormsBesideOtherDrops : public StartupWithUpsMap
+{
+protected:
+    void SetUp() override
+    {
+        StartupWithUpsMap::SetUp();
+        if (IsSkipped())
+            return;
+        m_host.emplace(netns(), std::vector<std::string>{"198.51.100.1/24"},
+                       std::vector<std::string>{"198.51.100.2/24"});
+        m_console.emplace(harness::Process::Options{"Pelwick", {m_program}, {}, 0});
+        waitUntilRunning(*m_console);
+        waitUntilTheMapIsOpen(*m_console);
+        m_sender.reset(ipv4Sender("127.0.0.3"));
+        m_raw.reset(socketIn(m_host->pid(), SOCK_RAW, IPPROTO_UDP));
+        ASSERT_TRUE(m_raw.valid());
+    }
+
+    // `count` copies of the alarm to `to`: damaged, from the host, or sound,
+    // from the storms' sender.
+    void sendAlarms(const sockaddr_in &to, bool damaged, size_t count)
+    {
+        const trapbytes::Bytes alarm =
+            damaged ? withWrongChecksum(ipv4Address("198.51.100.2", 40162), to, upsAlarm()) : upsAlarm();
+        for (size_t i = 0; i < count; ++i)
+            ASSERT_EQ(sendto(damaged ? m_raw.get() : m_sender.get(), alarm.data(), alarm.size(), 0,
+                             reinterpret_cast<const sockaddr *>(&to), sizeof to),
+                      ssize_t(alarm.size()));
+    }
+
+    // A storm while the console is held, after `first`; then the one line
+    // that tells its losses, and what the system counted for want of room
+    // meanwhile.
+    void storm(const std::function<void()> &first, std::optional<uint64_t> &said, uint64_t &room)
+    {
+        const uint64_t roomBefore = udpCounter("RcvbufErrors");
+        ASSERT_NO_FATAL_FAILURE(stormWhileStopped(*m_console, m_sender.get(), upsAlarm(), first));
+        const std::string systemLog = m_folder.file("system.log");
+        m_console->waitUntil([&] { return !lostTrapsLines(utf16Log(systemLog)).empty(); }, "say the lost traps",
+                             60s);
+        said = lostTrapsSaid(utf16Log(systemLog));
+        room = udpCounter("RcvbufErrors") - roomBefore;
+    }
+
+    std::optional<harness::PeerNamespace> m_host;
+    std::optional<harness::Process> m_console;
+    platform::UniqueFd m_sender;
+    platform::UniqueFd m_raw;
+};
+
+// What else the namespace drops while a storm fills the IPv4 trap port:
+// `count` copies of the alarm to `to`:`port`, damaged or not.
+struct OtherDrops
+{
+    const char *name;
+    const char *to;
+    uint16_t port;
+    bool damaged;
+    size_t count;
+};
+
+void PrintTo(const OtherDrops &drops, std::ostream *out)
+{
+    *out << drops.name;
+}
+
+// 5000: the port of a socket whose filter refuses every datagram.
+const OtherDrops kOtherDrops[] = {
+    {"DamagedAtAClosedPort", "198.51.100.1", 9, true, 200000},
+    {"RefusedByAnotherSocketsFilter", "127.0.0.1", 5000, false, 200000},
+    {"DamagedAtTheTrapPort", "198.51.100.1", 162, true, 100},
+};
+
+class StormBesideOtherDropsOfAKind : public StormsBesideOtherDrops, public ::testing::WithParamInterface<OtherDrops>
+{
+};
+
+// A socket at 127.0.0.1:`port` whose filter refuses every datagram, as
+// another program may set one.
+int refusingSocket(uint16_t port)
+{
+    const int s = socket(AF_INET, SOCK_DGRAM, 0);
+    sock_filter refuse = {BPF_RET | BPF_K, 0, 0, 0};
+    const sock_fprog program = {1, &refuse};
+    EXPECT_EQ(setsockopt(s, SOL_SOCKET, SO_ATTACH_FILTER, &program, sizeof program), 0);
+    const sockaddr_in at = ipv4Address("127.0.0.1", port);
+    EXPECT_EQ(bind(s, reinterpret_cast<const sockaddr *>(&at), sizeof at), 0);
+    return s;
+}
+
+} // namespace
+
+// The line tells the traps the system dropped at the port for want of room,
+// whatever else it drops meanwhile: damaged datagrams at a port where no one
+// listens, or datagrams another socket's filter refuses, take nothing off
+// it, though they outnumber the storm's losses; damaged datagrams at the
+// trap port itself, which the port's socket counts among its drops, add
+// nothing to it. The system's counters agree, so the count is exact.
+TEST_P(StormBesideOtherDropsOfAKind, TheLineCountsTheTrapsDroppedForWantOfRoomAlone)
+{
+    const OtherDrops &other = GetParam();
+    const platform::UniqueFd refusing(refusingSocket(5000));
+    const uint64_t errorsBefore = udpCounter("InErrors"), checksumBefore = udpCounter("InCsumErrors");
+    std::optional<uint64_t> said;
+    uint64_t room = 0;
+    ASSERT_NO_FATAL_FAILURE(
+        storm([&] { sendAlarms(ipv4Address(other.to, other.port), other.damaged, other.count); }, said, room));
+
+    const uint64_t otherErrors = udpCounter("InErrors") - errorsBefore - room;
+    const uint64_t damagedAtThePort = other.damaged && other.port == 162 ? other.count : 0;
+    EXPECT_EQ(otherErrors, other.count);
+    EXPECT_EQ(udpCounter("InCsumErrors") - checksumBefore, other.damaged ? other.count : 0);
+    EXPECT_GT(room, 0u);
+    if (!damagedAtThePort) {
+        EXPECT_GT(otherErrors, room) << "more dropped elsewhere than at the port";
+    }
+    EXPECT_EQ(droppedAtIpv4TrapPort(), room + damagedAtThePort);
+    EXPECT_EQ(said, room);
+}
+
+INSTANTIATE_TEST_SUITE_P(Startup, StormBesideOtherDropsOfAKind, ::testing::ValuesIn(kOtherDrops),
+                         [](const ::testing::TestParamInfo<OtherDrops> &info) { return std::string(info.param.name); });
+
+// Damaged datagrams at the trap port are no lost traps though another
+// socket ran out of room before they came, and a storm after them is told
+// alone: what the system dropped for want of room before the console last
+// looked at its counts is no loss at the port.
+TEST_F(StormsBesideOtherDrops, DamagedDatagramsAfterAnotherSocketRanOutOfRoomAddNothingToAStorm)
+{
+    // Another program's socket, which is not read.
+    const platform::UniqueFd slow(socket(AF_INET, SOCK_DGRAM, 0));
+    const int small = 4096;
+    ASSERT_EQ(setsockopt(slow.get(), SOL_SOCKET, SO_RCVBUF, &small, sizeof small), 0);
+    const sockaddr_in slowPort = ipv4Address("127.0.0.1", 5001);
+    ASSERT_EQ(bind(slow.get(), reinterpret_cast<const sockaddr *>(&slowPort), sizeof slowPort), 0);
+    const uint64_t roomBefore = udpCounter("RcvbufErrors");
+    ASSERT_NO_FATAL_FAILURE(sendAlarms(slowPort, false, 1000));
+    ASSERT_GT(udpCounter("RcvbufErrors") - roomBefore, 100u);
+
+    // The console looks at the counts again, at the latest before it reads
+    // a trap that comes a second after its last look.
+    std::this_thread::sleep_for(1100ms);
+    ASSERT_NO_FATAL_FAILURE(sendUpsAlarm());
+    m_console->waitUntil([&] { return loggedAlarms() == 1; }, "log the device's trap");
+    constexpr size_t kDamaged = 100;
+    ASSERT_NO_FATAL_FAILURE(sendAlarms(ipv4Address("198.51.100.1", 162), true, kDamaged));
+    m_console->waitUntil([] { return droppedAtIpv4TrapPort() == kDamaged; }, "take the damaged datagrams");
+
+    std::optional<uint64_t> said;
+    uint64_t room = 0;
+    ASSERT_NO_FATAL_FAILURE(storm({}, said, room));
+    EXPECT_EQ(droppedAtIpv4TrapPort(), kDamaged + room);
+    EXPECT_EQ(said, room);
 }
 
 namespace {
