@@ -145,8 +145,10 @@ CURLcode perform(CURL *curl, const Transfer &t, const HttpGetLimits &limits, Clo
     if (!multi)
         return CURLE_OUT_OF_MEMORY;
     curl_multi_add_handle(multi, curl);
-    // The connection has its own time-out: the guard starts once it stands.
+    // The connection has its own time-out: the guard starts once it stands,
+    // as it must once that time-out has passed.
     std::optional<StallGuard> guard;
+    const Clock::time_point connectBy = Clock::now() + milliseconds(limits.connectTimeoutMs);
     curl_waitfd wake{stop ? stop->wakeHandle() : -1, CURL_WAIT_POLLIN, 0};
     const unsigned wakes = wake.fd >= 0 ? 1 : 0;
     CURLcode code = CURLE_OK;
@@ -165,7 +167,8 @@ CURLcode perform(CURL *curl, const Transfer &t, const HttpGetLimits &limits, Clo
         }
         const Clock::time_point now = Clock::now();
         curl_off_t connected = 0;
-        if (!guard && curl_easy_getinfo(curl, CURLINFO_CONNECT_TIME_T, &connected) == CURLE_OK && connected > 0)
+        if (!guard && (now >= connectBy || (curl_easy_getinfo(curl, CURLINFO_CONNECT_TIME_T, &connected) == CURLE_OK
+                                             && connected > 0)))
             guard.emplace(limits, now);
         if (stop && stop->raised())
             cut = Cut::Stopped;
