@@ -71,9 +71,3 @@ platform::inet::HttpGetResult DownloadLogFile(const QString &url, const QString 
         LogRefusedFile(*result.refusal);
     return result;
 }
-
-platform::inet::HttpGetResult DownloadLogFile(const QString &url, const QString &file)
-{
-    DeviceTurn own;
-    return DownloadLogFile(url, file, own);
-}

@@ -32,8 +32,6 @@ private:
 // the device answered 200 and the whole body, within the limits and the
 // turn's time, is in `file`.
 platform::inet::HttpGetResult DownloadLogFile(const QString &url, const QString &file, DeviceTurn &turn);
-// The same in a turn of its own.
-platform::inet::HttpGetResult DownloadLogFile(const QString &url, const QString &file);
 
 // The limits every download of a log page keeps; tests narrow them.
 platform::inet::HttpGetLimits logDownloadLimits();
