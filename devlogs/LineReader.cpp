@@ -21,5 +21,6 @@ bool LineReader::next(QByteArray &line)
         m_failed = true;
         return false;
     }
+    m_ended = c != EOF;
     return true;
 }

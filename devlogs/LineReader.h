@@ -13,8 +13,12 @@ public:
     // on a read error (see failed()).
     bool next(QByteArray &line);
     bool failed() const { return m_failed; }
+    // Whether the line last read had its line end: a page cut part-way
+    // ends in a line without one.
+    bool lineEnded() const { return m_ended; }
 
 private:
     std::FILE *m_file;
     bool m_failed = false;
+    bool m_ended = false;
 };

@@ -120,39 +120,43 @@ void LogCollector::serveDevice(const QString &address)
     }
     if (!folder.opened.folder.held() && folder.opened.error == ENOENT)
         return;
-    bool silent = false;
+    DeviceTurn turn;
+    bool left = false;
     for (LogPageKind kind : kLogPageKinds) {
-        // A device that did not answer is not asked for its other pages in
-        // this pass, so it costs one wait, not four. One that answered is
-        // asked for each page, whatever became of the others.
-        if (silent) {
+        // A device that did not answer, or whose page took its turn's whole
+        // time, is not asked for its other pages in this pass: it costs one
+        // wait, or one bound, not four. One that answered in time is asked
+        // for each page, whatever became of the others.
+        if (left) {
             WriteSystemLog(address, m_collection.pageLogName(kind), kSysLogDownloadFailed, -1);
             continue;
         }
-        switch (servePage(address, folder, kind)) {
+        switch (servePage(address, folder, kind, turn)) {
         case PageOutcome::Served: break;
-        case PageOutcome::DeviceSilent: silent = true; break;
+        case PageOutcome::LeaveDevice: left = true; break;
         case PageOutcome::EndPass: m_passEnded = true; return;
         }
     }
 }
 
 LogCollector::PageOutcome LogCollector::servePage(const QString &address, const DeviceLogFolder &folder,
-                                                  LogPageKind kind)
+                                                  LogPageKind kind, DeviceTurn &turn)
 {
     const QString pageName = m_collection.pageLogName(kind);
     // Each collection downloads into files of its own, so the other one can
     // never replace a page between its download and its merge.
     const QString temporary = platform::programFolder() + m_collection.tempPrefix + pageFileName(kind);
-    const platform::inet::HttpGetResult download = DownloadLogFile(pageUrl(address, kind), temporary);
+    const platform::inet::HttpGetResult download = DownloadLogFile(pageUrl(address, kind), temporary, turn);
     if (!download.ok()) {
+        using platform::inet::HttpOutcome;
         qCDebug(platform::lcHttp).noquote() << address << pageName << download.detail;
         WriteSystemLog(address, pageName, kSysLogDownloadFailed, -1);
         QFile::remove(temporary);
-        // No connection, or one on which nothing came before the stall cut it.
-        const bool silent = download.outcome == platform::inet::HttpOutcome::ConnectFailed
-                            || (download.outcome == platform::inet::HttpOutcome::TimedOut && download.status == 0);
-        return silent ? PageOutcome::DeviceSilent : PageOutcome::Served;
+        // No connection, one on which nothing came before the stall cut it,
+        // or the turn's time spent.
+        const bool leave = download.outcome == HttpOutcome::ConnectFailed || download.outcome == HttpOutcome::OverTime
+                           || (download.outcome == HttpOutcome::TimedOut && download.status == 0);
+        return leave ? PageOutcome::LeaveDevice : PageOutcome::Served;
     }
     const LogMergeResult merge = folder.merge(m_collection.variant, temporary, download.file.get(), kind);
     QFile::remove(temporary);

@@ -4,6 +4,7 @@
 // downloads the four pages of each device of its kind and merges them into
 // the device's kept files under the log folder.
 #include "devlogs/DeviceLogFolder.h"
+#include "devlogs/DownloadLogFile.h"
 #include "devlogs/LogCollection.h"
 #include "devlogs/LogCsvMerge.h"
 
@@ -31,10 +32,10 @@ public:
     QStringList deviceAddresses() const;
 
 private:
-    enum class PageOutcome { Served, DeviceSilent, EndPass };
+    enum class PageOutcome { Served, LeaveDevice, EndPass };
 
     void serveDevice(const QString &address);
-    PageOutcome servePage(const QString &address, const DeviceLogFolder &folder, LogPageKind kind);
+    PageOutcome servePage(const QString &address, const DeviceLogFolder &folder, LogPageKind kind, DeviceTurn &turn);
 
     const LogCollection &m_collection;
     OrbaMap *m_document;

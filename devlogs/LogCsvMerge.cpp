@@ -349,6 +349,10 @@ LogMergeResult merge(LogVariant variant, const QString &downloaded, int pageFd, 
 
     QByteArray row;
     while (written && reader.next(row) && !row.isEmpty()) {
+        // A page answered without its length and cut part-way looks whole
+        // but for its last line: that is no row, and comes whole later.
+        if (!reader.lineEnded())
+            break;
         if (*kind == LogPageKind::ExtData && row.startsWith(','))
             continue;
         // Without a last kept time no line is taken that is not a row at all.

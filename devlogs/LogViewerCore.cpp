@@ -42,7 +42,8 @@ ViewerDevices listViewerDevices(const LogCollection &collection, OrbaMap *docume
 }
 
 ViewerDownloadResult runViewerDownload(const LogCollection &collection, const QString &logFolder,
-                                       const QString &address, const std::function<void(int)> &progress)
+                                       const QString &address, const std::function<void(int)> &progress,
+                                       const platform::StopSignal *stop)
 {
     ViewerDownloadResult result;
     if (!isAddressLiteral(address)) {
@@ -63,12 +64,15 @@ ViewerDownloadResult runViewerDownload(const LogCollection &collection, const QS
         result.stop = ViewerDownloadResult::Stop::FolderNotFound;
         return result;
     }
+    DeviceTurn turn(stop);
     for (LogPageKind kind : kLogPageKinds) {
+        if (turn.stopped())
+            break;
         const int k = indexOf(kind);
         const QString temporary = platform::programFolder() + QStringLiteral("_tempUser") + pageFileName(kind);
-        const platform::inet::HttpGetResult download = DownloadLogFile(pageUrl(address, kind), temporary);
+        const platform::inet::HttpGetResult download = DownloadLogFile(pageUrl(address, kind), temporary, turn);
         result.downloaded[size_t(k)] = download.ok();
-        if (download.ok()) {
+        if (download.ok() && !turn.stopped()) {
             const LogMergeResult merge = folder.merge(collection.variant, temporary, download.file.get(), kind);
             result.written[size_t(k)] = merge.ok();
             if (merge.ok()) {

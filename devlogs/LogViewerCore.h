@@ -11,6 +11,10 @@
 
 class OrbaMap;
 
+namespace platform {
+class StopSignal;
+}
+
 struct ViewerDevices
 {
     QStringList addresses;     // map devices of the viewer's kind, then kept folders, no repeats
@@ -32,10 +36,12 @@ struct ViewerDownloadResult
 
 // Downloads and merges the four pages of `address` into
 // logFolder + prefix + address, holding the four kept-file locks for the
-// whole run. That folder is taken as the periodic download takes its own
-// (DeviceLogFolder): a refused one stops it before any download, the reason
-// in `detail` and in the system log. `progress` hears after each page (1 to
-// 4). Rows a merge left out for their dates go to the system log, as the
-// collection's do. Any thread.
+// whole run, its pages one device's turn (DeviceTurn). That folder is taken
+// as the periodic download takes its own (DeviceLogFolder): a refused one
+// stops it before any download, the reason in `detail` and in the system
+// log. `progress` hears after each page (1 to 4). Rows a merge left out for
+// their dates go to the system log, as the collection's do. A raised `stop`
+// ends it at once, a page being downloaded not merged. Any thread.
 ViewerDownloadResult runViewerDownload(const LogCollection &collection, const QString &logFolder,
-                                       const QString &address, const std::function<void(int)> &progress = {});
+                                       const QString &address, const std::function<void(int)> &progress = {},
+                                       const platform::StopSignal *stop = nullptr);

@@ -69,6 +69,10 @@ LogViewDlg::LogViewDlg(const LogViewerTwin &twin, const QString &presetAddress, 
 
 LogViewDlg::~LogViewDlg()
 {
+    // However the window went (a quit of the program too), the download
+    // ends with it and lets the kept files go.
+    if (m_stopDownload)
+        m_stopDownload->raise();
     if (m_download.joinable())
         m_download.join();
 }
@@ -209,7 +213,7 @@ void LogViewDlg::setBusy(bool busy)
 {
     m_downloading = busy;
     for (UINT id : {m_twin.setButton, m_twin.searchButton, m_twin.searchAllButton, m_twin.downloadButton,
-                    m_twin.deviceBox, UINT(log_view::IDC_LOG_QUIT)})
+                    m_twin.deviceBox})
         GetDlgItem(int(id))->EnableWindow(busy ? FALSE : TRUE);
 }
 
@@ -227,13 +231,15 @@ void LogViewDlg::onDownload()
     setBusy(true);
     if (m_download.joinable())
         m_download.join();
+    m_stopDownload = std::make_unique<platform::StopSignal>();
     const HWND self = GetSafeHwnd();
     const LogCollection *collection = m_twin.collection;
     const QString folder = m_logFolder;
-    m_download = std::thread([self, collection, folder, address] {
-        ViewerDownloadResult result = runViewerDownload(*collection, folder, address, [self](int done) {
-            platform::PostMessage(self, WM_LOG_DOWNLOAD_PROGRESS, WPARAM(done), 0);
-        });
+    const platform::StopSignal *stop = m_stopDownload.get();
+    m_download = std::thread([self, collection, folder, address, stop] {
+        ViewerDownloadResult result = runViewerDownload(
+            *collection, folder, address,
+            [self](int done) { platform::PostMessage(self, WM_LOG_DOWNLOAD_PROGRESS, WPARAM(done), 0); }, stop);
         platform::PostMessage(self, WM_LOG_DOWNLOAD_DONE, std::make_unique<ViewerDownloadResult>(std::move(result)));
     });
 }
@@ -303,9 +309,10 @@ void LogViewDlg::showResults(const ViewerDownloadResult &result)
 
 void LogViewDlg::OnCancel()
 {
-    // The worker reports to this window; it ends within its time-outs.
+    // Quit, Escape and the close box stop a download; the window goes at
+    // once and the worker ends with it.
     if (m_downloading)
-        return;
+        m_stopDownload->raise();
     CDialog::OnCancel();
 }
 

@@ -2,13 +2,15 @@
 // The log viewers: the kept log files of one device in a list, for the
 // adapters (CLogViewDlg) and the transfer switches (CATSLogDlg). Download
 // fetches the device's pages on a worker thread while the window shows
-// its progress.
+// its progress; closing the window stops it.
 #include "devlogs/LogCollection.h"
 #include "devlogs/LogViewerCore.h"
+#include "platform/core/StopSignal.h"
 #include "platform/framework/Dialog.h"
 
 #include <QString>
 #include <array>
+#include <memory>
 #include <thread>
 
 class CListCtrl;
@@ -63,6 +65,7 @@ private:
     QString m_logFolder;
     QString m_keptFilePath;
     std::thread m_download;
+    std::unique_ptr<platform::StopSignal> m_stopDownload;
     bool m_downloading = false;
 };
 

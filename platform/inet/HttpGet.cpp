@@ -1,14 +1,17 @@
 #include "platform/inet/HttpGet.h"
 
 #include "platform/core/OwnFile.h"
+#include "platform/core/StopSignal.h"
 #include "platform/core/Trace.h"
 
 #include <QFile>
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <deque>
 #include <fcntl.h>
 #include <mutex>
 #include <utility>
@@ -17,6 +20,12 @@
 namespace platform::inet {
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+// How often a transfer that waits is looked at: its stall guard and bound.
+constexpr milliseconds kLookEvery{250};
 
 void initCurlOnce()
 {
@@ -88,6 +97,95 @@ size_t onBody(char *data, size_t size, size_t count, void *user)
     return bytes;
 }
 
+// Judges the stall guard over the whole window that ends now, from the
+// bytes that had come at moments a look apart: the window measured reaches
+// back at least as far as the guard's, so a slow device is never cut early.
+class StallGuard
+{
+public:
+    StallGuard(const HttpGetLimits &limits, Clock::time_point start)
+        : m_window(std::chrono::seconds(limits.stallSeconds)),
+          m_least(int64_t(limits.stallBytesPerSecond) * limits.stallSeconds)
+    {
+        m_seen.push_back({start, 0});
+    }
+
+    // Whether fewer than the least bytes came in the window that ends at
+    // `now`, `bytes` having come in all.
+    bool stalled(Clock::time_point now, int64_t bytes)
+    {
+        if (now - m_seen.back().at >= kLookEvery)
+            m_seen.push_back({now, bytes});
+        while (m_seen.size() > 1 && m_seen[1].at <= now - m_window)
+            m_seen.pop_front();
+        const Seen &windowStart = m_seen.front();
+        return now - windowStart.at >= m_window && bytes - windowStart.bytes < m_least;
+    }
+
+private:
+    struct Seen
+    {
+        Clock::time_point at;
+        int64_t bytes;
+    };
+    Clock::duration m_window;
+    int64_t m_least;
+    std::deque<Seen> m_seen;
+};
+
+// What ended a transfer before the HTTP layer did.
+enum class Cut { None, Stalled, OverTime, Stopped };
+
+// Runs the transfer until it ends, stalls, outlasts `deadline` or `stop` is
+// raised; the HTTP layer's result, CURLE_OK when cut.
+CURLcode perform(CURL *curl, const Transfer &t, const HttpGetLimits &limits, Clock::time_point deadline,
+                 const StopSignal *stop, Cut &cut)
+{
+    CURLM *multi = curl_multi_init();
+    if (!multi)
+        return CURLE_OUT_OF_MEMORY;
+    curl_multi_add_handle(multi, curl);
+    // The connection has its own time-out: the guard starts once it stands,
+    // as it must once that time-out has passed.
+    std::optional<StallGuard> guard;
+    const Clock::time_point connectBy = Clock::now() + milliseconds(limits.connectTimeoutMs);
+    curl_waitfd wake{stop ? stop->wakeHandle() : -1, CURL_WAIT_POLLIN, 0};
+    const unsigned wakes = wake.fd >= 0 ? 1 : 0;
+    CURLcode code = CURLE_OK;
+    for (;;) {
+        int running = 0;
+        if (curl_multi_perform(multi, &running) != CURLM_OK) {
+            code = CURLE_RECV_ERROR;
+            break;
+        }
+        if (!running) {
+            int left = 0;
+            while (const CURLMsg *message = curl_multi_info_read(multi, &left))
+                if (message->msg == CURLMSG_DONE && message->easy_handle == curl)
+                    code = message->data.result;
+            break;
+        }
+        const Clock::time_point now = Clock::now();
+        curl_off_t connected = 0;
+        if (!guard && (now >= connectBy || (curl_easy_getinfo(curl, CURLINFO_CONNECT_TIME_T, &connected) == CURLE_OK
+                                             && connected > 0)))
+            guard.emplace(limits, now);
+        if (stop && stop->raised())
+            cut = Cut::Stopped;
+        else if (now >= deadline)
+            cut = Cut::OverTime;
+        else if (guard && guard->stalled(now, t.written))
+            cut = Cut::Stalled;
+        if (cut != Cut::None)
+            break;
+        const milliseconds wait = std::min(kLookEvery, std::chrono::ceil<milliseconds>(deadline - now));
+        curl_multi_poll(multi, wakes ? &wake : nullptr, wakes, int(wait.count()), nullptr);
+    }
+    curl_multi_remove_handle(multi, curl);
+    curl_multi_cleanup(multi);
+    return code;
+}
+
 bool isConnectFailure(CURLcode code, CURL *curl)
 {
     if (code == CURLE_COULDNT_CONNECT || code == CURLE_COULDNT_RESOLVE_HOST)
@@ -99,7 +197,8 @@ bool isConnectFailure(CURLcode code, CURL *curl)
     return connected == 0;
 }
 
-HttpGetResult attempt(const QByteArray &url, const QString &file, const HttpGetLimits &limits)
+HttpGetResult attempt(const QByteArray &url, const QString &file, const HttpGetLimits &limits,
+                      Clock::time_point deadline, const StopSignal *stop)
 {
     HttpGetResult result;
     CURL *curl = curl_easy_init();
@@ -124,19 +223,22 @@ HttpGetResult attempt(const QByteArray &url, const QString &file, const HttpGetL
     curl_easy_setopt(curl, CURLOPT_USERAGENT, "Velmora");
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, long(limits.connectTimeoutMs));
-    // No cap on the whole transfer: a slow page that keeps arriving is read
-    // to its end.
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, limits.stallBytesPerSecond);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, limits.stallSeconds);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, onBody);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &t);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
 
-    const CURLcode code = curl_easy_perform(curl);
+    Cut cut = Cut::None;
+    const CURLcode code = perform(curl, t, limits, deadline, stop, cut);
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.status);
     result.bodyBytes = t.written;
 
-    if (code == CURLE_OK && result.status == 200) {
+    if (cut == Cut::Stopped) {
+        result.outcome = HttpOutcome::Stopped;
+    } else if (cut == Cut::OverTime) {
+        result.outcome = HttpOutcome::OverTime;
+    } else if (cut == Cut::Stalled) {
+        result.outcome = HttpOutcome::TimedOut;
+    } else if (code == CURLE_OK && result.status == 200) {
         // An empty body never called onBody: the file is still made, empty.
         if (t.openFile()) {
             result.outcome = HttpOutcome::Stored;
@@ -167,6 +269,14 @@ HttpGetResult attempt(const QByteArray &url, const QString &file, const HttpGetL
         result.detail = QStringLiteral("HTTP status %1").arg(result.status);
     else if (t.tooLarge)
         result.detail = QStringLiteral("page larger than %1 bytes").arg(limits.maxBodyBytes);
+    else if (cut == Cut::Stopped)
+        result.detail = QStringLiteral("stopped");
+    else if (cut == Cut::OverTime)
+        result.detail = QStringLiteral("not whole within %1 s").arg(limits.timeBound.count() / 1000.0);
+    else if (cut == Cut::Stalled)
+        result.detail = QStringLiteral("fewer than %1 bytes in %2 s")
+                            .arg(int64_t(limits.stallBytesPerSecond) * limits.stallSeconds)
+                            .arg(limits.stallSeconds);
     else if (code != CURLE_OK)
         result.detail = QString::fromUtf8(error[0] ? error : curl_easy_strerror(code));
 
@@ -177,7 +287,8 @@ HttpGetResult attempt(const QByteArray &url, const QString &file, const HttpGetL
 
 } // namespace
 
-HttpGetResult HttpGetToFile(const QString &url, const QString &file, const HttpGetLimits &limits)
+HttpGetResult HttpGetToFile(const QString &url, const QString &file, const HttpGetLimits &limits,
+                            const StopSignal *stop)
 {
     initCurlOnce();
     const QByteArray urlBytes = url.toUtf8();
@@ -188,8 +299,14 @@ HttpGetResult HttpGetToFile(const QString &url, const QString &file, const HttpG
         return result;
     }
     HttpGetResult result;
+    if (limits.timeBound <= milliseconds::zero()) {
+        result.outcome = HttpOutcome::OverTime;
+        result.detail = QStringLiteral("no time left to ask");
+        return result;
+    }
+    const Clock::time_point deadline = Clock::now() + limits.timeBound;
     for (int round = 0; round <= limits.connectRetries; ++round) {
-        result = attempt(urlBytes, file, limits);
+        result = attempt(urlBytes, file, limits, deadline, stop);
         if (result.outcome != HttpOutcome::ConnectFailed)
             break;
     }

@@ -224,13 +224,18 @@ TEST_F(LogCsvMerge, RefusesPagesThatAreNoLogPages)
     EXPECT_EQ(keptBytes(), dataKept);
 }
 
+// Whatever its line ends, a last line without one is no row: the page was
+// cut there, in a row that comes whole with the next page.
 TEST_F(LogCsvMerge, ReadsPagesWithAnyLineEnds)
 {
     for (const char *end : {"\n", "\r", "\r\n"}) {
+        SCOPED_TRACE(testing::PrintToString(end));
         const std::string page = std::string("Event Log") + end + "Date,Time,Description" + end
                                  + "01/02/2010,10:20:30,One" + end + "01/02/2010,10:20:31,Two";
         setKept("");
-        ASSERT_TRUE(merge(LogVariant::Adapter, "LogEvent", page).ok());
+        ASSERT_TRUE(merge(LogVariant::Adapter, "LogEvent", page.substr(0, page.size() - 2)).ok());
+        EXPECT_EQ(keptBytes(), crlf({"Event Log", "Date,Time,Description", "01/02/2010,10:20:30,One"}));
+        ASSERT_TRUE(merge(LogVariant::Adapter, "LogEvent", page + end).ok());
         EXPECT_EQ(keptBytes(), crlf({"Event Log", "Date,Time,Description", "01/02/2010,10:20:30,One", "01/02/2010,10:20:31,Two"}));
     }
 }

@@ -37,6 +37,14 @@ public:
     void put(const std::string &page, const std::string &content) { m_dir.write(path(page), content); }
     // Every answer of the page comes at this many bytes a second.
     void pace(const std::string &page, int bytesPerSecond) { m_dir.write(path(page) + ".pace", std::to_string(bytesPerSecond)); }
+    // Every answer of the page comes in bursts of `bytes`, `seconds` apart.
+    void burst(const std::string &page, int bytes, double seconds)
+    {
+        m_dir.write(path(page) + ".burst", std::to_string(bytes) + ' ' + std::to_string(seconds));
+    }
+    // Every answer of the page goes without its length: it ends where the
+    // device closes the connection.
+    void noLength(const std::string &page) { m_dir.write(path(page) + ".nolength", ""); }
     // The next answer of the page breaks off after `bytes` of its body.
     void cutOnce(const std::string &page, size_t bytes) { m_dir.write(path(page) + ".cut", std::to_string(bytes)); }
     // The next answer of the page stops after `bytes` and holds the line.

@@ -5,6 +5,7 @@
 #include "../PacedDevice.h"
 #include "devlogs/dialogs/LogViewDlg.h"
 #include "engine/PelwickIds.h"
+#include "platform/core/CriticalSection.h"
 #include "platform/framework/ListCtrl.h"
 #include "tests/harness/EventWait.h"
 #include "tests/harness/HttpServer.h"
@@ -12,11 +13,15 @@
 #include "tests/harness/OtherUser.h"
 #include "tests/harness/TempDir.h"
 #include "tests/support/DialogDriver.h"
+#include "tests/support/HangGuard.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QTest>
+#include <atomic>
 #include <functional>
+#include <thread>
 #include <sys/stat.h>
 
 using namespace dialogdriver;
@@ -250,6 +255,88 @@ TEST_F(LogViewerDownload, KeepsAPageSentWholeButSlowly)
     const QByteArray kept = filebytes::read(world->adapterFolder() + QStringLiteral("/UPS_127.0.0.2/PageLogData.csv"));
     EXPECT_EQ(kept.count("\r\n"), 2 + data.rows);
     EXPECT_TRUE(kept.endsWith(data.lastKeptRow)) << kept.right(200).toStdString();
+}
+
+// A person stops the Download from a device that trickles its data page:
+// Quit, Escape and the close box each end it with the window, also while
+// the download waits for the page that a collection is fetching. The kept
+// file stays as it was, no download file is left behind, and the window's
+// end is not held up by the download.
+TEST_F(LogViewerDownload, APersonStopsADownloadFromATricklingDevice)
+{
+    using namespace log_view;
+    world->addDevice(QStringLiteral("127.0.0.2"), QStringLiteral("21010217"));
+    const QString keptData = world->adapterFolder() + QStringLiteral("/UPS_127.0.0.2/PageLogData.csv");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(keptData).path()));
+    filebytes::write(keptData, kKeptData);
+    // Whether a thread other than this one holds `lock`.
+    const auto heldElsewhere = [](platform::CriticalSection &lock) {
+        if (!lock.TryEnter())
+            return true;
+        lock.Leave();
+        return false;
+    };
+
+    const struct
+    {
+        const char *how;
+        std::function<void(DialogDriver &)> stop;
+        bool collectionHoldsThePage;
+    } cases[] = {
+        {"Quit", [](DialogDriver &d) { d.click(IDC_LOG_QUIT); }, false},
+        {"Escape", [](DialogDriver &d) { QTest::keyClick(d.window(), Qt::Key_Escape); }, false},
+        {"the close box", [](DialogDriver &d) { d.window()->close(); }, false},
+        {"Quit while a collection fetches the page", [](DialogDriver &d) { d.click(IDC_LOG_QUIT); }, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.how);
+        const auto device = std::make_unique<devlogstest::PacedDevice>("127.0.0.2");
+        devlogstest::DevicePages pages = devlogstest::adapterPages({}, {QStringLiteral("05/03/2026,06:59:00,On battery")});
+        pages.data = devlogstest::longDataPage(208 * 1024).page;
+        device->serve(pages);
+        device->pace("PageLogData.csv", 300);
+        // The collection's download of the data page, held until this test lets it go.
+        std::atomic<bool> collectionHolds{false}, collectionDone{false};
+        std::thread collection;
+        if (c.collectionHoldsThePage) {
+            collection = std::thread([&] {
+                platform::CAutoCriticalSection page(&g_csDownload[0]);
+                collectionHolds = true;
+                for (int i = 0; i < 600 && !collectionDone; ++i)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            });
+            ASSERT_TRUE(harness::pumpUntil([&] { return collectionHolds.load(); }));
+        }
+
+        {
+            // A window that outstays its steps is cancelled; one whose end
+            // waits for the download ends the test program.
+            const hangguard::HangGuard guard("the viewer's end while it downloads", std::chrono::seconds(45));
+            CLogViewDlg dialog;
+            runModal(dialog, [&](DialogDriver &d) {
+                d.click(IDC_LOG_DOWNLOAD);
+                EXPECT_TRUE(harness::pumpUntil(
+                    [&] {
+                        return c.collectionHoldsThePage ? heldElsewhere(g_csCsvMerge[3])
+                                                        : device->asks("PageLogData.csv") == 1;
+                    },
+                    std::chrono::seconds(20)));
+                c.stop(d);
+            });
+        }
+        // The collection still holds its page: the window's end waited for it no more.
+        EXPECT_FALSE(collectionDone.load());
+        collectionDone = true;
+        if (collection.joinable())
+            collection.join();
+
+        EXPECT_EQ(filebytes::read(keptData), kKeptData);
+        EXPECT_EQ(devlogstest::filesIn(QFileInfo(keptData).path()), "PageLogData.csv");
+        EXPECT_TRUE(QDir(world->programFolder()).entryList({QStringLiteral("_temp*")}).isEmpty());
+        EXPECT_EQ(device->asks("PageLogData.csv"), c.collectionHoldsThePage ? 0 : 1);
+        EXPECT_EQ(device->asks("PageLogEvent.csv"), 0);
+    }
+    EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join(u'\n').toStdString();
 }
 
 // A device whose clock ran ahead: its page holds rows up to four days after

@@ -25,7 +25,11 @@ class DownloadLogFilePeer : public harness::NetNamespaceTest
 protected:
     void TearDown() override { setLogDownloadLimits({}); }
 
-    platform::inet::HttpGetResult download(const std::string &url) { return DownloadLogFile(QString::fromStdString(url), file()); }
+    platform::inet::HttpGetResult download(const std::string &url)
+    {
+        DeviceTurn turn;
+        return DownloadLogFile(QString::fromStdString(url), file(), turn);
+    }
     QString file() const { return QString::fromStdString(dir.file("_tempPageLogData.csv")); }
     std::string fileBytes() const { return harness::readFile(dir.file("_tempPageLogData.csv")); }
 
@@ -48,7 +52,7 @@ TEST_F(DownloadLogFilePeer, StoresAPageVerbatimOwnerOnly)
     EXPECT_NE(device.log().find("GET /Page/Page/PageLogData.csv"), std::string::npos);
 
     device.putFile("Page/Page/PageLogEvent.csv", "");
-    const auto empty = DownloadLogFile(QString::fromStdString(device.baseUrl() + "/Page/Page/PageLogEvent.csv"), file());
+    const auto empty = download(device.baseUrl() + "/Page/Page/PageLogEvent.csv");
     ASSERT_TRUE(empty.ok());
     EXPECT_EQ(fileBytes(), "");
 }
@@ -58,7 +62,7 @@ TEST_F(DownloadLogFilePeer, ReachesADeviceByItsIpv6Address)
     netns().addAddress("fd00::2/128");
     harness::HttpServer device("fd00::2");
     device.putFile("Page/Page/PageLogAgent.csv", "agent page");
-    const auto result = DownloadLogFile(pageUrl(QStringLiteral("fd00::2"), LogPageKind::Agent), file());
+    const auto result = download(pageUrl(QStringLiteral("fd00::2"), LogPageKind::Agent).toStdString());
     ASSERT_TRUE(result.ok()) << result.detail.toStdString();
     EXPECT_EQ(fileBytes(), "agent page");
 }

@@ -15,6 +15,7 @@
 #include "tests/harness/OtherUser.h"
 
 #include <QElapsedTimer>
+#include <atomic>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -383,6 +384,121 @@ TEST_F(LogCollectorPeer, APageCutPartWayIsFailedAndComesWholeWithTheNextPass)
     EXPECT_EQ(kept("PageLogData.csv"), data + "05/03/2026,07:00:00,229,,,230,,,41,99,26,50.1,88,,\r\n");
     EXPECT_EQ(kept("PageLogEvent.csv"), events + "05/03/2026,07:01:00,On line\r\n");
     EXPECT_EQ(world->systemLogEvents().size(), 2);
+}
+
+// A device that trickles its data page at 300 B/s, enough for the stall
+// guard, and one that sends its page in bursts (1,800 bytes, 10 s apart:
+// each lifts any current rate, while no window of the guard holds its
+// share), ahead of an ordinary device in the map. The burst device is cut by
+// the guard and still asked for its other pages; the trickling one at its
+// turn's bound (narrowed here from minutes to seconds), and asked for no
+// other page. Each cut page is said in the system log, and the ordinary
+// device's logs are kept in the same pass.
+TEST_F(LogCollectorPeer, DevicesThatTrickleOrSendInBurstsAreCutAndTheDevicesAfterThemServed)
+{
+    platform::inet::HttpGetLimits limits;
+    limits.stallSeconds = 8; // 1,800 bytes are fewer than 256 x 8
+    limits.timeBound = std::chrono::seconds(12);
+    setLogDownloadLimits(limits);
+    const std::string slowPage = devlogstest::longDataPage(208 * 1024).page;
+    auto trickling = std::make_unique<devlogstest::PacedDevice>("127.0.0.5");
+    auto bursting = std::make_unique<devlogstest::PacedDevice>("127.0.0.6");
+    harness::HttpServer ordinary("127.0.0.2");
+    for (devlogstest::PacedDevice *slow : {trickling.get(), bursting.get()}) {
+        DevicePages pages = adapterPages({}, {QStringLiteral("05/03/2026,06:59:00,On battery")});
+        pages.data = slowPage;
+        slow->serve(pages);
+    }
+    trickling->pace("PageLogData.csv", 300);
+    bursting->burst("PageLogData.csv", 1800, 10);
+    serve(ordinary, adapterPages({QStringLiteral("05/03/2026,07:00:00,230,231,40,100,25,50.0,90")},
+                                 {QStringLiteral("05/03/2026,06:58:00,Battery low, replace soon")}));
+    for (const char *address : {"127.0.0.5", "127.0.0.6", "127.0.0.2"})
+        world->addDevice(QString::fromLatin1(address), QStringLiteral("21010217"));
+
+    LogCollector collector(adapterLogCollection(), world->document.get());
+    collector.start();
+    advanceMinutes(61);
+    std::atomic<bool> passed{false};
+    std::thread pass([&] {
+        collector.check();
+        passed = true;
+    });
+    const bool ended = harness::pumpUntil([&] { return passed.load(); }, std::chrono::seconds(120));
+    EXPECT_TRUE(ended) << "the pass still waits for the slow devices";
+    if (!ended) {
+        // Their pages end where they go.
+        trickling.reset();
+        bursting.reset();
+    }
+    pass.join();
+    if (!ended)
+        return;
+
+    EXPECT_TRUE(world->kept(world->adapterFolder(), QStringLiteral("127.0.0.2"), QStringLiteral("PageLogData.csv"))
+                    .endsWith("05/03/2026,07:00:00,230,,,231,,,40,100,25,50.0,90,,\r\n"));
+    EXPECT_TRUE(world->kept(world->adapterFolder(), QStringLiteral("127.0.0.2"), QStringLiteral("PageLogEvent.csv"))
+                    .endsWith("Battery low, replace soon\r\n"));
+    for (const char *slow : {"127.0.0.5", "127.0.0.6"})
+        EXPECT_FALSE(QFile::exists(world->adapterFolder() + u'/' + QLatin1String(slow) + QStringLiteral("/PageLogData.csv")))
+            << slow;
+    for (const char *page : {"PageLogExtData.csv", "PageLogEvent.csv", "PageLogAgent.csv"}) {
+        EXPECT_EQ(trickling->asks(page), 0) << page;
+        EXPECT_EQ(bursting->asks(page), 1) << page;
+    }
+    EXPECT_TRUE(world->kept(world->adapterFolder(), QStringLiteral("127.0.0.6"), QStringLiteral("PageLogEvent.csv"))
+                    .endsWith("On battery\r\n"));
+    EXPECT_EQ(world->systemLogEvents(), QStringList({
+        QStringLiteral("127.0.0.5:Download UPS History Log Failed"),
+        QStringLiteral("127.0.0.5:Download UPS Extended Log Failed"),
+        QStringLiteral("127.0.0.5:Download UPS Events Log Failed"),
+        QStringLiteral("127.0.0.5:Download Orba Events Log Failed"),
+        QStringLiteral("127.0.0.6:Download UPS History Log Failed"),
+    }));
+}
+
+// A device that answers without a length and closes part-way through its
+// last row: the page looks whole, but its cut row is no row. The whole rows
+// are kept as the merge lays them, the cut one comes whole with the next
+// pass; a newest row the device sends without its line end likewise.
+TEST_F(LogCollectorPeer, ARowCutWhereAPageWithoutALengthEndsComesWholeWithTheNextPass)
+{
+    devlogstest::PacedDevice adapter("127.0.0.2");
+    DevicePages pages = adapterPages({QStringLiteral("05/03/2026,06:00:00,230,231,40,100,25,50.0,90"),
+                                      QStringLiteral("05/03/2026,07:00:00,229,230,41,99,26,50.1,88")},
+                                     {QStringLiteral("05/03/2026,06:58:00,On battery")});
+    adapter.serve(pages);
+    adapter.noLength("PageLogData.csv");
+    adapter.cutOnce("PageLogData.csv", pages.data.size() - 20);
+    world->addDevice(QStringLiteral("127.0.0.2"), QStringLiteral("21010217"));
+    LogCollector collector(adapterLogCollection(), world->document.get());
+    collector.start();
+    const auto kept = [&] {
+        return world->kept(world->adapterFolder(), QStringLiteral("127.0.0.2"), QStringLiteral("PageLogData.csv"));
+    };
+    const QByteArray first = kDataHead + "05/03/2026,06:00:00,230,,,231,,,40,100,25,50.0,90,,\r\n";
+    const QByteArray second = "05/03/2026,07:00:00,229,,,230,,,41,99,26,50.1,88,,\r\n";
+
+    advanceMinutes(61);
+    ASSERT_EQ(collector.check(), LogCollector::Check::Passed);
+    EXPECT_EQ(kept(), first);
+
+    advanceMinutes(61);
+    ASSERT_EQ(collector.check(), LogCollector::Check::Passed);
+    EXPECT_EQ(kept(), first + second);
+
+    // The newest row without its line end: kept once a newer row follows it.
+    pages.data += "05/03/2026,08:00:00,228,229,42,98,27,50.2,86";
+    adapter.serve(pages);
+    advanceMinutes(61);
+    ASSERT_EQ(collector.check(), LogCollector::Check::Passed);
+    EXPECT_EQ(kept(), first + second);
+    pages.data += "\r\n05/03/2026,09:00:00,227,228,43,97,28,50.3,84";
+    adapter.serve(pages);
+    advanceMinutes(61);
+    ASSERT_EQ(collector.check(), LogCollector::Check::Passed);
+    EXPECT_EQ(kept(), first + second + "05/03/2026,08:00:00,228,,,229,,,42,98,27,50.2,86,,\r\n");
+    EXPECT_EQ(world->systemLogEvents(), QStringList());
 }
 
 // The download files lie beside the program, where others may write. A

@@ -5,6 +5,10 @@ Usage: paced_pages.py ADDRESS PORT FOLDER
 Serves FOLDER/<path> for GET /<path> (HTTP/1.0, with its length), or 404.
 Beside a page, files the test writes change how it is sent:
   <page>.pace   bytes per second, for every request of the page;
+  <page>.burst  "BYTES SECONDS": that many bytes at once, then a pause of
+                that many seconds, and so on, for every request of the page;
+  <page>.nolength  present: the answer has no length header, its end is
+                where the connection closes;
   <page>.cut    a byte count: the next answer closes the connection after
                 that much of the body (the file is removed as it is used);
   <page>.stall  the same, but the connection is held open, silent, until
@@ -48,16 +52,25 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 pace = int(f.read())
         except FileNotFoundError:
             pace = 0
+        try:
+            with open(page + ".burst") as f:
+                burst, pause = (float(x) for x in f.read().split())
+        except FileNotFoundError:
+            burst = pause = 0
         cut = self.once(page + ".cut")
         stall = self.once(page + ".stall")
         end = min(x for x in (cut, stall, len(body)) if x is not None)
 
         self.send_response(200)
         self.send_header("Content-Type", "text/csv")
-        self.send_header("Content-Length", str(len(body)))
+        if not os.path.exists(page + ".nolength"):
+            self.send_header("Content-Length", str(len(body)))
         self.end_headers()
         self.wfile.flush()
-        chunk = max(1, pace // 8) if pace else len(body) or 1
+        if burst:
+            chunk = int(burst)
+        else:
+            chunk = max(1, pace // 8) if pace else len(body) or 1
         start = time.monotonic()
         sent = 0
         while sent < end:
@@ -65,7 +78,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.wfile.write(body[sent:sent + n])
             self.wfile.flush()
             sent += n
-            if pace:
+            if burst and sent < end:
+                time.sleep(pause)
+            elif pace:
                 wait = start + sent / pace - time.monotonic()
                 if wait > 0:
                     time.sleep(wait)
