@@ -23,6 +23,8 @@
 #include <QTimer>
 
 #include <arpa/inet.h>
+#include <memory>
+#include <optional>
 #include <thread>
 
 using namespace add_device_dialog;
@@ -338,8 +340,8 @@ void AddDeviceDlg::OnDiscovery()
 void AddDeviceDlg::DiscoverByTftp()
 {
     const TftpDiscoveryLimits limits;
-    TftpDiscoveryProgress progress;
-    TftpDiscoveryResult result;
+    // Shared with the search, which outlives this call when the program quits.
+    const auto progress = std::make_shared<TftpDiscoveryProgress>();
     QProgressDialog indicator(LoadLangString(IDS_ADD_SEARCHING), QString(), 0, limits.capMs, GetWidget());
     indicator.setWindowTitle(GetWindowText());
     indicator.setWindowModality(Qt::WindowModal);
@@ -348,19 +350,23 @@ void AddDeviceDlg::DiscoverByTftp()
     indicator.setValue(0);
     QTimer ticker;
     QObject::connect(&ticker, &QTimer::timeout, &indicator,
-                     [&] { indicator.setValue(progress.networkDone ? limits.capMs : progress.elapsedMs.load()); });
+                     [&] { indicator.setValue(progress->networkDone ? limits.capMs : progress->elapsedMs.load()); });
     ticker.start(100);
     // The search holds the SNMP request lock and waits on the network; the
     // window goes on painting meanwhile.
-    const QList<Node> known = g_addDeviceList;
-    platform::RunWhileAnswering([&] { result = RunTftpDiscovery(m_pDocument, known, limits, &progress); });
+    const std::optional<TftpDiscoveryResult> result = platform::RunWhileAnswering(
+        [document = m_pDocument, known = g_addDeviceList, limits, progress] {
+            return RunTftpDiscovery(document, known, limits, progress.get());
+        });
     ticker.stop();
     indicator.reset();
-    if (!result.fault.isEmpty()) {
-        MessageBox(result.fault, QString(), MB_OK | MB_ICONERROR);
+    if (!result)
+        return;
+    if (!result->fault.isEmpty()) {
+        MessageBox(result->fault, QString(), MB_OK | MB_ICONERROR);
         return;
     }
-    g_addDeviceList.append(result.candidates);
+    g_addDeviceList.append(result->candidates);
 }
 
 void AddDeviceDlg::OnVersion(int mode)

@@ -217,27 +217,38 @@ OrbaMap::MapRead OrbaMap::readMap(const QString &path, QString *error, platform:
     // calling thread, so a file that cannot be read leaves the open map as
     // it was. Read at once, as the archive asks for the bytes left before
     // every value, which a file answers with a system call each time.
-    platform::RegularFileRead file;
-    QString failure;
-    std::optional<LoadedMap> loaded;
+    struct FileRead
+    {
+        platform::RegularFileRead file;
+        QString failure;
+        std::optional<LoadedMap> loaded;
+    };
     // Messages to the windows wait meanwhile: they are handled after the
     // open, against the map it gives, as they would be without the worker.
-    platform::RunWhileAnswering([&] {
-        file = platform::ReadRegularFile(path, kLargestMapFile, trust);
-        if (file.outcome != platform::RegularFileRead::Outcome::Read)
-            return;
+    std::optional<FileRead> read = platform::RunWhileAnswering([path, trust] {
+        FileRead taken;
+        taken.file = platform::ReadRegularFile(path, kLargestMapFile, trust);
+        if (taken.file.outcome != platform::RegularFileRead::Outcome::Read)
+            return taken;
         // The map opened at start or by the user: a save of it killed half
         // way in an earlier run may have left copies beside the file.
         if (const platform::SaveTarget saved = platform::ResolveSaveTarget(path);
             saved.outcome == platform::SaveTarget::Outcome::Ready)
             platform::RemoveStaleTemporaryFiles(saved.file);
         try {
-            platform::CArchive ar(&file.bytes, platform::CArchive::load);
-            loaded = parse(ar);
+            platform::CArchive ar(&taken.file.bytes, platform::CArchive::load);
+            taken.loaded = parse(ar);
         } catch (const platform::CArchiveException &e) {
-            failure = QString::fromLatin1(e.what());
+            taken.failure = QString::fromLatin1(e.what());
         }
+        return taken;
     }, platform::HeldBack::UserInputAndMessages);
+    // A program on its way out opens no map: the open one stays.
+    if (!read)
+        return MapRead::Unreadable;
+    const platform::RegularFileRead &file = read->file;
+    const QString &failure = read->failure;
+    std::optional<LoadedMap> &loaded = read->loaded;
     switch (file.outcome) {
     case platform::RegularFileRead::Outcome::Unreadable:
         if (error)

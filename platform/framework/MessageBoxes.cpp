@@ -15,6 +15,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <thread>
 
 namespace framework {
 
@@ -177,9 +178,10 @@ public:
 
         auto pending = std::make_shared<PendingAnswer>();
         auto reply = std::make_shared<Reply>(pending, fallback);
-        platform::PostCall(qApp, [reply = std::move(reply), owner, text, caption, style] {
-            platform::RunWhenNoWorkIsAwaited(
-                [reply, owner, text, caption, style] { reply->give(runModalBox(owner, text, caption, style)); });
+        const std::thread::id asker = std::this_thread::get_id();
+        platform::PostCall(qApp, [reply = std::move(reply), asker, owner, text, caption, style] {
+            platform::RunWhenItHoldsNoOtherWork(
+                asker, [reply, owner, text, caption, style] { reply->give(runModalBox(owner, text, caption, style)); });
         });
         return pending->wait();
     }

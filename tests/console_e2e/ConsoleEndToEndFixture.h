@@ -8,7 +8,9 @@
 #include "tests/pipe/PipeTestSupport.h"
 #include "tests/sms/HiddenSerialPorts.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
+#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
@@ -44,6 +46,19 @@ protected:
         const QString socket = m_runtime.path(QStringLiteral("Velmora"));
         m_console->waitUntil([&] { return QFile::exists(socket) && m_monitor.connectTo(socket); },
                              "open the pipe to the device monitor", 20s);
+    }
+
+    // The first message the console sends the device monitor within
+    // `timeout` that is no status: polls and traps send those at any time.
+    std::string firstMessageButStatuses(std::chrono::milliseconds timeout)
+    {
+        const std::string status = pipetest::message("UPDATE_STATUS");
+        const QDeadlineTimer deadline(timeout);
+        std::string message;
+        while (m_monitor.receive(&message, int(std::max<qint64>(deadline.remainingTime(), 0))))
+            if (message.rfind(status, 0) != 0)
+                return message;
+        return {};
     }
 
     harness::TempDir m_folder;

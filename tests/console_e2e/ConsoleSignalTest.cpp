@@ -3,11 +3,10 @@
 // modem's lock nor the close request's memory, and closes its device monitor;
 // whatever it shows or does then (a log viewer's download too), and however
 // early, it ends within seconds.
-#include "ConsoleEndToEndFixture.h"
+#include "ConsoleOnDesktopFixture.h"
 #include "engine/AppGlobals.h"
 #include "tests/support/ModemOnCom1.h"
 #include "platform/core/CloseRequest.h"
-#include "tests/harness/Desktop.h"
 #include "tests/harness/EventWait.h"
 #include "tests/harness/PortWait.h"
 #include "tests/devlogs/PacedDevice.h"
@@ -169,21 +168,9 @@ INSTANTIATE_TEST_SUITE_P(TerminationSignals, ConsoleSignal, testing::Values(SIGT
                              return std::string(info.param == SIGTERM ? "SIGTERM" : "SIGHUP");
                          });
 
-// The console on a desktop, its dialogs and boxes real windows.
-class ConsoleSignalOnDesktop : public ConsoleEndToEnd
+class ConsoleSignalOnDesktop : public ConsoleOnDesktop
 {
 protected:
-    void SetUp() override
-    {
-        ConsoleEndToEnd::SetUp();
-        if (IsSkipped())
-            return;
-        std::string whyNot;
-        if (!m_desktop.start(whyNot))
-            GTEST_SKIP() << whyNot;
-        m_desktop.showProgramsHere();
-    }
-
     void start(QProcess &console)
     {
         console.setProcessChannelMode(QProcess::MergedChannels);
@@ -211,8 +198,6 @@ protected:
         files.sort();
         return files;
     }
-
-    harness::Desktop m_desktop;
 };
 
 TEST_F(ConsoleSignalOnDesktop, EndsWithAFileDialogOpenAndNothingWritten)
@@ -230,9 +215,7 @@ TEST_F(ConsoleSignalOnDesktop, EndsWithAFileDialogOpenAndNothingWritten)
         unsigned long main = 0;
         ASSERT_TRUE(harness::pumpUntil([&] { return (main = activeWindowOf(console)) != 0; }, 30s))
             << console.readAll().toStdString();
-        std::vector<std::string> keys{"key", "--delay", "200"};
-        keys.insert(keys.end(), open.keys.begin(), open.keys.end());
-        ASSERT_EQ(m_desktop.xdotool(keys).exitCode, 0);
+        ASSERT_NO_FATAL_FAILURE(keys(open.keys));
         ASSERT_TRUE(harness::pumpUntil([&] { return activeWindowOf(console, main) != 0; }, 20s)) << "no dialog";
         const QStringList maps = mapFiles();
 

@@ -1,12 +1,11 @@
 // What the console says at start of a log beside it that it cannot use, and
 // that saying it holds nothing up: the box waits on a desktop while the
 // console polls, takes traps, mails and ends when asked.
-#include "ConsoleEndToEndFixture.h"
+#include "ConsoleOnDesktopFixture.h"
 #include "engine/LangString.h"
 #include "engine/PelwickIds.h"
 #include "notify/EmailSettingsStore.h"
 #include "platform/core/Registry.h"
-#include "tests/harness/Desktop.h"
 #include "tests/harness/EventWait.h"
 #include "tests/harness/OtherUser.h"
 #include "tests/harness/PortWait.h"
@@ -40,19 +39,14 @@ std::string utf16Log(const std::string &path)
 // user's trap log lies. Its default map holds the UPS "UPS-4" (127.0.0.2),
 // which sends traps, and the storage server "NAS-1" (127.0.0.3), a real
 // snmpd; every event is mailed to a mail server at 127.0.0.4.
-class RefusedTrapLogOnDesktop : public ConsoleEndToEnd
+class RefusedTrapLogOnDesktop : public ConsoleOnDesktop
 {
 protected:
     void SetUp() override
     {
-        ConsoleEndToEnd::SetUp();
+        ConsoleOnDesktop::SetUp();
         if (IsSkipped())
             return;
-        std::string whyNot;
-        if (!m_desktop.start(whyNot))
-            GTEST_SKIP() << whyNot;
-        m_desktop.showProgramsHere();
-
         ASSERT_EQ(::chmod(m_folder.path().c_str(), 0777), 0);
         m_theirs = harness::theirFile(m_folder.file("kttrap.log"), "their lines");
         m_theirs.plant();
@@ -84,12 +78,6 @@ protected:
         ASSERT_TRUE(SaveMailRecvList({ops}, LoadLangString(IDS_ENABLE), LoadLangString(IDS_DISABLE)));
     }
 
-    // The console's windows on the screen.
-    std::vector<unsigned long> windows() const
-    {
-        return m_desktop.visibleWindows("--pid", std::to_string(m_console->pid()));
-    }
-
     // Started, with its main window and the box about the trap log up.
     void startWithTheBoxUp()
     {
@@ -110,19 +98,6 @@ protected:
         return found;
     }
 
-    // The first message the console sends the device monitor within
-    // `timeout` that is no status: polls and traps send those at any time.
-    std::string firstMessageButStatuses(std::chrono::milliseconds timeout)
-    {
-        const std::string status = pipetest::message("UPDATE_STATUS");
-        const QDeadlineTimer deadline(timeout);
-        std::string message;
-        while (m_monitor.receive(&message, int(std::max<qint64>(deadline.remainingTime(), 0))))
-            if (message.rfind(status, 0) != 0)
-                return message;
-        return {};
-    }
-
     void sendUpsAlarm()
     {
         harness::RunOptions options;
@@ -136,7 +111,6 @@ protected:
                   0);
     }
 
-    harness::Desktop m_desktop;
     harness::PlantedFile m_theirs;
     std::unique_ptr<harness::SimulatedDevice> m_nas;
     std::unique_ptr<harness::SmtpServer> m_mail;
@@ -180,7 +154,7 @@ TEST_F(RefusedTrapLogOnDesktop, FileExitEndsTheConsoleWhileTheBoxWaits)
     };
     const unsigned long main = width(shown[0]) > width(shown[1]) ? shown[0] : shown[1];
     ASSERT_EQ(m_desktop.xdotool({"windowactivate", "--sync", std::to_string(main)}).exitCode, 0);
-    ASSERT_EQ(m_desktop.xdotool({"key", "--delay", "200", "alt+f", "x"}).exitCode, 0);
+    keys({"alt+f", "x"});
 
     EXPECT_EQ(firstMessageButStatuses(10s), pipetest::message("CLOSE_QUORLANE")) << m_console->output();
     m_console->waitForEnd("end with the box up", 10s);

@@ -5,6 +5,7 @@
 #include "platform/core/ThreadQueue.h"
 #include "platform/framework/MessageBoxes.h"
 #include "tests/harness/EventWait.h"
+#include "tests/support/HangGuard.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -18,6 +19,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <thread>
+#include <utility>
+#include <vector>
 
 using namespace std::chrono_literals;
 
@@ -260,4 +263,83 @@ TEST_F(QtBoxesTest, AWorkersBoxWaitsForTheWorkThisThreadAwaitsNotTheOtherWayRoun
     ASSERT_TRUE(waitDoneWhenShown.has_value());
     EXPECT_TRUE(*waitDoneWhenShown) << "the box was up while the work was awaited";
     EXPECT_EQ(m_answer, IDOK);
+}
+
+// The awaited work's own box shows at once, while the wait goes on: the
+// work waits for the answer, and the wait for the work. Another thread's box
+// asked for meanwhile still waits for the work.
+TEST_F(QtBoxesTest, TheAwaitedWorksBoxShowsAtOnceAnotherThreadsWaitsForTheWork)
+{
+    const hangguard::HangGuard guard("a wait whose work asks for a box", 60s);
+    bool waitDone = false;
+    std::vector<std::pair<QString, bool>> shown; // each box's text, and whether the wait was done
+    QTimer user;
+    user.setInterval(20);
+    // Each box is answered once it has been up a while, so another thread's
+    // box asked for meanwhile meets it.
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        if (shown.empty() || shown.back().first != box->text()) {
+            shown.emplace_back(box->text(), waitDone);
+            m_shownFor.start();
+            if (box->text() == QLatin1String("the work's"))
+                ask(QStringLiteral("another thread's"), MB_OK);
+        } else if (m_shownFor.hasExpired(300)) {
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
+    user.start();
+
+    const std::optional<int> workAnswer = platform::RunWhileAnswering(
+        [] { return platform::MessageBox(0, QStringLiteral("the work's"), QStringLiteral("Velmora"), MB_OKCANCEL); });
+    waitDone = true;
+
+    EXPECT_EQ(workAnswer, std::optional<int>(IDOK));
+    ASSERT_TRUE(harness::pumpUntil([&] { return m_answer != 0; }, 20s));
+    EXPECT_EQ(m_answer, IDOK);
+    const std::vector<std::pair<QString, bool>> expected{{"the work's", false}, {"another thread's", true}};
+    EXPECT_EQ(shown, expected);
+}
+
+// A quit ends the wait whatever it awaits: the work runs on alone, a box
+// another thread asked for meanwhile ends with its cancel answer unshown,
+// and no work starts once the quit has come.
+TEST_F(QtBoxesTest, AQuitEndsTheWaitWithTheWorkStillRunning)
+{
+    platform::ThreadQueue *queue = platform::ThreadQueue::current();
+    auto release = std::make_shared<std::atomic<bool>>(false);
+    auto workEnded = std::make_shared<std::atomic<bool>>(false);
+    bool boxShown = false;
+    QTimer watcher;
+    watcher.setInterval(5);
+    QObject::connect(&watcher, &QTimer::timeout, [&] { boxShown = boxShown || QApplication::activeModalWidget(); });
+    watcher.start();
+    QTimer::singleShot(100ms, [&] { ask(QStringLiteral("Bind Error"), MB_OKCANCEL | MB_ICONSTOP); });
+    QTimer::singleShot(600ms, [] { platform::PostQuitMessage(0); });
+    // Without the quit the work ends after a while, so a wait that holds on
+    // fails the test rather than hangs it.
+    QTimer::singleShot(10s, [release] { *release = true; });
+
+    const std::optional<int> result = platform::RunWhileAnswering([release, workEnded] {
+        while (!*release)
+            std::this_thread::sleep_for(10ms);
+        *workEnded = true;
+        return 1;
+    });
+
+    EXPECT_FALSE(result.has_value());
+    EXPECT_FALSE(*workEnded);
+    EXPECT_TRUE(harness::pumpUntil([&] { return m_answer != 0; }, 5s));
+    EXPECT_EQ(m_answer, IDCANCEL);
+    EXPECT_FALSE(boxShown);
+
+    bool ran = false;
+    EXPECT_FALSE(platform::RunWhileAnswering([&ran] { ran = true; }));
+    EXPECT_FALSE(ran);
+
+    queue->clearQuit();
+    *release = true;
+    EXPECT_TRUE(harness::pumpUntil([&] { return workEnded->load(); }, 5s));
 }
