@@ -1,6 +1,8 @@
 #include "platform/core/OwnFile.h"
 #include "platform/core/RegularFile.h"
+#include "tests/harness/NameSwapper.h"
 #include "tests/harness/OtherUser.h"
+#include "tests/harness/TeamUsers.h"
 #include "tests/support/FileBytes.h"
 
 #include <QFile>
@@ -240,6 +242,147 @@ TEST(OwnFileTest, ASecondNameIsUsedWhereTheFoldersGroupHasNoOneElse)
             return std::string(opened.fd.valid() ? "used" : "failed");
         });
         EXPECT_EQ(outcome, c.outcome);
+    }
+}
+
+// A user who owns the folder above her program folder trades it, again and
+// again, for her link to a folder of root's while a root run makes its log
+// there: the log is hers only when it lies in her folder; in root's it
+// stays root's.
+TEST(OwnFileTest, ARootRunGivesANewFileOnlyToTheOwnerOfTheFolderItLiesIn)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const auto at = [&](const char *name) { return QFile::encodeName(root.filePath(QString::fromLatin1(name))); };
+    ASSERT_EQ(::chmod(at("").constData(), 0755), 0);
+    ASSERT_EQ(::mkdir(at("roots").constData(), 0700), 0);
+    for (const char *folder : {"home", "home/program"}) {
+        ASSERT_EQ(::mkdir(at(folder).constData(), 0755), 0);
+        ASSERT_EQ(::chown(at(folder).constData(), kFolderOwner, kFolderOwner), 0);
+    }
+    ASSERT_EQ(::symlink(at("roots").constData(), at("home/link").constData()), 0);
+    ASSERT_EQ(::lchown(at("home/link").constData(), kFolderOwner, kFolderOwner), 0);
+    // Held, whatever names them: where each log really lies.
+    const platform::UniqueFd hers(::open(at("home/program").constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    const platform::UniqueFd roots(::open(at("roots").constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    ASSERT_TRUE(hers.valid() && roots.valid());
+
+    const QString log = root.filePath(QStringLiteral("home/program/kttrap.log"));
+    int inHers = 0;
+    int inRoots = 0;
+    {
+        const harness::NameSwapper swapping(kFolderOwner, at("home/program").toStdString(), at("home/link").toStdString());
+        for (int tries = 0; tries < 20000 && (inHers < 50 || inRoots < 50); ++tries) {
+            const platform::OwnFileOpen opened = platform::OpenOwnFile(log, O_WRONLY | O_APPEND | O_CREAT);
+            struct stat made {};
+            ASSERT_TRUE(opened.fd.valid()) << opened.error;
+            ASSERT_EQ(::fstat(opened.fd.get(), &made), 0);
+            for (const int folder : {hers.get(), roots.get()}) {
+                struct stat there {};
+                if (::fstatat(folder, "kttrap.log", &there, AT_SYMLINK_NOFOLLOW) != 0)
+                    continue;
+                ASSERT_EQ(there.st_ino, made.st_ino);
+                const bool inHerFolder = folder == hers.get();
+                ++(inHerFolder ? inHers : inRoots);
+                ASSERT_EQ(made.st_uid, inHerFolder ? kFolderOwner : 0u) << "try " << tries;
+                ASSERT_EQ(::unlinkat(folder, "kttrap.log", 0), 0);
+            }
+        }
+    }
+    EXPECT_GE(inHers, 50);
+    EXPECT_GE(inRoots, 50);
+}
+
+// Files made or opened for writing, by whom and where: in alice's folder
+// whose group team also has bob, or in a team folder of root's, what any
+// run makes or opens is team's too, read and write, and alice's run uses a
+// file of bob's as she uses her own. In her own folder, or one of her
+// private group, what she makes stays hers only.
+TEST(OwnFileTest, InAFolderItsGroupSharesWhatARunMakesOrOpensIsTheGroupsToo)
+{
+    const harness::TeamUsers users;
+    using harness::kAlice;
+    using harness::kBob;
+    using harness::kTeam;
+    const struct
+    {
+        const char *name;
+        Owner folder;
+        uid_t maker;
+        mode_t before; // 0: not there; else a log of the maker's, opened
+        Owner made;
+    } cases[] = {
+        {"bob's log in alice's folder of team", {kAlice, kTeam, 0775}, kBob, 0, {kBob, kTeam, 0660}},
+        {"bob's log in a team folder of root's", {0, kTeam, 02775}, kBob, 0, {kBob, kTeam, 0660}},
+        {"bob's older log opened there", {kAlice, kTeam, 0775}, kBob, 0600, {kBob, kTeam, 0660}},
+        {"root's log in alice's folder of team", {kAlice, kTeam, 0775}, 0, 0, {kAlice, kTeam, 0660}},
+        {"alice's log in her own folder", {kAlice, kAlice, 0755}, kAlice, 0, {kAlice, kAlice, 0600}},
+        {"alice's log in her folder of her private group", {kAlice, kAlice, 0775}, kAlice, 0, {kAlice, kAlice, 0600}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir root;
+        ASSERT_TRUE(root.isValid());
+        ASSERT_EQ(::chmod(QFile::encodeName(root.path()).constData(), 0755), 0);
+        const QString folder = root.filePath(QStringLiteral("folder"));
+        const QString log = folder + QStringLiteral("/kttrap.log");
+        ASSERT_EQ(::mkdir(QFile::encodeName(folder).constData(), 0700), 0);
+        ASSERT_EQ(::chown(QFile::encodeName(folder).constData(), c.folder.uid, c.folder.gid), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), c.folder.mode), 0);
+        if (c.before) {
+            filebytes::write(log, "old\n");
+            ASSERT_EQ(::chown(QFile::encodeName(log).constData(), c.maker, c.maker), 0);
+            ASSERT_EQ(::chmod(QFile::encodeName(log).constData(), c.before), 0);
+        }
+        const auto append = [&](const char *line) {
+            platform::OwnFileOpen opened = platform::OpenOwnFile(log, O_WRONLY | O_APPEND | O_CREAT);
+            if (opened.refusal)
+                return std::string("refused");
+            return std::string(opened.fd.valid() && ::write(opened.fd.get(), line, 5) == 5 ? "used" : "failed");
+        };
+        const std::string maker = c.maker == 0 ? append("made\n")
+                                               : harness::runAsUser(c.maker, {kTeam}, [&] { return append("made\n"); });
+        ASSERT_EQ(maker, "used");
+        expectOwner(log, c.made);
+        EXPECT_EQ(harness::runAsUser(kAlice, {kTeam}, [&] { return append("hers\n"); }), "used");
+    }
+}
+
+// In alice's folder of team, a file of a user who is not in the group is
+// refused, as in a folder every user may write with the sticky bit, where
+// even a member's file is refused.
+TEST(OwnFileTest, AFileOfSomeoneOutsideTheFoldersGroupIsRefused)
+{
+    const harness::TeamUsers users;
+    const struct
+    {
+        const char *name;
+        gid_t group;
+        mode_t mode;
+        uid_t owner;
+    } cases[] = {
+        {"nobody's in alice's folder of team", harness::kTeam, 0775, harness::kOtherUid},
+        {"bob's in a sticky folder every user may write", harness::kTeam, 01777, harness::kBob},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir root;
+        ASSERT_TRUE(root.isValid());
+        ASSERT_EQ(::chmod(QFile::encodeName(root.path()).constData(), 0755), 0);
+        const QString folder = root.filePath(QStringLiteral("folder"));
+        const QString log = folder + QStringLiteral("/kttrap.log");
+        ASSERT_EQ(::mkdir(QFile::encodeName(folder).constData(), 0700), 0);
+        filebytes::write(log, "theirs\n");
+        ASSERT_EQ(::chmod(QFile::encodeName(log).constData(), 0666), 0);
+        ASSERT_EQ(::chown(QFile::encodeName(log).constData(), c.owner, c.owner), 0);
+        ASSERT_EQ(::chown(QFile::encodeName(folder).constData(), harness::kAlice, c.group), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), c.mode), 0);
+        const std::string outcome = harness::runAsUser(harness::kAlice, {harness::kTeam}, [&] {
+            const platform::OwnFileOpen opened = platform::OpenOwnFile(log, O_WRONLY | O_APPEND);
+            return std::string(opened.refusal && opened.refusal->reason == Reason::OtherOwner ? "refused" : "used");
+        });
+        EXPECT_EQ(outcome, "refused");
+        EXPECT_EQ(filebytes::read(log), "theirs\n");
     }
 }
 
