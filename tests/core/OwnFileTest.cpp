@@ -293,10 +293,10 @@ TEST(OwnFileTest, ARootRunGivesANewFileOnlyToTheOwnerOfTheFolderItLiesIn)
     EXPECT_GE(inRoots, 50);
 }
 
-// Files made or opened for writing, by whom and where: in alice's folder
-// whose group team also has bob, or in a team folder of root's, what any
-// run makes or opens is team's too, read and write, and alice's run uses a
-// file of bob's as she uses her own. In her own folder, or one of her
+// Files and device folders made or opened for writing, by whom and where:
+// in alice's folder whose group team also has bob, or in a team folder of
+// root's, what any run makes or opens is team's too, read and write, and
+// alice's run uses what bob's made as she uses her own. In her own folder, or one of her
 // private group, what she makes stays hers only.
 TEST(OwnFileTest, InAFolderItsGroupSharesWhatARunMakesOrOpensIsTheGroupsToo)
 {
@@ -334,16 +334,26 @@ TEST(OwnFileTest, InAFolderItsGroupSharesWhatARunMakesOrOpensIsTheGroupsToo)
             ASSERT_EQ(::chown(QFile::encodeName(log).constData(), c.maker, c.maker), 0);
             ASSERT_EQ(::chmod(QFile::encodeName(log).constData(), c.before), 0);
         }
+        // The log, and a device's folder with a kept log in it.
+        const QString device = folder + QStringLiteral("/10.0.0.7");
         const auto append = [&](const char *line) {
             platform::OwnFileOpen opened = platform::OpenOwnFile(log, O_WRONLY | O_APPEND | O_CREAT);
-            if (opened.refusal)
+            const platform::OwnFolderOpen held = platform::OpenOwnFolder(device, true);
+            platform::OwnFileOpen kept = platform::OpenOwnFile(device + QStringLiteral("/PageLogData.csv"),
+                                                               O_WRONLY | O_APPEND | O_CREAT);
+            if (opened.refusal || held.refusal || kept.refusal)
                 return std::string("refused");
-            return std::string(opened.fd.valid() && ::write(opened.fd.get(), line, 5) == 5 ? "used" : "failed");
+            return std::string(opened.fd.valid() && ::write(opened.fd.get(), line, 5) == 5 && kept.fd.valid()
+                                       && ::write(kept.fd.get(), line, 5) == 5
+                                   ? "used"
+                                   : "failed");
         };
         const std::string maker = c.maker == 0 ? append("made\n")
                                                : harness::runAsUser(c.maker, {kTeam}, [&] { return append("made\n"); });
         ASSERT_EQ(maker, "used");
         expectOwner(log, c.made);
+        // A set-group-ID folder passes the bit on, as mkdir does.
+        expectOwner(device, {c.made.uid, c.made.gid, (c.folder.mode & S_ISGID) | (c.made.mode == 0660 ? 0770u : 0700u)});
         EXPECT_EQ(harness::runAsUser(kAlice, {kTeam}, [&] { return append("hers\n"); }), "used");
     }
 }
