@@ -4,6 +4,7 @@
 #include "tests/harness/OtherUser.h"
 #include "tests/harness/TeamUsers.h"
 #include "tests/support/FileBytes.h"
+#include "tests/support/FileOwner.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -140,29 +141,8 @@ TEST(OwnFileTest, UsesTheFilesOfTheUserRootAndTheFoldersOwner)
     EXPECT_EQ(shared.refusal->reason, Reason::SecondName);
 }
 
-struct Owner
-{
-    uid_t uid;
-    gid_t gid;
-    mode_t mode;
-};
-
-Owner ownerOf(const QString &path)
-{
-    struct stat info {};
-    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
-        return {uid_t(-1), gid_t(-1), 0};
-    return {info.st_uid, info.st_gid, info.st_mode & 07777};
-}
-
-void expectOwner(const QString &path, Owner expected)
-{
-    SCOPED_TRACE(path.toStdString());
-    const Owner owner = ownerOf(path);
-    EXPECT_EQ(owner.uid, expected.uid);
-    EXPECT_EQ(owner.gid, expected.gid);
-    EXPECT_EQ(owner.mode, expected.mode);
-}
+using fileowner::expectOwner;
+using fileowner::Owner;
 
 constexpr uid_t kFolderOwner = 64000;
 
@@ -323,16 +303,11 @@ TEST(OwnFileTest, InAFolderItsGroupSharesWhatARunMakesOrOpensIsTheGroupsToo)
         SCOPED_TRACE(c.name);
         QTemporaryDir root;
         ASSERT_TRUE(root.isValid());
-        ASSERT_EQ(::chmod(QFile::encodeName(root.path()).constData(), 0755), 0);
-        const QString folder = root.filePath(QStringLiteral("folder"));
+        const QString folder = fileowner::folderOf(root.path(), c.folder);
         const QString log = folder + QStringLiteral("/kttrap.log");
-        ASSERT_EQ(::mkdir(QFile::encodeName(folder).constData(), 0700), 0);
-        ASSERT_EQ(::chown(QFile::encodeName(folder).constData(), c.folder.uid, c.folder.gid), 0);
-        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), c.folder.mode), 0);
         if (c.before) {
             filebytes::write(log, "old\n");
-            ASSERT_EQ(::chown(QFile::encodeName(log).constData(), c.maker, c.maker), 0);
-            ASSERT_EQ(::chmod(QFile::encodeName(log).constData(), c.before), 0);
+            fileowner::give(log, {c.maker, c.maker, c.before});
         }
         // The log, and a device's folder with a kept log in it.
         const QString device = folder + QStringLiteral("/10.0.0.7");
@@ -378,15 +353,10 @@ TEST(OwnFileTest, AFileOfSomeoneOutsideTheFoldersGroupIsRefused)
         SCOPED_TRACE(c.name);
         QTemporaryDir root;
         ASSERT_TRUE(root.isValid());
-        ASSERT_EQ(::chmod(QFile::encodeName(root.path()).constData(), 0755), 0);
-        const QString folder = root.filePath(QStringLiteral("folder"));
+        const QString folder = fileowner::folderOf(root.path(), {harness::kAlice, c.group, c.mode});
         const QString log = folder + QStringLiteral("/kttrap.log");
-        ASSERT_EQ(::mkdir(QFile::encodeName(folder).constData(), 0700), 0);
         filebytes::write(log, "theirs\n");
-        ASSERT_EQ(::chmod(QFile::encodeName(log).constData(), 0666), 0);
-        ASSERT_EQ(::chown(QFile::encodeName(log).constData(), c.owner, c.owner), 0);
-        ASSERT_EQ(::chown(QFile::encodeName(folder).constData(), harness::kAlice, c.group), 0);
-        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), c.mode), 0);
+        fileowner::give(log, {c.owner, c.owner, 0666});
         const std::string outcome = harness::runAsUser(harness::kAlice, {harness::kTeam}, [&] {
             const platform::OwnFileOpen opened = platform::OpenOwnFile(log, O_WRONLY | O_APPEND);
             return std::string(opened.refusal && opened.refusal->reason == Reason::OtherOwner ? "refused" : "used");

@@ -4,6 +4,7 @@
 #include "CfgGolden.h"
 #include "ConsoleAndMonitorFixture.h"
 #include "tests/harness/TeamUsers.h"
+#include "tests/support/FileOwner.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -13,21 +14,9 @@
 
 namespace {
 
-struct Owner
+void expectOwner(const std::string &path, fileowner::Owner expected)
 {
-    uid_t uid;
-    gid_t gid;
-    mode_t mode;
-};
-
-void expectOwner(const std::string &path, Owner expected)
-{
-    SCOPED_TRACE(path);
-    struct stat info {};
-    ASSERT_EQ(::stat(path.c_str(), &info), 0);
-    EXPECT_EQ(info.st_uid, expected.uid);
-    EXPECT_EQ(info.st_gid, expected.gid);
-    EXPECT_EQ(info.st_mode & 07777, expected.mode);
+    fileowner::expectOwner(QString::fromStdString(path), expected);
 }
 
 QByteArray fileBytes(const std::string &path)
