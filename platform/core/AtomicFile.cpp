@@ -120,14 +120,16 @@ void removeStaleIn(int folder, const QByteArray &name)
 }
 
 // The file written, about to take the place of the file `name` in the
-// folder: left as FolderRule says for a file replaced, or for one made.
+// folder: left as FolderRule says for a file replaced, or for one made. A
+// file of someone the programs would not take it from (planted where
+// others may write) is replaced by a new one: what was saved is not theirs.
 void takeThePlaceOf(int fd, int folder, const char *name)
 {
     struct stat in {};
     if (::fstat(folder, &in) != 0)
         return;
     struct stat old {};
-    if (::fstatat(folder, name, &old, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(old.st_mode))
+    if (::fstatat(folder, name, &old, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(old.st_mode) && MayUseIn(in, old))
         SettleReplacement(fd, in, old);
     else
         SettleMade(fd, in, S_IRUSR | S_IWUSR);

@@ -4,7 +4,8 @@
 // it. A full disk, a crash or any failure leaves the old file as it was.
 // The new file leaves the old one usable by everyone who could use it:
 // its owner where the writer may give it, else its group with the group's
-// read and write, and its mode as it was (SettleReplacement). A new file
+// read and write, and its mode as it was (SettleReplacement). A new file,
+// or one replacing a file of someone the programs would not take it from,
 // is made as SettleMade says: the owner's only, root's in a folder of
 // another user's that user's, and in a folder its group shares, that
 // group's too. The temporary files a writer killed half-way leaves are

@@ -41,8 +41,8 @@ void SettleMade(int fd, const struct stat &folder, mode_t ownerMode);
 // folder.
 void SettleOpened(int fd, const struct stat &folder, const struct stat &file);
 
-// The file written that is about to take the place of `old` in `folder`:
-// left usable by everyone who could use `old`. Its owner where the writer
+// The file written that is about to take the place of `old` in `folder`,
+// a file MayUseIn allows: left usable by everyone who could use `old`. Its owner where the writer
 // may give it (root any; another user only their own), else its group with
 // the group's read and write; its mode as it was; and, where the folder's
 // group shares the folder, that group's read and write.

@@ -153,9 +153,10 @@ TEST(AtomicFileTest, ALinkAnotherUserPutInTheFilesPlaceIsReplacedNotFollowed)
 // Saves by root in the program folder of another user (run as root once,
 // for the trap port) and in its own, and by users: a file replaced is left
 // usable by whoever could use it, its owner, group and mode kept where the
-// writer may give them; a new one is the folder owner's only. In a folder
-// whose group has others in it (alice's folder of team, which also has
-// bob), what a member or root saves is the group's to read and write,
+// writer may give them; a new one is the folder owner's only, as is one
+// replacing a file of someone the programs would not take it from. In a
+// folder whose group has others in it (alice's folder of team, which also
+// has bob), what a member or root saves is the group's to read and write,
 // whoever owned the file, so alice uses what bob saved over hers. Where no
 // one else is in the group, a new file stays the maker's only.
 TEST(AtomicFileTest, ASaveLeavesTheFileUsableByWhoeverCouldUseIt)
@@ -180,10 +181,10 @@ TEST(AtomicFileTest, ASaveLeavesTheFileUsableByWhoeverCouldUseIt)
         {"root, new, in the owner's folder", 0, owners, {}, {kOwner, kOwner, 0600}},
         {"root over the owner's file", 0, owners, {kOwner, kOwner, 0600}, {kOwner, kOwner, 0600}},
         {"root over the owner's file shared with a group", 0, owners, {kOwner, kOther, 0664}, {kOwner, kOther, 0664}},
-        {"root over a third user's file in the owner's folder", 0, owners, {kOther, kOther, 0644}, {kOther, kOther, 0644}},
+        {"root over a third user's file in the owner's folder", 0, owners, {kOther, kOther, 0644}, {kOwner, kOwner, 0600}},
         {"root, new, in root's folder", 0, roots, {}, {0, 0, 0600}},
         {"root over its file shared with a group", 0, roots, {0, kOther, 0640}, {0, kOther, 0640}},
-        {"root over another user's file in root's folder", 0, roots, {kOwner, kOwner, 0644}, {kOwner, kOwner, 0644}},
+        {"root over another user's file in root's folder", 0, roots, {kOwner, kOwner, 0644}, {0, 0, 0600}},
         {"bob over alice's file of team", kBob, {kAlice, kTeam, 0775}, {kAlice, kTeam, 0660}, {kBob, kTeam, 0660}},
         {"bob over alice's file others read", kBob, {kAlice, kTeam, 0775}, {kAlice, kTeam, 0664}, {kBob, kTeam, 0664}},
         {"bob, new, in a team folder of root's", kBob, {0, kTeam, 02775}, {}, {kBob, kTeam, 0660}},
