@@ -200,7 +200,7 @@ CfgFileStatus CCfgData::LoadFile(const QString &path, QString *reason, std::opti
     case platform::RegularFileRead::Outcome::Unreadable:
         if (reason)
             *reason = QString::fromLocal8Bit(std::strerror(file.error));
-        return CfgFileStatus::CannotOpen;
+        return file.error == EACCES ? CfgFileStatus::NotReadable : CfgFileStatus::CannotOpen;
     case platform::RegularFileRead::Outcome::Refused:
         if (refusal)
             *refusal = file.refusal;

@@ -56,7 +56,8 @@ constexpr const char *CFG_FILE_NAME = "Quorlane.cfg";
 
 enum class CfgFileStatus {
     Loaded,     // read whole, or a foreign file whose key or version differs (only its header read)
-    CannotOpen, // no file, or not readable
+    CannotOpen, // no file, or it cannot be read for another reason than below
+    NotReadable, // there, but the user may not read it
     Damaged,    // ends early, a count or index out of range, or too large
     Refused,    // not a file to take from beside the program (OpenOwnFile)
 };

@@ -85,14 +85,16 @@ ConfigLoadResult LoadConfiguration(CCfgData &cfg, const ConfigPaths &paths, cons
         QString reason;
         std::optional<platform::FileRefusal> refusal;
         const CfgFileStatus status = cfg.OpenConfigFile(paths.folder, paths.name, &reason, &refusal);
-        if (status == CfgFileStatus::Refused) {
+        if (status == CfgFileStatus::Refused || status == CfgFileStatus::NotReadable) {
             cfg.ResetToDefaults();
             MonitorNotice notice;
-            notice.fixedText = RefusedFileReason(*refusal, text);
+            notice.fixedText = status == CfgFileStatus::Refused
+                                   ? RefusedFileReason(*refusal, text)
+                                   : text(IDS_CFG_NOT_READABLE).arg(paths.path, reason);
             notice.detail = text(IDS_CFG_REFUSED_NOT_SAVED).arg(paths.name);
             notice.style = MB_OK | MB_ICONEXCLAMATION;
             result.notices << notice;
-            result.refused = refusal;
+            result.notSavedWhy = notice.fixedText;
             result.ok = true;
             return result;
         }

@@ -4,11 +4,8 @@
 #include "monitor/core/CfgData.h"
 #include "monitor/core/MonitorNotice.h"
 
-#include "platform/core/OwnFile.h"
-
 #include <QList>
 #include <QString>
-#include <optional>
 
 struct ConfigPaths
 {
@@ -25,9 +22,10 @@ struct ConfigLoadResult
     // False: the program must end (with exit code 0) once the notices are shown.
     bool ok = false;
     QList<MonitorNotice> notices;
-    // The file was not one to take from beside the program: the program
-    // runs on defaults and must save nothing over it.
-    std::optional<platform::FileRefusal> refused;
+    // The file was not one to take from beside the program, or one the
+    // user may not read: the program runs on defaults and must save nothing
+    // over it, for this reason; empty when it may save.
+    QString notSavedWhy;
 };
 
 // Where a replaced configuration is kept: beside it, as "Quorlane.cfg.bak",
@@ -39,6 +37,7 @@ QString BackupPath(const ConfigPaths &paths, int n = 1);
 // backup (the notices say so, in the texts of `texts`). A read-only file is
 // loaded and kept as it is; a notice says that changes will not be saved.
 // A file that is not one to take (another user's, a link of theirs, a pipe)
-// is neither read nor replaced: the defaults are used and a notice says why.
+// or that the user may not read is neither read nor replaced: the defaults
+// are used and a notice says why.
 // Fails when a file to replace can neither be moved aside nor removed.
 ConfigLoadResult LoadConfiguration(CCfgData &cfg, const ConfigPaths &paths, const CfgTextSource &texts);

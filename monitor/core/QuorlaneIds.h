@@ -30,6 +30,9 @@ constexpr UINT IDS_CFG_READ_ONLY = 61901;            // "%1 is read-only: change
 // Our own: after why a file was refused (the reasons of engine/RefusedFile,
 // under the console's ids); the file is neither read nor replaced.
 constexpr UINT IDS_CFG_REFUSED_NOT_SAVED = 61902;    // "The device lists start empty, and nothing is saved to %1."
+// Our own: a file there that the user may not read is neither replaced
+// nor removed (a system's configuration, say).
+constexpr UINT IDS_CFG_NOT_READABLE = 61903;         // "This user may not read %1 (%2): the program runs without it."
 // Our own: why a configuration could not be made, or was set aside.
 constexpr UINT IDS_CFG_CANNOT_CREATE = 62300;        // "%1 cannot be created in %2: %3"
 constexpr UINT IDS_CFG_OTHER_VERSION = 62301;        // "%1 holds version %2; this Quorlane reads version %3."

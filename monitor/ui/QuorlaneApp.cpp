@@ -88,8 +88,8 @@ BOOL CQuorlaneApp::LoadConfiguration()
     BuildConfigPath();
     m_doc.OnNewDocument();
     const ConfigLoadResult result = ::LoadConfiguration(m_doc, {m_strFolder, m_strCfgName, m_strCfgPath}, &LoadLangString2);
-    if (result.refused)
-        m_doc.RefuseSavesTo(m_strCfgPath, RefusedFileReason(*result.refused, &LoadLangString2));
+    if (!result.notSavedWhy.isEmpty())
+        m_doc.RefuseSavesTo(m_strCfgPath, result.notSavedWhy);
     showNotices(result.notices);
     return result.ok ? TRUE : FALSE;
 }

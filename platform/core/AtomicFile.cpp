@@ -1,5 +1,7 @@
 #include "platform/core/AtomicFile.h"
 
+#include "platform/core/FolderRule.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -118,28 +120,19 @@ void removeStaleIn(int folder, const QByteArray &name)
 }
 
 // The file written, about to take the place of the file `name` in the
-// folder: it keeps that file's owner and group, and their rights to read
-// and write it, where the writer may give them (root any, another user
-// only a group of theirs). Root keeps only the owner it may give the file
-// to, its own or the folder owner's: another user's file is replaced by a
-// new one, as is one of the folder owner's for another writer. A new file
-// is the owner's only, and root's in a folder of another user's is theirs.
-// Others than the owner and the group never get it: it holds communities
-// and passwords.
+// folder: left as FolderRule says for a file replaced, or for one made. A
+// file of someone the programs would not take it from (planted where
+// others may write) is replaced by a new one: what was saved is not theirs.
 void takeThePlaceOf(int fd, int folder, const char *name)
 {
     struct stat in {};
     if (::fstat(folder, &in) != 0)
         return;
     struct stat old {};
-    const uid_t me = ::geteuid();
-    if (::fstatat(folder, name, &old, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(old.st_mode)
-        && (old.st_uid == me || (me == 0 && old.st_uid == in.st_uid))) {
-        const bool grouped = ::fchown(fd, me == 0 ? old.st_uid : uid_t(-1), old.st_gid) == 0;
-        ::fchmod(fd, S_IRUSR | S_IWUSR | (grouped ? old.st_mode & (S_IRGRP | S_IWGRP) : 0));
-        return;
-    }
-    GiveToFolderOwner(fd, in);
+    if (::fstatat(folder, name, &old, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(old.st_mode) && MayUseIn(in, old))
+        SettleReplacement(fd, in, old);
+    else
+        SettleMade(fd, in, S_IRUSR | S_IWUSR);
 }
 
 } // namespace

@@ -2,14 +2,16 @@
 // Replaces a file with new bytes in one step: the bytes go to a temporary
 // file beside it (".<name>.XXXXXX"), reach the disk, and are renamed over
 // it. A full disk, a crash or any failure leaves the old file as it was.
-// The new file keeps the old one's owner and group, and their rights to
-// read and write it, where the writer may give them; no one else may read
-// it, whatever the old one allowed: the files written so hold communities
-// and passwords, and so do the temporary files a writer killed half-way
-// leaves (the owner's only); every writer removes those of the file it
-// replaces. A new file is the owner's only; root's in a folder of another
-// user's is that user's (GiveToFolderOwner). A read-only file is never
-// replaced.
+// The new file leaves the old one usable by everyone who could use it:
+// its owner where the writer may give it, else its group with the group's
+// read and write, and its mode as it was (SettleReplacement). A new file,
+// or one replacing a file of someone the programs would not take it from,
+// is made as SettleMade says: the owner's only, root's in a folder of
+// another user's that user's, and in a folder its group shares, that
+// group's too. The temporary files a writer killed half-way leaves are
+// the owner's only (the files written so hold communities and passwords);
+// every writer removes those of the file it replaces. A read-only file is
+// never replaced.
 //
 // The folder is held by descriptor from the start to the rename, so the
 // file replaced is in the folder first found; when a folder on the way has

@@ -18,7 +18,7 @@ struct FileRefusal
 {
     enum class Reason {
         Link,       // a symbolic link of another user: `owner`
-        OtherOwner, // a file of another user than the user, root or the folder's owner: `owner`
+        OtherOwner, // a file of another user's that MayUseIn does not allow: `owner`
         NotRegular, // a folder, a pipe, a socket or a device
         SecondName, // a file with another name too, in a folder others may write
     };
@@ -38,26 +38,21 @@ struct OwnFileOpen
 // O_WRONLY or O_RDWR; O_CREAT, O_APPEND, O_TRUNC); the descriptor is
 // close-on-exec and the open never waits (a pipe in the file's place).
 //
-// Used: a plain file of the user's, of root's or of the owner of the folder
-// that holds it (who may replace it at will, so refusing it keeps nothing
-// safe), reached through no link but the user's own or root's. A file with
-// a second name is used only where no one but the user and the folder's
-// owner may write the folder: a group that may write it counts only when
-// the group database names someone else in it.
+// The file's folder is held first and the file opened in it, so that whose
+// file it is, who else may write there and whom a new file is given to are
+// decided on the folder it lies in (FolderRule), never on its path walked
+// again. Used: a plain file that MayUseIn allows, reached through no link
+// but the user's own or root's. A file with a second name is used only where
+// no one but the user and the folder's owner may write the folder
+// (OthersMayWrite).
 //
-// A new file is the owner's only, and one of the user's opened for writing
-// is made so: the files kept beside the program name devices and events.
-// O_TRUNC empties the file only once it is known to be usable. A new file
-// is given to the folder's owner as GiveToFolderOwner says.
+// A new file is made as SettleMade says (0600), and one of the user's
+// opened for writing as SettleOpened says: the files kept beside the
+// program name devices and events. O_TRUNC empties the file only once it
+// is known to be usable.
 OwnFileOpen OpenOwnFile(const QString &path, int flags);
 
-// What root makes in a folder of another user's (a run as root in their
-// program folder, for the trap port) is made theirs, owner and group of
-// the folder, before it holds anything: their own runs go on using it.
-// What anyone else makes, or root in a folder of root's, stays the maker's.
-void GiveToFolderOwner(int fd, const struct stat &folder);
-
-// mkdirat(2), the folder made given as GiveToFolderOwner says.
+// mkdirat(2), the folder made settled as SettleMade says.
 int MakeFolderIn(int folder, const QByteArray &name, mode_t mode);
 
 // The name of the user `uid`, else the number.

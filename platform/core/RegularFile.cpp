@@ -1,5 +1,7 @@
 #include "platform/core/RegularFile.h"
 
+#include "platform/core/FolderRule.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
@@ -239,7 +241,7 @@ OwnFolderOpen OpenOwnFolder(const QString &path, bool create)
     const UniqueFd up(::openat(folder.fd(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (::fstat(folder.fd(), &held) != 0 || !up.valid() || ::fstat(up.get(), &holder) != 0)
         return failed(errno);
-    if (held.st_uid != ::geteuid() && held.st_uid != 0 && held.st_uid != holder.st_uid)
+    if (!MayUseIn(holder, held))
         return refused(FileRefusal::Reason::OtherOwner, path, UserName(held.st_uid));
     result.folder = std::move(folder);
     return result;
@@ -262,10 +264,15 @@ SaveTarget ResolveSaveTarget(const QString &path)
         target.linkOwner = UserName(whole.linkOwner);
         return target;
     }
-    // A link to anything but a regular file is replaced itself.
+    // A link leads to a regular file, or to one not made yet, whose folder
+    // is there: that file is replaced or made. A link to anything else is
+    // replaced itself.
     struct stat st {};
-    const bool regular = ::stat(whole.path.constData(), &st) == 0 && S_ISREG(st.st_mode);
-    const QByteArray file = regular ? whole.path : folder.path + '/' + QFile::encodeName(info.fileName());
+    const bool there = ::stat(whole.path.constData(), &st) == 0;
+    const bool leads = there ? S_ISREG(st.st_mode)
+                             : errno == ENOENT && ::stat(whole.path.left(whole.path.lastIndexOf('/') + 1).constData(), &st) == 0
+                                   && S_ISDIR(st.st_mode);
+    const QByteArray file = leads ? whole.path : folder.path + '/' + QFile::encodeName(info.fileName());
     target.file = QFile::decodeName(file);
     const qsizetype slash = file.lastIndexOf('/');
     target.folder = HeldFolder::open(file.left(slash));

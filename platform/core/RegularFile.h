@@ -51,9 +51,8 @@ struct FollowedPath
 FollowedPath FollowTrustedLinks(const QString &path);
 
 // A folder the program keeps things in beside itself, under the rule that
-// OpenOwnFile keeps for files: the user's, root's or that of the owner of
-// the folder that holds it, reached through no link but the user's own or
-// root's. Held, so that what is made in it stays in it whatever its path
+// OpenOwnFile keeps for files: one MayUseIn allows in the folder that
+// holds it, reached through no link but the user's own or root's. Held, so that what is made in it stays in it whatever its path
 // comes to name. Made first (mode 0700) when `create` and missing.
 struct OwnFolderOpen
 {
@@ -78,8 +77,9 @@ struct SaveTarget
         ForeignLink,
     };
     Outcome outcome = Outcome::Ready;
-    // Ready: the file a save replaces: the regular file that links lead to,
-    // else the last link itself; no link left in it.
+    // Ready: the file a save replaces or makes: the regular file that links
+    // lead to, or the file not made yet they lead to in a folder that is
+    // there, else the last link itself; no link left in it.
     QString file;
     // ForeignLink: the link not followed and the name of its owner.
     QString link;

@@ -1,5 +1,7 @@
 #include "platform/core/AtomicFile.h"
 #include "tests/harness/OtherUser.h"
+#include "tests/harness/TeamUsers.h"
+#include "tests/support/FileOwner.h"
 
 #include <QDir>
 #include <QFile>
@@ -69,17 +71,18 @@ struct Case
     mode_t newMode = 0600;     // Done: the file written
 };
 
-// The new file keeps the rights of the owner and the group of the one it
-// replaces, and gives none to others.
-TEST(AtomicFileTest, ReplacesForTheOwnerAndGroupOnlyOrKeepsTheOldFile)
+// The new file keeps the mode of the one it replaces: a right that file
+// gave, taken away, would keep nothing from anyone that they could not read
+// before. A new one is the owner's only.
+TEST(AtomicFileTest, ReplacesKeepingTheModeOrKeepsTheOldFile)
 {
     const QByteArray bytes("new bytes, longer than the old ones");
     const Case cases[] = {
         {"new file", "f.bin", 0, false, AtomicFileStep::Done, 0},
-        {"over an 0644 file", "f.bin", 0644, false, AtomicFileStep::Done, 0, 0640},
+        {"over an 0644 file", "f.bin", 0644, false, AtomicFileStep::Done, 0, 0644},
         {"over an 0600 file", "f.bin", 0600, false, AtomicFileStep::Done, 0},
-        {"over an 0666 file", "f.bin", 0666, false, AtomicFileStep::Done, 0, 0660},
-        {"over an 0755 file", "f.bin", 0755, false, AtomicFileStep::Done, 0, 0640},
+        {"over an 0666 file", "f.bin", 0666, false, AtomicFileStep::Done, 0, 0666},
+        {"over an 0755 file", "f.bin", 0755, false, AtomicFileStep::Done, 0, 0755},
         {"missing folder", "missing/f.bin", 0, false, AtomicFileStep::CreateTemporary, ENOENT},
         {"folder is a file", "plain/f.bin", 0, false, AtomicFileStep::CreateTemporary, ENOTDIR},
         {"full disk mid-write", "f.bin", 0644, true, AtomicFileStep::Write, EFBIG},
@@ -147,76 +150,93 @@ TEST(AtomicFileTest, ALinkAnotherUserPutInTheFilesPlaceIsReplacedNotFollowed)
     EXPECT_EQ(modeOf(config), 0600u);
 }
 
-// Root's save in the program folder of another user (run as root once, for
-// the trap port) and in its own: a file replaced keeps its owner, its
-// group and their rights; a new one is the folder owner's. No file is
-// given to a user other than the folder's owner, nor shown to others.
-TEST(AtomicFileTest, RootsSaveKeepsTheOwnerOfTheFileItReplacesAndGivesANewOneToTheFolderOwner)
+// Saves by root in the program folder of another user (run as root once,
+// for the trap port) and in its own, and by users: a file replaced is left
+// usable by whoever could use it, its owner, group and mode kept where the
+// writer may give them; a new one is the folder owner's only, as is one
+// replacing a file of someone the programs would not take it from. In a
+// folder whose group has others in it (alice's folder of team, which also
+// has bob), what a member or root saves is the group's to read and write,
+// whoever owned the file, so alice uses what bob saved over hers. Where no
+// one else is in the group, a new file stays the maker's only.
+TEST(AtomicFileTest, ASaveLeavesTheFileUsableByWhoeverCouldUseIt)
 {
+    const harness::TeamUsers users;
     constexpr uid_t kOwner = 64000;
     constexpr uid_t kOther = harness::kOtherUid;
-    struct Owner
-    {
-        uid_t uid;
-        gid_t gid;
-        mode_t mode; // 0: no file
-    };
+    using harness::kAlice;
+    using harness::kBob;
+    using harness::kTeam;
+    using fileowner::Owner; // a mode of 0: no file
+    const Owner owners{kOwner, kOwner, 0700};
+    const Owner roots{0, 0, 0700};
     const struct
     {
         const char *name;
-        uid_t folderOwner;
+        uid_t writer;
+        Owner folder;
         Owner old;
         Owner saved;
     } cases[] = {
-        {"new, in the owner's folder", kOwner, {}, {kOwner, kOwner, 0600}},
-        {"the owner's file", kOwner, {kOwner, kOwner, 0600}, {kOwner, kOwner, 0600}},
-        {"the owner's file, shared with a group", kOwner, {kOwner, kOther, 0664}, {kOwner, kOther, 0660}},
-        {"a third user's file in the owner's folder", kOwner, {kOther, kOther, 0644}, {kOwner, kOwner, 0600}},
-        {"new, in root's folder", 0, {}, {0, 0, 0600}},
-        {"root's file, shared with a group", 0, {0, kOther, 0640}, {0, kOther, 0640}},
-        {"another user's file in root's folder", 0, {kOwner, kOwner, 0644}, {0, 0, 0600}},
+        {"root, new, in the owner's folder", 0, owners, {}, {kOwner, kOwner, 0600}},
+        {"root over the owner's file", 0, owners, {kOwner, kOwner, 0600}, {kOwner, kOwner, 0600}},
+        {"root over the owner's file shared with a group", 0, owners, {kOwner, kOther, 0664}, {kOwner, kOther, 0664}},
+        {"root over a third user's file in the owner's folder", 0, owners, {kOther, kOther, 0644}, {kOwner, kOwner, 0600}},
+        {"root, new, in root's folder", 0, roots, {}, {0, 0, 0600}},
+        {"root over its file shared with a group", 0, roots, {0, kOther, 0640}, {0, kOther, 0640}},
+        {"root over another user's file in root's folder", 0, roots, {kOwner, kOwner, 0644}, {0, 0, 0600}},
+        {"bob over alice's file of team", kBob, {kAlice, kTeam, 0775}, {kAlice, kTeam, 0660}, {kBob, kTeam, 0660}},
+        {"bob over alice's file others read", kBob, {kAlice, kTeam, 0775}, {kAlice, kTeam, 0664}, {kBob, kTeam, 0664}},
+        {"bob, new, in a team folder of root's", kBob, {0, kTeam, 02775}, {}, {kBob, kTeam, 0660}},
+        {"root over bob's file in alice's folder of team", 0, {kAlice, kTeam, 0775}, {kBob, kBob, 0600}, {kBob, kTeam, 0660}},
+        {"root, new, in alice's folder of team", 0, {kAlice, kTeam, 0775}, {}, {kAlice, kTeam, 0660}},
+        {"alice, new, in her folder of her private group", kAlice, {kAlice, kAlice, 0775}, {}, {kAlice, kAlice, 0600}},
+        {"alice over her own 0644 file", kAlice, {kAlice, kAlice, 0755}, {kAlice, kAlice, 0644}, {kAlice, kAlice, 0644}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        QTemporaryDir folder;
-        ASSERT_TRUE(folder.isValid());
-        const QString path = folder.filePath(QStringLiteral("Quorlane.cfg"));
-        ASSERT_EQ(::chown(QFile::encodeName(folder.path()).constData(), c.folderOwner, c.folderOwner), 0);
+        QTemporaryDir root;
+        ASSERT_TRUE(root.isValid());
+        const QString path = fileowner::folderOf(root.path(), c.folder) + QStringLiteral("/Quorlane.cfg");
         if (c.old.mode) {
             writeOld(path, c.old.mode);
-            ASSERT_EQ(::chown(QFile::encodeName(path).constData(), c.old.uid, c.old.gid), 0);
+            fileowner::give(path, c.old);
         }
-        ASSERT_TRUE(ReplaceFileAtomically(path, "new bytes").ok());
+        const auto save = [&] { return std::string(ReplaceFileAtomically(path, "new bytes").ok() ? "saved" : "failed"); };
+        ASSERT_EQ(c.writer == 0 ? save() : harness::runAsUser(c.writer, {kTeam}, save), "saved");
         EXPECT_EQ(bytesOf(path), "new bytes");
-        struct stat info {};
-        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0);
-        EXPECT_EQ(info.st_uid, c.saved.uid);
-        EXPECT_EQ(info.st_gid, c.saved.gid);
-        EXPECT_EQ(info.st_mode & 07777, c.saved.mode);
+        fileowner::expectOwner(path, c.saved);
     }
 }
 
 // A configuration installed as root's link to a shared file: the save
-// writes the shared file, which keeps its group and mode, and the link stays.
+// writes the shared file, which keeps its group and mode, and the link
+// stays. A link installed before its file was made leads the first save to
+// where the file is to be.
 TEST(AtomicFileTest, ALinkOfRootsIsWrittenThrough)
 {
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("shared")));
-    const QString shared = folder.filePath(QStringLiteral("shared/Quorlane.cfg"));
-    writeOld(shared, 0660);
-    ASSERT_EQ(::chown(QFile::encodeName(shared).constData(), 0, harness::kOtherUid), 0);
-    const QString config = folder.filePath(QStringLiteral("Quorlane.cfg"));
-    ASSERT_TRUE(QFile::link(shared, config));
+    for (const bool made : {true, false}) {
+        SCOPED_TRACE(made ? "the file made" : "the file not made yet");
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("shared")));
+        const QString shared = folder.filePath(QStringLiteral("shared/Quorlane.cfg"));
+        if (made) {
+            writeOld(shared, 0660);
+            ASSERT_EQ(::chown(QFile::encodeName(shared).constData(), 0, harness::kOtherUid), 0);
+        }
+        const QString config = folder.filePath(QStringLiteral("Quorlane.cfg"));
+        ASSERT_TRUE(QFile::link(shared, config));
 
-    ASSERT_TRUE(ReplaceFileAtomically(config, "new bytes").ok());
-    EXPECT_TRUE(QFileInfo(config).isSymLink());
-    EXPECT_EQ(QFileInfo(config).symLinkTarget(), shared);
-    EXPECT_EQ(bytesOf(shared), "new bytes");
-    struct stat info {};
-    ASSERT_EQ(::stat(QFile::encodeName(shared).constData(), &info), 0);
-    EXPECT_EQ(info.st_gid, harness::kOtherUid);
-    EXPECT_EQ(info.st_mode & 07777, 0660u);
+        ASSERT_TRUE(ReplaceFileAtomically(config, "new bytes").ok());
+        EXPECT_TRUE(QFileInfo(config).isSymLink());
+        EXPECT_EQ(QFileInfo(config).symLinkTarget(), shared);
+        EXPECT_EQ(bytesOf(shared), "new bytes");
+        struct stat info {};
+        ASSERT_EQ(::stat(QFile::encodeName(shared).constData(), &info), 0);
+        EXPECT_EQ(info.st_gid, made ? harness::kOtherUid : 0u);
+        EXPECT_EQ(info.st_mode & 07777, made ? 0660u : 0600u);
+    }
 }
 
 TEST(AtomicFileTest, StaleTemporaryCopiesGoOthersStay)

@@ -1,7 +1,10 @@
 #include "platform/core/OwnFile.h"
 #include "platform/core/RegularFile.h"
+#include "tests/harness/NameSwapper.h"
 #include "tests/harness/OtherUser.h"
+#include "tests/harness/TeamUsers.h"
 #include "tests/support/FileBytes.h"
+#include "tests/support/FileOwner.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -138,29 +141,8 @@ TEST(OwnFileTest, UsesTheFilesOfTheUserRootAndTheFoldersOwner)
     EXPECT_EQ(shared.refusal->reason, Reason::SecondName);
 }
 
-struct Owner
-{
-    uid_t uid;
-    gid_t gid;
-    mode_t mode;
-};
-
-Owner ownerOf(const QString &path)
-{
-    struct stat info {};
-    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
-        return {uid_t(-1), gid_t(-1), 0};
-    return {info.st_uid, info.st_gid, info.st_mode & 07777};
-}
-
-void expectOwner(const QString &path, Owner expected)
-{
-    SCOPED_TRACE(path.toStdString());
-    const Owner owner = ownerOf(path);
-    EXPECT_EQ(owner.uid, expected.uid);
-    EXPECT_EQ(owner.gid, expected.gid);
-    EXPECT_EQ(owner.mode, expected.mode);
-}
+using fileowner::expectOwner;
+using fileowner::Owner;
 
 constexpr uid_t kFolderOwner = 64000;
 
@@ -240,6 +222,147 @@ TEST(OwnFileTest, ASecondNameIsUsedWhereTheFoldersGroupHasNoOneElse)
             return std::string(opened.fd.valid() ? "used" : "failed");
         });
         EXPECT_EQ(outcome, c.outcome);
+    }
+}
+
+// A user who owns the folder above her program folder trades it, again and
+// again, for her link to a folder of root's while a root run makes its log
+// there: the log is hers only when it lies in her folder; in root's it
+// stays root's.
+TEST(OwnFileTest, ARootRunGivesANewFileOnlyToTheOwnerOfTheFolderItLiesIn)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const auto at = [&](const char *name) { return QFile::encodeName(root.filePath(QString::fromLatin1(name))); };
+    ASSERT_EQ(::chmod(at("").constData(), 0755), 0);
+    ASSERT_EQ(::mkdir(at("roots").constData(), 0700), 0);
+    for (const char *folder : {"home", "home/program"}) {
+        ASSERT_EQ(::mkdir(at(folder).constData(), 0755), 0);
+        ASSERT_EQ(::chown(at(folder).constData(), kFolderOwner, kFolderOwner), 0);
+    }
+    ASSERT_EQ(::symlink(at("roots").constData(), at("home/link").constData()), 0);
+    ASSERT_EQ(::lchown(at("home/link").constData(), kFolderOwner, kFolderOwner), 0);
+    // Held, whatever names them: where each log really lies.
+    const platform::UniqueFd hers(::open(at("home/program").constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    const platform::UniqueFd roots(::open(at("roots").constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    ASSERT_TRUE(hers.valid() && roots.valid());
+
+    const QString log = root.filePath(QStringLiteral("home/program/kttrap.log"));
+    int inHers = 0;
+    int inRoots = 0;
+    {
+        const harness::NameSwapper swapping(kFolderOwner, at("home/program").toStdString(), at("home/link").toStdString());
+        for (int tries = 0; tries < 20000 && (inHers < 50 || inRoots < 50); ++tries) {
+            const platform::OwnFileOpen opened = platform::OpenOwnFile(log, O_WRONLY | O_APPEND | O_CREAT);
+            struct stat made {};
+            ASSERT_TRUE(opened.fd.valid()) << opened.error;
+            ASSERT_EQ(::fstat(opened.fd.get(), &made), 0);
+            for (const int folder : {hers.get(), roots.get()}) {
+                struct stat there {};
+                if (::fstatat(folder, "kttrap.log", &there, AT_SYMLINK_NOFOLLOW) != 0)
+                    continue;
+                ASSERT_EQ(there.st_ino, made.st_ino);
+                const bool inHerFolder = folder == hers.get();
+                ++(inHerFolder ? inHers : inRoots);
+                ASSERT_EQ(made.st_uid, inHerFolder ? kFolderOwner : 0u) << "try " << tries;
+                ASSERT_EQ(::unlinkat(folder, "kttrap.log", 0), 0);
+            }
+        }
+    }
+    EXPECT_GE(inHers, 50);
+    EXPECT_GE(inRoots, 50);
+}
+
+// Files and device folders made or opened for writing, by whom and where:
+// in alice's folder whose group team also has bob, or in a team folder of
+// root's, what any run makes or opens is team's too, read and write, and
+// alice's run uses what bob's made as she uses her own. In her own folder, or one of her
+// private group, what she makes stays hers only.
+TEST(OwnFileTest, InAFolderItsGroupSharesWhatARunMakesOrOpensIsTheGroupsToo)
+{
+    const harness::TeamUsers users;
+    using harness::kAlice;
+    using harness::kBob;
+    using harness::kTeam;
+    const struct
+    {
+        const char *name;
+        Owner folder;
+        uid_t maker;
+        mode_t before; // 0: not there; else a log of the maker's, opened
+        Owner made;
+    } cases[] = {
+        {"bob's log in alice's folder of team", {kAlice, kTeam, 0775}, kBob, 0, {kBob, kTeam, 0660}},
+        {"bob's log in a team folder of root's", {0, kTeam, 02775}, kBob, 0, {kBob, kTeam, 0660}},
+        {"bob's older log opened there", {kAlice, kTeam, 0775}, kBob, 0600, {kBob, kTeam, 0660}},
+        {"root's log in alice's folder of team", {kAlice, kTeam, 0775}, 0, 0, {kAlice, kTeam, 0660}},
+        {"alice's log in her own folder", {kAlice, kAlice, 0755}, kAlice, 0, {kAlice, kAlice, 0600}},
+        {"alice's log in her folder of her private group", {kAlice, kAlice, 0775}, kAlice, 0, {kAlice, kAlice, 0600}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir root;
+        ASSERT_TRUE(root.isValid());
+        const QString folder = fileowner::folderOf(root.path(), c.folder);
+        const QString log = folder + QStringLiteral("/kttrap.log");
+        if (c.before) {
+            filebytes::write(log, "old\n");
+            fileowner::give(log, {c.maker, c.maker, c.before});
+        }
+        // The log, and a device's folder with a kept log in it.
+        const QString device = folder + QStringLiteral("/10.0.0.7");
+        const auto append = [&](const char *line) {
+            platform::OwnFileOpen opened = platform::OpenOwnFile(log, O_WRONLY | O_APPEND | O_CREAT);
+            const platform::OwnFolderOpen held = platform::OpenOwnFolder(device, true);
+            platform::OwnFileOpen kept = platform::OpenOwnFile(device + QStringLiteral("/PageLogData.csv"),
+                                                               O_WRONLY | O_APPEND | O_CREAT);
+            if (opened.refusal || held.refusal || kept.refusal)
+                return std::string("refused");
+            return std::string(opened.fd.valid() && ::write(opened.fd.get(), line, 5) == 5 && kept.fd.valid()
+                                       && ::write(kept.fd.get(), line, 5) == 5
+                                   ? "used"
+                                   : "failed");
+        };
+        const std::string maker = c.maker == 0 ? append("made\n")
+                                               : harness::runAsUser(c.maker, {kTeam}, [&] { return append("made\n"); });
+        ASSERT_EQ(maker, "used");
+        expectOwner(log, c.made);
+        // A set-group-ID folder passes the bit on, as mkdir does.
+        expectOwner(device, {c.made.uid, c.made.gid, (c.folder.mode & S_ISGID) | (c.made.mode == 0660 ? 0770u : 0700u)});
+        EXPECT_EQ(harness::runAsUser(kAlice, {kTeam}, [&] { return append("hers\n"); }), "used");
+    }
+}
+
+// In alice's folder of team, a file of a user who is not in the group is
+// refused, as in a folder every user may write with the sticky bit, where
+// even a member's file is refused.
+TEST(OwnFileTest, AFileOfSomeoneOutsideTheFoldersGroupIsRefused)
+{
+    const harness::TeamUsers users;
+    const struct
+    {
+        const char *name;
+        gid_t group;
+        mode_t mode;
+        uid_t owner;
+    } cases[] = {
+        {"nobody's in alice's folder of team", harness::kTeam, 0775, harness::kOtherUid},
+        {"bob's in a sticky folder every user may write", harness::kTeam, 01777, harness::kBob},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir root;
+        ASSERT_TRUE(root.isValid());
+        const QString folder = fileowner::folderOf(root.path(), {harness::kAlice, c.group, c.mode});
+        const QString log = folder + QStringLiteral("/kttrap.log");
+        filebytes::write(log, "theirs\n");
+        fileowner::give(log, {c.owner, c.owner, 0666});
+        const std::string outcome = harness::runAsUser(harness::kAlice, {harness::kTeam}, [&] {
+            const platform::OwnFileOpen opened = platform::OpenOwnFile(log, O_WRONLY | O_APPEND);
+            return std::string(opened.refusal && opened.refusal->reason == Reason::OtherOwner ? "refused" : "used");
+        });
+        EXPECT_EQ(outcome, "refused");
+        EXPECT_EQ(filebytes::read(log), "theirs\n");
     }
 }
 

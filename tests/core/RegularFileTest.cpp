@@ -60,8 +60,9 @@ TEST(RegularFileTest, ReadsOnlyARegularFileWithinTheLimit)
     EXPECT_TRUE(status.bytes.contains("Pid:"));
 }
 
-// A save goes to the regular file links lead to, except through a link
-// another user owns, wherever it lies. A folder on the way that others may
+// A save goes to the regular file links lead to, or to the one not made yet
+// in a folder that is there, except through a link another user owns,
+// wherever it lies. A folder on the way that others may
 // rename in (every user may write it without the sticky bit, or another
 // user owns it) is named.
 TEST(RegularFileTest, ASaveFollowsLinksButNotOneAnotherUserOwns)
@@ -92,6 +93,7 @@ TEST(RegularFileTest, ASaveFollowsLinksButNotOneAnotherUserOwns)
     link("home/link", "home/link-to-link");
     ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), at("home/zero")));
     link("home/none", "home/dangling");
+    link("home/nowhere/none", "home/dangling-nowhere");
     link("home/map", "sticky/mine");
     plant("home/map", "sticky/planted");
     plant("home", "sticky/planted-folder");
@@ -111,7 +113,8 @@ TEST(RegularFileTest, ASaveFollowsLinksButNotOneAnotherUserOwns)
         {"home/link", Outcome::Ready, "home/map", nullptr},
         {"home/link-to-link", Outcome::Ready, "home/map", nullptr},
         {"home/zero", Outcome::Ready, "home/zero", nullptr},
-        {"home/dangling", Outcome::Ready, "home/dangling", nullptr},
+        {"home/dangling", Outcome::Ready, "home/none", nullptr},
+        {"home/dangling-nowhere", Outcome::Ready, "home/dangling-nowhere", nullptr},
         {"home/none", Outcome::Ready, "home/none", nullptr},
         {"sticky/mine", Outcome::Ready, "home/map", nullptr},
         {"sticky/planted", Outcome::ForeignLink, "sticky/planted", nullptr},

@@ -778,18 +778,22 @@ TEST_F(MapFileTest, AFileThatCannotBeReadLeavesTheOpenMapItsPathAndItsName)
     }
 }
 
-// A map holds communities and passwords: the saved file keeps the rights
-// of the replaced one's owner and group, and gives others none.
-TEST_F(MapFileTest, SavedMapIsKeptFromOthersAndLeavesNoTemporaryFile)
+// A map holds communities and passwords: a new map is its owner's only. A
+// saved map keeps the mode of the file it replaces, so whoever read that
+// file still may; taking the right away would keep nothing from them.
+TEST_F(MapFileTest, SavedMapKeepsTheModeOfTheFileItReplacesAndLeavesNoTemporaryFile)
 {
+    doc.m_nodeList << device(1, 0);
+    ASSERT_TRUE(doc.WriteMapFile(path("new.mapv4")));
     writeBytes("m.mapv4", "old");
     ASSERT_EQ(::chmod(QFile::encodeName(path("m.mapv4")).constData(), 0644), 0);
-    doc.m_nodeList << device(1, 0);
     ASSERT_TRUE(doc.WriteMapFile(path("m.mapv4")));
-    struct stat st {};
-    ASSERT_EQ(::stat(QFile::encodeName(path("m.mapv4")).constData(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0640u);
-    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"m.mapv4"});
+    for (const auto &[name, mode] : {std::pair{"new.mapv4", 0600u}, std::pair{"m.mapv4", 0644u}}) {
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(path(name)).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, mode) << name;
+    }
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"m.mapv4", "new.mapv4"}));
 }
 
 TEST_F(MapFileTest, CopiesLeftByAKilledSaveGoAtTheNextSaveOrLoad)

@@ -114,12 +114,12 @@ TEST_F(ConfigFolder, PathIsTheFileBesideTheProgram)
     EXPECT_EQ(paths.path, dir.path() + QStringLiteral("/Quorlane.cfg"));
 }
 
-// Others than the owner and the group of the file replaced never read it.
-TEST_F(ConfigFolder, SavesAreWholeAndKeptFromOthers)
+// The file replaced keeps its mode: whoever read it still may.
+TEST_F(ConfigFolder, SavesAreWholeAndKeepTheMode)
 {
     writeFile(paths.path, "old", 0644);
     ASSERT_TRUE(cfg.SaveFile(paths.path));
-    EXPECT_EQ(modeOf(paths.path), mode_t(0640));
+    EXPECT_EQ(modeOf(paths.path), mode_t(0644));
     EXPECT_EQ(readFile(paths.path), DefaultFile());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Quorlane.cfg")})
         << "no temporary file is left";
@@ -340,7 +340,7 @@ TEST_F(ConfigFolder, AFileNotToTakeIsNeitherReadNorReplaced)
         CCfgData loaded{EnglishText};
         const ConfigLoadResult result = LoadConfiguration(loaded, paths, &LoadLangString2);
         EXPECT_TRUE(result.ok);
-        ASSERT_TRUE(result.refused);
+        EXPECT_EQ(result.notSavedWhy, c.told);
         MonitorNotice told;
         told.fixedText = c.told;
         told.detail = QStringLiteral("The device lists start empty, and nothing is saved to Quorlane.cfg.");

@@ -4,7 +4,6 @@
 #include "CfgGolden.h"
 #include "ConsoleAndMonitorFixture.h"
 #include "tests/harness/EventWait.h"
-#include "tests/harness/OtherUser.h"
 #include "tests/harness/Process.h"
 #include "tests/support/AutoLoadMap.h"
 #include "tests/support/MapNodes.h"
@@ -15,9 +14,6 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <cstring>
-#include <fstream>
-#include <functional>
-#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -90,36 +86,11 @@ protected:
                        .count(QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2)));
     }
 
-    // The console's end of the pipe has taken a client: the socket it
-    // accepted is listed connected under the name it was bound to, which
-    // begins with the pipe's.
     bool monitorConnected() const
     {
-        const std::string pipe = qEnvironmentVariable("XDG_RUNTIME_DIR").toStdString() + "/Velmora";
-        std::ifstream table("/proc/net/unix");
-        std::string line;
-        while (std::getline(table, line)) {
-            std::istringstream fields(line);
-            std::string num, refs, protocol, flags, type, state, inode, path;
-            if (fields >> num >> refs >> protocol >> flags >> type >> state >> inode >> path && state == "03"
-                && path.rfind(pipe, 0) == 0)
-                return true;
-        }
-        return false;
+        return ConsoleAndMonitor::monitorConnected(qEnvironmentVariable("XDG_RUNTIME_DIR").toStdString());
     }
-
-    // Any process running the monitor's program from the test's folder.
-    bool monitorRunning() const
-    {
-        for (const auto &entry : std::filesystem::directory_iterator("/proc")) {
-            std::error_code failed;
-            const auto exe = std::filesystem::read_symlink(entry.path() / "exe", failed);
-            if (!failed && exe.parent_path() == std::filesystem::path(m_folder.path()).lexically_normal()
-                && exe.filename().string().rfind("Quorlane", 0) == 0)
-                return true;
-        }
-        return false;
-    }
+    bool monitorRunning() const { return ConsoleAndMonitor::monitorRunning(m_folder.path()); }
 
     std::unique_ptr<harness::Process> startConsole()
     {
@@ -224,28 +195,15 @@ TEST_F(StartMap, AfterARootRunTheFolderOwnersRunUsesEveryFileItLeft)
     for (const char *name : {"kttrap.log", "system.log", "Quorlane.cfg"})
         expectTheirs(name);
 
-    // The owner's own run, with settings and a runtime folder of theirs; the
-    // trap port is theirs to take in this network, as the capability the
-    // product may grant the program would let them.
+    // The owner's own run, with settings of theirs.
     harness::TempDir home;
-    std::filesystem::copy(m_folder.file("config"), home.file("config"), std::filesystem::copy_options::recursive);
-    std::filesystem::create_directory(home.file("run"));
-    ASSERT_EQ(::chmod(home.path().c_str(), 0700), 0);
-    harness::runChecked({"chown", "-R", std::to_string(kOwner) + ":" + std::to_string(kOwner), home.path()});
-    std::ofstream("/proc/sys/net/ipv4/ip_unprivileged_port_start") << 0;
-    qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(home.file("run")));
-    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(home.file("config")));
-    const auto asOwner = [&](const std::string &program) { return harness::asUser(kOwner, kOwner, {}, {program}); };
+    makeHome(home, kOwner, m_folder.file("config"));
     const std::string systemLog = harness::readFile(m_folder.file("system.log"));
     m_startUps = startUpRecords();
-    harness::Process theirs({"Pelwick of the folder's owner", asOwner(m_folder.file("Pelwick")), {"HOME=" + home.path()}, 0});
-    ASSERT_TRUE(harness::pumpUntil([&] { return mapOpened() && monitorConnected(); }, 20s)) << theirs.output();
-    ASSERT_EQ(harness::runCommand(asOwner(UNINSTALL_PROGRAM)).exitCode, 0);
-    theirs.waitForEnd("end", 20s);
-    ASSERT_TRUE(harness::pumpUntil([&] { return !monitorRunning(); }, 20s)) << "the monitor did not end";
+    const std::string theirs = runBothAs(kOwner, {}, home.path(), m_folder.path(), [&] { return mapOpened(); });
     EXPECT_GT(harness::readFile(m_folder.file("system.log")).size(), systemLog.size());
-    EXPECT_EQ(fileBytes(cfg()), m_rows) << theirs.output();
-    EXPECT_FALSE(QFile::exists(QString::fromStdString(cfg() + ".bak"))) << theirs.output();
+    EXPECT_EQ(fileBytes(cfg()), m_rows) << theirs;
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(cfg() + ".bak"))) << theirs;
     for (const char *name : {"kttrap.log", "system.log", "Quorlane.cfg"})
         expectTheirs(name);
 }

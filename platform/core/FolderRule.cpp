@@ -1,0 +1,133 @@
+#include "platform/core/FolderRule.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <grp.h>
+#include <mutex>
+#include <pwd.h>
+#include <unistd.h>
+#include <vector>
+
+namespace platform {
+namespace {
+
+constexpr mode_t kGroupReadWrite = S_IRGRP | S_IWGRP;
+
+// Users of the group database who are `group`'s: its members, and those
+// whose own group it is. False when they cannot all be named.
+bool usersOfGroup(gid_t group, std::vector<uid_t> &users)
+{
+    std::vector<char> buffer(16384);
+    struct group entry {};
+    struct group *found = nullptr;
+    int error = 0;
+    while ((error = ::getgrgid_r(group, &entry, buffer.data(), buffer.size(), &found)) == ERANGE)
+        buffer.resize(buffer.size() * 2);
+    if (error != 0)
+        return false;
+    for (char **member = found ? found->gr_mem : nullptr; member && *member; ++member) {
+        struct passwd user {};
+        struct passwd *named = nullptr;
+        char names[4096];
+        if (::getpwnam_r(*member, &user, names, sizeof names, &named) != 0 || !named)
+            return false;
+        users.push_back(named->pw_uid);
+    }
+    // The enumeration's place is one for the whole process.
+    static std::mutex enumeration;
+    const std::lock_guard lock(enumeration);
+    ::setpwent();
+    struct passwd user {};
+    struct passwd *next = nullptr;
+    char names[4096];
+    while (::getpwent_r(&user, names, sizeof names, &next) == 0 && next)
+        if (next->pw_gid == group)
+            users.push_back(next->pw_uid);
+    ::endpwent();
+    return true;
+}
+
+// Whether the group of `folder` has a user in it other than `first` and
+// `second`; `unnamed` when its users cannot all be named.
+bool groupHasOthers(const struct stat &folder, uid_t first, uid_t second, bool unnamed)
+{
+    std::vector<uid_t> users;
+    if (!usersOfGroup(folder.st_gid, users))
+        return unnamed;
+    return std::any_of(users.begin(), users.end(), [&](uid_t user) { return user != first && user != second; });
+}
+
+// Only its group, not every user, may write the folder.
+bool onlyItsGroupWrites(const struct stat &folder)
+{
+    return (folder.st_mode & S_IWGRP) && !(folder.st_mode & S_IWOTH);
+}
+
+} // namespace
+
+bool OthersMayWrite(const struct stat &folder)
+{
+    if (folder.st_mode & S_IWOTH)
+        return true;
+    if (!(folder.st_mode & S_IWGRP))
+        return false;
+    return groupHasOthers(folder, ::geteuid(), folder.st_uid, true);
+}
+
+bool GroupSharesFolder(const struct stat &folder)
+{
+    if (!onlyItsGroupWrites(folder))
+        return false;
+    const uid_t forWhom = ::geteuid() == 0 ? folder.st_uid : ::geteuid();
+    return groupHasOthers(folder, forWhom, forWhom, false);
+}
+
+bool MayUseIn(const struct stat &folder, const struct stat &file)
+{
+    if (file.st_uid == ::geteuid() || file.st_uid == 0 || file.st_uid == folder.st_uid)
+        return true;
+    if (!onlyItsGroupWrites(folder) || (folder.st_mode & S_ISVTX))
+        return false;
+    std::vector<uid_t> users;
+    return usersOfGroup(folder.st_gid, users) && std::find(users.begin(), users.end(), file.st_uid) != users.end();
+}
+
+void SettleMade(int fd, const struct stat &folder, mode_t ownerMode)
+{
+    if (::geteuid() == 0 && folder.st_uid != 0)
+        ::fchown(fd, folder.st_uid, folder.st_gid);
+    if (!GroupSharesFolder(folder) || ::fchown(fd, uid_t(-1), folder.st_gid) != 0)
+        return;
+    // A folder made in a set-group-ID folder keeps the bit, as mkdir gave it.
+    struct stat made {};
+    const mode_t kept = ::fstat(fd, &made) == 0 && S_ISDIR(made.st_mode) ? made.st_mode & S_ISGID : 0;
+    ::fchmod(fd, kept | ownerMode | ((ownerMode & S_IRWXU) >> 3));
+}
+
+void SettleOpened(int fd, const struct stat &folder, const struct stat &file)
+{
+    const bool grouped = GroupSharesFolder(folder)
+                         && (file.st_gid == folder.st_gid || ::fchown(fd, uid_t(-1), folder.st_gid) == 0);
+    ::fchmod(fd, S_IRUSR | S_IWUSR | (grouped ? kGroupReadWrite : 0));
+}
+
+void SettleReplacement(int fd, const struct stat &folder, const struct stat &old)
+{
+    const uid_t me = ::geteuid();
+    mode_t mode = old.st_mode & (S_IRWXU | S_IRWXG | S_IRWXO);
+    gid_t group = old.st_gid;
+    if (GroupSharesFolder(folder)) {
+        group = folder.st_gid;
+        mode |= kGroupReadWrite;
+    } else if (me != 0 && old.st_uid != me) {
+        // Its owner keeps it through its group, where the writer is in it.
+        mode |= kGroupReadWrite;
+    }
+    // A group the writer may not give has no rights on the file: the
+    // writer's own would get those of another.
+    if (::fchown(fd, me == 0 ? old.st_uid : uid_t(-1), group) != 0)
+        mode &= ~S_IRWXG;
+    ::fchmod(fd, mode);
+}
+
+} // namespace platform

@@ -1,0 +1,51 @@
+#pragma once
+// Whose files the programs use in a folder they keep things in beside
+// themselves, and whom what they make, open or replace there is left to.
+// Every answer is taken on the folder as held open (its status read through
+// a descriptor), never on its path walked again: a name can be made to lead
+// elsewhere between two walks.
+#include <sys/stat.h>
+#include <sys/types.h>
+
+namespace platform {
+
+// Whether anyone but the user and the folder's owner may write in the
+// folder: every user may, or its group may and has someone else in it. A
+// group of no one else's (a private group, as umask 002 with private groups
+// gives the user's folders) writes nothing the user does not.
+bool OthersMayWrite(const struct stat &folder);
+
+// Whether the folder's group shares what lies in it: the group may write it
+// (every user may not), and has someone in it besides whom the program's
+// files there are for (the user; for root, the folder's owner).
+bool GroupSharesFolder(const struct stat &folder);
+
+// Whether the file `file`, found in `folder`, may be used: the user's own,
+// root's, the folder owner's (who may replace it at will, so refusing it
+// keeps nothing safe), or, in a folder that only its group may write and
+// that lacks the sticky bit, a member's of that group (who could replace
+// the programs themselves).
+bool MayUseIn(const struct stat &folder, const struct stat &file);
+
+// A file or folder the program just made in `folder`, with `ownerMode`
+// (0600, 0700): what root makes in a folder of another user's (a run as
+// root in their program folder, for the trap port) is theirs, owner and
+// group of the folder; in a folder its group shares, the folder's group
+// gets what the owner has. What anyone else makes, or root in a folder of
+// root's, stays the maker's.
+void SettleMade(int fd, const struct stat &folder, mode_t ownerMode);
+
+// The user's own file `file` opened for writing in `folder`: the owner's
+// only (one an older version left open to everyone is closed up too), and
+// also its folder's group's, read and write, where that group shares the
+// folder.
+void SettleOpened(int fd, const struct stat &folder, const struct stat &file);
+
+// The file written that is about to take the place of `old` in `folder`,
+// a file MayUseIn allows: left usable by everyone who could use `old`. Its owner where the writer
+// may give it (root any; another user only their own), else its group with
+// the group's read and write; its mode as it was; and, where the folder's
+// group shares the folder, that group's read and write.
+void SettleReplacement(int fd, const struct stat &folder, const struct stat &old);
+
+} // namespace platform
