@@ -20,7 +20,7 @@ QString DeviceLogFolder::refusalText() const
     const QString reason = RefusedFileReason(*opened.refusal, &LoadLangString);
     if (QFileInfo(opened.refusal->path).fileName() != QFileInfo(path).fileName())
         return reason;
-    return reason + u' ' + LoadLangString(IDS_FOLDER_REFUSED_REMOVE_IT);
+    return reason + u' ' + RefusedFileRemoval(*opened.refusal, IDS_FOLDER_REFUSED_REMOVE_IT);
 }
 
 LogMergeResult DeviceLogFolder::merge(LogVariant variant, const QString &downloaded, int pageFd, LogPageKind kind) const

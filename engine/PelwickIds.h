@@ -356,6 +356,14 @@ constexpr UINT IDS_FILE_REFUSED_NOT_REGULAR = 61392; // %1 the file
 constexpr UINT IDS_FILE_REFUSED_SECOND_NAME = 61393; // %1 the file
 constexpr UINT IDS_FILE_REFUSED_REMOVE_IT = 61394;   // after a link's, another user's or a second name's reason
 constexpr UINT IDS_FOLDER_REFUSED_REMOVE_IT = 61389; // the same after a folder's
+// In their place where the user may not remove it: who may.
+constexpr UINT IDS_REFUSED_OWNER_REMOVES = 61397;        // %1 its owner
+constexpr UINT IDS_REFUSED_OWNERS_REMOVE = 61398;        // %1 its owner, %2 the folder's
+constexpr UINT IDS_REFUSED_FOLDER_OWNER_REMOVES = 61399; // %1 the folder's owner
+constexpr UINT IDS_REFUSED_ROOT_REMOVES = 61388;
+constexpr UINT IDS_REFUSED_FOLDER_CLOSED = 61387;
+// After what is told of a trap log that is not used: what goes without it.
+constexpr UINT IDS_TRAP_LOG_UNUSED = 61386;
 // A log beside the program that is there but cannot be opened (told at start).
 constexpr UINT IDS_FILE_CANNOT_OPEN = 61396;         // %1 the file, %2 the system's reason
 

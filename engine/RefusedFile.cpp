@@ -3,6 +3,7 @@
 #include "engine/LangString.h"
 #include "engine/PelwickIds.h"
 #include "engine/SystemLog.h"
+#include "platform/core/RemovalRight.h"
 
 #include <mutex>
 #include <set>
@@ -20,13 +21,29 @@ QString RefusedFileReason(const platform::FileRefusal &refusal, const std::funct
     return texts(IDS_FILE_REFUSED_NOT_REGULAR).arg(refusal.path);
 }
 
+QString RefusedFileRemoval(const platform::FileRefusal &refusal, UINT removeIt)
+{
+    using Who = platform::RemovalRight::Who;
+    const platform::RemovalRight right = platform::WhoMayRemove(refusal.path);
+    switch (right.who) {
+    case Who::User: return LoadLangString(removeIt);
+    case Who::FolderWriters: return LoadLangString(IDS_REFUSED_FOLDER_CLOSED);
+    case Who::OwnersOrRoot: break;
+    }
+    if (right.owner.isEmpty())
+        return right.folderOwner.isEmpty() ? LoadLangString(IDS_REFUSED_ROOT_REMOVES)
+                                           : LoadLangString(IDS_REFUSED_FOLDER_OWNER_REMOVES).arg(right.folderOwner);
+    return right.folderOwner.isEmpty() ? LoadLangString(IDS_REFUSED_OWNER_REMOVES).arg(right.owner)
+                                       : LoadLangString(IDS_REFUSED_OWNERS_REMOVE).arg(right.owner, right.folderOwner);
+}
+
 QString RefusedFileText(const platform::FileRefusal &refusal)
 {
     const QString reason = RefusedFileReason(refusal, &LoadLangString);
     // Not a plain file: something kept there on purpose, perhaps; no removal is asked for.
     if (refusal.reason == platform::FileRefusal::Reason::NotRegular)
         return reason;
-    return reason + u' ' + LoadLangString(IDS_FILE_REFUSED_REMOVE_IT);
+    return reason + u' ' + RefusedFileRemoval(refusal, IDS_FILE_REFUSED_REMOVE_IT);
 }
 
 void LogRefusedFile(const platform::FileRefusal &refusal)

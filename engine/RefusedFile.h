@@ -12,6 +12,11 @@
 // programs' string tables hold these ids.
 QString RefusedFileReason(const platform::FileRefusal &refusal, const std::function<QString(UINT)> &texts);
 
+// What follows the reason for a file or folder the program makes itself:
+// `removeIt` (remove it, and the program makes its own) where the user may
+// remove it; else who may.
+QString RefusedFileRemoval(const platform::FileRefusal &refusal, UINT removeIt);
+
 // The reason and, for a file the program makes itself, how to have it do so.
 QString RefusedFileText(const platform::FileRefusal &refusal);
 

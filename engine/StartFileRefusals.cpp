@@ -45,7 +45,8 @@ QStringList TellRefusedStartFiles()
         WriteSystemLog(QString(), text, kSysLogPageText, 0);
     }
     if (const std::optional<LogProblem> trapLog = logProblem(TrapLogPath())) {
-        texts << trapLog->text;
+        // The statuses are read back from the trap log: the box says what stops with it.
+        texts << trapLog->text + u' ' + LoadLangString(IDS_TRAP_LOG_UNUSED);
         if (trapLog->refusal)
             LogRefusedFile(*trapLog->refusal);
         else

@@ -100,7 +100,9 @@ CellLook atsCell(const CColumnData &column, const CItemData &item)
 {
     const int type = column.m_iColType;
     if (type == 312 || type == 313) {
-        const int state = item.m_byAtsState[type - 312];
+        const int state = item.m_nAtsState[type - 312];
+        if (state == -1)
+            return notAvailable("NA");
         const QString t = state == 1 ? QStringLiteral("fail") : state == 2 ? QStringLiteral("ok") : QStringLiteral("NA");
         return text(t, TwoSidedColor(column, state));
     }

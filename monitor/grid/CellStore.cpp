@@ -71,7 +71,7 @@ CellStore StoreCellText(int colType, const QString &text, CItemData &item)
     else if (colType >= 303 && colType <= 311)
         item.m_dAts[colType - 303] = number(text);
     else if (colType == 312 || colType == 313)
-        item.m_byAtsState[colType - 312] = text == u"ok" ? 2 : text == u"fail" ? 1 : 0;
+        item.m_nAtsState[colType - 312] = text == kNoReadingText ? -1 : text == u"ok" ? 2 : text == u"fail" ? 1 : 0;
     else
         return CellStore::UnknownType;
     return CellStore::Stored;
@@ -86,8 +86,8 @@ bool IsReadingColumn(int colType)
 
 QString NoReadingCellText(int colType)
 {
-    // The states of inputs, outputs and sources are written as "-1".
-    if ((colType >= 251 && colType <= 262) || colType == 312 || colType == 313)
+    // The states of inputs and outputs are written as "-1".
+    if (colType >= 251 && colType <= 262)
         return QStringLiteral("-1");
     return kNoReadingText.toString();
 }

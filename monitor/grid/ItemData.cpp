@@ -15,5 +15,5 @@ void CItemData::Reset()
     std::fill(std::begin(m_fAI), std::end(m_fAI), float(kNoReading));
     std::fill(std::begin(m_nDO), std::end(m_nDO), -1);
     std::fill(std::begin(m_nDI), std::end(m_nDI), -1);
-    std::fill(std::begin(m_byAtsState), std::end(m_byAtsState), uint8_t(0));
+    std::fill(std::begin(m_nAtsState), std::end(m_nAtsState), -1);
 }

@@ -46,7 +46,7 @@ public:
     int32_t m_nFurther = 0;
     double m_dAts[9] = {kNoReading, kNoReading, kNoReading, kNoReading, kNoReading,
                         kNoReading, kNoReading, kNoReading, kNoReading}; // types 303 to 311
-    uint8_t m_byAtsState[2] = {0, 0};                                      // types 312, 313
+    int32_t m_nAtsState[2] = {-1, -1};                                     // types 312, 313
     float m_fAI[4] = {float(kNoReading), float(kNoReading), float(kNoReading), float(kNoReading)}; // types 263 to 266
     int32_t m_nDO[4] = {-1, -1, -1, -1};                                   // types 259 to 262
     int32_t m_nDI[8] = {-1, -1, -1, -1, -1, -1, -1, -1};                   // types 251 to 258

@@ -135,7 +135,10 @@ std::optional<ReplyCell> MatchAtsReply(const QByteArray &oid, GridValue value)
         case 310:
             return ReplyCell {{type}, wholeText(value)};
         case 312: case 313:
-            // Only 1 and 2 name a state; the painter shows any other as not available.
+            // Only 1 and 2 name a state; the painter shows any other as not
+            // available, and no value at all as the other cells show it.
+            if (!holdsReading(value))
+                return ReplyCell {{type}, kNoReadingText.toString()};
             return ReplyCell {{type}, stateText(value, {{1, "fail"}, {2, "ok"}})};
         default:
             return ReplyCell {{type}, ScaledText(value, 1)};

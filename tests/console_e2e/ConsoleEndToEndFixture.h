@@ -39,10 +39,13 @@ protected:
         qputenv("VELMORA_MESSAGE_BOXES", "stderr");
     }
 
-    // Starts Pelwick and connects to its pipe as the device monitor does.
-    void startConsole()
+    // Starts Pelwick and connects to its pipe as the device monitor does;
+    // `runAs`, when given, is the command that runs it as another user
+    // (harness::asUser, with no program yet).
+    void startConsole(std::vector<std::string> runAs = {})
     {
-        m_console = std::make_unique<harness::Process>(harness::Process::Options{"Pelwick", {m_program}, {}, 0});
+        runAs.push_back(m_program);
+        m_console = std::make_unique<harness::Process>(harness::Process::Options{"Pelwick", runAs, {}, 0});
         const QString socket = m_runtime.path(QStringLiteral("Velmora"));
         m_console->waitUntil([&] { return QFile::exists(socket) && m_monitor.connectTo(socket); },
                              "open the pipe to the device monitor", 20s);

@@ -4,13 +4,15 @@
 #include "ConsoleEndToEndFixture.h"
 #include "tests/harness/Desktop.h"
 
-class ConsoleOnDesktop : public ConsoleEndToEnd
+// `Console` is ConsoleEndToEnd or a fixture built on it.
+template<typename Console>
+class OnDesktop : public Console
 {
 protected:
     void SetUp() override
     {
-        ConsoleEndToEnd::SetUp();
-        if (IsSkipped())
+        Console::SetUp();
+        if (this->IsSkipped() || this->HasFatalFailure())
             return;
         std::string whyNot;
         if (!m_desktop.start(whyNot))
@@ -21,7 +23,7 @@ protected:
     // The started console's windows on the screen.
     std::vector<unsigned long> windows() const
     {
-        return m_desktop.visibleWindows("--pid", std::to_string(m_console->pid()));
+        return m_desktop.visibleWindows("--pid", std::to_string(this->m_console->pid()));
     }
 
     // Presses `names` one after the other in the active window.
@@ -34,3 +36,5 @@ protected:
 
     harness::Desktop m_desktop;
 };
+
+using ConsoleOnDesktop = OnDesktop<ConsoleEndToEnd>;

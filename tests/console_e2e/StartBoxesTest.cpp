@@ -6,6 +6,7 @@
 #include "engine/PelwickIds.h"
 #include "notify/EmailSettingsStore.h"
 #include "platform/core/Registry.h"
+#include "platform/core/UniqueFd.h"
 #include "tests/harness/EventWait.h"
 #include "tests/harness/OtherUser.h"
 #include "tests/harness/PortWait.h"
@@ -14,10 +15,16 @@
 #include "tests/harness/TempDir.h"
 #include "tests/support/MapFileBytes.h"
 #include "tests/support/MapNodes.h"
+#include "tests/support/UpsAlarmTrap.h"
 
 #include <QDeadlineTimer>
+#include <QFileInfo>
 #include <algorithm>
+#include <arpa/inet.h>
 #include <filesystem>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -35,16 +42,27 @@ std::string utf16Log(const std::string &path)
     return QString::fromUtf16(reinterpret_cast<const char16_t *>(bytes.constData()), bytes.size() / 2).toStdString();
 }
 
-// The console on a desktop in a folder every user may write, where another
-// user's trap log lies. Its default map holds the UPS "UPS-4" (127.0.0.2),
-// which sends traps, and the storage server "NAS-1" (127.0.0.3), a real
-// snmpd; every event is mailed to a mail server at 127.0.0.4.
-class RefusedTrapLogOnDesktop : public ConsoleOnDesktop
+// Whether a datagram reaches `socket` within `timeout`; the ones before are
+// passed over.
+bool askedAt(int socket, std::chrono::milliseconds timeout)
+{
+    char datagram[2048];
+    while (::recv(socket, datagram, sizeof datagram, MSG_DONTWAIT) >= 0) {
+    }
+    pollfd wait {socket, POLLIN, 0};
+    return ::poll(&wait, 1, int(timeout.count())) == 1;
+}
+
+// The console in a folder every user may write, where another user's trap
+// log lies. Its default map holds the UPS "UPS-4" (127.0.0.2), which sends
+// traps, and the storage server "NAS-1" (127.0.0.3), a real snmpd; every
+// event is mailed to a mail server at 127.0.0.4.
+class RefusedTrapLog : public ConsoleEndToEnd
 {
 protected:
     void SetUp() override
     {
-        ConsoleOnDesktop::SetUp();
+        ConsoleEndToEnd::SetUp();
         if (IsSkipped())
             return;
         ASSERT_EQ(::chmod(m_folder.path().c_str(), 0777), 0);
@@ -78,6 +96,22 @@ protected:
         ASSERT_TRUE(SaveMailRecvList({ops}, LoadLangString(IDS_ENABLE), LoadLangString(IDS_DISABLE)));
     }
 
+    void sendUpsAlarm()
+    {
+        harness::RunOptions options;
+        options.env = {"SNMP_PERSISTENT_DIR=" + m_folder.path()};
+        ASSERT_EQ(harness::runCommand(upsalarm::onBatteryTrap("127.0.0.2"), options).exitCode, 0);
+    }
+
+    harness::PlantedFile m_theirs;
+    std::unique_ptr<harness::SimulatedDevice> m_nas;
+    std::unique_ptr<harness::SmtpServer> m_mail;
+};
+
+// The same on a desktop, where the box waits for someone to answer it.
+class RefusedTrapLogOnDesktop : public OnDesktop<RefusedTrapLog>
+{
+protected:
     // Started, with its main window and the box about the trap log up.
     void startWithTheBoxUp()
     {
@@ -98,22 +132,18 @@ protected:
         return found;
     }
 
-    void sendUpsAlarm()
+    // The first message the console sends the device monitor within
+    // `timeout` that is no status: polls and traps send those at any time.
+    std::string firstMessageButStatuses(std::chrono::milliseconds timeout)
     {
-        harness::RunOptions options;
-        options.env = {"SNMP_PERSISTENT_DIR=" + m_folder.path()};
-        ASSERT_EQ(harness::runCommand({"snmptrap", "-m", "", "-M", "", "-v", "2c", "-c", "public",
-                                       "--clientaddr=127.0.0.2", "127.0.0.1", "", "1.3.6.1.2.1.33.2.0.3",
-                                       "1.3.6.1.2.1.33.1.6.2.1.1.7", "i", "7", "1.3.6.1.2.1.33.1.6.2.1.2.7", "o",
-                                       "1.3.6.1.2.1.33.1.6.3.2"},
-                                      options)
-                      .exitCode,
-                  0);
+        const std::string status = pipetest::message("UPDATE_STATUS");
+        const QDeadlineTimer deadline(timeout);
+        std::string message;
+        while (m_monitor.receive(&message, int(std::max<qint64>(deadline.remainingTime(), 0))))
+            if (message.rfind(status, 0) != 0)
+                return message;
+        return {};
     }
-
-    harness::PlantedFile m_theirs;
-    std::unique_ptr<harness::SimulatedDevice> m_nas;
-    std::unique_ptr<harness::SmtpServer> m_mail;
 };
 
 TEST_F(RefusedTrapLogOnDesktop, PollsTakesAndMailsTrapsAndEndsOnACloseRequestWhileTheBoxWaits)
@@ -158,6 +188,77 @@ TEST_F(RefusedTrapLogOnDesktop, FileExitEndsTheConsoleWhileTheBoxWaits)
 
     EXPECT_EQ(firstMessageButStatuses(10s), pipetest::message("CLOSE_QUORLANE")) << m_console->output();
     m_console->waitForEnd("end with the box up", 10s);
+}
+
+// A user's console in a program folder shared as /tmp is (every user may
+// make files there; only a file's owner, the folder's owner or root may
+// remove one), where another user's trap log lies: its one box says who may
+// remove it, as this user may not, and that statuses and outages go without
+// it. The UPS's trap of a run on battery is still mailed, and their file
+// takes nothing. Where the user may remove it (a folder without the sticky
+// bit, or root's console), the box asks them to, as before.
+TEST_F(RefusedTrapLog, ItsBoxSaysWhoMayRemoveItAndWhatGoesWithoutIt)
+{
+    constexpr uid_t kUser = 64000;
+    std::filesystem::copy_file(UNINSTALL_PROGRAM, m_folder.file("UnInstall"));
+    const std::string runtime = QFileInfo(m_runtime.path(QStringLiteral("Velmora"))).absolutePath().toStdString();
+    // The settings, the runtime folder and the map are the runner's own.
+    const auto giveTo = [&](uid_t user) {
+        harness::runChecked({"chown", "-R", std::to_string(user) + ":" + std::to_string(user), m_folder.file("config"),
+                             runtime, m_folder.file("NewMap.mapv4")});
+    };
+    // The trap ports, for a user in this network only.
+    harness::runChecked({"sysctl", "-w", "net.ipv4.ip_unprivileged_port_start=0"});
+    // Where the UPS's status file would be read: it hears the poller, and
+    // answers nothing.
+    const platform::UniqueFd upsStatusRead(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0));
+    sockaddr_in status {};
+    status.sin_family = AF_INET;
+    status.sin_port = htons(69);
+    status.sin_addr.s_addr = inet_addr("127.0.0.2");
+    ASSERT_EQ(::bind(upsStatusRead.get(), reinterpret_cast<sockaddr *>(&status), sizeof status), 0);
+    const std::string trapLog = m_folder.file("kttrap.log");
+    const std::string removeIt = "Remove it, and the program makes a file of its own there.";
+    const struct
+    {
+        const char *what;
+        mode_t folderMode;
+        bool asUser; // else as root
+        std::string removal;
+    } cases[] = {
+        {"a user's console, sticky folder", 01777, true, "Only its owner, user nobody, or root may remove it."},
+        {"a user's console, folder open to all", 0777, true, removeIt},
+        {"root's console, sticky folder", 01777, false, removeIt},
+    };
+    size_t mailed = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(::chmod(m_folder.path().c_str(), c.folderMode), 0);
+        std::filesystem::remove(m_folder.file("system.log"));
+        const uid_t runner = c.asUser ? kUser : 0;
+        giveTo(runner);
+        const std::vector<std::string> runAs = c.asUser ? harness::asUser(kUser, kUser, {}, {}) : std::vector<std::string>{};
+        startConsole(runAs);
+        // The map is open once the poller asks the UPS for its status file.
+        ASSERT_TRUE(askedAt(upsStatusRead.get(), 30s)) << m_console->output();
+
+        ASSERT_NO_FATAL_FAILURE(sendUpsAlarm());
+        const std::vector<harness::SmtpServer::Mail> mails = m_mail->waitForMails(++mailed, 30s);
+        ASSERT_EQ(mails.size(), mailed) << m_mail->log() << m_console->output();
+        EXPECT_NE(mails.back().body.find(kAlarmMessage), std::string::npos) << mails.back().body;
+        std::vector<std::string> uninstall = runAs;
+        uninstall.push_back(m_folder.file("UnInstall"));
+        ASSERT_EQ(harness::runCommand(uninstall).exitCode, 0);
+        m_console->waitForEnd("end", 10s);
+
+        const std::string box = "[Velmora] " + trapLog
+            + " belongs to user nobody: the program does not use it, as that user may read and change it. " + c.removal
+            + " While it is not used, device statuses follow neither the traps nor the outages the polls find: the "
+              "program reads both back from its trap log.\n";
+        EXPECT_EQ(harness::occurrences(m_console->output(), box), 1u) << m_console->output();
+        EXPECT_EQ(harness::occurrences(m_console->output(), "kttrap.log"), 1u) << "one box, and no other word of it";
+        EXPECT_EQ(harness::readFile(trapLog), "their lines");
+    }
 }
 
 } // namespace

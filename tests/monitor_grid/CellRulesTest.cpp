@@ -51,8 +51,8 @@ TEST(CellStoreTest, TextsBecomeTheRowsLiveState)
     EXPECT_EQ(item.m_nDO[1], 2);
     StoreCellText(312, "fail", item);
     StoreCellText(313, "ok", item);
-    EXPECT_EQ(item.m_byAtsState[0], 1);
-    EXPECT_EQ(item.m_byAtsState[1], 2);
+    EXPECT_EQ(item.m_nAtsState[0], 1);
+    EXPECT_EQ(item.m_nAtsState[1], 2);
     StoreCellText(201, "3", item);
     EXPECT_EQ(item.m_nAlarmState[1], 3);
     StoreCellText(107, "12.5V", item);
@@ -121,7 +121,7 @@ TEST(CellStoreTest, TheTextOfNoReadingClearsEveryReadingColumn)
         int kind;
         QList<int> types;
         QString reading; // a text a reply writes
-        bool grey;       // states keep the colour rule of their kind
+        bool grey;       // the Tervalon states and outputs keep the colour rule of their kind
     } kinds[] = {
         {0, {31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42}, "230.1", true},
         {1, {51, 52, 61, 62}, "20.6", true},
@@ -132,7 +132,7 @@ TEST(CellStoreTest, TheTextOfNoReadingClearsEveryReadingColumn)
         {5, {105, 106, 107, 108}, "12.5", true},
         {5, {109, 110}, "Alarm", true},
         {10, {303, 304, 305, 306, 307, 308, 309, 310, 311}, "230.0", true},
-        {10, {312, 313}, "ok", false},
+        {10, {312, 313}, "ok", true},
     };
     const auto none = [](int kind) { return kind == 5 || kind == 10 ? QStringLiteral("NA") : QStringLiteral("N/A"); };
     CDeviceData device;
@@ -234,9 +234,16 @@ TEST(CellLookTest, AtsCells)
     EXPECT_EQ(LookOfCell(10, columnOf(304), item, device).text, "50.0");
     EXPECT_EQ(LookOfCell(10, columnOf(309), item, device).text, "3.2");
     EXPECT_EQ(LookOfCell(10, columnOf(310), item, device).text, "45");
-    item.m_byAtsState[0] = 2;
+    item.m_nAtsState[0] = 2;
     EXPECT_EQ(LookOfCell(10, columnOf(312), item, device).text, "ok");
-    EXPECT_EQ(LookOfCell(10, columnOf(313), item, device).text, "NA");
+    // A source without a state is grey, whatever the levels; one whose number
+    // names no state keeps the level rule.
+    const CColumnData levels = twoSided(313, 38, 45, 0, -5);
+    EXPECT_EQ(LookOfCell(10, levels, item, device), (CellLook {"NA", kCellGrey}));
+    StoreCellText(313, "-1", item);
+    EXPECT_EQ(LookOfCell(10, levels, item, device), (CellLook {"NA", kCellOrange}));
+    item.Reset();
+    EXPECT_EQ(LookOfCell(10, levels, item, device), (CellLook {"NA", kCellGrey}));
 }
 
 TEST(CellLookTest, TervalonIo2400Points)

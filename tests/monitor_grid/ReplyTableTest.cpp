@@ -94,6 +94,8 @@ TEST(ReplyTable, AtsAnswers)
     EXPECT_EQ(MatchAtsReply(q("2.2.0"), 1), (ReplyCell {{312}, "fail"}));
     EXPECT_EQ(MatchAtsReply(q("2.5.0"), 2), (ReplyCell {{313}, "ok"}));
     EXPECT_EQ(MatchAtsReply(q("2.5.0"), 3), (ReplyCell {{313}, "-1"}));
+    EXPECT_EQ(MatchAtsReply(q("2.2.0"), -1), (ReplyCell {{312}, "N/A"}));
+    EXPECT_EQ(MatchAtsReply(q("2.5.0"), GridValue()), (ReplyCell {{313}, "N/A"}));
     EXPECT_FALSE(MatchAtsReply(q("9.9.0"), 1));
 }
 

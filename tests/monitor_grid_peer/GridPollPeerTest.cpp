@@ -8,6 +8,7 @@
 #include "tests/harness/NetNamespace.h"
 #include "tests/harness/TftpServer.h"
 
+#include <QAccessible>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <arpa/inet.h>
@@ -202,6 +203,44 @@ TEST_F(GridPeer, MinusOneIsNoValueOtherNegativesAreReadings)
                   kCellGrey)
             << type;
     }
+    EXPECT_TRUE(boxes->texts().isEmpty());
+}
+
+// An ATS whose agent answers -1 for every value: each value cell, the
+// sources' states among them, shows no reading in grey and reads to a
+// screen reader as every cell without a reading does.
+TEST_F(GridPeer, AnAtsAnsweringMinusOneEverywhereShowsNoReadingInEveryCell)
+{
+    harness::OidTable answers = kindtables::Ats();
+    for (harness::OidValue &object : answers)
+        object.value = "-1";
+    harness::SimulatedDevice ats("127.0.0.2", answers);
+    CViewATS *view = makeView<CViewATS>();
+    view->AddDevice(record("Rack", "ATS", "127.0.0.2", 0x21080117));
+    CListCtrlMib &grid = view->Grid();
+    grid.PollOnce();
+    QList<Cell> cells;
+    for (const CColumnData &column : grid.Columns()) {
+        if (IsReadingColumn(column.m_iColType))
+            cells.append({column.m_iColType, "N/A", "NA"});
+    }
+    ASSERT_GE(grid.FindColumn(312), 0);
+    ASSERT_GE(grid.FindColumn(313), 0);
+    expectCells(view, 0, cells);
+    auto *table = qobject_cast<QTableView *>(grid.currentView());
+    ASSERT_TRUE(table);
+    QAccessibleTableInterface *cellsRead = QAccessible::queryAccessibleInterface(table)->tableInterface();
+    ASSERT_TRUE(cellsRead);
+    for (const Cell &c : cells) {
+        const int column = grid.FindColumn(c.type);
+        EXPECT_EQ(LookOfCell(view->Kind(), grid.Columns()[column], *grid.ItemDataOf(0), grid.Devices()[0]).color,
+                  kCellGrey)
+            << c.type;
+        QAccessibleInterface *cell = cellsRead->cellAt(0, column);
+        ASSERT_TRUE(cell) << c.type;
+        EXPECT_EQ(cell->text(QAccessible::Name), "N/A") << c.type;
+    }
+    screenshot(view->GetWidget(), QStringLiteral("mgrid-ats-minus-one"));
     EXPECT_TRUE(boxes->texts().isEmpty());
 }
 

@@ -1,11 +1,14 @@
 #include "LogFixture.h"
 
+#include "engine/RefusedFile.h"
 #include "engine/SystemLog.h"
 #include "engine/SystemLogView.h"
 #include "engine/TrapLog.h"
 #include "tests/harness/OtherUser.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -108,6 +111,71 @@ TEST_F(PlantedLogTest, TheSystemLogRefusesItAndTheViewerIsToldWhy)
         EXPECT_EQ(read.refusal->path, path("system.log"));
         EXPECT_TRUE(rows.empty());
         expectUntouched("system.log", link);
+    }
+}
+
+// What a refusal asks of the user follows what the user may do in the
+// file's folder: remove it there and have the program make its own, or, in
+// a sticky folder where only a thing's owner, the folder's owner and root
+// remove it, or a folder the user may not write, who may.
+TEST_F(PlantedLogTest, TheRefusalSaysWhoMayRemoveIt)
+{
+    constexpr uid_t kUser = 64000, kFolderOwner = 64001;
+    const QString theirs = QStringLiteral(" belongs to user nobody: the program does not use it, as that user may read "
+                                          "and change it. ");
+    const QString secondName =
+        QStringLiteral(" has a second name, and others may write in its folder: the program does not use it. ");
+    const QString link = QStringLiteral(" is a link: the program does not use it, as it may lead to a file of anyone's. ");
+    enum class Planted { TheirFile, TheirLink, RootsSecondName };
+    const struct
+    {
+        const char *what;
+        mode_t mode;
+        uid_t folderOwner;
+        Planted planted;
+        const QString &reason;
+        QString removal;
+    } cases[] = {
+        {"their file, sticky folder of root's", 01777, 0, Planted::TheirFile, theirs,
+         "Only its owner, user nobody, or root may remove it."},
+        {"their link, sticky folder of root's", 01777, 0, Planted::TheirLink, link,
+         "Only its owner, user nobody, or root may remove it."},
+        {"their file, sticky folder of a third user's", 01777, kFolderOwner, Planted::TheirFile, theirs,
+         "Only its owner, user nobody, the folder's owner, user 64001, or root may remove it."},
+        {"their file, sticky folder of the user's", 01777, kUser, Planted::TheirFile, theirs,
+         "Remove it, and the program makes a file of its own there."},
+        {"their file, folder open to all", 0777, 0, Planted::TheirFile, theirs,
+         "Remove it, and the program makes a file of its own there."},
+        {"their file, folder the user may not write", 0755, 0, Planted::TheirFile, theirs,
+         "You may not write its folder, so you may not remove it."},
+        {"root's file with a second name, sticky folder of root's", 01777, 0, Planted::RootsSecondName, secondName,
+         "Only root may remove it."},
+        {"root's file with a second name, sticky folder of a third user's", 01777, kFolderOwner,
+         Planted::RootsSecondName, secondName, "Only the folder's owner, user 64001, or root may remove it."},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString shared = path(QStringLiteral("shared%1").arg(++n));
+        const std::string at = QFile::encodeName(shared).toStdString();
+        ASSERT_EQ(::mkdir(at.c_str(), 0755), 0);
+        ASSERT_EQ(::chown(at.c_str(), c.folderOwner, c.folderOwner), 0);
+        ASSERT_EQ(::chmod(at.c_str(), c.mode), 0);
+        const QString log = shared + QStringLiteral("/kttrap.log");
+        switch (c.planted) {
+        case Planted::TheirFile: harness::theirFile(log.toStdString(), "their lines").plant(); break;
+        case Planted::TheirLink: harness::linkAsOtherUser(profile().toStdString(), log.toStdString()); break;
+        case Planted::RootsSecondName:
+            filebytes::write(log, "root's lines");
+            ASSERT_EQ(::chmod(QFile::encodeName(log).constData(), 0644), 0);
+            ASSERT_EQ(::link(QFile::encodeName(log).constData(), (at + "/backup").c_str()), 0);
+            break;
+        }
+        const std::string told = harness::runAsUser(kUser, {}, [&] {
+            const platform::OwnFileOpen opened = platform::OpenOwnFile(log, O_RDONLY);
+            return opened.refusal ? RefusedFileText(*opened.refusal).toStdString() : std::string("used");
+        });
+        EXPECT_EQ(told, (log + c.reason + c.removal).toStdString());
     }
 }
 

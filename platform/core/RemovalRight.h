@@ -1,0 +1,26 @@
+#pragma once
+// Whether the user may remove a file or folder from the folder that holds
+// it, and, when not, who may: a folder the user may not write keeps
+// everything in it, and in a sticky one (the shared /tmp kind) only a
+// thing's owner, the folder's owner and root remove it.
+#include <QString>
+
+namespace platform {
+
+struct RemovalRight
+{
+    enum class Who {
+        User,          // the user may
+        OwnersOrRoot,  // a sticky folder: `owner`, `folderOwner` or root
+        FolderWriters, // the user may not write the folder
+    };
+    Who who = Who::User;
+    QString owner;       // the thing's owner; empty for root
+    QString folderOwner; // the folder's owner when it adds someone to `owner` and root; else empty
+};
+
+// For what `path` names itself (a link, not where it leads). The user, as
+// before, when it cannot be looked at.
+RemovalRight WhoMayRemove(const QString &path);
+
+} // namespace platform
