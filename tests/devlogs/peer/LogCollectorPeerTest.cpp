@@ -501,6 +501,40 @@ TEST_F(LogCollectorPeer, ARowCutWhereAPageWithoutALengthEndsComesWholeWithTheNex
     EXPECT_EQ(world->systemLogEvents(), QStringList());
 }
 
+// Devices whose events page ends without a line end after its newest row,
+// at every pass: one answering with the page's length, so the page is known
+// whole, and one without. The newest row ("On battery", the last thing the
+// device logged) is kept one pass later at the latest, though no newer row
+// ever follows it.
+TEST_F(LogCollectorPeer, ANewestRowThatNeverGetsItsLineEndIsKeptOnePassLater)
+{
+    const DevicePages pages = [] {
+        DevicePages p = adapterPages({QStringLiteral("05/03/2026,06:00:00,230,231,40,100,25,50.0,90")},
+                                     {QStringLiteral("05/03/2026,06:59:00,On battery")});
+        p.events.resize(p.events.size() - 2);
+        return p;
+    }();
+    devlogstest::PacedDevice withLength("127.0.0.2");
+    devlogstest::PacedDevice withoutLength("127.0.0.3");
+    withLength.serve(pages);
+    withoutLength.serve(pages);
+    withoutLength.noLength("PageLogEvent.csv");
+    for (const char *address : {"127.0.0.2", "127.0.0.3"})
+        world->addDevice(QString::fromLatin1(address), QStringLiteral("21010217"));
+    LogCollector collector(adapterLogCollection(), world->document.get());
+    collector.start();
+    for (int pass = 0; pass < 2; ++pass) {
+        advanceMinutes(61);
+        ASSERT_EQ(collector.check(), LogCollector::Check::Passed);
+    }
+    for (const char *address : {"127.0.0.2", "127.0.0.3"}) {
+        const QByteArray events = world->kept(world->adapterFolder(), QString::fromLatin1(address), QStringLiteral("PageLogEvent.csv"));
+        EXPECT_TRUE(events.endsWith("05/03/2026,06:59:00,On battery\r\n")) << address << ":\n" << events.toStdString();
+    }
+    EXPECT_EQ(withLength.asks("PageLogEvent.csv"), 2);
+    EXPECT_EQ(world->systemLogEvents(), QStringList());
+}
+
 // The download files lie beside the program, where others may write. A
 // viewer's download holds the kept-file locks, so a pass waits between
 // downloading the events page and merging it; meanwhile another user renames
