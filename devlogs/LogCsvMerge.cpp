@@ -5,6 +5,7 @@
 #include "devlogs/LogHeaders.h"
 #include "devlogs/LogRowFields.h"
 #include "devlogs/LogRowLayout.h"
+#include "devlogs/UnendedLastLine.h"
 #include "engine/AppGlobals.h"
 #include "engine/LangString.h"
 #include "engine/PelwickIds.h"
@@ -348,11 +349,15 @@ LogMergeResult merge(LogVariant variant, const QString &downloaded, int pageFd, 
     }
 
     QByteArray row;
+    bool unended = false;
     while (written && reader.next(row) && !row.isEmpty()) {
         // A page answered without its length and cut part-way looks whole
-        // but for its last line: that is no row, and comes whole later.
-        if (!reader.lineEnded())
-            break;
+        // but for its last line: that is no row until a later page ends in it too.
+        if (!reader.lineEnded()) {
+            unended = true;
+            if (!TakeUnendedLastLine(kept, row))
+                break;
+        }
         if (*kind == LogPageKind::ExtData && row.startsWith(','))
             continue;
         // Without a last kept time no line is taken that is not a row at all.
@@ -368,6 +373,8 @@ LogMergeResult merge(LogVariant variant, const QString &downloaded, int pageFd, 
     }
     if (written && reader.failed())
         return failure(LogMergeOutcome::PageUnreadable, LoadLangString(IDS_MERGE_PAGE_CUT_SHORT), EIO);
+    if (written && !unended)
+        ForgetUnendedLastLine(kept);
     if (!written || !writer.commit())
         return failure(LogMergeOutcome::WriteFailed, errorText(writer.error()), writer.error());
     return result;

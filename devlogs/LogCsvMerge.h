@@ -1,7 +1,8 @@
 #pragma once
 // Folds the rows of a downloaded log page that are newer than a kept log
 // file's last row into that file, re-laid into the program's columns. A
-// last line without its line end is no row: the page may have been cut there.
+// last line without its line end is a row only once the next page for the
+// same file ends in it too: the page may have been cut there.
 //
 // A kept file only grows: new rows are appended at its end (found from its
 // tail, so the cost does not grow with the file), and a merge that fails
