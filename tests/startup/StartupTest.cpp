@@ -841,6 +841,16 @@ int refusingSocket(uint16_t port)
     return s;
 }
 
+// Another program's socket at `at`, small and not read.
+int unreadSocket(const sockaddr_in &at)
+{
+    const int s = socket(AF_INET, SOCK_DGRAM, 0);
+    const int small = 4096;
+    EXPECT_EQ(setsockopt(s, SOL_SOCKET, SO_RCVBUF, &small, sizeof small), 0);
+    EXPECT_EQ(bind(s, reinterpret_cast<const sockaddr *>(&at), sizeof at), 0);
+    return s;
+}
+
 } // namespace
 
 // The line tells the traps the system dropped at the port for want of room,
@@ -880,12 +890,8 @@ INSTANTIATE_TEST_SUITE_P(Startup, StormBesideOtherDropsOfAKind, ::testing::Value
 // looked at its counts is no loss at the port.
 TEST_F(StormsBesideOtherDrops, DamagedDatagramsAfterAnotherSocketRanOutOfRoomAddNothingToAStorm)
 {
-    // Another program's socket, which is not read.
-    const platform::UniqueFd slow(socket(AF_INET, SOCK_DGRAM, 0));
-    const int small = 4096;
-    ASSERT_EQ(setsockopt(slow.get(), SOL_SOCKET, SO_RCVBUF, &small, sizeof small), 0);
     const sockaddr_in slowPort = ipv4Address("127.0.0.1", 5001);
-    ASSERT_EQ(bind(slow.get(), reinterpret_cast<const sockaddr *>(&slowPort), sizeof slowPort), 0);
+    const platform::UniqueFd slow(unreadSocket(slowPort));
     const uint64_t roomBefore = udpCounter("RcvbufErrors");
     ASSERT_NO_FATAL_FAILURE(sendAlarms(slowPort, false, 1000));
     ASSERT_GT(udpCounter("RcvbufErrors") - roomBefore, 100u);
@@ -904,6 +910,31 @@ TEST_F(StormsBesideOtherDrops, DamagedDatagramsAfterAnotherSocketRanOutOfRoomAdd
     ASSERT_NO_FATAL_FAILURE(storm({}, said, room));
     EXPECT_EQ(droppedAtIpv4TrapPort(), kDamaged + room);
     EXPECT_EQ(said, room);
+}
+
+// Storms that come while the console looks at its counts once a second
+// lose nothing in the line: after the first storm's line, the next ones,
+// a fraction of a second to more than a second apart, wait for their minute,
+// and the console's stop tells all of them.
+TEST_F(StormsBesideOtherDrops, StormsAroundTheConsolesLooksAreToldInFullByItsStop)
+{
+    std::optional<uint64_t> said;
+    uint64_t room = 0;
+    ASSERT_NO_FATAL_FAILURE(storm({}, said, room));
+    ASSERT_EQ(said, droppedAtIpv4TrapPort());
+    for (const auto gap : {400ms, 1000ms, 1500ms}) {
+        m_console->waitUntil([] { return !datagramsWaitAtIpv4TrapPort(); }, "read the storm", 60s);
+        std::this_thread::sleep_for(gap);
+        ASSERT_NO_FATAL_FAILURE(stormWhileStopped(*m_console, m_sender.get(), upsAlarm()));
+    }
+    m_console->waitUntil([] { return !datagramsWaitAtIpv4TrapPort(); }, "read the storm", 60s);
+    const uint64_t dropped = droppedAtIpv4TrapPort();
+    const std::string systemLog = m_folder.file("system.log");
+    ASSERT_EQ(lostTrapsLines(utf16Log(systemLog)).size(), 1u) << "the next line waits for its minute";
+
+    m_console->stop();
+    const std::vector<uint64_t> lines = lostTrapsLines(utf16Log(systemLog));
+    EXPECT_EQ(lines, (std::vector<uint64_t>{*said, dropped - *said}));
 }
 
 namespace {
