@@ -123,6 +123,11 @@ void SettleReplacement(int fd, const struct stat &folder, const struct stat &old
         // Its owner keeps it through its group, where the writer is in it.
         mode |= kGroupReadWrite;
     }
+    // Every user's rights are kept only as the writer, root or the folder's
+    // owner gave them: a member's file planted open to all must not open
+    // what the writer saves over it.
+    if (me != 0 && old.st_uid != me && old.st_uid != 0 && old.st_uid != folder.st_uid)
+        mode &= ~S_IRWXO;
     // A group the writer may not give has no rights on the file: the
     // writer's own would get those of another.
     if (::fchown(fd, me == 0 ? old.st_uid : uid_t(-1), group) != 0)

@@ -44,8 +44,9 @@ void SettleOpened(int fd, const struct stat &folder, const struct stat &file);
 // The file written that is about to take the place of `old` in `folder`,
 // a file MayUseIn allows: left usable by everyone who could use `old`. Its owner where the writer
 // may give it (root any; another user only their own), else its group with
-// the group's read and write; its mode as it was; and, where the folder's
-// group shares the folder, that group's read and write.
+// the group's read and write; its mode as it was, but every user's rights
+// only from a file of the writer's, root's or the folder owner's; and, where
+// the folder's group shares the folder, that group's read and write.
 void SettleReplacement(int fd, const struct stat &folder, const struct stat &old);
 
 } // namespace platform

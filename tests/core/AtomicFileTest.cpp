@@ -192,6 +192,8 @@ TEST(AtomicFileTest, ASaveLeavesTheFileUsableByWhoeverCouldUseIt)
         {"root, new, in alice's folder of team", 0, {kAlice, kTeam, 0775}, {}, {kAlice, kTeam, 0660}},
         {"alice, new, in her folder of her private group", kAlice, {kAlice, kAlice, 0775}, {}, {kAlice, kAlice, 0600}},
         {"alice over her own 0644 file", kAlice, {kAlice, kAlice, 0755}, {kAlice, kAlice, 0644}, {kAlice, kAlice, 0644}},
+        {"alice over bob's file every user may use, in her folder of team", kAlice, {kAlice, kTeam, 0775},
+         {kBob, kBob, 0666}, {kAlice, kTeam, 0660}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
