@@ -13,6 +13,17 @@
 
 namespace {
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define CONSOLE_UNDER_SANITIZERS
+#endif
+#endif
+#ifdef CONSOLE_UNDER_SANITIZERS
+constexpr bool kUnderSanitizers = true;
+#else
+constexpr bool kUnderSanitizers = false;
+#endif
+
 const std::string kLinkAddress = "198.51.100.1";
 const std::string kDeviceAddress = "198.51.100.2";
 
@@ -33,6 +44,11 @@ class SearchBoxOnDesktop : public ConsoleOnDesktop
 protected:
     void SetUp() override
     {
+        // The sanitizers' runtime opens descriptors of its own to check a
+        // call (a pipe for each type check it has not cached), so a console
+        // built with it that has none left stops in its own check.
+        if (kUnderSanitizers)
+            GTEST_SKIP() << "the sanitizers need descriptors the test leaves the console none of";
         ConsoleOnDesktop::SetUp();
         if (IsSkipped())
             return;
