@@ -8,6 +8,9 @@
 
 #include <QByteArray>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <gtest/gtest.h>
 
 class ConsoleAndMonitor : public harness::NetNamespaceTest
@@ -25,6 +28,24 @@ protected:
         qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(m_folder.file("config")));
         qputenv("QT_QPA_PLATFORM", "offscreen");
         qputenv("VELMORA_MESSAGE_BOXES", "stderr");
+    }
+
+    // The console's end of the pipe has taken a client: the socket it
+    // accepted is listed connected under the name it was bound to, which
+    // begins with the pipe's.
+    bool monitorConnected() const
+    {
+        const std::string pipe = qEnvironmentVariable("XDG_RUNTIME_DIR").toStdString() + "/Velmora";
+        std::ifstream table("/proc/net/unix");
+        std::string line;
+        while (std::getline(table, line)) {
+            std::istringstream fields(line);
+            std::string num, refs, protocol, flags, type, state, inode, path;
+            if (fields >> num >> refs >> protocol >> flags >> type >> state >> inode >> path && state == "03"
+                && path.rfind(pipe, 0) == 0)
+                return true;
+        }
+        return false;
     }
 
     harness::TempDir m_folder;

@@ -90,24 +90,6 @@ protected:
                        .count(QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2)));
     }
 
-    // The console's end of the pipe has taken a client: the socket it
-    // accepted is listed connected under the name it was bound to, which
-    // begins with the pipe's.
-    bool monitorConnected() const
-    {
-        const std::string pipe = qEnvironmentVariable("XDG_RUNTIME_DIR").toStdString() + "/Velmora";
-        std::ifstream table("/proc/net/unix");
-        std::string line;
-        while (std::getline(table, line)) {
-            std::istringstream fields(line);
-            std::string num, refs, protocol, flags, type, state, inode, path;
-            if (fields >> num >> refs >> protocol >> flags >> type >> state >> inode >> path && state == "03"
-                && path.rfind(pipe, 0) == 0)
-                return true;
-        }
-        return false;
-    }
-
     // Any process running the monitor's program from the test's folder.
     bool monitorRunning() const
     {
