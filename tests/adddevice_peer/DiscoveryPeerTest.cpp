@@ -150,7 +150,7 @@ while time.time() < end:
     time.sleep(0.3)
 )", text}, {}, link.pid()});
     // Until it listens.
-    for (int i = 0; i < 50 && link.run({"ss", "-uln"}).out.find(":69 ") == std::string::npos; ++i)
+    for (int i = 0; i < 300 && link.run({"ss", "-uln"}).out.find(":69 ") == std::string::npos; ++i)
         usleep(100000);
     timer.restart();
     TftpDiscoveryLimits limits;

@@ -112,7 +112,7 @@ TEST_F(ClearHistory, ChangesNoStatusAndADeviceLostBeforeIsWrittenRegainedOnceItA
     clearHistoryThroughTheMenu();
     EXPECT_EQ(statusColumn(), before);
     EXPECT_EQ(nodeNamed("Hall").m_cStatus, 4);
-    EXPECT_EQ(monitorMessages(), std::vector<std::string>{});
+    EXPECT_EQ(monitorMessages(0), std::vector<std::string>{});
     QStringList history;
     ReadTrapLog(TrapLogScope::WholeLog, [&](const TrapLogLine &line) { history << line.field(2); });
     EXPECT_EQ(history, QStringList{"Velmora"}) << "only the start-up record is left";
@@ -123,7 +123,7 @@ TEST_F(ClearHistory, ChangesNoStatusAndADeviceLostBeforeIsWrittenRegainedOnceItA
     pollOnce(poller);
     EXPECT_TRUE(shows("UPS-C", "Normal"));
     EXPECT_EQ(statusColumn(), QStringList({"Warning", "Disconnect", "Normal"}));
-    EXPECT_EQ(monitorMessages(),
+    EXPECT_EQ(monitorMessages(1),
               std::vector<std::string>{pipetest::message("UPDATE_STATUS", pipetest::statusRecord("127.0.0.4", kNormal))});
     EXPECT_EQ(messagesOf(QStringLiteral("127.0.0.4")),
               QStringList{QStringLiteral("Communication to the device has been established.")});

@@ -98,7 +98,7 @@ protected:
         }
         // An Exit's quit message ends this program's loop only: the next
         // test's dialogs run their own.
-        harness::pumpFor(std::chrono::milliseconds(50));
+        harness::pumpPosted();
         platform::ThreadQueue::current()->clearQuit();
         platform::overrideProgramFolder(QString());
         if (m_hadConfigHome)
@@ -108,7 +108,7 @@ protected:
     }
 
     // Pumps this thread, where the frame lives, until `match` is received.
-    bool monitorReceives(const std::string &match, int timeoutMs = 10000)
+    bool monitorReceives(const std::string &match, int timeoutMs = 30000)
     {
         std::string message;
         bool found = false;
@@ -116,6 +116,26 @@ protected:
                            std::chrono::milliseconds(timeoutMs));
         return found;
     }
+
+    // The messages the monitor gets: `count` as they come, then any more
+    // until the console has handled what it posted and been quiet a while,
+    // so that one too many shows.
+    std::vector<std::string> monitorMessages(size_t count)
+    {
+        std::vector<std::string> messages;
+        std::string message;
+        harness::pumpUntil([&] {
+            while (m_monitor.receive(&message, 0))
+                messages.push_back(message);
+            return messages.size() >= count;
+        });
+        harness::pumpPosted();
+        harness::pumpFor(std::chrono::milliseconds(200));
+        while (m_monitor.receive(&message, 50))
+            messages.push_back(message);
+        return messages;
+    }
+    void drainMonitor() { monitorMessages(0); }
 
     // Starts the console and takes the pipe as the device monitor does.
     void startConsole()

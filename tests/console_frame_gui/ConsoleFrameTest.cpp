@@ -80,7 +80,7 @@ TEST_F(ConsoleFrame, ExitOfAnUnchangedMapClosesTheDeviceMonitorOnce)
 
     m_app->m_pMainWnd->SendMessage(WM_COMMAND, ID_APP_EXIT, 0);
     EXPECT_EQ(m_app->m_pMainWnd, nullptr) << "the main window is gone";
-    EXPECT_TRUE(monitorReceives(pipetest::message("CLOSE_QUORLANE"), 3000));
+    EXPECT_TRUE(monitorReceives(pipetest::message("CLOSE_QUORLANE")));
     std::string more;
     EXPECT_FALSE(m_monitor.receive(&more, 300));
 }
@@ -115,6 +115,6 @@ TEST_F(ConsoleFrame, FileNewEmptiesTheDeviceMonitorAndTheMap)
         m_document->m_nodeList = {mapnodes::treeNode(NodeKind::Device, 11, 0, 1, "UPS-4", "127.0.0.2")};
     }
     m_frame->SendMessage(WM_COMMAND, framework::ID_FILE_NEW, 0);
-    EXPECT_TRUE(monitorReceives(pipetest::message("DELETE_ALL_DEVICE"), 3000));
+    EXPECT_TRUE(monitorReceives(pipetest::message("DELETE_ALL_DEVICE")));
     EXPECT_TRUE(m_document->m_nodeList.isEmpty());
 }

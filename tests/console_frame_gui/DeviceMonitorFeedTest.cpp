@@ -46,23 +46,6 @@ protected:
         };
     }
 
-    // Pumps the console until `count` messages came, then makes sure no more follow.
-    std::vector<std::string> receive(size_t count)
-    {
-        std::vector<std::string> messages;
-        harness::pumpUntil([&] {
-            std::string message;
-            if (m_monitor.receive(&message, 20))
-                messages.push_back(message);
-            return messages.size() >= count;
-        });
-        harness::pumpFor(std::chrono::milliseconds(300));
-        std::string more;
-        while (m_monitor.receive(&more, 0))
-            messages.push_back(more);
-        return messages;
-    }
-
     const pipetest::DeviceFields m_ups{"Room", "UPS-4", "127.0.0.2", 0x21010217, "public", "admin", "authpass1",
                                        "privpass1", 3, 2, 1, 3, 2, "private", 4};
     const pipetest::DeviceFields m_box{.name = "Box", .ip = "127.0.0.5"};
@@ -71,7 +54,7 @@ protected:
 TEST_F(DeviceMonitorFeed, AllDevicesLeaveOutIgnoredDevicesAndLaterCopiesOfAnAddress)
 {
     ASSERT_TRUE(m_monitor.send(pipetest::message("GET_ALL_DEVICE_INFO")));
-    EXPECT_EQ(receive(2), (std::vector<std::string>{pipetest::message("REPLY_ONE_DEVICE_INFO", pipetest::deviceRecord(m_ups)),
+    EXPECT_EQ(monitorMessages(2), (std::vector<std::string>{pipetest::message("REPLY_ONE_DEVICE_INFO", pipetest::deviceRecord(m_ups)),
                                                     pipetest::message("REPLY_ONE_DEVICE_INFO", pipetest::deviceRecord(m_box))}));
 }
 
@@ -92,7 +75,7 @@ TEST_F(DeviceMonitorFeed, OneDeviceIsEchoedByItsExactAddressTextOrMarkedAsNotThe
     };
     for (const auto &c : cases) {
         ASSERT_TRUE(m_monitor.send(pipetest::message("GET_DEVICE_INFO", pipetest::addressRecord(c.asked))));
-        EXPECT_EQ(receive(1), std::vector<std::string>{pipetest::message("ECHO_DEVICE_INFO", pipetest::deviceRecord(c.echo))})
+        EXPECT_EQ(monitorMessages(1), std::vector<std::string>{pipetest::message("ECHO_DEVICE_INFO", pipetest::deviceRecord(c.echo))})
             << c.asked;
     }
 }
@@ -107,7 +90,7 @@ TEST_F(DeviceMonitorFeed, AppendSendsTheSelectedDevicesAndDeselectsGroups)
     m_list->SendMessage(WM_COMMAND, ID_APPEND_TO_MONITOR, 0);
 
     pipetest::DeviceFields copy{.name = "UPS-4 copy", .ip = "127.0.0.2"};
-    EXPECT_EQ(receive(2), (std::vector<std::string>{pipetest::message("ADD_ONE_DEVICE", pipetest::deviceRecord(copy)),
+    EXPECT_EQ(monitorMessages(2), (std::vector<std::string>{pipetest::message("ADD_ONE_DEVICE", pipetest::deviceRecord(copy)),
                                                     pipetest::message("ADD_ONE_DEVICE", pipetest::deviceRecord(m_box))}));
     EXPECT_EQ(list.GetItemState(0, LVIS_SELECTED), 0u);
     EXPECT_EQ(list.GetItemState(1, LVIS_SELECTED), LVIS_SELECTED);

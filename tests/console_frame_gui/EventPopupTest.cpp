@@ -74,8 +74,8 @@ TEST_F(MainFrame, EventShowsInThePopUpOnlyWhileTheMainWindowIsAway)
         popup->ShowEvent(event("UPS-Hall", "fd00:1234:5678::2", 4));
     });
     ASSERT_TRUE(harness::pumpUntil([&] { return window->isVisible(); }));
-    harness::pumpFor(std::chrono::milliseconds(200));
     // The newer event replaces the first.
+    harness::pumpUntil([&] { return window->findChild<QLineEdit *>()->text() == "UPS-Hall"; });
     EXPECT_EQ(window->findChild<QLineEdit *>()->text(), "UPS-Hall");
     EXPECT_EQ(window->findChild<QPlainTextEdit *>()->toPlainText(), "The UPS has switched to battery backup power.");
     dialogdriver::DialogDriver(window).screenshot("w13-event-popup");
@@ -87,12 +87,15 @@ TEST_F(MainFrame, EventShowsInThePopUpOnlyWhileTheMainWindowIsAway)
     } words[] = {{3, QColor(0, 255, 255)}, {4, QColor(255, 255, 0)}, {5, QColor(255, 0, 0)}};
     for (const auto &word : words) {
         fromAnotherThread([popup, &word] { popup->ShowEvent(event("UPS-Hall", "127.0.0.2", word.severity)); });
-        harness::pumpFor(std::chrono::milliseconds(100));
-        const QImage face = window->grab().toImage();
+        QImage face;
         bool drawn = false;
-        for (int x = 110; x < 200 && !drawn; ++x)
-            for (int y = 280; y < 300 && !drawn; ++y)
-                drawn = face.pixelColor(x, y) == word.colour;
+        harness::pumpUntil([&] {
+            face = window->grab().toImage();
+            for (int x = 110; x < 200 && !drawn; ++x)
+                for (int y = 280; y < 300 && !drawn; ++y)
+                    drawn = face.pixelColor(x, y) == word.colour;
+            return drawn;
+        });
         EXPECT_TRUE(drawn) << int(word.severity);
         // The ground right of the word and between its lines.
         EXPECT_GE(contrast(word.colour, face.pixelColor(236, 278)), 4.5) << int(word.severity);
@@ -149,7 +152,7 @@ TEST_F(MainFrame, AStormOfEventsShowsTheNewestWithoutAShowForEach)
             popup->ShowEvent(event(QStringLiteral("UPS-%1").arg(i), "127.0.0.2", 4));
     });
     ASSERT_TRUE(harness::pumpUntil([&] { return window->isVisible(); }));
-    harness::pumpFor(std::chrono::milliseconds(100));
+    harness::pumpUntil([&] { return window->findChild<QLineEdit *>()->text() == "UPS-1999"; });
     EXPECT_EQ(window->findChild<QLineEdit *>()->text(), "UPS-1999");
     EXPECT_EQ(counter.shows, 1);
 

@@ -110,9 +110,9 @@ TEST_F(MainFrame, WindowShowsItsBarsPanesAndMenusInTheTableTexts)
     ASSERT_TRUE(m_document->OnOpenDocument(path));
     m_document->UpdateAllViews(nullptr);
     m_frame->GetWidget()->resize(1100, 600);
-    harness::pumpFor(std::chrono::milliseconds(500));
     auto *splitter = m_frame->GetMainWindow()->findChild<QSplitter *>();
     ASSERT_NE(splitter, nullptr);
+    harness::pumpUntil([&] { return splitter->sizes().value(0) == 250; });
     EXPECT_EQ(splitter->sizes().value(0), 250);
     dialogdriver::DialogDriver(m_frame->GetWidget()).screenshot("w13-main-window");
 }
@@ -128,7 +128,7 @@ TEST_F(MainFrame, OpeningAMapEmptiesTheDeviceMonitorAndStoresTheMapAsTheOneToLoa
     }
     ASSERT_TRUE(m_document->OnOpenDocument(path));
     EXPECT_EQ(g_strLocalAddress, "198.18.0.1") << "the load collects this computer's addresses itself";
-    EXPECT_TRUE(monitorReceives(pipetest::message("DELETE_ALL_DEVICE"), 3000));
+    EXPECT_TRUE(monitorReceives(pipetest::message("DELETE_ALL_DEVICE")));
     EXPECT_EQ(readValue("LoadMap", "MapFilePath").value_or(mainframe::Stored{}).text(), path);
     EXPECT_EQ(readValue("LoadMap", "EnableAutoLoad").value_or(mainframe::Stored{}).bytes, utf16("disable", false));
 }
@@ -270,7 +270,7 @@ TEST_F(MainFrame, OpenQuorlaneShowsTheDeviceMonitor)
 {
     startConsole();
     command(ID_VIEW_OPEN_QUORLANE);
-    EXPECT_TRUE(monitorReceives(pipetest::message("SHOW_QUORLANE"), 3000));
+    EXPECT_TRUE(monitorReceives(pipetest::message("SHOW_QUORLANE")));
     // The toolbar's button is the same command, offered once the map holds a device.
     QAction *button = frame()->GetToolBar()->action(ID_VIEW_OPEN_QUORLANE);
     EXPECT_TRUE(harness::pumpUntil([&] { return !button->isEnabled(); }));
@@ -284,7 +284,7 @@ TEST_F(MainFrame, OpenQuorlaneShowsTheDeviceMonitor)
     }
     ASSERT_TRUE(harness::pumpUntil([&] { return button->isEnabled(); }));
     button->trigger();
-    EXPECT_TRUE(monitorReceives(pipetest::message("SHOW_QUORLANE"), 3000));
+    EXPECT_TRUE(monitorReceives(pipetest::message("SHOW_QUORLANE")));
 }
 
 // A device monitor that has ended is started again from the program's
@@ -373,6 +373,7 @@ TEST_F(MainFrame, OpenQuorlaneAsTheMonitorEndsStartsANewOneThatShows)
         EXPECT_TRUE(harness::pumpUntil([&] { return startCount() == before + 1; }));
         // Not yet connected, the new one is not started twice.
         command(ID_VIEW_OPEN_QUORLANE);
+        harness::pumpPosted();
         harness::pumpFor(std::chrono::milliseconds(300));
         EXPECT_EQ(startCount(), before + 1);
 
@@ -428,7 +429,9 @@ TEST_F(MainFrame, IpVersionSwitchEmptiesTheMapAndStartsANewTrapLogPeriod)
         m_document->m_nodeList = sampleMap();
     }
     const QString periodBefore = g_strPeriodDate + g_strPeriodTime;
-    harness::pumpFor(std::chrono::milliseconds(1100)); // a new second for the new start record
+    // A new second for the new start record.
+    const QString startedAt = GetDateTimeText();
+    ASSERT_TRUE(harness::pumpUntil([&] { return GetDateTimeText() != startedAt; }));
     dialogdriver::NextModal choose([](dialogdriver::DialogDriver &d) {
         EXPECT_TRUE(d.isChecked(1206));
         d.setChecked(1207, true);
@@ -437,7 +440,7 @@ TEST_F(MainFrame, IpVersionSwitchEmptiesTheMapAndStartsANewTrapLogPeriod)
     });
     command(ID_IP_VERSION_SELECTION);
     EXPECT_EQ(g_nIpMode, 0);
-    EXPECT_TRUE(monitorReceives(pipetest::message("DELETE_ALL_DEVICE"), 3000));
+    EXPECT_TRUE(monitorReceives(pipetest::message("DELETE_ALL_DEVICE")));
     EXPECT_TRUE(m_document->m_nodeList.isEmpty());
     harness::pumpUntil([&] { return m_document->GetPathName().endsWith("NewMap.mapv6"); });
     EXPECT_TRUE(m_document->GetPathName().endsWith("/NewMap.mapv6")) << qPrintable(m_document->GetPathName());
@@ -645,5 +648,5 @@ TEST_F(MainFrame, CloseWithoutATrayMinimisesTheWindowAndExitClosesTheMonitor)
     m_boxes.answerNext(IDYES);
     command(ID_TRAY_EXIT);
     EXPECT_FALSE(framework::trayIconExists(hwnd, 103));
-    EXPECT_TRUE(monitorReceives(pipetest::message("CLOSE_QUORLANE"), 3000));
+    EXPECT_TRUE(monitorReceives(pipetest::message("CLOSE_QUORLANE")));
 }

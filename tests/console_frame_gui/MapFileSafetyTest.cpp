@@ -42,7 +42,7 @@ protected:
     {
         startConsole();
         ASSERT_TRUE(harness::pumpUntil([&] { return m_document->GetPathName() == inFolder("NewMap.mapv4"); }));
-        harness::pumpFor(std::chrono::milliseconds(50));
+        harness::pumpPosted();
     }
     // The console with site.mapv4 opened by File > Open; the file's bytes.
     QByteArray openSiteMap()
@@ -58,7 +58,7 @@ protected:
     void waitForNodes(qsizetype count)
     {
         ASSERT_TRUE(harness::pumpUntil([&] { return liveNodes().size() == count && m_tree->GetTreeCtrl().GetCount() == UINT(count + 1); }));
-        harness::pumpFor(std::chrono::milliseconds(50));
+        harness::pumpPosted();
     }
 
     mainframe::ScriptedFileDialogs m_dialogs;
@@ -178,7 +178,7 @@ TEST_F(MapFileSafety, NewMapAsksAboutAndSavesTheFileTheMapIsIn)
     EXPECT_EQ(rootText(), "site");
     m_dialogs.answers = {inFolder("other.mapv4")};
     command(ID_FILE_SAVE_MAP_AS);
-    harness::pumpFor(std::chrono::milliseconds(50));
+    harness::pumpUntil([&] { return rootText() == "other"; });
     EXPECT_EQ(rootText(), "other");
 
     // An edit, then File > New: the question names the file the map is in,
@@ -217,7 +217,8 @@ TEST_F(MapFileSafety, FailedSaveAsKeepsTheMapsFileNameAndChanges)
     m_dialogs.answers = {inFolder("no-such-folder/elsewhere")};
     EXPECT_EQ(filebytes::read(inFolder("site.mapv4")), site);
     command(ID_FILE_SAVE_MAP_AS);
-    harness::pumpFor(std::chrono::milliseconds(50));
+    harness::pumpUntil([&] { return !boxesWith("Failed to save document").isEmpty(); });
+    harness::pumpPosted();
     EXPECT_EQ(boxesWith("Failed to save document").size(), 1);
     EXPECT_EQ(rootText(), "site");
     EXPECT_EQ(m_document->GetPathName(), inFolder("site.mapv4"));
@@ -349,7 +350,8 @@ TEST_F(MapFileSafety, SaveAsRefusesAFolderMovedAsideWhileTheReplaceQuestionIsOpe
         m_boxes.answerNext(IDYES);
         m_dialogs.answers = {folder + "/site"};
         command(ID_FILE_SAVE_MAP_AS);
-        harness::pumpFor(std::chrono::milliseconds(50));
+        harness::pumpUntil([&] { return m_boxes.texts().size() >= before + 3; });
+        harness::pumpPosted();
 
         EXPECT_EQ(filebytes::read(inFolder("docs/site.mapv4")), docs);
         EXPECT_EQ(filebytes::read(aside + "/site.mapv4"), asked);
@@ -377,10 +379,7 @@ TEST_F(MapFileSafety, NewMapEmptiesTheDeviceMonitorOnlyOnceItIsThere)
         m_document->m_nodeList = {mapnodes::treeNode(NodeKind::Device, 0, 0, 1, "UPS-C", "127.0.0.4")};
     }
     m_document->SetModifiedFlag(TRUE);
-    harness::pumpFor(std::chrono::milliseconds(200));
-    std::string message;
-    while (m_monitor.receive(&message, 50)) {
-    }
+    drainMonitor();
 
     m_boxes.answerNext(IDCANCEL);
     command(framework::ID_FILE_NEW);
@@ -389,6 +388,6 @@ TEST_F(MapFileSafety, NewMapEmptiesTheDeviceMonitorOnlyOnceItIsThere)
 
     m_boxes.answerNext(IDNO);
     command(framework::ID_FILE_NEW);
-    EXPECT_TRUE(monitorReceives(pipetest::message("DELETE_ALL_DEVICE"), 3000));
+    EXPECT_TRUE(monitorReceives(pipetest::message("DELETE_ALL_DEVICE")));
     EXPECT_TRUE(liveNodes().isEmpty());
 }

@@ -83,7 +83,6 @@ protected:
         treeDialogs().adapterLog = [this](const QString &address) { m_adapterLogs << address; };
         startConsole();
         m_frame->GetWidget()->resize(1000, 700);
-        harness::pumpFor(std::chrono::milliseconds(50));
         drainMonitor();
     }
 
@@ -119,7 +118,6 @@ protected:
         g_strMapFilePath = path;
         m_frame->PostMessage(WM_AUTOLOAD_MAP, 0, 0);
         ASSERT_TRUE(harness::pumpUntil([&] { return tree().GetCount() == UINT(nodes.size() + 1); }));
-        harness::pumpFor(std::chrono::milliseconds(50));
         drainMonitor();
     }
 
@@ -186,7 +184,9 @@ protected:
         if (button == Qt::LeftButton && tree().GetSelectedItem() == item)
             return;
         QTest::mouseClick(treeViewport(), button, {}, treeLabel(item));
-        harness::pumpFor(std::chrono::milliseconds(20));
+        if (button == Qt::LeftButton)
+            harness::pumpUntil([&] { return tree().GetSelectedItem() == item; });
+        harness::pumpPosted();
     }
 
     QPoint listLabel(int row)
@@ -199,7 +199,7 @@ protected:
     void clickList(int row, Qt::KeyboardModifiers modifiers = {}, Qt::MouseButton button = Qt::LeftButton)
     {
         QTest::mouseClick(listViewport(), button, modifiers, listLabel(row));
-        harness::pumpFor(std::chrono::milliseconds(20));
+        harness::pumpPosted();
     }
     void clickHeader(int column)
     {
@@ -210,7 +210,7 @@ protected:
         ASSERT_NE(header, nullptr);
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
                           QPoint(header->sectionViewportPosition(column) + 5, header->height() / 2));
-        harness::pumpFor(std::chrono::milliseconds(20));
+        harness::pumpPosted();
     }
 
     // Answers the next context menu with the item `text`; `entries` gets
@@ -248,8 +248,7 @@ protected:
     // Whether the idle update gives the button of `command` that state.
     bool buttonBecomes(UINT command, bool enabled)
     {
-        return harness::pumpUntil([&] { return bool(toolBar()->IsButtonEnabled(command)) == enabled; },
-                                  std::chrono::milliseconds(2000));
+        return harness::pumpUntil([&] { return bool(toolBar()->IsButtonEnabled(command)) == enabled; });
     }
     // The items of the menu bar's pop-up `index` as a person opens it, as
     // "text" or "text (greyed)".
@@ -259,37 +258,31 @@ protected:
         QAction *title = bar->actions().value(index);
         if (!title)
             return {};
+        QWidget *active = QApplication::activeWindow();
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(title).center());
-        harness::pumpFor(std::chrono::milliseconds(20));
+        QMenu *menu = nullptr;
+        harness::pumpUntil([&] { return (menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())); });
         QStringList entries;
-        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
         if (!menu)
             return entries;
+        // Shown: closed before, it would take the activation from the window
+        // afterwards.
+        QTest::qWaitForWindowExposed(menu, 30000);
         for (QAction *action : menu->actions())
             if (!action->isSeparator() && !action->menu())
                 entries << action->text() + (action->isEnabled() ? QString() : QStringLiteral(" (greyed)"));
         menu->close();
-        harness::pumpFor(std::chrono::milliseconds(20));
+        // The window is active again, so the next click gives the focus.
+        harness::pumpUntil([&] { return !QApplication::activePopupWidget() && QApplication::activeWindow() == active; });
         return entries;
     }
 
     void useReportView()
     {
         m_list->SendMessage(WM_SET_REPORT_STYLE, 0, 0);
-        harness::pumpFor(std::chrono::milliseconds(20));
+        harness::pumpPosted();
     }
 
-    // Every message the monitor gets until the console has been quiet a while.
-    std::vector<std::string> monitorMessages()
-    {
-        std::vector<std::string> messages;
-        harness::pumpFor(std::chrono::milliseconds(200));
-        std::string message;
-        while (m_monitor.receive(&message, 50))
-            messages.push_back(message);
-        return messages;
-    }
-    void drainMonitor() { monitorMessages(); }
 
     void deviceStatus(const char *address, int eventKind)
     {

@@ -59,7 +59,7 @@ TEST_F(MapViews, AMapFromAFileIsLinkedThroughTheTreeItems)
 
     // The device monitor gets each device with its own group's name.
     ASSERT_TRUE(m_monitor.send(pipetest::message("GET_ALL_DEVICE_INFO")));
-    EXPECT_EQ(monitorMessages(),
+    EXPECT_EQ(monitorMessages(3),
               (std::vector<std::string>{
                   pipetest::message("REPLY_ONE_DEVICE_INFO", pipetest::deviceRecord(record("Level8", "Deep UPS", "127.0.0.9"))),
                   pipetest::message("REPLY_ONE_DEVICE_INFO", pipetest::deviceRecord(record("Room", "UPS-A", "127.0.0.2"))),
@@ -78,7 +78,7 @@ TEST_F(MapViews, AMapFromAFileIsLinkedThroughTheTreeItems)
     EXPECT_EQ(entries.size(), 11) << qPrintable(entries.join(u'|'));
     EXPECT_TRUE(entries.contains("&Rename (greyed)")) << "two items are selected";
     EXPECT_TRUE(entries.contains("Orba Log")) << "an IPv4 map's adapters keep logs";
-    EXPECT_EQ(monitorMessages(),
+    EXPECT_EQ(monitorMessages(1),
               std::vector<std::string>{pipetest::message("ADD_ONE_DEVICE", pipetest::deviceRecord(record("Room", "UPS-B", "127.0.0.3")))});
 }
 
@@ -125,11 +125,11 @@ TEST_F(MapViews, StructuralChangesSendOnlyThePipeMessagesTheyOwe)
     // A device whose address another node keeps: nothing.
     clickTree(nodeNamed("UPS-A hall").m_nId);
     m_tree->SendMessage(WM_COMMAND, ID_NODE_DELETE, 0);
-    EXPECT_EQ(monitorMessages(), std::vector<std::string>{});
+    EXPECT_EQ(monitorMessages(0), std::vector<std::string>{});
     // Its last node: DEL_ONE_DEVICE; the Delete key of the navigation block does it.
     clickTree(idOf("UPS-B"));
     QTest::keyClick(tree().findChild<QTreeView *>(), Qt::Key_Delete);
-    EXPECT_EQ(monitorMessages(), std::vector<std::string>{pipetest::message("DEL_ONE_DEVICE", pipetest::addressRecord("127.0.0.3"))});
+    EXPECT_EQ(monitorMessages(1), std::vector<std::string>{pipetest::message("DEL_ONE_DEVICE", pipetest::addressRecord("127.0.0.3"))});
     EXPECT_EQ(treeChildren(idOf("Room")), (QStringList{"UPS-A", "Cabinet"}));
     // The keypad's Delete does nothing.
     clickTree(idOf("Cabinet"));
@@ -138,7 +138,7 @@ TEST_F(MapViews, StructuralChangesSendOnlyThePipeMessagesTheyOwe)
     // A group goes with its devices: the monitor forgets each one whose last node went.
     clickTree(idOf("Site"));
     m_tree->SendMessage(WM_COMMAND, ID_EDIT_DELETE, 0);
-    EXPECT_EQ(monitorMessages(), std::vector<std::string>{pipetest::message("DEL_ONE_DEVICE", pipetest::addressRecord("127.0.0.9"))});
+    EXPECT_EQ(monitorMessages(1), std::vector<std::string>{pipetest::message("DEL_ONE_DEVICE", pipetest::addressRecord("127.0.0.9"))});
     EXPECT_EQ(idOf("Deep UPS"), 0u);
     EXPECT_EQ(treeChildren(tree().GetRootItem()), (QStringList{"Room"}));
     // The list's Delete runs in the tree and then tells the monitor to tidy up.
@@ -146,7 +146,7 @@ TEST_F(MapViews, StructuralChangesSendOnlyThePipeMessagesTheyOwe)
     useReportView();
     clickList(listRow("UPS-A"));
     m_list->SendMessage(WM_COMMAND, ID_NODE_DELETE, 0);
-    EXPECT_EQ(monitorMessages(), (std::vector<std::string>{pipetest::message("DEL_ONE_DEVICE", pipetest::addressRecord("127.0.0.2")),
+    EXPECT_EQ(monitorMessages(2), (std::vector<std::string>{pipetest::message("DEL_ONE_DEVICE", pipetest::addressRecord("127.0.0.2")),
                                                           pipetest::message("NOTIFY_DEL_MSG")}));
     EXPECT_EQ(listColumn(0), QStringList{"Cabinet"});
 }
@@ -185,7 +185,8 @@ TEST_F(MapViews, RenamingInTheTreeKeepsTheRulesAndRenamesADeviceEverywhere)
         editor->lineEdit()->setMaxLength(100); // a paste may bring more than the limit
         editor->SetWindowText(text);
         QTest::keyClick(editor->lineEdit(), key);
-        harness::pumpFor(std::chrono::milliseconds(20));
+        harness::pumpUntil([&] { return !tree().GetEditControl(); });
+        harness::pumpPosted();
     };
     const QString refusal = "Error: Illegal Device/Group name !\n\nPlease follow these rule:\n"
                             "1.Name length must exceed zero,and less than 32.\n2.Cannot use '^','*','$'.\n"
@@ -222,6 +223,9 @@ TEST_F(MapViews, TheListsEditCancelledWithEscapeLeavesTheName)
     ASSERT_NE(editor, nullptr);
     editor->SetWindowText("Nobody wants this");
     QTest::keyClick(editor->lineEdit(), Qt::Key_Escape);
+    // Nothing may change: the edit's end is handled, then a while passes.
+    ASSERT_TRUE(harness::pumpUntil([&] { return !list().GetEditControl(); }));
+    harness::pumpPosted();
     harness::pumpFor(std::chrono::milliseconds(50));
     EXPECT_EQ(list().GetItemText(listRow("UPS-B"), 0), "UPS-B");
     EXPECT_EQ(tree().GetItemText(idOf("UPS-B")), "UPS-B");
@@ -234,8 +238,9 @@ TEST_F(MapViews, TheListsEditCancelledWithEscapeLeavesTheName)
     editor->lineEdit()->setMaxLength(100);
     editor->SetWindowText(QString(64, 'n'));
     QTest::keyClick(editor->lineEdit(), Qt::Key_Return);
-    harness::pumpFor(std::chrono::milliseconds(50));
     const QString kept(63, 'n');
+    // The list's rename reaches the tree by a posted message.
+    harness::pumpUntil([&] { return listRow(kept) >= 0 && tree().GetItemText(idOf(kept)) == kept; });
     EXPECT_EQ(list().GetItemText(listRow(kept), 0), kept);
     EXPECT_EQ(tree().GetItemText(idOf(kept)), kept);
     EXPECT_EQ(m_document->GetNodeName(nodeNamed(kept).m_nId), kept);
@@ -257,7 +262,7 @@ TEST_F(MapViews, CutAndCopyPasteBetweenGroups)
     QStringList entries;
     chooseInNextMenu("&Paste", &entries);
     QTest::mouseClick(listViewport(), Qt::RightButton, {}, QPoint(300, 300));
-    harness::pumpFor(std::chrono::milliseconds(100));
+    harness::pumpUntil([&] { return treeChildren(idOf("Spare")) == QStringList{"UPS-B"}; });
     EXPECT_EQ(entries, (QStringList{"Add &Group", "Add &Device", "&Paste"}));
     EXPECT_EQ(treeChildren(idOf("Spare")), QStringList{"UPS-B"});
     EXPECT_EQ(treeChildren(idOf("Room")), (QStringList{"UPS-A", "Cabinet"}));
@@ -271,7 +276,7 @@ TEST_F(MapViews, CutAndCopyPasteBetweenGroups)
     list().SetItemState(-1, 0, LVIS_SELECTED);
     m_boxes.texts.clear();
     m_list->SendMessage(WM_COMMAND, ID_EDIT_PASTE, 0);
-    harness::pumpFor(std::chrono::milliseconds(100));
+    harness::pumpUntil([&] { return !m_boxes.texts.isEmpty(); });
     EXPECT_EQ(m_boxes.texts, QStringList{"Error: Not Allow to paste repeated device(127.0.0.2)."});
     // At the root it lands at level 1, and the original stays.
     clickTree(idOf("Spare"));
@@ -279,7 +284,7 @@ TEST_F(MapViews, CutAndCopyPasteBetweenGroups)
     m_list->SendMessage(WM_COMMAND, ID_LIST_COPY_DEVICE, 0);
     clickTree(tree().GetRootItem());
     m_list->SendMessage(WM_COMMAND, ID_LIST_PASTE, 0);
-    harness::pumpFor(std::chrono::milliseconds(100));
+    harness::pumpUntil([&] { return treeChildren(tree().GetRootItem()).contains("UPS-B"); });
     EXPECT_EQ(treeChildren(tree().GetRootItem()), (QStringList{"Site", "Room", "UPS-A hall", "UPS-B"}));
     EXPECT_EQ(treeChildren(idOf("Spare")), QStringList{"UPS-B"});
     QList<uint8_t> levels;
@@ -435,17 +440,17 @@ TEST_F(MapViews, AlertsBlinkAndIgnoreResumeAcknowledgeAndBrowseActOnTheDevice)
     useReportView();
     chooseInNextMenu("Ignore");
     clickList(listRow("Calm"), {}, Qt::RightButton);
-    harness::pumpFor(std::chrono::milliseconds(100));
+    harness::pumpUntil([&] { return list().GetItemImage(listRow("Calm")) == 7; });
     EXPECT_EQ(nodeNamed("Calm").m_cStatus, kStatusIgnore);
     EXPECT_EQ(list().GetItemImage(listRow("Calm")), 7);
     chooseInNextMenu("Resume");
     clickList(listRow("Calm"), {}, Qt::RightButton);
-    harness::pumpFor(std::chrono::milliseconds(100));
+    harness::pumpUntil([&] { return nodeNamed("Calm").m_cStatus == 0; });
     EXPECT_EQ(nodeNamed("Calm").m_cStatus, 0);
 
     chooseInNextMenu("Acknowledge");
     clickList(listRow("Critical"), {}, Qt::RightButton);
-    harness::pumpFor(std::chrono::milliseconds(50));
+    harness::pumpUntil([&] { return !m_trapHistories.isEmpty(); });
     EXPECT_EQ(m_trapHistories, QStringList{"127.0.0.2 ack"});
 
     for (const char *name : {"Critical", "Odd", "Six"}) {
@@ -457,7 +462,7 @@ TEST_F(MapViews, AlertsBlinkAndIgnoreResumeAcknowledgeAndBrowseActOnTheDevice)
     // A double click on a device in alarm acknowledges and shows its properties.
     m_boxes.texts.clear();
     QTest::mouseDClick(listViewport(), Qt::LeftButton, {}, listLabel(listRow("Critical")));
-    harness::pumpFor(std::chrono::milliseconds(100));
+    harness::pumpUntil([&] { return m_trapHistories.size() >= 2 && !m_boxes.texts.isEmpty(); });
     EXPECT_EQ(m_trapHistories.size(), 2);
     EXPECT_EQ(m_boxes.texts, QStringList{"Device Properties: Device Name: Critical\nIP Address: 127.0.0.2\nMAC Address: ?\n"
                                          "Firmware Version: ?\nStatus: Critical\nFinal Trap:None"});
@@ -475,7 +480,7 @@ TEST_F(MapViews, DraggingPlacesAnIconAndReordersATreeDevice)
         QApplication::sendEvent(viewport, &move);
     }
     QTest::mouseRelease(viewport, Qt::LeftButton, {}, treeIcon(idOf("Cabinet")));
-    harness::pumpFor(std::chrono::milliseconds(50));
+    harness::pumpUntil([&] { return treeChildren(idOf("Room")) == QStringList{"UPS-B", "Cabinet", "UPS-A"}; });
     EXPECT_EQ(treeChildren(idOf("Room")), (QStringList{"UPS-B", "Cabinet", "UPS-A"}));
     QStringList order;
     for (const Node &n : std::as_const(m_document->m_nodeList))
@@ -498,7 +503,10 @@ TEST_F(MapViews, DraggingPlacesAnIconAndReordersATreeDevice)
         QApplication::sendEvent(icons, &move);
     }
     QTest::mouseRelease(icons, Qt::LeftButton, {}, drop);
-    harness::pumpFor(std::chrono::milliseconds(50));
+    harness::pumpUntil([&] {
+        const Node moved = nodeNamed("UPS-B");
+        return QPoint(moved.m_nPosX, moved.m_nPosY) == before + QPoint(150, 90);
+    });
     const Node moved = nodeNamed("UPS-B");
     EXPECT_EQ(QPoint(moved.m_nPosX, moved.m_nPosY), before + QPoint(150, 90));
     QPoint after;
@@ -559,7 +567,7 @@ TEST_F(MapViews, TheDeviceMenuOffersTheAdapterLogOnIPv4MapsOnly)
     useReportView();
     chooseInNextMenu("Orba Log");
     clickList(listRow("UPS-B"), {}, Qt::RightButton);
-    harness::pumpFor(std::chrono::milliseconds(50));
+    harness::pumpUntil([&] { return !m_adapterLogs.isEmpty(); });
     EXPECT_EQ(m_adapterLogs, QStringList{"127.0.0.3"});
     // A group first among the selected: the viewer comes without a device.
     clickTree(tree().GetRootItem());
@@ -567,7 +575,7 @@ TEST_F(MapViews, TheDeviceMenuOffersTheAdapterLogOnIPv4MapsOnly)
     clickList(listRow("UPS-A hall"), Qt::ControlModifier);
     chooseInNextMenu("Orba Log");
     clickList(listRow("UPS-A hall"), {}, Qt::RightButton);
-    harness::pumpFor(std::chrono::milliseconds(50));
+    harness::pumpUntil([&] { return m_adapterLogs.size() >= 2; });
     EXPECT_EQ(m_adapterLogs, (QStringList{"127.0.0.3", ""}));
 
     {
@@ -578,6 +586,9 @@ TEST_F(MapViews, TheDeviceMenuOffersTheAdapterLogOnIPv4MapsOnly)
     chooseInNextMenu("Orba Log", &entries);
     clickList(listRow("UPS-A hall"));
     clickList(listRow("UPS-A hall"), {}, Qt::RightButton);
+    // A greyed entry opens nothing: the menu is handled, then a while passes.
+    harness::pumpUntil([&] { return !entries.isEmpty(); });
+    harness::pumpPosted();
     harness::pumpFor(std::chrono::milliseconds(50));
     {
         platform::CAutoCriticalSection lock(&g_csSnmp);
@@ -592,7 +603,8 @@ TEST_F(MapViews, ANewMapWhileAGroupIsSelectedLeavesOnlyTheRoot)
     openMapFile(storedMap());
     clickTree(idOf("Level2"));
     m_frame->SendMessage(WM_COMMAND, framework::ID_FILE_NEW, 0);
-    harness::pumpFor(std::chrono::milliseconds(50));
+    harness::pumpUntil([&] { return tree().GetCount() == 1u && list().GetItemCount() == 0; });
+    harness::pumpPosted();
     EXPECT_EQ(tree().GetCount(), 1u);
     EXPECT_EQ(treeImage(tree().GetRootItem()), 20);
     EXPECT_EQ(m_document->m_nCurrentGroup, tree().GetRootItem());
@@ -679,7 +691,8 @@ TEST_F(MapViews, AddDeviceSkipsAnAddressTheGroupHasAndNamesItEverywhere)
     useReportView();
     chooseInNextMenu("Add &Device");
     QTest::mouseClick(listViewport(), Qt::RightButton, {}, QPoint(300, 300));
-    harness::pumpFor(std::chrono::milliseconds(100));
+    harness::pumpUntil([&] { return listColumn(0).contains("UPS-C") && treeChildren(idOf("Room")).contains("UPS-C"); });
+    harness::pumpPosted();
     EXPECT_EQ(m_boxes.texts, QStringList{"Error: 127.0.0.2 already exist in this Group !"});
     EXPECT_EQ(treeChildren(idOf("Room")), (QStringList{"UPS-A", "UPS-B", "Cabinet", "UPS-C"}));
     EXPECT_EQ(listColumn(0), (QStringList{"UPS-A", "UPS-B", "Cabinet", "UPS-C"}));
@@ -687,5 +700,5 @@ TEST_F(MapViews, AddDeviceSkipsAnAddressTheGroupHasAndNamesItEverywhere)
     EXPECT_EQ(added.m_nParentId, idOf("Room"));
     EXPECT_EQ(added.m_cLevel, 2);
     EXPECT_EQ(added.m_product->m_strModel, "21010217");
-    EXPECT_EQ(monitorMessages(), std::vector<std::string>{});
+    EXPECT_EQ(monitorMessages(0), std::vector<std::string>{});
 }

@@ -103,6 +103,8 @@ protected:
         // runs has returned.
         QObject::connect(&person, &QTimer::timeout, [&] {
             for (const Qt::Key key : {Qt::Key_O, Qt::Key_S, Qt::Key_N}) {
+                // The key must act on nothing: it is handled when the click
+                // returns, then a while passes.
                 QTest::keyClick(focusIn(first), key, Qt::ControlModifier);
                 harness::pumpFor(std::chrono::milliseconds(150));
             }
@@ -137,6 +139,8 @@ protected:
         open();
         EXPECT_TRUE(harness::pumpUntil([&] { return sinceEscape.isValid() && (!first || !first->isVisible()); },
                                        std::chrono::seconds(30)));
+        // No other window may come after it.
+        harness::pumpPosted();
         harness::pumpFor(std::chrono::milliseconds(100));
         return typed;
     }
@@ -181,7 +185,7 @@ TEST_P(ModalKeysIn, ShortcutsTypedThereActOnlyThereAndEscapeClosesIt)
     filebytes::write(inFolder("NewMap.mapv4"), site);
     startConsole();
     ASSERT_TRUE(harness::pumpUntil([&] { return nodeCount() == 3; }));
-    harness::pumpFor(std::chrono::milliseconds(50));
+    harness::pumpPosted();
     // A change not yet saved: Ctrl+S would write it, Ctrl+N would ask about it.
     m_document->SetModifiedFlag(TRUE);
 

@@ -52,7 +52,8 @@ protected:
         ASSERT_NE(editor, nullptr);
         editor->SetWindowText(text);
         QTest::keyClick(editor->lineEdit(), Qt::Key_Return);
-        harness::pumpFor(std::chrono::milliseconds(20));
+        harness::pumpUntil([&] { return !tree().GetEditControl(); });
+        harness::pumpPosted();
     }
 
     void renameInList(uint32_t id, const QString &text)
@@ -66,7 +67,8 @@ protected:
         ASSERT_NE(editor, nullptr);
         editor->SetWindowText(text);
         QTest::keyClick(editor->lineEdit(), Qt::Key_Return);
-        harness::pumpFor(std::chrono::milliseconds(20));
+        harness::pumpUntil([&] { return !list().GetEditControl(); });
+        harness::pumpPosted();
     }
 };
 
@@ -120,7 +122,7 @@ TEST_F(NameCodePage, ANameIsRefusedByTheCharactersTheLanguagesCodePageCannotHold
         // The device monitor reads the name in the same code page.
         drainMonitor();
         ASSERT_TRUE(m_monitor.send(pipetest::message("GET_DEVICE_INFO", pipetest::addressRecord("127.0.0.3"))));
-        EXPECT_EQ(monitorMessages(),
+        EXPECT_EQ(monitorMessages(1),
                   std::vector<std::string>{pipetest::message(
                       "ECHO_DEVICE_INFO",
                       pipetest::deviceRecord({.group = "Room", .name = c.keptBytes, .ip = "127.0.0.3"}))});

@@ -8,6 +8,7 @@
 #include <QAbstractItemView>
 #include <QTest>
 #include <QTreeView>
+#include <functional>
 
 namespace {
 
@@ -38,11 +39,15 @@ protected:
         framework::installKeyBridge(); // as the program's entry does
     }
 
-    // Presses `key` with Ctrl on `widget` and lets everything it posted run.
-    void press(QWidget *widget, Qt::Key key)
+    // Presses `key` with Ctrl on `widget` and waits until it has `acted`
+    // and everything it posted has run; then a while passes, so that a
+    // second act shows.
+    void press(QWidget *widget, Qt::Key key, const std::function<bool()> &acted)
     {
         widget->setFocus();
         QTest::keyClick(widget, key, Qt::ControlModifier);
+        harness::pumpUntil(acted);
+        harness::pumpPosted();
         harness::pumpFor(std::chrono::milliseconds(100));
     }
 
@@ -67,20 +72,20 @@ TEST_F(ShortcutKeys, EachShortcutActsOncePerPressInTheTreeTheListAndTheWindow)
 
         // Ctrl+O: one file dialog (cancelled).
         dialogs.requests.clear();
-        press(widget, Qt::Key_O);
+        press(widget, Qt::Key_O, [&] { return !dialogs.requests.isEmpty(); });
         EXPECT_EQ(dialogs.requests.size(), 1);
 
         // Ctrl+S with a map path that cannot be written: one try, one failure.
         const int failuresBefore = boxesWith("Failed to save document");
         m_document->SetPathName(inFolder("no-such-folder/site.mapv4"));
-        press(widget, Qt::Key_S);
+        press(widget, Qt::Key_S, [&] { return boxesWith("Failed to save document") > failuresBefore; });
         EXPECT_EQ(boxesWith("Failed to save document") - failuresBefore, 1);
 
         // Ctrl+N on a modified map: one question (answered No).
         m_document->SetModifiedFlag(TRUE);
         const int questionsBefore = boxesWith("Save changes");
         m_boxes.answerNext(IDNO);
-        press(widget, Qt::Key_N);
+        press(widget, Qt::Key_N, [&] { return boxesWith("Save changes") > questionsBefore; });
         EXPECT_EQ(boxesWith("Save changes") - questionsBefore, 1);
         EXPECT_FALSE(m_document->IsModified()) << "the new map is there";
     }

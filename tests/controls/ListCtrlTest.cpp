@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QListView>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSignalSpy>
@@ -418,7 +419,15 @@ TEST(ListIcons, ALongListIsLaidOutInBatchesWithEveryPlaceAtHand)
     ASSERT_TRUE(asked.GetItemPosition(2499, &last));
     EXPECT_NE(last, QPoint());
     ASSERT_TRUE(asked.SetItemPosition(2498, QPoint(20, 30)));
-    QTest::qWait(300);
+    // The batches of the list shown beside it, left to lay out on its own,
+    // go through; the window has answered every layout that was pending, and
+    // then a while passes: the place set must still be kept.
+    auto *batchView = batched.findChild<QListView *>();
+    ASSERT_NE(batchView, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return batchView->visualRect(batchView->model()->index(2499, batchView->modelColumn(), batchView->rootIndex())).isValid();
+    }, 30000));
+    QTest::qWait(100);
     QPoint placed;
     asked.GetItemPosition(2498, &placed);
     EXPECT_EQ(placed, QPoint(20, 30));

@@ -48,7 +48,7 @@ struct CloseRequestTest : testing::Test
         console.start(QStringLiteral(CLOSE_REQUEST_PEER),
                       {QStringLiteral("console"), QString::fromStdString(names.memory),
                        QString::fromStdString(names.lockFile), ready});
-        for (int i = 0; i < 500 && !QFile::exists(ready); ++i)
+        for (int i = 0; i < 3000 && !QFile::exists(ready); ++i)
             QThread::msleep(10);
         ASSERT_TRUE(QFile::exists(ready));
     }

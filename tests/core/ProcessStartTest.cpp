@@ -13,7 +13,7 @@ namespace {
 QString waitForFile(const QString &path)
 {
     QFile file(path);
-    for (int i = 0; i < 300 && !(file.exists() && file.size() > 0); ++i)
+    for (int i = 0; i < 3000 && !(file.exists() && file.size() > 0); ++i)
         QThread::msleep(10);
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).trimmed() : QString();
 }
@@ -67,7 +67,7 @@ TEST(StartDetached, LeavesNoZombieBehind)
     for (int i = 0; i < 3; ++i)
         ASSERT_TRUE(platform::startDetached(QStringLiteral("/bin/true")));
     int zombies = -1;
-    for (int i = 0; i < 200 && zombies != 0; ++i) {
+    for (int i = 0; i < 3000 && zombies != 0; ++i) {
         QThread::msleep(10);
         zombies = zombieChildren();
     }

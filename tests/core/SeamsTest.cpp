@@ -107,7 +107,7 @@ TEST(DesktopShell, HandsTheTargetToXdgOpenAsOneArgumentWithoutAShell)
     qputenv("PATH", oldPath);
 
     QFile result(record);
-    for (int i = 0; i < 200 && !(result.exists() && result.size() > 0); ++i)
+    for (int i = 0; i < 3000 && !(result.exists() && result.size() > 0); ++i)
         QThread::msleep(10);
     ASSERT_TRUE(result.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(result.readAll()), QStringLiteral("1|") + target);

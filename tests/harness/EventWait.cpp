@@ -1,5 +1,7 @@
 #include "tests/harness/EventWait.h"
 
+#include "platform/core/ThreadQueue.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
@@ -15,6 +17,15 @@ bool pumpUntil(const std::function<bool()> &done, std::chrono::milliseconds time
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
     return true;
+}
+
+bool pumpPosted(std::chrono::milliseconds timeout)
+{
+    const DWORD thread = platform::GetCurrentThreadId();
+    // What is due already goes first, the toolkit's own work (a layout on a
+    // zero timer) too.
+    QCoreApplication::processEvents();
+    return pumpUntil([thread] { return platform::ThreadQueue::waiting(thread) == 0; }, timeout);
 }
 
 void pumpFor(std::chrono::milliseconds time)

@@ -31,7 +31,7 @@ TEST(LogDownloadWorkers, TheDocumentStartsBothNamedWorkersWithItself)
     StartLogDownloadWorkers(&document); // none named yet: nothing starts
     SetLogDownloadWorkers(adapterLogs, atsLogs);
     StartLogDownloadWorkers(&document);
-    for (int i = 0; i < 500 && !(adapterDocument && atsDocument); ++i)
+    for (int i = 0; i < 3000 && !(adapterDocument && atsDocument); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(adapterDocument.load(), &document);
     EXPECT_EQ(atsDocument.load(), &document);

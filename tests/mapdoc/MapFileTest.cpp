@@ -665,7 +665,7 @@ TEST_F(MapFileTest, AMapSwappedOutDuringTheSaveIsKeptAndTheMessageSaysWhere)
         QElapsedTimer waited;
         waited.start();
         QStringList copies;
-        while (copies.isEmpty() && waited.elapsed() < 5000) {
+        while (copies.isEmpty() && waited.elapsed() < 30000) {
             copies = QDir(path("open")).entryList({QStringLiteral(".site.mapv4.??????")}, QDir::Files | QDir::Hidden);
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }

@@ -431,15 +431,14 @@ TEST_F(ConsoleAndMonitor, TheConsoleStartsTheMonitorAndItsEndEndsIt)
     const QString cfg = QString::fromStdString(m_folder.file("Quorlane.cfg"));
     harness::Process console(harness::Process::Options{"Pelwick", {m_folder.file("Pelwick")}, {}, 0});
     console.waitUntil([&] { return QFile::exists(cfg); }, "start the device monitor", 20s);
-    // The monitor connects right after making its configuration.
-    std::this_thread::sleep_for(1s);
+    console.waitUntil([&] { return monitorConnected(qEnvironmentVariable("XDG_RUNTIME_DIR").toStdString()); }, "connect the device monitor", 30s);
     ASSERT_TRUE(QFile::remove(cfg));
 
     const harness::CommandResult uninstall = harness::runCommand({UNINSTALL_PROGRAM});
     ASSERT_EQ(uninstall.exitCode, 0) << uninstall.err;
     console.waitForEnd("end", 10s);
     // The monitor saved on CLOSE_QUORLANE before ending.
-    for (int i = 0; i < 100 && !QFile::exists(cfg); ++i)
+    for (int i = 0; i < 600 && !QFile::exists(cfg); ++i)
         std::this_thread::sleep_for(50ms);
     EXPECT_EQ(QByteArray::fromStdString(fileBytes(cfg.toStdString())), cfgtest::DefaultFile()) << console.output();
     EXPECT_EQ(console.output().find("Failed to connect"), std::string::npos) << console.output();

@@ -5,19 +5,21 @@
 #include "monitor/core/MonitorContext.h"
 #include "monitor/grid/ViewEx.h"
 #include "monitor/pages/ListViewPages.h"
+#include "tests/harness/EventWait.h"
 #include "tests/harness/NetNamespace.h"
 #include "tests/harness/SimulatedDevice.h"
 #include "tests/harness/TftpServer.h"
 #include "tests/support/DialogDriver.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cstring>
 #include <gtest/gtest.h>
 
 namespace {
+
+using harness::pumpUntil;
 
 const std::string kAts = ".1.3.6.1.4.1.37662.1.2.2.1.1.";
 
@@ -42,18 +44,6 @@ PipeDeviceRecord deviceRecord(const char *name, const char *ip, uint32_t type)
     r.ipc_dwType = type;
     r.ipc_dwSnmpVersion = 2;
     return r;
-}
-
-bool pumpUntil(const std::function<bool()> &done, int ms)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    }
-    return true;
 }
 
 class AtsPagePeer : public harness::NetNamespaceTest
@@ -134,8 +124,7 @@ TEST_F(AtsPagePeer, PollsWhileShownAndTakesNewThresholds)
     page->OnSize(framework::SIZE_RESTORED, 1100, 420);
 
     page->ShowWindow(framework::SW_SHOW);
-    ASSERT_TRUE(pumpUntil([&] { return cell(0, 303) == QStringLiteral("231.0") && cell(1, 303) == QStringLiteral("198.0"); },
-                          15000))
+    ASSERT_TRUE(pumpUntil([&] { return cell(0, 303) == QStringLiteral("231.0") && cell(1, 303) == QStringLiteral("198.0"); }))
         << cell(0, 303).toStdString() << " / " << cell(1, 303).toStdString();
 
     using namespace ats_para_dialog;
@@ -158,7 +147,7 @@ TEST_F(AtsPagePeer, PollsWhileShownAndTakesNewThresholds)
     EXPECT_EQ(sourceA.m_bBelowAlarm, 1);
     EXPECT_DOUBLE_EQ(sourceA.m_dBelowCritical, 200.0);
     // The next poll still fills the cells.
-    ASSERT_TRUE(pumpUntil([&] { return cell(0, 303) == QStringLiteral("231.0"); }, 8000));
+    ASSERT_TRUE(pumpUntil([&] { return cell(0, 303) == QStringLiteral("231.0"); }));
     QCoreApplication::processEvents();
     dialogdriver::DialogDriver(host.GetWidget()).screenshot(QStringLiteral("thresh-ats-page-live"));
 
@@ -190,7 +179,7 @@ TEST_F(UpsPagesPeer, OrbaAndTervalonPagesShowTheirDevicesValues)
     auto orba = shownPage<COrbaDialog>(IDD_ORBA_PAGE);
     orba->AddDevice(deviceRecord("UPS Hall 1", "127.0.0.4", 0x20020001));
     orba->ShowWindow(framework::SW_SHOW);
-    ASSERT_TRUE(pumpUntil([&] { return cellOf(*orba, 0, 31) == QStringLiteral("230.5"); }, 15000))
+    ASSERT_TRUE(pumpUntil([&] { return cellOf(*orba, 0, 31) == QStringLiteral("230.5"); }))
         << cellOf(*orba, 0, 31).toStdString();
     // Battery capacity 35 under the default below-critical 40 would need the
     // low alarm on: switch it on through the dialog.
@@ -203,15 +192,14 @@ TEST_F(UpsPagesPeer, OrbaAndTervalonPagesShowTheirDevicesValues)
     ASSERT_TRUE(dialog.ran());
     const CListCtrlMib &grid = orba->View()->Grid();
     EXPECT_EQ(grid.Columns().at(grid.FindColumn(40)).m_bBelowAlarm, 1);
-    ASSERT_TRUE(pumpUntil([&] { return !cellOf(*orba, 0, 40).isEmpty() && cellOf(*orba, 0, 42) == QStringLiteral("60.0"); },
-                          8000));
+    ASSERT_TRUE(pumpUntil([&] { return !cellOf(*orba, 0, 40).isEmpty() && cellOf(*orba, 0, 42) == QStringLiteral("60.0"); }));
     dialogdriver::DialogDriver(host.GetWidget()).screenshot(QStringLiteral("thresh-orba-page-live"));
     orba->ShowWindow(framework::SW_HIDE);
 
     auto tervalon = shownPage<CTervalonDialog>(IDD_TERVALON_PAGE);
     tervalon->AddDevice(deviceRecord("Sensors Rack 4", "127.0.0.5", 0x20020101));
     tervalon->ShowWindow(framework::SW_SHOW);
-    ASSERT_TRUE(pumpUntil([&] { return cellOf(*tervalon, 0, 52) == QStringLiteral("47.1"); }, 15000))
+    ASSERT_TRUE(pumpUntil([&] { return cellOf(*tervalon, 0, 52) == QStringLiteral("47.1"); }))
         << cellOf(*tervalon, 0, 52).toStdString();
     dialogdriver::DialogDriver(host.GetWidget()).screenshot(QStringLiteral("thresh-tervalon-page-live"));
     tervalon->ShowWindow(framework::SW_HIDE);
@@ -228,7 +216,7 @@ TEST_F(UpsPagesPeer, FennPageShowsItsUnitsValuesAndTheIo2400PageItsRow)
     const auto hasNumber = [](const QString &text) {
         return text != QStringLiteral("-1") && text.contains(QRegularExpression(QStringLiteral("[0-9]")));
     };
-    ASSERT_TRUE(pumpUntil([&] { return hasNumber(cellOf(*fenn, 0, 107)); }, 15000)) << fennUnit.log();
+    ASSERT_TRUE(pumpUntil([&] { return hasNumber(cellOf(*fenn, 0, 107)); })) << fennUnit.log();
     // 12.5 V against an Above critical level of 12.0.
     using namespace fenn_para_dialog;
     dialogdriver::NextModal dialog([](dialogdriver::DialogDriver &d) {
@@ -243,7 +231,7 @@ TEST_F(UpsPagesPeer, FennPageShowsItsUnitsValuesAndTheIo2400PageItsRow)
     const CColumnData &voltage = grid.Columns().at(grid.FindColumn(107));
     EXPECT_EQ(voltage.m_bAboveAlarm, 1);
     EXPECT_DOUBLE_EQ(voltage.m_dAboveCritical, 12.0);
-    ASSERT_TRUE(pumpUntil([&] { return hasNumber(cellOf(*fenn, 0, 107)); }, 8000));
+    ASSERT_TRUE(pumpUntil([&] { return hasNumber(cellOf(*fenn, 0, 107)); }));
     dialogdriver::DialogDriver(host.GetWidget()).screenshot(QStringLiteral("thresh-fenn-page-live"));
     fenn->ShowWindow(framework::SW_HIDE);
 

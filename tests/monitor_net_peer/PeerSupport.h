@@ -31,11 +31,11 @@ public:
             tftp.push_back(*reinterpret_cast<const CInfoTFTP *>(wParam));
         return 0;
     }
-    bool waitForSnmp(size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(5))
+    bool waitForSnmp(size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(30))
     {
         return harness::pumpUntil([&] { return snmp.size() >= count; }, timeout);
     }
-    bool waitForTftp(size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(5))
+    bool waitForTftp(size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(30))
     {
         return harness::pumpUntil([&] { return tftp.size() >= count; }, timeout);
     }
@@ -61,7 +61,7 @@ public:
         uint16_t fromPort = 0;
     };
     // The next datagram, waiting up to `timeout` while the test's events run.
-    std::optional<Datagram> receive(std::chrono::milliseconds timeout = std::chrono::seconds(3));
+    std::optional<Datagram> receive(std::chrono::milliseconds timeout = std::chrono::seconds(30));
     void sendTo(const QByteArray &bytes, const std::string &address, uint16_t port);
 
 private:

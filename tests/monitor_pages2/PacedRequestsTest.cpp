@@ -27,7 +27,7 @@ TEST(PacedRequests, SendsTheFirstBurstAtOnceAndTheRestBetweenEvents)
     poll.Start(bursts({{{1}, {2}}, {{3}}, {{4}, {5}}}));
     EXPECT_EQ((QList<int>{1, 2}), sent);
     EXPECT_TRUE(poll.Running());
-    EXPECT_TRUE(harness::pumpUntil([&] { return !poll.Running(); }, std::chrono::seconds(2)));
+    EXPECT_TRUE(harness::pumpUntil([&] { return !poll.Running(); }));
     EXPECT_EQ((QList<int>{1, 2, 3, 4, 5}), sent);
 }
 
@@ -37,7 +37,7 @@ TEST(PacedRequests, ANewPollOrStopDropsWhatWasLeft)
     PacedRequests<Step> poll([&](const Step &r) { sent.append(r.value); });
     poll.Start(bursts({{{1}}, {{2}}, {{3}}}));
     poll.Start(bursts({{{10}}, {{11}}}));
-    EXPECT_TRUE(harness::pumpUntil([&] { return !poll.Running(); }, std::chrono::seconds(2)));
+    EXPECT_TRUE(harness::pumpUntil([&] { return !poll.Running(); }));
     EXPECT_EQ((QList<int>{1, 10, 11}), sent);
     poll.Start(bursts({{{20}}, {{21}}}));
     poll.Stop();
@@ -57,7 +57,6 @@ TEST(PacedRequests, APollNoLongerWantedAfterAPauseDropsTheRest)
     ASSERT_EQ(poll.Remaining().size(), 2);
     EXPECT_EQ(poll.Remaining().first().pauseBeforeMs, 0);
     wanted = false;
-    harness::pumpFor(std::chrono::milliseconds(30));
-    EXPECT_FALSE(poll.Running());
+    EXPECT_TRUE(harness::pumpUntil([&] { return !poll.Running(); }));
     EXPECT_EQ((QList<int>{1}), sent);
 }

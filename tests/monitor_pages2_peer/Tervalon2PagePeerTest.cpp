@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 using namespace tervalon2_device;
 
 namespace {
@@ -87,7 +90,6 @@ TEST_F(Tervalon2PagePeer, ShowsEveryValueWithItsUnitAndThresholdColour)
     driver.selectCombo(int(IDC_DEVICE_COMBO), QStringLiteral("127.0.0.2"));
     ASSERT_TRUE(waitForText(p.Label(int(IDC_OUTPUT)), QStringLiteral("Disabled"))) << textOf(p.Label(int(IDC_OUTPUT)));
     ASSERT_TRUE(harness::pumpUntil([&] { return p.Label(int(IDC_ALARM2_4))->GetWindowText() != u"N/A"; }));
-    harness::pumpFor(std::chrono::milliseconds(200));
 
     struct Expect
     {
@@ -106,6 +108,12 @@ TEST_F(Tervalon2PagePeer, ShowsEveryValueWithItsUnitAndThresholdColour)
         {IDC_OUTPUT, "Disabled", kBlack}, {IDC_VDC1_RIGHT, "N/A", kBlack}, {IDC_VDC2_RIGHT, "N/A", kBlack},
         {IDC_DO1_RIGHT, "N/A", kBlack},  {IDC_DO2_RIGHT, "N/A", kBlack},   {IDC_OUTPUT_RIGHT, "N/A", kBlack},
     };
+    harness::pumpUntil([&] {
+        return std::all_of(std::begin(expected), std::end(expected), [&](const Expect &e) {
+            CLabel *label = p.Label(int(e.id));
+            return label && label->GetWindowText() == QString::fromLatin1(e.text) && label->TextColor() == e.colour;
+        });
+    });
     for (const Expect &e : expected) {
         CLabel *label = p.Label(int(e.id));
         ASSERT_TRUE(label) << e.id;
@@ -151,7 +159,7 @@ TEST_F(Tervalon2PagePeer, AnswersOfAnotherTypeChangeNothingAndRaiseNoBox)
     p.AddDevice(record("127.0.0.2", "Sensor box", 1));
     dialogdriver::DialogDriver(p).selectCombo(int(IDC_DEVICE_COMBO), QStringLiteral("127.0.0.2"));
     ASSERT_TRUE(waitForText(p.Label(int(IDC_OUTPUT)), QStringLiteral("Disabled")));
-    harness::pumpFor(std::chrono::milliseconds(300));
+    harness::pumpUntil([&] { return p.Label(int(IDC_TEMP2))->GetWindowText().startsWith(u"38.0 "); });
     for (UINT id : {IDC_VDC1, IDC_VDC2, IDC_DO1, IDC_DO2, IDC_TEMP1})
         EXPECT_EQ(QStringLiteral("N/A"), p.Label(int(id))->GetWindowText()) << id;
     EXPECT_EQ(QStringLiteral("38.0 "), p.Label(int(IDC_TEMP2))->GetWindowText().left(5));

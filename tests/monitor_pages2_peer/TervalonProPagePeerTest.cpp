@@ -12,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace emd = tervalon_pro_emd;
 namespace device = tervalon_pro_device;
@@ -109,7 +111,6 @@ TEST_F(TervalonProPagePeer, TheChosenUnitShowsWithItsAlarmAndExpectationColours)
     driver.selectCombo(int(device::IDC_DEVICE_COMBO), QStringLiteral("127.0.0.2"));
     EXPECT_EQ(QStringLiteral("Server room"), page(0).Label(int(device::IDC_NAME))->GetWindowText());
     ASSERT_TRUE(waitForText(value(0, emd::IDC_DO2), QStringLiteral("OFF"))) << textOf(value(0, emd::IDC_DO2));
-    harness::pumpFor(std::chrono::milliseconds(300));
 
     struct Expect
     {
@@ -127,6 +128,12 @@ TEST_F(TervalonProPagePeer, TheChosenUnitShowsWithItsAlarmAndExpectationColours)
         {emd::IDC_ALARM1_8, "Active", kBlue}, {emd::IDC_ALARM2_8, "Inactive", kRed},
         {emd::IDC_DO1, "ON", kBlue},         {emd::IDC_DO2, "OFF", kBlue},
     };
+    harness::pumpUntil([&] {
+        return std::all_of(std::begin(expected), std::end(expected), [&](const Expect &e) {
+            CLabel *label = value(0, e.id);
+            return label && label->GetWindowText() == QString::fromLatin1(e.text) && label->TextColor() == e.colour;
+        });
+    });
     for (const Expect &e : expected) {
         CLabel *label = value(0, e.id);
         ASSERT_TRUE(label) << e.id;
@@ -141,7 +148,10 @@ TEST_F(TervalonProPagePeer, TheChosenUnitShowsWithItsAlarmAndExpectationColours)
     EXPECT_EQ(0, doc.m_grpTervalonPro[0].m_slots[0].m_nId);
     ASSERT_TRUE(waitForText(value(0, emd::IDC_TEMP4), QStringLiteral("10.00 C")));
     ASSERT_TRUE(waitForText(value(0, emd::IDC_DO2), QStringLiteral("OFF")));
-    harness::pumpFor(std::chrono::milliseconds(300));
+    harness::pumpUntil([&] {
+        return value(0, emd::IDC_TEMP2)->GetWindowText() == u"10.00 C" && value(0, emd::IDC_ALARM1_2)->GetWindowText() == u"Active"
+               && value(0, emd::IDC_DO1)->GetWindowText() == u"OFF";
+    });
     EXPECT_EQ(QStringLiteral("10.00 C"), value(0, emd::IDC_TEMP2)->GetWindowText());
     EXPECT_EQ(QStringLiteral("Active"), value(0, emd::IDC_ALARM1_2)->GetWindowText());
     EXPECT_EQ(QStringLiteral("OFF"), value(0, emd::IDC_DO1)->GetWindowText());
@@ -159,7 +169,7 @@ TEST_F(TervalonProPagePeer, AnInputIsNotCalledDisabledBeforeItsModeIsRead)
     driver.selectCombo(int(device::IDC_UNIT_COMBO), QStringLiteral("Device 2"));
     driver.selectCombo(int(device::IDC_DEVICE_COMBO), QStringLiteral("127.0.0.2"));
     ASSERT_TRUE(waitForText(value(1, emd::IDC_DO2), QStringLiteral("OFF")));
-    harness::pumpFor(std::chrono::milliseconds(300));
+    harness::pumpUntil([&] { return value(1, emd::IDC_ALARM1_4)->GetWindowText() == u"Unknown"; });
     EXPECT_EQ(QString(), value(1, emd::IDC_ALARM1_1)->GetWindowText());
     EXPECT_EQ(QString(), value(1, emd::IDC_ALARM1_2)->GetWindowText());
     EXPECT_EQ(QStringLiteral("Unknown"), value(1, emd::IDC_ALARM1_4)->GetWindowText());
@@ -289,6 +299,8 @@ TEST_F(TervalonProPagePeer, AHiddenContainerAsksNothing)
     auto *p = dynamic_cast<CTervalonProDeviceDialog *>(hidden.Page(0));
     ASSERT_TRUE(p);
     EXPECT_EQ(QStringLiteral("Normal"), p->Label(int(device::IDC_STATUS))->GetWindowText());
+    // Hidden, it polls nothing: what its making posted is handled, then a while passes.
+    harness::pumpPosted();
     harness::pumpFor(std::chrono::milliseconds(600));
     EXPECT_EQ(QStringLiteral("N/A"), p->SensorPage()->ValueLabel(emd::IDC_TEMP1)->GetWindowText());
     EXPECT_FALSE(p->SensorPage()->PollTimerRunning());

@@ -257,7 +257,7 @@ TEST_F(Container, SlotsAtTheirLimitsFromTheFile)
     EXPECT_EQ(nas->Page(0)->ShownDevice().m_strIP, longAddress);
     EXPECT_TRUE(nas->Page(1)->ShownDevice().m_strIP.isEmpty());
     nas->ShowWindow(framework::SW_SHOW);
-    ASSERT_TRUE(harness::pumpUntil([&] { return !frame.asked().empty(); }, std::chrono::seconds(3)));
+    ASSERT_TRUE(harness::pumpUntil([&] { return !frame.asked().empty(); }));
     // The field keeps what fits.
     EXPECT_EQ(frame.asked()[0].address, longAddress.left(39));
     nas->ShowWindow(framework::SW_HIDE);

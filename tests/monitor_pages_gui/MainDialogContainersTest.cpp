@@ -82,7 +82,7 @@ TEST_F(MainDialogContainers, DevicesFromTheConsoleAreShownAndAskedFor)
     dialogdriver::DialogDriver(nas.Page(1)->GetWidget()).selectCombo(device_page::IDC_DEVICE_COMBO, "192.0.2.40");
     frame.restartClock();
     const size_t before = frame.asked().size();
-    ASSERT_TRUE(harness::pumpUntil([&] { return frame.asked().size() >= before + 2; }, std::chrono::seconds(4)));
+    ASSERT_TRUE(harness::pumpUntil([&] { return frame.asked().size() >= before + 2; }));
     EXPECT_EQ(frame.asked().back().address, "192.0.2.40");
     dialogdriver::DialogDriver(dialog->GetWidget()).screenshot(QStringLiteral("pages1-main-dialog-halvendor"));
 

@@ -140,6 +140,9 @@ TEST_F(DrevanPeer, AnSnmpV3DeviceIsNeverAsked)
     ASSERT_TRUE(drevan.Create(&host));
     drevan.AddDevice(device(QStringLiteral("Blade"), QStringLiteral("127.0.0.2"), 3));
     choose(drevan, 0, QStringLiteral("127.0.0.2"));
+    // Nothing may be asked: the choice is handled, then a while passes.
+    ASSERT_TRUE(harness::pumpUntil([&] { return label(drevan, 0, device_page::IDC_NAME) == "Blade"; }));
+    harness::pumpPosted();
     harness::pumpFor(std::chrono::milliseconds(800));
     EXPECT_EQ(label(drevan, 0, IDC_CPU_LOADING), "N/A");
     EXPECT_EQ(label(drevan, 0, IDC_VOLTAGE), "N/A");

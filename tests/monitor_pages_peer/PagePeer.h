@@ -60,7 +60,7 @@ protected:
     // Waits until label `id` of page `k` shows `text`; false if it never does.
     static bool shows(CDeviceContainer &container, int k, int id, const QString &text)
     {
-        return harness::pumpUntil([&] { return label(container, k, id) == text; }, std::chrono::seconds(5));
+        return harness::pumpUntil([&] { return label(container, k, id) == text; });
     }
 
     QTemporaryDir dir;

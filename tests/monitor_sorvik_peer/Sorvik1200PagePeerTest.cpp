@@ -249,6 +249,7 @@ TEST_F(Sorvik1200PagePeer, FollowsTheConsolesStatusAndDeleteAll)
     EXPECT_EQ(p.UnitCombo()->GetCount(), 0);
     EXPECT_TRUE(p.ShownDevice().m_strIP.isEmpty());
     p.PollDevice();
+    harness::pumpPosted();
     harness::pumpFor(std::chrono::milliseconds(300));
     EXPECT_EQ(textOf(p.Label(int(IDC_G1_VOLTAGE))), "N/A");
 

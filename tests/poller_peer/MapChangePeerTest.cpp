@@ -103,7 +103,7 @@ TEST_F(PollerBesideMapChanges, AnOpenDuringALongCycleIsWatchedAtOnceAndTheClosed
     // is taken.
     EXPECT_TRUE(harness::pumpUntil([&] { return loggedAddresses().contains("127.0.0.3"); }, 20s))
         << loggedAddresses().join(' ').toStdString();
-    EXPECT_TRUE(harness::pumpUntil([&] { return firmwareOf("127.0.0.2") == "v3.01"; }, 5s));
+    EXPECT_TRUE(harness::pumpUntil([&] { return firmwareOf("127.0.0.2") == "v3.01"; }));
     m_stop.raise();
     m_thread.join();
     EXPECT_EQ(loggedAddresses(), QStringList{"127.0.0.3"});

@@ -210,12 +210,13 @@ protected:
         m_thread->PostThreadMessage(WM_NEW_EVENT, std::make_unique<NewEvents>(events));
     }
 
-    // Lets the thread finish and the frame hear of everything it posted.
+    // Lets the thread hand every batch to its workers, the workers finish,
+    // and the frame hear of everything they posted.
     void settle()
     {
-        pumpUntil([&] { return false; }, 200ms);
+        EXPECT_TRUE(pumpUntil([] { return NotificationBacklog() == 0; })) << NotificationBacklog();
         m_thread->WaitIdle();
-        pumpUntil([&] { return false; }, 200ms);
+        harness::pumpPosted();
     }
 
     static QString decoded(const PtyModem::Message &m) { return DecodeSubmit(m.pdu).text; }
@@ -453,7 +454,7 @@ TEST_F(NotifyThreadTest, EachRunStartsANewSmsLog)
     ASSERT_TRUE(start());
     EXPECT_EQ(frame.states.first(), QStringLiteral("0/0")) << "no modem";
     // The state is posted just before the line is written.
-    EXPECT_TRUE(pumpUntil([&] { return SmsLogBytes().contains("Modem not found."); }, 5s));
+    EXPECT_TRUE(pumpUntil([&] { return SmsLogBytes().contains("Modem not found."); }));
     EXPECT_FALSE(SmsLogBytes().contains("left from the last run"));
 }
 

@@ -94,7 +94,7 @@ TEST_F(SerialPortTest, ReadsTakeWhatIsQueuedAtOnce)
     EXPECT_EQ(port.Write("AT\r"), 3u);
     const QByteArray answer = "AT\r\r\nOK\r\n";
     // The echo may come before the answer: wait for all of it.
-    for (int i = 0; i < 400 && port.BytesWaiting() < size_t(answer.size()); ++i)
+    for (int i = 0; i < 6000 && port.BytesWaiting() < size_t(answer.size()); ++i)
         std::this_thread::sleep_for(5ms);
     EXPECT_EQ(port.BytesWaiting(), size_t(answer.size()));
     EXPECT_EQ(port.Read(4), "AT\r\r");

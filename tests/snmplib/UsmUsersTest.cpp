@@ -108,11 +108,15 @@ TEST(UsmUsers, ALoanWithOtherKeysWaitsUntilTheFirstIsReturned)
     lend(first, engine);
     const std::vector<u_char> firstKey = heldKey(engine, "waiter");
 
-    std::atomic<bool> lent{false};
+    std::atomic<bool> asking{false}, lent{false};
     auto other = std::async(std::launch::async, [&] {
+        asking = true;
         lend(second, engine);
         lent = true;
     });
+    // The second request must not get its keys: once it is asking, a while passes.
+    while (!asking)
+        std::this_thread::yield();
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_FALSE(lent) << "the first request's keys were taken from under it";
     EXPECT_EQ(heldKey(engine, "waiter"), firstKey);

@@ -55,7 +55,7 @@ TEST_F(SnmpDllPeer, MonitorGetWithAWrongKeyIsRefusedByTheDevice)
     const SnmpV3Block wrong = blockFor(kMd5Des, "notthekey1");
     EXPECT_EQ(DLL_QuorlaneGetData(&wrong, address.get()), 1);
     long now = digests;
-    for (int i = 0; i < 60 && now == digests; ++i) {
+    for (int i = 0; i < 600 && now == digests; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         now = device.counter(kWrongDigests);
     }

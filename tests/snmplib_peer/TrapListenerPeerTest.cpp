@@ -182,7 +182,9 @@ TEST_F(TrapListenerPeer, ASilentDeviceDoesNotHoldTrapsUp)
         EXPECT_EQ(DLL_IsOnTrapTecvTable(&block, silent.get(), local.get(), 5), kTableNoAnswer);
             checked = true;
     });
-    std::this_thread::sleep_for(100ms);
+    // The check is under way once the device has its request.
+    pollfd asked{blackHole, POLLIN, 0};
+    EXPECT_EQ(poll(&asked, 1, 30000), 1) << "the check sent nothing";
     EXPECT_EQ(run(snmptrap(v3(kShaAes, "authPriv"))), 0);
     EXPECT_EQ(m_sink->waitFor(1, 3s), 1u);
     EXPECT_FALSE(checked) << "the trap waited for the silent device";

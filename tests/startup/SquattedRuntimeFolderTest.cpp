@@ -156,5 +156,5 @@ TEST_F(SquattedRuntimeFolder, ASecondStartBringsTheRunningConsoleForward)
     close(v4);
     ASSERT_FALSE(second.timedOut);
     EXPECT_NE(second.exitCode, 0);
-    EXPECT_TRUE(harness::pumpUntil([&] { return showRequests == 1; }, 5s)) << second.err;
+    EXPECT_TRUE(harness::pumpUntil([&] { return showRequests == 1; })) << second.err;
 }

@@ -168,7 +168,7 @@ TEST_F(StartupTest, SecondCopyShowsThePortMessageAsksTheRunningCopyToShowAndEnds
     // Captioned with the program's name, not the file's.
     EXPECT_NE(result.err.find("[Velmora] " + kPortMessage), std::string::npos) << result.err;
     EXPECT_NE(result.exitCode, 0);
-    EXPECT_TRUE(harness::pumpUntil([&] { return showRequests == 1; }, 5s));
+    EXPECT_TRUE(harness::pumpUntil([&] { return showRequests == 1; }));
     EXPECT_FALSE(std::filesystem::exists(m_folder.file("quorlane-started")));
 }
 
@@ -226,7 +226,7 @@ TEST_F(StartupTest, StartsTheDeviceMonitorFromItsOwnFolder)
     const harness::CommandResult result = runPelwick(true);
     ASSERT_FALSE(result.timedOut);
     EXPECT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_TRUE(harness::pumpUntil([&] { return std::filesystem::exists(mark); }, 5s));
+    EXPECT_TRUE(harness::pumpUntil([&] { return std::filesystem::exists(mark); }));
 }
 
 TEST_F(StartupTest, RunsOnWithoutTheDeviceMonitor)

@@ -6,6 +6,7 @@
 
 #include "engine/PelwickIds.h"
 #include "engine/StatusDerivation.h"
+#include "tests/harness/EventWait.h"
 
 #include <QFile>
 #include <QHeaderView>
@@ -354,7 +355,7 @@ TEST_F(TrapDlgTest, AcknowledgingChangesOneCharacterAndTheStatusesSettle)
         d.screenshot(QStringLiteral("w16-trap-acknowledged"));
         d.click(IDC_CLOSE);
     });
-    QCoreApplication::processEvents();
+    harness::pumpUntil([&] { return frame->seen.size() >= 6; });
     frame->seen.sort();
     EXPECT_EQ(frame->seen, (QStringList{"34 127.0.0.2", "34 127.0.0.2", "34 127.0.0.2", "36 Low battery",
                                         "36 On battery", "36 Self test, done"}));

@@ -138,7 +138,7 @@ TEST_F(TrapHistoryPeer, ReceivedTrapsAreListedAcknowledgedAndClearedBack)
     const QString alarm = LoadLangString(60775) + QStringLiteral("|Warning");
     const QString address = QStringLiteral("127.0.0.2");
     ASSERT_NO_FATAL_FAILURE(sendAlarm(1));
-    ASSERT_TRUE(harness::pumpUntil([&] { return m_doc->GetNodeStatus(11) == 4; }, 5s));
+    ASSERT_TRUE(harness::pumpUntil([&] { return m_doc->GetNodeStatus(11) == 4; }));
     EXPECT_EQ(m_doc->GetNodeStatus(10), 4);
 
     TrapDlg all(nullptr, nullptr, 0);
@@ -168,7 +168,7 @@ TEST_F(TrapHistoryPeer, ReceivedTrapsAreListedAcknowledgedAndClearedBack)
     EXPECT_TRUE(after.endsWith(QByteArray("1\0\r\0\n\0", 6)));
     EXPECT_EQ(m_doc->GetNodeStatus(11), 0) << "no unacknowledged event is left";
     EXPECT_EQ(m_doc->GetNodeStatus(10), 0);
-    QCoreApplication::processEvents();
+    harness::pumpUntil([&] { return !m_frame->acknowledged.isEmpty(); });
     EXPECT_EQ(m_frame->acknowledged, QStringList{address});
 
     dialogdriver::ScriptedMessageBoxes boxes;
@@ -181,7 +181,7 @@ TEST_F(TrapHistoryPeer, ReceivedTrapsAreListedAcknowledgedAndClearedBack)
     });
     // The receiver goes on with the cleared log, and this period's readers find the new event.
     ASSERT_NO_FATAL_FAILURE(sendAlarm(1));
-    ASSERT_TRUE(harness::pumpUntil([&] { return m_doc->GetNodeStatus(11) == 4; }, 5s));
+    ASSERT_TRUE(harness::pumpUntil([&] { return m_doc->GetNodeStatus(11) == 4; }));
     TrapDlg again(nullptr, &address, 1);
     dialogdriver::runModal(again, [&](DialogDriver &d) {
         ASSERT_TRUE(waitLoaded(again));
