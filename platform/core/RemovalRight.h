@@ -2,7 +2,9 @@
 // Whether the user may remove a file or folder from the folder that holds
 // it, and, when not, who may: a folder the user may not write keeps
 // everything in it, and in a sticky one (the shared /tmp kind) only a
-// thing's owner, the folder's owner and root remove it.
+// thing's owner, the folder's owner and root remove it. Another user's
+// folder that holds anything the user may not take out of it goes only for
+// its owner or root.
 #include <QString>
 
 namespace platform {
@@ -11,7 +13,7 @@ struct RemovalRight
 {
     enum class Who {
         User,          // the user may
-        OwnersOrRoot,  // a sticky folder: `owner`, `folderOwner` or root
+        OwnersOrRoot,  // a sticky folder, or another's folder kept full: `owner`, `folderOwner` or root
         FolderWriters, // the user may not write the folder
     };
     Who who = Who::User;

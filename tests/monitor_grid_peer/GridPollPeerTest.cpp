@@ -244,6 +244,33 @@ TEST_F(GridPeer, AnAtsAnsweringMinusOneEverywhereShowsNoReadingInEveryCell)
     EXPECT_TRUE(boxes->texts().isEmpty());
 }
 
+// Source states that name no state (0, 3) keep their text "-1" and the
+// level rule; a source the agent has no object for shows no reading as the
+// other cells without one do.
+TEST_F(GridPeer, AtsSourceStatesWithoutANamedState)
+{
+    harness::SimulatedDevice ats("127.0.0.2", kindtables::Ats());
+    ats.set(kindtables::ats("2.2.0"), "integer", "0");
+    ats.set(kindtables::ats("2.5.0"), "integer", "3");
+    harness::SimulatedDevice missing("127.0.0.3", kindtables::Ats());
+    missing.remove(kindtables::ats("2.2.0"));
+    CViewATS *view = makeView<CViewATS>();
+    view->AddDevice(record("Rack", "ATS", "127.0.0.2", 0x21080117));
+    view->AddDevice(record("Rack", "ATS 2", "127.0.0.3", 0x21080117));
+    CListCtrlMib &grid = view->Grid();
+    grid.PollOnce();
+    expectCells(view, 0, {{312, "-1", "NA"}, {313, "-1", "NA"}, {303, "230.0", " 230"}});
+    expectCells(view, 1, {{312, "N/A", "NA"}, {313, "fail", "fail"}});
+    const auto colour = [&](int row, int type) {
+        return LookOfCell(view->Kind(), grid.Columns()[grid.FindColumn(type)], *grid.ItemDataOf(row), grid.Devices()[row])
+            .color;
+    };
+    EXPECT_EQ(colour(0, 312), kCellBlack);
+    EXPECT_EQ(colour(0, 313), kCellBlack);
+    EXPECT_EQ(colour(1, 312), kCellGrey);
+    EXPECT_TRUE(boxes->texts().isEmpty());
+}
+
 TEST_F(GridPeer, FennGridReadsTheStateFileByTftp)
 {
     harness::TftpServer server(harness::kHostIpv4);

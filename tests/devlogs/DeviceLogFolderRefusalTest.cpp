@@ -1,0 +1,75 @@
+#include "devlogs/DeviceLogFolder.h"
+#include "tests/harness/OtherUser.h"
+#include "tests/harness/Process.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Removes the folder at `path` and what it holds, as `rm -r` would; the
+// errno of the first step that fails, else 0.
+int removeTree(const std::string &path)
+{
+    const std::string inside = path + "/PageLogEvent.csv";
+    if (::unlink(inside.c_str()) != 0 && errno != ENOENT)
+        return errno;
+    return ::rmdir(path.c_str()) == 0 ? 0 : errno;
+}
+
+// Another user's device folder in a log folder of the user's own that
+// others may write: what the refusal tells the user to do is what the user
+// can do. Their folder holding a page cannot be emptied by the user, so
+// only they or root may remove it; an empty one the user may.
+TEST(DeviceLogFolderRefusal, TellsTheUserToRemoveOnlyWhatTheUserMayRemove)
+{
+    constexpr uid_t kUser = 64000;
+    const QString removeIt = QStringLiteral("Remove it, and the program makes a folder of its own there.");
+    const QString theirsRemove = QStringLiteral("Only its owner, user nobody, or root may remove it.");
+    const struct
+    {
+        const char *what;
+        mode_t mode;
+        bool holdsPage;
+        const QString &told;
+    } cases[] = {
+        {"their folder with a page, the user's sticky log folder", 01777, true, theirsRemove},
+        {"their folder with a page, the user's log folder open to all", 0777, true, theirsRemove},
+        {"their empty folder, the user's sticky log folder", 01777, false, removeIt},
+    };
+    QTemporaryDir base;
+    ASSERT_TRUE(base.isValid());
+    ASSERT_EQ(::chmod(QFile::encodeName(base.path()).constData(), 0755), 0);
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string logs = QFile::encodeName(base.filePath(QStringLiteral("logs%1").arg(++n))).toStdString();
+        ASSERT_EQ(::mkdir(logs.c_str(), 0755), 0);
+        ASSERT_EQ(::chown(logs.c_str(), kUser, kUser), 0);
+        ASSERT_EQ(::chmod(logs.c_str(), c.mode), 0);
+        const std::string device = logs + "/UPS_127.0.0.2";
+        harness::runChecked(harness::asOtherUser(
+            {"/bin/sh", "-c", c.holdsPage ? "mkdir -m 0755 \"$0\" && echo x > \"$0/PageLogEvent.csv\"" : "mkdir -m 0755 \"$0\"",
+             device}));
+        const QString path = QString::fromStdString(device);
+        const std::string told = harness::runAsUser(kUser, {}, [&] {
+            const QString text = DeviceLogFolder::open(path).refusalText();
+            // Does what the text asks for come off?
+            const int error = removeTree(device);
+            return (text + u'|' + QString::fromLocal8Bit(error ? std::strerror(error) : "removed")).toStdString();
+        });
+        const bool removable = c.told == removeIt;
+        EXPECT_EQ(told, (path + QStringLiteral(" belongs to user nobody: the program does not use it, as that user may "
+                                               "read and change it. ")
+                         + c.told + u'|' + (removable ? QStringLiteral("removed") : QStringLiteral("Permission denied")))
+                            .toStdString());
+    }
+}
+
+} // namespace
