@@ -131,19 +131,6 @@ protected:
                 found.push_back(message);
         return found;
     }
-
-    // The first message the console sends the device monitor within
-    // `timeout` that is no status: polls and traps send those at any time.
-    std::string firstMessageButStatuses(std::chrono::milliseconds timeout)
-    {
-        const std::string status = pipetest::message("UPDATE_STATUS");
-        const QDeadlineTimer deadline(timeout);
-        std::string message;
-        while (m_monitor.receive(&message, int(std::max<qint64>(deadline.remainingTime(), 0))))
-            if (message.rfind(status, 0) != 0)
-                return message;
-        return {};
-    }
 };
 
 TEST_F(RefusedTrapLogOnDesktop, PollsTakesAndMailsTrapsAndEndsOnACloseRequestWhileTheBoxWaits)
