@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -14,6 +15,9 @@ const QString kProductName = QStringLiteral("Velmora");
 enum Field { Date = 0, Time = 1, Name = 2, Address = 3 };
 constexpr int kLinkEvent = 98;
 constexpr int kTrapTableEvent = 99;
+// Lines read under one hold of the trap-log lock: a trap to be logged waits
+// for no more than these.
+constexpr int kLinesPerHold = 1000;
 
 } // namespace
 
@@ -33,7 +37,7 @@ TrapEventIndex &TrapEventIndex::instance()
 
 uint8_t TrapEventIndex::latestSeverity(const QString &address)
 {
-    platform::CAutoCriticalSection lock(&g_csTrapLog);
+    const std::lock_guard lock(m_lock);
     sync();
     if (!m_open)
         return 0;
@@ -49,7 +53,7 @@ int TrapEventIndex::pollerEventState(const QString &address, int eventCode)
 
 int TrapEventIndex::pollerEventState(const QString &address, int eventCode, TrapLogLook &look)
 {
-    platform::CAutoCriticalSection lock(&g_csTrapLog);
+    const std::lock_guard lock(m_lock);
     // The poller asks for every device: its file system call would be most
     // of the answer's cost, while the log rarely changes in a cycle.
     if (const uint64_t changes = TrapLogChangeCount(); !look.looked || changes != look.changes) {
@@ -82,10 +86,20 @@ int GetTrapTableStateFromTrapLog(const QString &address, TrapLogLook &look)
     return TrapEventIndex::instance().pollerEventState(address, kTrapTableEvent, look);
 }
 
-void TrapEventIndex::keepLossesThroughClear()
+void TrapEventIndex::clearKeepingLosses(const std::function<void()> &clear)
 {
-    platform::CAutoCriticalSection lock(&g_csTrapLog);
+    const std::lock_guard lock(m_lock);
+    // Most of what is new is read with the writers going on; the rest under
+    // the lock that keeps them out until the log is cleared.
     sync();
+    platform::CAutoCriticalSection logLock(&g_csTrapLog);
+    sync();
+    keepLosses();
+    clear();
+}
+
+void TrapEventIndex::keepLosses()
+{
     // What an earlier clear of the period kept is in the tallies by now.
     m_kept = {};
     if (!m_open || !m_inPeriod)
@@ -121,6 +135,7 @@ void TrapEventIndex::reopen(int fd)
 void TrapEventIndex::restart(int64_t offset)
 {
     m_readOffset = offset;
+    m_searchingTail = false;
     m_inPeriod = false;
     m_tallies.clear();
     m_pollerEvents.clear();
@@ -155,6 +170,45 @@ void TrapEventIndex::consume(const TrapLogLine &line, int64_t offset)
 
 void TrapEventIndex::sync()
 {
+    while (!syncPart()) {
+    }
+}
+
+// Reads the next lines under one hold of the trap-log lock and takes them
+// in after it: true once the index has reached the log's end.
+bool TrapEventIndex::syncPart()
+{
+    std::vector<std::pair<TrapLogLine, int64_t>> lines;
+    int64_t end = -1;
+    bool atEnd = true;
+    {
+        platform::CAutoCriticalSection lock(&g_csTrapLog);
+        if (!checkLog())
+            return true;
+        lines.reserve(kLinesPerHold);
+        end = ReadTrapLogChunk(m_readOffset, kLinesPerHold, [&](const TrapLogLine &line, int64_t offset) {
+            lines.emplace_back(line, offset);
+        }, &atEnd);
+    }
+    for (const auto &[line, offset] : lines)
+        consume(line, offset);
+    m_open = end >= 0;
+    m_readOffset = m_open ? end : 0;
+    if (!m_open || !atEnd)
+        return !m_open;
+    if (m_searchingTail && !m_inPeriod) {
+        restart(0);
+        return false;
+    }
+    m_searchingTail = false;
+    return true;
+}
+
+// Under the trap-log lock: starts the reading again where the log, its
+// period or its written lines changed since the last part. False when
+// there is nothing new to read.
+bool TrapEventIndex::checkLog()
+{
     // The frame asks once a trap: the path's bytes are made only when the
     // folder changed.
     if (const QString path = TrapLogPath(); path != m_path) {
@@ -164,7 +218,7 @@ void TrapEventIndex::sync()
     struct stat info {};
     if (::stat(m_pathBytes.constData(), &info) != 0) {
         reopen(-1);
-        return;
+        return false;
     }
     bool sameFile = m_open && m_heldFile == std::pair(info.st_dev, info.st_ino) && info.st_size >= m_readOffset;
     if (!sameFile)
@@ -174,15 +228,13 @@ void TrapEventIndex::sync()
     // In a storm the frame asks once per trap, while the receiver logs a
     // batch at a time: most asks find nothing new, and need not open the log.
     if (sameFile && samePeriod && rewrites == m_rewrites && info.st_size == m_readOffset)
-        return;
-    bool tailOnly = false;
+        return false;
     if (!sameFile) {
         restart(0);
     } else if (!samePeriod) {
-        // A new period's start-up record is appended after everything read
-        // so far; should it not be there, the whole log is searched.
+        // A new period's start-up record is appended after everything read so far.
         restart(m_readOffset);
-        tailOnly = true;
+        m_searchingTail = true;
     } else if (rewrites != m_rewrites) {
         restart(m_inPeriod ? m_periodOffset : 0);
     }
@@ -191,13 +243,5 @@ void TrapEventIndex::sync()
     m_periodTime = g_strPeriodTime;
     if (!samePeriod || !sameFile)
         m_periodOffset = -1;
-
-    const auto visit = [this](const TrapLogLine &line, int64_t offset) { consume(line, offset); };
-    int64_t end = ReadTrapLogFrom(m_readOffset, visit);
-    if (end >= 0 && tailOnly && !m_inPeriod) {
-        restart(0);
-        end = ReadTrapLogFrom(0, visit);
-    }
-    m_open = end >= 0;
-    m_readOffset = m_open ? end : 0;
+    return true;
 }

@@ -3,11 +3,16 @@
 // with the log: every query reads only the lines appended since the last
 // one, a new period starts the tallies afresh, and a rewritten line (an
 // acknowledgement) or a replaced log makes it read the period again.
+// Queries may come from any thread. A long read (after a storm, or of the
+// whole log) holds the trap-log lock for a part of it at a time, so the
+// trap receiver and the poller go on logging meanwhile.
 #include "engine/StatusDerivationRules.h"
 
 #include <QHash>
 #include <QString>
 #include <cstdint>
+#include <functional>
+#include <mutex>
 #include <optional>
 #include <sys/types.h>
 #include <utility>
@@ -36,20 +41,27 @@ public:
     // The same within the series `look`.
     int pollerEventState(const QString &address, int eventCode, TrapLogLook &look);
 
-    // For Clear History, before it deletes the log: the links and trap
-    // receiver tables that this period's lines leave lost stay lost for the
-    // rest of the period, as if those lines were still there. The poller
-    // then goes on from what it last reported (a silent device is not
-    // written lost again, one that answers is written regained), and a
-    // device's status still counts its lost link.
-    void keepLossesThroughClear();
+    // Runs Clear History's `clear` of the log under the trap-log lock, so
+    // that no line comes between: the links and trap receiver tables that
+    // this period's lines leave lost stay lost for the rest of the period,
+    // as if those lines were still there. The poller then goes on from what
+    // it last reported (a silent device is not written lost again, one that
+    // answers is written regained), and a device's status still counts its
+    // lost link.
+    void clearKeepingLosses(const std::function<void()> &clear);
 
 private:
+    // Under m_lock.
     void sync();
+    bool syncPart();
+    bool checkLog();
+    void keepLosses();
     void reopen(int fd);
     void restart(int64_t offset);
     void consume(const TrapLogLine &line, int64_t offset);
 
+    // Guards what follows. Taken before the trap-log lock, never inside it.
+    std::mutex m_lock;
     bool m_open = false;
     // Held open so that a log deleted and made anew can never pass for the
     // one read so far by getting its inode number.
@@ -64,6 +76,9 @@ private:
     QString m_periodTime;
     bool m_inPeriod = false;
     int64_t m_periodOffset = -1;
+    // A new period's start-up record is looked for after what was read
+    // before; when the rest of the log lacks it, the whole log is read.
+    bool m_searchingTail = false;
     // Addresses by a key under which IsSameIpAddress-equal texts meet.
     QHash<QString, TrapStatusTally> m_tallies;
     struct PollerEvents

@@ -6,7 +6,6 @@
 #include "engine/PelwickIds.h"
 #include "engine/TrapEventIndex.h"
 #include "platform/core/AnsiCodePage.h"
-#include "platform/core/CriticalSection.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -292,16 +291,17 @@ QString TrapDetailText(const QStringList &columns)
 
 bool ClearTrapLog()
 {
-    platform::CAutoCriticalSection lock(&g_csTrapLog);
+    bool deleted = false;
     // The history goes, the states the poller reported lost stay: a device
     // shown lost must be written regained once it answers.
-    TrapEventIndex::instance().keepLossesThroughClear();
-    const QString path = TrapLogPath();
-    const bool deleted = !QFile::exists(path) || QFile::remove(path);
-    // Without a start-up record in this run there is no period to keep.
-    if (!g_strPeriodDate.isEmpty()) {
-        const TrapSet record = MakeStartUpRecord(g_strPeriodDate, g_strPeriodTime);
-        AppendTrapLog(&record);
-    }
+    TrapEventIndex::instance().clearKeepingLosses([&] {
+        const QString path = TrapLogPath();
+        deleted = !QFile::exists(path) || QFile::remove(path);
+        // Without a start-up record in this run there is no period to keep.
+        if (!g_strPeriodDate.isEmpty()) {
+            const TrapSet record = MakeStartUpRecord(g_strPeriodDate, g_strPeriodTime);
+            AppendTrapLog(&record);
+        }
+    });
     return deleted;
 }

@@ -154,6 +154,6 @@ QString TrapDetailText(const QStringList &columns);
 // Deletes the trap log and writes the start-up record of the current
 // period again, so that the readers of this period still find their
 // starting line; the links and tables it held lost stay lost for them
-// (TrapEventIndex::keepLossesThroughClear). False when the log could not be
+// (TrapEventIndex::clearKeepingLosses). False when the log could not be
 // deleted.
 bool ClearTrapLog();

@@ -237,21 +237,6 @@ int PollerEventState(const TrapLogLine &line, int eventCode)
     return digitOf(line.field(EventKind)) == 3 ? 1 : 2;
 }
 
-int64_t ReadTrapLogFrom(int64_t offset, const std::function<void(const TrapLogLine &, int64_t)> &visit)
-{
-    const QString path = TrapLogPath();
-    platform::CAutoCriticalSection lock(&g_csTrapLog);
-    platform::Utf16TextFile file;
-    if (!file.open(path, platform::Utf16TextFile::Mode::Read) || (offset > 0 && !file.seek(offset)))
-        return -1;
-    QString text;
-    int64_t lineOffset = 0;
-    bool ended = true;
-    while (nextLine(file, text, lineOffset, &ended))
-        visit(splitLine(text, ended), lineOffset);
-    return file.position();
-}
-
 int64_t ReadTrapLogChunk(int64_t offset, int maxLines, const std::function<void(const TrapLogLine &, int64_t)> &visit,
                          bool *atEnd, bool splitFields)
 {

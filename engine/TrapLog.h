@@ -47,14 +47,12 @@ bool ReadTrapLog(TrapLogScope scope, const std::function<void(const TrapLogLine 
 
 // For readers that keep up with the log as it grows: calls `visit` for each
 // line from byte `offset` (a line start; 0 for the whole log) with the byte
-// offset where the line starts, under the trap-log lock. Returns the offset
-// after the last line, or -1 when the log cannot be opened.
-int64_t ReadTrapLogFrom(int64_t offset, const std::function<void(const TrapLogLine &, int64_t)> &visit);
-
-// As ReadTrapLogFrom, but stops after `maxLines` lines, so that a reader of
-// a long log holds the lock a short while at a time and the writers go on.
-// `atEnd` tells whether the log's end was reached. Without `splitFields`
-// the lines come with their text only, for readers that look at few of them closely.
+// offset where the line starts, under the trap-log lock, and stops after
+// `maxLines` lines, so that a reader of a long log holds the lock a short
+// while at a time and the writers go on. Returns the offset after the last
+// line read, or -1 when the log cannot be opened; `atEnd` tells whether the
+// log's end was reached. Without `splitFields` the lines come with their
+// text only, for readers that look at few of them closely.
 int64_t ReadTrapLogChunk(int64_t offset, int maxLines, const std::function<void(const TrapLogLine &, int64_t)> &visit,
                          bool *atEnd, bool splitFields = true);
 

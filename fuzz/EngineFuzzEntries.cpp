@@ -137,7 +137,10 @@ void FuzzTrapLogReader(const uint8_t *data, size_t size)
     qsizetype seen = 0;
     ReadTrapLog(TrapLogScope::WholeLog, [&](const TrapLogLine &line) { seen += line.fields.size(); });
     ReadTrapLog(TrapLogScope::CurrentPeriod, [&](const TrapLogLine &line) { seen += line.text.size(); });
-    ReadTrapLogFrom(0, [&](const TrapLogLine &line, int64_t) { PollerEventState(line, 98); });
+    bool atEnd = false;
+    for (int64_t offset = 0; !atEnd && offset >= 0;)
+        offset = ReadTrapLogChunk(offset, 3, [&](const TrapLogLine &line, int64_t) { PollerEventState(line, 98); },
+                                  &atEnd);
     GetLinkStateFromTrapLog(QStringLiteral("10.0.0.5"));
 }
 

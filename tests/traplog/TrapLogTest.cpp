@@ -1,4 +1,5 @@
 #include "LogFixture.h"
+#include "TrapEvent.h"
 
 #include "engine/TrapEventIndex.h"
 #include "engine/TrapHistory.h"
@@ -7,22 +8,6 @@
 namespace {
 
 const QString kStartUp = QStringLiteral("05/03/2026^07:08:09^Velmora^Velmora^Velmora Start Up !!^0^2^10^10^0^0");
-
-TrapSet event(const QString &ip, int code, int kind, int severity = 2, const QString &time = "07:09:00")
-{
-    TrapSet r;
-    r.m_strName = QStringLiteral("ups-1");
-    r.m_strIP = ip;
-    r.m_strDate = QStringLiteral("05/03/2026");
-    r.m_strTime = time;
-    r.m_strMessage = QStringLiteral("Communication lost");
-    r.m_cSeverity = uint8_t(severity);
-    r.m_nSource = 2;
-    r.m_cTrapType = 6;
-    r.m_cEventKind = uint8_t(kind);
-    r.m_nEventCode = code;
-    return r;
-}
 
 QStringList periodLines()
 {

@@ -1,0 +1,102 @@
+// The index catching up with a long log (after a storm or a restart) while
+// the trap receiver goes on logging and Clear History may come.
+#include "LogFixture.h"
+#include "TrapEvent.h"
+
+#include "engine/TrapEventIndex.h"
+#include "engine/TrapHistory.h"
+#include "engine/TrapLog.h"
+
+#include <atomic>
+#include <functional>
+#include <thread>
+#include <vector>
+
+namespace {
+
+const QString kFirst = QStringLiteral("10.0.0.1");
+const QString kFiller = QStringLiteral("10.0.0.2");
+const QString kLast = QStringLiteral("10.0.0.3");
+const QString kMeanwhile = QStringLiteral("10.0.0.4");
+constexpr int kLines = 100000;
+constexpr int kLinkEvent = 98;
+
+class IndexCatchUpTest : public LogFixture
+{
+protected:
+    // A period the index has not read: an alarm of kFirst, a storm of
+    // kFiller's events, and kLast's lost link.
+    void SetUp() override
+    {
+        LogFixture::SetUp();
+        BeginTrapLogPeriod();
+        std::vector<TrapSet> lines(kLines, event(kFiller, 3, 3, 3));
+        lines.front() = alarm;
+        lines.back() = event(kLast, kLinkEvent, 3, 2);
+        AppendTrapLog(lines);
+    }
+
+    // Runs `read` on a thread of its own, returned once the read holds the log.
+    std::jthread startRead(std::function<void()> read)
+    {
+        std::jthread reader([this, read] {
+            read();
+            readDone = true;
+        });
+        while (!readDone && !heldByAnotherThread())
+            std::this_thread::yield();
+        return reader;
+    }
+
+    static bool heldByAnotherThread()
+    {
+        if (!g_csTrapLog.TryEnter())
+            return true;
+        g_csTrapLog.Leave();
+        return false;
+    }
+
+    const TrapSet alarm = event(kFirst, 3, 3, 4);
+    std::atomic<bool> readDone = false;
+};
+
+TEST_F(IndexCatchUpTest, ATrapIsLoggedWhileAStatusReadCatchesUp)
+{
+    TrapEventIndex &index = TrapEventIndex::instance();
+    std::atomic<int> order = 0;
+    int readEnded = 0;
+    uint8_t first = 0;
+    std::jthread reader = startRead([&] {
+        first = index.latestSeverity(kFirst);
+        readEnded = ++order;
+    });
+    ASSERT_FALSE(readDone) << "the log is read too soon to watch";
+    const TrapSet meanwhile = event(kMeanwhile, 3, 3, 5);
+    AppendTrapLog(&meanwhile);
+    const int trapLogged = ++order;
+    reader.join();
+    EXPECT_LT(trapLogged, readEnded) << "the trap waited for the whole read";
+
+    // The read's answers are those of the whole log.
+    EXPECT_EQ(first, 4);
+    EXPECT_EQ(index.latestSeverity(kLast), 2);
+    EXPECT_EQ(GetLinkStateFromTrapLog(kLast), 1);
+    EXPECT_EQ(index.latestSeverity(kMeanwhile), 5);
+    // An acknowledgement reads the long period again.
+    ASSERT_EQ(AcknowledgeTrapLog(alarm), TrapLogAck::Acknowledged);
+    EXPECT_EQ(index.latestSeverity(kFirst), 0);
+    EXPECT_EQ(index.latestSeverity(kLast), 2);
+    EXPECT_EQ(index.latestSeverity(kMeanwhile), 5);
+}
+
+TEST_F(IndexCatchUpTest, ClearHistoryDuringTheReadKeepsTheLossesOfTheWholeLog)
+{
+    std::jthread reader = startRead([] { GetLinkStateFromTrapLog(kFirst); });
+    ASSERT_TRUE(ClearTrapLog());
+    reader.join();
+    EXPECT_EQ(GetLinkStateFromTrapLog(kLast), 1);
+    EXPECT_EQ(TrapEventIndex::instance().latestSeverity(kLast), 2);
+    EXPECT_EQ(TrapEventIndex::instance().latestSeverity(kFirst), 0);
+}
+
+} // namespace
