@@ -348,16 +348,22 @@ LogMergeResult merge(LogVariant variant, const QString &downloaded, int pageFd, 
         written = writer.write(kLineEnd);
     }
 
-    QByteArray row;
+    QByteArray row, before = events ? second : third;
     bool unended = false;
     while (written && reader.next(row) && !row.isEmpty()) {
         // A page answered without its length and cut part-way looks whole
         // but for its last line: that is no row until a later page ends in it too.
         if (!reader.lineEnded()) {
             unended = true;
-            if (!TakeUnendedLastLine(kept, row))
+            // A data row with fewer values than the whole row before it was cut.
+            if (!events && startsWithDigit(before) && row.count(',') < before.count(',')) {
+                ForgetUnendedLastLine(kept);
+                break;
+            }
+            if (!TakeUnendedLastLine(kept, before, row))
                 break;
         }
+        before = row;
         if (*kind == LogPageKind::ExtData && row.startsWith(','))
             continue;
         // Without a last kept time no line is taken that is not a row at all.

@@ -8,24 +8,31 @@ namespace {
 // One line at most for each kept file; both collection threads and the
 // viewers merge, each into its own files at a time.
 std::mutex g_lock;
-QHash<QString, QByteArray> g_lines;
+struct Ending
+{
+    QByteArray before;
+    QByteArray line;
+    bool operator==(const Ending &) const = default;
+};
+QHash<QString, Ending> g_endings;
 
 } // namespace
 
-bool TakeUnendedLastLine(const QString &kept, const QByteArray &line)
+bool TakeUnendedLastLine(const QString &kept, const QByteArray &before, const QByteArray &line)
 {
     const std::lock_guard<std::mutex> hold(g_lock);
-    const auto seen = g_lines.constFind(kept);
-    if (seen != g_lines.constEnd() && *seen == line) {
-        g_lines.remove(kept);
+    const Ending ending{before, line};
+    const auto seen = g_endings.constFind(kept);
+    if (seen != g_endings.constEnd() && *seen == ending) {
+        g_endings.remove(kept);
         return true;
     }
-    g_lines.insert(kept, line);
+    g_endings.insert(kept, ending);
     return false;
 }
 
 void ForgetUnendedLastLine(const QString &kept)
 {
     const std::lock_guard<std::mutex> hold(g_lock);
-    g_lines.remove(kept);
+    g_endings.remove(kept);
 }

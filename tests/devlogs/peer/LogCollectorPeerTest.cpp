@@ -535,6 +535,73 @@ TEST_F(LogCollectorPeer, ANewestRowThatNeverGetsItsLineEndIsKeptOnePassLater)
     EXPECT_EQ(world->systemLogEvents(), QStringList());
 }
 
+// A device that answers without a length and closes 20 bytes before the
+// end of its data page on two passes in a row, the page unchanged between
+// them (it logs less often than the collection passes): the cut row reads
+// the same both times, yet it is no row, and lacks values its header names.
+// It is kept whole with the pass that brings it whole.
+TEST_F(LogCollectorPeer, ADataRowCutAtTheSamePointOnTwoPassesIsNoRow)
+{
+    devlogstest::PacedDevice adapter("127.0.0.2");
+    const DevicePages pages = adapterPages({QStringLiteral("05/03/2026,06:00:00,230,231,40,100,25,50.0,90"),
+                                            QStringLiteral("05/03/2026,07:00:00,229,230,41,99,26,50.1,88")},
+                                           {QStringLiteral("05/03/2026,06:58:00,On battery")});
+    adapter.serve(pages);
+    adapter.noLength("PageLogData.csv");
+    world->addDevice(QStringLiteral("127.0.0.2"), QStringLiteral("21010217"));
+    LogCollector collector(adapterLogCollection(), world->document.get());
+    collector.start();
+    const auto kept = [&] {
+        return world->kept(world->adapterFolder(), QStringLiteral("127.0.0.2"), QStringLiteral("PageLogData.csv"))
+            .toStdString();
+    };
+    const QByteArray first = kDataHead + "05/03/2026,06:00:00,230,,,231,,,40,100,25,50.0,90,,\r\n";
+
+    for (int pass = 1; pass <= 2; ++pass) {
+        adapter.cutOnce("PageLogData.csv", pages.data.size() - 20);
+        advanceMinutes(61);
+        ASSERT_EQ(collector.check(), LogCollector::Check::Passed);
+        EXPECT_EQ(kept(), first.toStdString()) << "pass " << pass;
+    }
+
+    advanceMinutes(61);
+    ASSERT_EQ(collector.check(), LogCollector::Check::Passed);
+    EXPECT_EQ(kept(), (first + "05/03/2026,07:00:00,229,,,230,,,41,99,26,50.1,88,,\r\n").toStdString());
+    EXPECT_EQ(world->systemLogEvents(), QStringList());
+}
+
+// Two events of one second, a page without a length cut in the first of
+// them on one pass and in the second on the next: the cut lines read the
+// same ("05/03/2026,07:01:00,U") though they are parts of different rows.
+// The second pass keeps the first event, whole now, and not the cut line.
+TEST_F(LogCollectorPeer, RowsCutAtDifferentPointsThatReadTheSameAreNoRow)
+{
+    const QString failure = QStringLiteral("05/03/2026,07:01:00,Utility power failure");
+    const QString onBattery = QStringLiteral("05/03/2026,07:01:00,UPS on battery");
+    const DevicePages pages = adapterPages({}, {QStringLiteral("05/03/2026,06:58:00,On line"), failure, onBattery});
+    const size_t sameStart = QStringLiteral("05/03/2026,07:01:00,U").size();
+    devlogstest::PacedDevice adapter("127.0.0.2");
+    adapter.serve(pages);
+    adapter.noLength("PageLogEvent.csv");
+    world->addDevice(QStringLiteral("127.0.0.2"), QStringLiteral("21010217"));
+    LogCollector collector(adapterLogCollection(), world->document.get());
+    collector.start();
+    const auto kept = [&] {
+        return world->kept(world->adapterFolder(), QStringLiteral("127.0.0.2"), QStringLiteral("PageLogEvent.csv")).toStdString();
+    };
+    const QByteArray head = "UPS Events\r\nDate,Time,Description\r\n05/03/2026,06:58:00,On line\r\n";
+
+    adapter.cutOnce("PageLogEvent.csv", pages.events.size() - (onBattery.size() + 2) - (failure.size() + 2) + sameStart);
+    advanceMinutes(61);
+    ASSERT_EQ(collector.check(), LogCollector::Check::Passed);
+    ASSERT_EQ(kept(), head.toStdString());
+
+    adapter.cutOnce("PageLogEvent.csv", pages.events.size() - (onBattery.size() + 2) + sameStart);
+    advanceMinutes(61);
+    ASSERT_EQ(collector.check(), LogCollector::Check::Passed);
+    EXPECT_EQ(kept(), (head + failure.toLatin1() + "\r\n").toStdString());
+}
+
 // The download files lie beside the program, where others may write. A
 // viewer's download holds the kept-file locks, so a pass waits between
 // downloading the events page and merging it; meanwhile another user renames
