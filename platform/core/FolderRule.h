@@ -57,13 +57,13 @@ bool MayUseIn(const FolderStatus &folder, const struct stat &file);
 void SettleMade(int fd, const FolderStatus &folder, mode_t ownerMode);
 
 // The user's own file `file` opened for writing in `folder`: every user's
-// rights go (one an older version left open to everyone is closed up). One
-// of another group's is the owner's only, or where the folder's group
-// shares the folder, that group's too, read and write. One the folder's
-// group already has keeps the read and write that group had on it: given
-// when it was made there, and worth nothing to a group of no one else's.
-// So the logs, opened at every line, ask no user database in the steady
-// state.
+// rights go (one an older version left open to everyone is closed up), and
+// it is the owner's only, but in a folder only its group may write. There
+// one of another group's is given to the folder's group, read and write,
+// where that group shares the folder; one the folder's group has already
+// keeps the read and write it had, given when it was made there and worth
+// nothing to a group of no one else's. So the user's logs, opened at every
+// line, ask no user database once made.
 void SettleOpened(int fd, const FolderStatus &folder, const struct stat &file);
 
 // The file written that is about to take the place of `old` in `folder`,
