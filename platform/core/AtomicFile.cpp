@@ -125,9 +125,10 @@ void removeStaleIn(int folder, const QByteArray &name)
 // others may write) is replaced by a new one: what was saved is not theirs.
 void takeThePlaceOf(int fd, int folder, const char *name)
 {
-    struct stat in {};
-    if (::fstat(folder, &in) != 0)
+    struct stat status {};
+    if (::fstat(folder, &status) != 0)
         return;
+    const FolderStatus in(status);
     struct stat old {};
     if (::fstatat(folder, name, &old, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(old.st_mode) && MayUseIn(in, old))
         SettleReplacement(fd, in, old);

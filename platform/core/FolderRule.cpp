@@ -49,12 +49,12 @@ bool usersOfGroup(gid_t group, std::vector<uid_t> &users)
 
 // Whether the group of `folder` has a user in it other than `first` and
 // `second`; `unnamed` when its users cannot all be named.
-bool groupHasOthers(const struct stat &folder, uid_t first, uid_t second, bool unnamed)
+bool groupHasOthers(const FolderStatus &folder, uid_t first, uid_t second, bool unnamed)
 {
-    std::vector<uid_t> users;
-    if (!usersOfGroup(folder.st_gid, users))
+    const std::vector<uid_t> *users = folder.groupUsers();
+    if (!users)
         return unnamed;
-    return std::any_of(users.begin(), users.end(), [&](uid_t user) { return user != first && user != second; });
+    return std::any_of(users->begin(), users->end(), [&](uid_t user) { return user != first && user != second; });
 }
 
 // Only its group, not every user, may write the folder.
@@ -65,38 +65,50 @@ bool onlyItsGroupWrites(const struct stat &folder)
 
 } // namespace
 
-bool OthersMayWrite(const struct stat &folder)
+const std::vector<uid_t> *FolderStatus::groupUsers() const
 {
-    if (folder.st_mode & S_IWOTH)
-        return true;
-    if (!(folder.st_mode & S_IWGRP))
-        return false;
-    return groupHasOthers(folder, ::geteuid(), folder.st_uid, true);
+    if (!m_looked) {
+        m_looked = true;
+        m_named = usersOfGroup(m_status.st_gid, m_users);
+    }
+    return m_named ? &m_users : nullptr;
 }
 
-bool GroupSharesFolder(const struct stat &folder)
+bool OthersMayWrite(const FolderStatus &folder)
 {
-    if (!onlyItsGroupWrites(folder))
+    const struct stat &status = folder.status();
+    if (status.st_mode & S_IWOTH)
+        return true;
+    if (!(status.st_mode & S_IWGRP))
         return false;
-    const uid_t forWhom = ::geteuid() == 0 ? folder.st_uid : ::geteuid();
+    return groupHasOthers(folder, ::geteuid(), status.st_uid, true);
+}
+
+bool GroupSharesFolder(const FolderStatus &folder)
+{
+    if (!onlyItsGroupWrites(folder.status()))
+        return false;
+    const uid_t forWhom = ::geteuid() == 0 ? folder.status().st_uid : ::geteuid();
     return groupHasOthers(folder, forWhom, forWhom, false);
 }
 
-bool MayUseIn(const struct stat &folder, const struct stat &file)
+bool MayUseIn(const FolderStatus &folder, const struct stat &file)
 {
-    if (file.st_uid == ::geteuid() || file.st_uid == 0 || file.st_uid == folder.st_uid)
+    const struct stat &status = folder.status();
+    if (file.st_uid == ::geteuid() || file.st_uid == 0 || file.st_uid == status.st_uid)
         return true;
-    if (!onlyItsGroupWrites(folder) || (folder.st_mode & S_ISVTX))
+    if (!onlyItsGroupWrites(status) || (status.st_mode & S_ISVTX))
         return false;
-    std::vector<uid_t> users;
-    return usersOfGroup(folder.st_gid, users) && std::find(users.begin(), users.end(), file.st_uid) != users.end();
+    const std::vector<uid_t> *users = folder.groupUsers();
+    return users && std::find(users->begin(), users->end(), file.st_uid) != users->end();
 }
 
-void SettleMade(int fd, const struct stat &folder, mode_t ownerMode)
+void SettleMade(int fd, const FolderStatus &folder, mode_t ownerMode)
 {
-    if (::geteuid() == 0 && folder.st_uid != 0)
-        ::fchown(fd, folder.st_uid, folder.st_gid);
-    if (!GroupSharesFolder(folder) || ::fchown(fd, uid_t(-1), folder.st_gid) != 0)
+    const struct stat &status = folder.status();
+    if (::geteuid() == 0 && status.st_uid != 0)
+        ::fchown(fd, status.st_uid, status.st_gid);
+    if (!GroupSharesFolder(folder) || ::fchown(fd, uid_t(-1), status.st_gid) != 0)
         return;
     // A folder made in a set-group-ID folder keeps the bit, as mkdir gave it.
     struct stat made {};
@@ -104,20 +116,27 @@ void SettleMade(int fd, const struct stat &folder, mode_t ownerMode)
     ::fchmod(fd, kept | ownerMode | ((ownerMode & S_IRWXU) >> 3));
 }
 
-void SettleOpened(int fd, const struct stat &folder, const struct stat &file)
+void SettleOpened(int fd, const FolderStatus &folder, const struct stat &file)
 {
-    const bool grouped = GroupSharesFolder(folder)
-                         && (file.st_gid == folder.st_gid || ::fchown(fd, uid_t(-1), folder.st_gid) == 0);
-    ::fchmod(fd, S_IRUSR | S_IWUSR | (grouped ? kGroupReadWrite : 0));
+    const struct stat &status = folder.status();
+    mode_t group = 0;
+    if (onlyItsGroupWrites(status)) {
+        if (file.st_gid == status.st_gid)
+            group = file.st_mode & kGroupReadWrite;
+        else if (GroupSharesFolder(folder) && ::fchown(fd, uid_t(-1), status.st_gid) == 0)
+            group = kGroupReadWrite;
+    }
+    ::fchmod(fd, S_IRUSR | S_IWUSR | group);
 }
 
-void SettleReplacement(int fd, const struct stat &folder, const struct stat &old)
+void SettleReplacement(int fd, const FolderStatus &folder, const struct stat &old)
 {
     const uid_t me = ::geteuid();
+    const struct stat &status = folder.status();
     mode_t mode = old.st_mode & (S_IRWXU | S_IRWXG | S_IRWXO);
     gid_t group = old.st_gid;
     if (GroupSharesFolder(folder)) {
-        group = folder.st_gid;
+        group = status.st_gid;
         mode |= kGroupReadWrite;
     } else if (me != 0 && old.st_uid != me) {
         // Its owner keeps it through its group, where the writer is in it.
@@ -126,7 +145,7 @@ void SettleReplacement(int fd, const struct stat &folder, const struct stat &old
     // Every user's rights are kept only as the writer, root or the folder's
     // owner gave them: a member's file planted open to all must not open
     // what the writer saves over it.
-    if (me != 0 && old.st_uid != me && old.st_uid != 0 && old.st_uid != folder.st_uid)
+    if (me != 0 && old.st_uid != me && old.st_uid != 0 && old.st_uid != status.st_uid)
         mode &= ~S_IRWXO;
     // A group the writer may not give has no rights on the file: the
     // writer's own would get those of another.

@@ -6,26 +6,47 @@
 // elsewhere between two walks.
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <vector>
 
 namespace platform {
+
+// A folder's status as read through its descriptor, and the users of its
+// group. Those are looked up in the user database only when a rule's answer
+// turns on them, and then once: a database that does not answer (a
+// directory service down) holds only what its answer decides. One serves
+// one open or save, never longer: group members come and go.
+class FolderStatus
+{
+public:
+    explicit FolderStatus(const struct stat &status) : m_status(status) {}
+    const struct stat &status() const { return m_status; }
+    // Null when they cannot all be named.
+    const std::vector<uid_t> *groupUsers() const;
+
+private:
+    struct stat m_status;
+    mutable bool m_looked = false;
+    mutable bool m_named = false;
+    mutable std::vector<uid_t> m_users;
+};
 
 // Whether anyone but the user and the folder's owner may write in the
 // folder: every user may, or its group may and has someone else in it. A
 // group of no one else's (a private group, as umask 002 with private groups
 // gives the user's folders) writes nothing the user does not.
-bool OthersMayWrite(const struct stat &folder);
+bool OthersMayWrite(const FolderStatus &folder);
 
 // Whether the folder's group shares what lies in it: the group may write it
 // (every user may not), and has someone in it besides whom the program's
 // files there are for (the user; for root, the folder's owner).
-bool GroupSharesFolder(const struct stat &folder);
+bool GroupSharesFolder(const FolderStatus &folder);
 
 // Whether the file `file`, found in `folder`, may be used: the user's own,
 // root's, the folder owner's (who may replace it at will, so refusing it
 // keeps nothing safe), or, in a folder that only its group may write and
 // that lacks the sticky bit, a member's of that group (who could replace
 // the programs themselves).
-bool MayUseIn(const struct stat &folder, const struct stat &file);
+bool MayUseIn(const FolderStatus &folder, const struct stat &file);
 
 // A file or folder the program just made in `folder`, with `ownerMode`
 // (0600, 0700): what root makes in a folder of another user's (a run as
@@ -33,13 +54,17 @@ bool MayUseIn(const struct stat &folder, const struct stat &file);
 // group of the folder; in a folder its group shares, the folder's group
 // gets what the owner has. What anyone else makes, or root in a folder of
 // root's, stays the maker's.
-void SettleMade(int fd, const struct stat &folder, mode_t ownerMode);
+void SettleMade(int fd, const FolderStatus &folder, mode_t ownerMode);
 
-// The user's own file `file` opened for writing in `folder`: the owner's
-// only (one an older version left open to everyone is closed up too), and
-// also its folder's group's, read and write, where that group shares the
-// folder.
-void SettleOpened(int fd, const struct stat &folder, const struct stat &file);
+// The user's own file `file` opened for writing in `folder`: every user's
+// rights go (one an older version left open to everyone is closed up), and
+// it is the owner's only, but in a folder only its group may write. There
+// one of another group's is given to the folder's group, read and write,
+// where that group shares the folder; one the folder's group has already
+// keeps the read and write it had, given when it was made there and worth
+// nothing to a group of no one else's. So the user's logs, opened at every
+// line, ask no user database once made.
+void SettleOpened(int fd, const FolderStatus &folder, const struct stat &file);
 
 // The file written that is about to take the place of `old` in `folder`,
 // a file MayUseIn allows: left usable by everyone who could use `old`. Its owner where the writer
@@ -47,6 +72,6 @@ void SettleOpened(int fd, const struct stat &folder, const struct stat &file);
 // the group's read and write; its mode as it was, but every user's rights
 // only from a file of the writer's, root's or the folder owner's; and, where
 // the folder's group shares the folder, that group's read and write.
-void SettleReplacement(int fd, const struct stat &folder, const struct stat &old);
+void SettleReplacement(int fd, const FolderStatus &folder, const struct stat &old);
 
 } // namespace platform

@@ -90,7 +90,7 @@ int MakeFolderIn(int folder, const QByteArray &name, mode_t mode)
     struct stat above {};
     struct stat info {};
     if (made.valid() && ::fstat(folder, &above) == 0 && ::fstat(made.get(), &info) == 0 && info.st_uid == ::geteuid())
-        SettleMade(made.get(), above, mode);
+        SettleMade(made.get(), FolderStatus(above), mode);
     return 0;
 }
 
@@ -124,7 +124,7 @@ OwnFileOpen OpenOwnFile(const QString &path, int flags)
         // same: the user learns why the program goes without it.
         if ((error == EACCES || error == EPERM) && file->folder.valid() && ::fstat(file->folder.get(), &folder) == 0
             && ::fstatat(file->folder.get(), file->name.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0
-            && S_ISREG(info.st_mode) && !MayUseIn(folder, info))
+            && S_ISREG(info.st_mode) && !MayUseIn(FolderStatus(folder), info))
             return refused(path, FileRefusal::Reason::OtherOwner, UserName(info.st_uid));
         return failed(error);
     }
@@ -132,21 +132,22 @@ OwnFileOpen OpenOwnFile(const QString &path, int flags)
         return failed(errno);
     if (!S_ISREG(info.st_mode))
         return refused(path, FileRefusal::Reason::NotRegular);
-    if (!MayUseIn(folder, info))
+    const FolderStatus in(folder);
+    if (!MayUseIn(in, info))
         return refused(path, FileRefusal::Reason::OtherOwner, UserName(info.st_uid));
     // A second name made by someone who may write the folder, for a file of
     // the user's, would have the writes go there too. Where no one but the
     // user and the folder's owner may write, it is a name of theirs (a backup).
-    if (info.st_nlink > 1 && OthersMayWrite(folder))
+    if (info.st_nlink > 1 && OthersMayWrite(in))
         return refused(path, FileRefusal::Reason::SecondName);
     if (::fcntl(fd.get(), F_SETFL, ::fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK) != 0)
         return failed(errno);
     if ((flags & O_ACCMODE) != O_RDONLY && (flags & O_TRUNC) && ::ftruncate(fd.get(), 0) != 0)
         return failed(errno);
     if (made)
-        SettleMade(fd.get(), folder, S_IRUSR | S_IWUSR);
+        SettleMade(fd.get(), in, S_IRUSR | S_IWUSR);
     else if ((flags & O_ACCMODE) != O_RDONLY && info.st_uid == ::geteuid())
-        SettleOpened(fd.get(), folder, info);
+        SettleOpened(fd.get(), in, info);
     OwnFileOpen result;
     result.fd = std::move(fd);
     return result;

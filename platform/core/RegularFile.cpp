@@ -241,7 +241,7 @@ OwnFolderOpen OpenOwnFolder(const QString &path, bool create)
     const UniqueFd up(::openat(folder.fd(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (::fstat(folder.fd(), &held) != 0 || !up.valid() || ::fstat(up.get(), &holder) != 0)
         return failed(errno);
-    if (!MayUseIn(holder, held))
+    if (!MayUseIn(FolderStatus(holder), held))
         return refused(FileRefusal::Reason::OtherOwner, path, UserName(held.st_uid));
     result.folder = std::move(folder);
     return result;

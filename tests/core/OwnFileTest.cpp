@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -363,6 +365,52 @@ TEST(OwnFileTest, AFileOfSomeoneOutsideTheFoldersGroupIsRefused)
         });
         EXPECT_EQ(outcome, "refused");
         EXPECT_EQ(filebytes::read(log), "theirs\n");
+    }
+}
+
+// A user database that does not answer (a directory service down, a stuck
+// cache daemon) must not hold the logs: appending to the user's own log
+// asks nothing of it, in her folder of her private group, as umask 002
+// makes it, as in her folder of team where the log is team's already, and
+// the log keeps the rights it had. The databases are replaced by FIFOs no
+// one writes, so a lookup waits for good; the child's alarm ends it.
+TEST(OwnFileTest, AppendingToTheUsersOwnLogAsksNothingOfTheUserDatabase)
+{
+    using harness::kAlice;
+    using harness::kTeam;
+    const struct
+    {
+        const char *name;
+        Owner folder;
+        Owner log;
+    } cases[] = {
+        {"her folder of her private group", {kAlice, kAlice, 0775}, {kAlice, kAlice, 0600}},
+        {"her folder of team", {kAlice, kTeam, 0775}, {kAlice, kTeam, 0660}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir root;
+        ASSERT_TRUE(root.isValid());
+        const QString folder = fileowner::folderOf(root.path(), c.folder);
+        const QString log = folder + QStringLiteral("/kttrap.log");
+        filebytes::write(log, "old\n");
+        fileowner::give(log, c.log);
+        const std::string fifo = QFile::encodeName(root.path()).toStdString() + "/silent";
+        ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+        const auto silentDatabases = [&] {
+            if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+                ::_exit(2);
+            for (const char *database : {"/etc/passwd", "/etc/group"})
+                if (::mount(fifo.c_str(), database, nullptr, MS_BIND, nullptr) != 0)
+                    ::_exit(3);
+        };
+        const auto append = [&] {
+            platform::OwnFileOpen opened = platform::OpenOwnFile(log, O_WRONLY | O_APPEND | O_CREAT);
+            return std::string(opened.fd.valid() && ::write(opened.fd.get(), "new\n", 4) == 4 ? "appended" : "failed");
+        };
+        EXPECT_EQ(harness::runAsUser(kAlice, {kTeam}, append, silentDatabases), "appended");
+        EXPECT_EQ(filebytes::read(log), "old\nnew\n");
+        expectOwner(log, c.log);
     }
 }
 
