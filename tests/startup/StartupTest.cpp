@@ -939,6 +939,81 @@ TEST_F(StormsBesideOtherDrops, StormsAroundTheConsolesLooksAreToldInFullByItsSto
 
 namespace {
 
+// Damaged datagrams at the trap port while another program's socket runs
+// out of room: `rounds` times, `between` apart, `damaged` datagrams at the
+// port and, `after` them, `others` datagrams at the other socket, all from
+// the host on the link.
+struct DamagedBesideAnOverflow
+{
+    const char *name;
+    size_t rounds;
+    size_t damaged;
+    size_t others;
+    std::chrono::milliseconds after;
+    std::chrono::milliseconds between;
+};
+
+void PrintTo(const DamagedBesideAnOverflow &drops, std::ostream *out)
+{
+    *out << drops.name;
+}
+
+const DamagedBesideAnOverflow kDamagedBesideAnOverflow[] = {
+    // A sender on the link makes both happen at once.
+    {"AtOnce", 1, 1000, 1000, 0ms, 0ms},
+    // A link that damages a trap now and then, and a busy program beside the
+    // console that falls behind now and then.
+    {"NowAndThen", 12, 1, 20, 500ms, 3000ms},
+};
+
+class DamagedAtTheTrapPortBesideAnOverflow : public StormsBesideOtherDrops,
+                                             public ::testing::WithParamInterface<DamagedBesideAnOverflow>
+{
+};
+
+} // namespace
+
+// Damaged datagrams at the trap port are no lost traps, whatever another
+// socket drops for want of room meanwhile.
+TEST_P(DamagedAtTheTrapPortBesideAnOverflow, GiveNoLine)
+{
+    const DamagedBesideAnOverflow &drops = GetParam();
+    const platform::UniqueFd slow(unreadSocket(ipv4Address("198.51.100.1", 5001)));
+    const platform::UniqueFd other(socketIn(m_host->pid(), SOCK_DGRAM, 0));
+    ASSERT_TRUE(other.valid());
+    const sockaddr_in toSlow = ipv4Address("198.51.100.1", 5001);
+    const trapbytes::Bytes alarm = upsAlarm();
+
+    const uint64_t roomBefore = udpCounter("RcvbufErrors");
+    for (size_t round = 0; round < drops.rounds; ++round) {
+        if (round > 0)
+            std::this_thread::sleep_for(drops.between - drops.after);
+        ASSERT_NO_FATAL_FAILURE(sendAlarms(ipv4Address("198.51.100.1", 162), true, drops.damaged));
+        std::this_thread::sleep_for(drops.after);
+        for (size_t i = 0; i < drops.others; ++i)
+            ASSERT_EQ(sendto(other.get(), alarm.data(), alarm.size(), 0, reinterpret_cast<const sockaddr *>(&toSlow),
+                             sizeof toSlow),
+                      ssize_t(alarm.size()));
+    }
+    const uint64_t damaged = drops.rounds * drops.damaged;
+    m_console->waitUntil([&] { return droppedAtIpv4TrapPort() == damaged; }, "take the damaged datagrams");
+    ASSERT_GT(udpCounter("RcvbufErrors") - roomBefore, drops.rounds) << "the other socket ran out of room";
+    ASSERT_NO_FATAL_FAILURE(sendUpsAlarm());
+    m_console->waitUntil([&] { return loggedAlarms() == 1; }, "log the device's trap");
+    // Past the quiet second after which losses are said.
+    std::this_thread::sleep_for(2s);
+
+    const std::string systemLog = utf16Log(m_folder.file("system.log"));
+    EXPECT_TRUE(lostTrapsLines(systemLog).empty()) << systemLog;
+}
+
+INSTANTIATE_TEST_SUITE_P(Startup, DamagedAtTheTrapPortBesideAnOverflow, ::testing::ValuesIn(kDamagedBesideAnOverflow),
+                         [](const ::testing::TestParamInfo<DamagedBesideAnOverflow> &info) {
+                             return std::string(info.param.name);
+                         });
+
+namespace {
+
 // Another program holds [::]:162: the console says so in a box, on a real
 // desktop, and no one answers it.
 class StartupWithIpv6PortHeld : public StartupWithUpsMap
