@@ -893,8 +893,7 @@ INSTANTIATE_TEST_SUITE_P(Startup, StormBesideOtherDropsOfAKind, ::testing::Value
 
 // Damaged datagrams at the trap port are no lost traps though another
 // socket ran out of room before they came, and a storm after them is told
-// alone: what the system dropped for want of room before the console last
-// looked at its counts is no loss at the port.
+// alone.
 TEST_F(StormsBesideOtherDrops, DamagedDatagramsAfterAnotherSocketRanOutOfRoomAddNothingToAStorm)
 {
     const sockaddr_in slowPort = ipv4Address("127.0.0.1", 5001);
@@ -903,8 +902,7 @@ TEST_F(StormsBesideOtherDrops, DamagedDatagramsAfterAnotherSocketRanOutOfRoomAdd
     ASSERT_NO_FATAL_FAILURE(sendAlarms(slowPort, false, 1000));
     ASSERT_GT(udpCounter("RcvbufErrors") - roomBefore, 100u);
 
-    // The console looks at the counts again, at the latest before it reads
-    // a trap that comes a second after its last look.
+    // A second later, a trap of the device.
     std::this_thread::sleep_for(1100ms);
     ASSERT_NO_FATAL_FAILURE(sendUpsAlarm());
     m_console->waitUntil([&] { return loggedAlarms() == 1; }, "log the device's trap");
