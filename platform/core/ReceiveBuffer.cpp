@@ -1,10 +1,17 @@
 #include "platform/core/ReceiveBuffer.h"
 
-#include <QFile>
-#include <QList>
+#include "platform/core/UniqueFd.h"
 
+#include <fcntl.h>
 #include <linux/sock_diag.h>
 #include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -19,6 +26,19 @@ void enlarge(int socket, int option, int forced, int bytes)
         return;
     if (::setsockopt(socket, SOL_SOCKET, forced, &bytes, sizeof bytes) != 0)
         ::setsockopt(socket, SOL_SOCKET, option, &bytes, sizeof bytes);
+}
+
+// The non-empty parts of `text` between `separator`s.
+std::vector<std::string_view> fields(std::string_view text, char separator)
+{
+    std::vector<std::string_view> parts;
+    for (size_t start = 0; start < text.size();) {
+        const size_t end = std::min(text.find(separator, start), text.size());
+        if (end > start)
+            parts.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return parts;
 }
 
 } // namespace
@@ -44,35 +64,37 @@ uint32_t DroppedDatagrams(int socket)
     return memory[SK_MEMINFO_DROPS];
 }
 
-std::optional<uint64_t> UdpDropsForRoom()
+std::optional<uint64_t> UdpDamagedDatagrams()
 {
-    // Two lines "Udp:": the counters' names, then their values.
-    QFile table(QStringLiteral("/proc/thread-self/net/snmp"));
-    if (!table.open(QIODevice::ReadOnly))
+    // Read around the reads of a trap port in a storm: kept to plain calls.
+    const UniqueFd table(::open("/proc/thread-self/net/snmp", O_RDONLY | O_CLOEXEC));
+    if (!table.valid())
         return std::nullopt;
-    // Its size is told as 0: read to its end.
-    const QList<QByteArray> lines = table.readAll().split('\n');
-    QList<QByteArray> names;
-    for (const QByteArray &line : lines) {
-        if (!line.startsWith("Udp:"))
-            continue;
-        if (names.isEmpty()) {
-            names = line.trimmed().split(' ');
-            continue;
-        }
-        const QList<QByteArray> values = line.trimmed().split(' ');
-        auto value = [&](const char *name) -> std::optional<uint64_t> {
-            const qsizetype at = names.indexOf(name);
-            bool ok = false;
-            const uint64_t v = at > 0 && at < values.size() ? values[at].toULongLong(&ok) : 0;
-            return ok ? std::optional(v) : std::nullopt;
-        };
-        const auto buffer = value("RcvbufErrors"), memory = value("MemErrors");
-        if (!buffer || !memory)
-            return std::nullopt;
-        return *buffer + *memory;
+    char text[8192];
+    size_t size = 0;
+    for (ssize_t got = 1; got != 0 && size < sizeof text;) {
+        got = ::read(table.get(), text + size, sizeof text - size);
+        if (got < 0 && errno != EINTR)
+            break;
+        size += size_t(std::max<ssize_t>(got, 0));
     }
-    return std::nullopt;
+
+    // Two lines "Udp:": the counters' names, then their values.
+    const std::vector<std::string_view> lines = fields({text, size}, '\n');
+    const auto names =
+        std::find_if(lines.begin(), lines.end(), [](std::string_view line) { return line.starts_with("Udp: "); });
+    if (names == lines.end() || names + 1 == lines.end() || !names[1].starts_with("Udp: "))
+        return std::nullopt;
+    const std::vector<std::string_view> counters = fields(*names, ' '), values = fields(names[1], ' ');
+    const size_t at = size_t(std::find(counters.begin(), counters.end(), "InCsumErrors") - counters.begin());
+    if (at >= values.size())
+        return std::nullopt;
+    const std::string_view value = values[at];
+    uint64_t count = 0;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), count);
+    if (error != std::errc() || end != value.data() + value.size())
+        return std::nullopt;
+    return count;
 }
 
 } // namespace platform

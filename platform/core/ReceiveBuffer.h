@@ -13,14 +13,13 @@ void EnlargeReceiveBuffer(int socket, int bytes);
 void EnlargeSendBuffer(int socket, int bytes);
 
 // The datagrams the system has dropped at the socket since it was made: for
-// want of room, and those that came damaged, as the socket is read or
-// waited on; the count wraps. 0 when the system cannot tell.
+// want of room, as they come; and those that came damaged, as they are
+// read, or as the socket is waited on unless its file is non-blocking. The
+// count wraps. 0 when the system cannot tell.
 uint32_t DroppedDatagrams(int socket);
 
-// The IPv4 UDP datagrams the system has dropped, in the calling thread's
-// network namespace, at any of its sockets for want of room: the socket's
-// receive buffer full, or the memory UDP may take spent. None when the
-// system cannot tell.
-std::optional<uint64_t> UdpDropsForRoom();
+// The IPv4 UDP datagrams that came damaged (a wrong checksum) to the calling
+// thread's network namespace, at any port. None when the system cannot tell.
+std::optional<uint64_t> UdpDamagedDatagrams();
 
 } // namespace platform

@@ -2,6 +2,8 @@
 
 #include "platform/core/ReceiveBuffer.h"
 
+#include <fcntl.h>
+
 #include <algorithm>
 
 namespace snmplib {
@@ -11,7 +13,6 @@ namespace {
 constexpr auto kQuiet = std::chrono::seconds(1);
 constexpr auto kLongest = std::chrono::minutes(1);
 constexpr auto kBetweenLines = std::chrono::minutes(1);
-constexpr auto kBetweenLooks = std::chrono::seconds(1);
 
 int64_t ceilMs(PortLosses::Clock::duration wait)
 {
@@ -21,84 +22,79 @@ int64_t ceilMs(PortLosses::Clock::duration wait)
 
 } // namespace
 
-PortLosses::PortLosses(int socket, Clock::time_point now) : m_socket(socket), m_lookedAt(now)
+PortLosses::PortLosses(int socket) : m_socket(socket)
 {
-    // A damaged datagram is dropped only as its socket is read or waited
-    // on: what the port has dropped before, it had no room for.
-    m_roomDrops = platform::UdpDropsForRoom();
-    const uint32_t dropped = platform::DroppedDatagrams(m_socket);
-    if (m_roomDrops)
-        *m_roomDrops -= std::min<uint64_t>(*m_roomDrops, dropped);
+    // The system drops a datagram that came damaged only once it is read,
+    // or once the socket is waited on while its file blocks: so made, the
+    // socket's count rises between reads only for want of room.
+    const int flags = ::fcntl(socket, F_GETFL);
+    if (flags >= 0)
+        ::fcntl(socket, F_SETFL, flags | O_NONBLOCK);
 }
 
 void PortLosses::beforeRead(Clock::time_point now)
 {
-    if (!m_firstUntold && now - m_lookedAt >= kBetweenLooks)
-        look(now);
+    m_damagedBefore = platform::UdpDamagedDatagrams();
+    noteRoomDrops(now);
 }
 
-void PortLosses::noteRead(Clock::time_point now)
+void PortLosses::afterRead(Clock::time_point now)
 {
-    if (!m_firstUntold && platform::DroppedDatagrams(m_socket) != m_told)
-        m_firstUntold = now;
+    const uint32_t dropped = platform::DroppedDatagrams(m_socket);
+    // Unsigned: a count that wrapped still gives the difference.
+    uint64_t lost = uint32_t(dropped - m_dropped);
+    if (!lost)
+        return;
+    m_dropped = dropped;
+    // Within the read the port's count takes in the damaged datagrams the
+    // read met, and the system keeps no cause per socket: the damaged
+    // datagrams it counted meanwhile, at any port, are taken off. Exact
+    // unless a damaged datagram came elsewhere while the port ran out of
+    // room during this read: the lesser of the two is then missing.
+    const std::optional<uint64_t> damagedAfter = platform::UdpDamagedDatagrams();
+    if (m_damagedBefore && damagedAfter && *damagedAfter >= *m_damagedBefore)
+        lost -= std::min(lost, *damagedAfter - *m_damagedBefore);
+    add(lost, now);
 }
 
 int PortLosses::waitMs(Clock::time_point now) const
 {
     if (!m_firstUntold)
-        return int(ceilMs(m_lookedAt + kBetweenLooks - now));
+        return -1;
     auto due = std::min<Clock::time_point>(now + kQuiet, *m_firstUntold + kLongest);
     if (m_lastSaid)
         due = std::max<Clock::time_point>(due, *m_lastSaid + kBetweenLines);
     return int(ceilMs(due - now));
 }
 
-void PortLosses::tend(const Report &report, Clock::time_point now)
-{
-    if (m_firstUntold)
-        tell(report, now);
-    else
-        look(now);
-}
-
-void PortLosses::look(Clock::time_point now)
-{
-    // The system's count first: a loss at the port after it shows below.
-    const std::optional<uint64_t> roomDrops = platform::UdpDropsForRoom();
-    if (platform::DroppedDatagrams(m_socket) != m_told) {
-        m_firstUntold = now;
-        return;
-    }
-    m_roomDrops = roomDrops;
-    m_lookedAt = now;
-}
-
 void PortLosses::tell(const Report &report, Clock::time_point now)
 {
+    noteRoomDrops(now);
+    const uint64_t lost = m_untold;
+    m_untold = 0;
     m_firstUntold.reset();
-    // The system's count on both sides of the port's: a loss between the
-    // reads is in what it rose by either way.
-    const std::optional<uint64_t> roomDrops = platform::UdpDropsForRoom();
-    const uint32_t dropped = platform::DroppedDatagrams(m_socket);
-    const std::optional<uint64_t> roomDropsAfter = platform::UdpDropsForRoom();
-    // Unsigned: a count that wrapped still gives the difference.
-    uint64_t lost = uint32_t(dropped - m_told);
-    // The port's count takes in the damaged datagrams that came to it,
-    // which are no traps, and the system keeps no cause per socket; its
-    // count of drops for want of room takes in every socket's. Each holds
-    // all the traps lost here, so the lesser is told: exact unless, between
-    // the last look (once a second while nothing is untold) and now, the
-    // port took damaged datagrams while another socket ran out of room.
-    // Whatever else the system drops takes nothing off it.
-    if (m_roomDrops && roomDropsAfter && *roomDropsAfter >= *m_roomDrops)
-        lost = std::min(lost, *roomDropsAfter - *m_roomDrops);
-    m_told = dropped;
-    m_roomDrops = roomDrops;
-    m_lookedAt = now;
     if (lost && report) {
         report(lost);
         m_lastSaid = now;
     }
+}
+
+void PortLosses::noteRoomDrops(Clock::time_point now)
+{
+    // Outside a read the port's count rises only as datagrams come that it
+    // has no room for.
+    const uint32_t dropped = platform::DroppedDatagrams(m_socket);
+    add(uint32_t(dropped - m_dropped), now);
+    m_dropped = dropped;
+}
+
+void PortLosses::add(uint64_t lost, Clock::time_point now)
+{
+    if (!lost)
+        return;
+    m_untold += lost;
+    if (!m_firstUntold)
+        m_firstUntold = now;
 }
 
 } // namespace snmplib

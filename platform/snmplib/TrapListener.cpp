@@ -172,7 +172,7 @@ void TrapListener::run()
 {
     auto batch = std::make_unique<Batch>();
     auto forwards = std::make_unique<Forwards>();
-    PortLosses losses(m_socket, PortLosses::Clock::now());
+    PortLosses losses(m_socket);
     pollfd waits[2] = {{m_socket, POLLIN, 0}, {m_wake, POLLIN, 0}};
     for (;;) {
         const int ready = poll(waits, 2, losses.waitMs(PortLosses::Clock::now()));
@@ -186,12 +186,13 @@ void TrapListener::run()
             return;
         }
         if (ready == 0) {
-            losses.tend(lossReport(), PortLosses::Clock::now());
+            losses.tell(lossReport(), PortLosses::Clock::now());
             continue;
         }
-        losses.beforeRead(PortLosses::Clock::now());
         batch->reset();
+        losses.beforeRead(PortLosses::Clock::now());
         const int received = recvmmsg(m_socket, batch->headers, kBatch, MSG_DONTWAIT, nullptr);
+        losses.afterRead(PortLosses::Clock::now());
         for (int i = 0; i < received; ++i) {
             const msghdr &header = batch->headers[i].msg_hdr;
             if ((header.msg_flags & MSG_TRUNC) || header.msg_namelen != sizeof(sockaddr_in))
@@ -205,9 +206,8 @@ void TrapListener::run()
             return;
         }
         const auto now = PortLosses::Clock::now();
-        losses.noteRead(now);
         if (losses.waitMs(now) == 0)
-            losses.tend(lossReport(), now);
+            losses.tell(lossReport(), now);
     }
 }
 

@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QScopeGuard>
 #include <arpa/inet.h>
+#include <atomic>
 #include <csignal>
 #include <fcntl.h>
 #include <linux/filter.h>
@@ -801,8 +802,9 @@ protected:
     platform::UniqueFd m_raw;
 };
 
-// What else the namespace drops while a storm fills the IPv4 trap port:
-// `count` copies of the alarm to `to`:`port`, damaged or not.
+// What else the namespace drops while a storm fills the IPv4 trap port, or
+// a moment before it while the console runs: `count` copies of the alarm to
+// `to`:`port`, damaged or not.
 struct OtherDrops
 {
     const char *name;
@@ -810,6 +812,7 @@ struct OtherDrops
     uint16_t port;
     bool damaged;
     size_t count;
+    bool beforeTheStorm = false;
 };
 
 void PrintTo(const OtherDrops &drops, std::ostream *out)
@@ -820,6 +823,7 @@ void PrintTo(const OtherDrops &drops, std::ostream *out)
 // 5000: the port of a socket whose filter refuses every datagram.
 const OtherDrops kOtherDrops[] = {
     {"DamagedAtAClosedPort", "198.51.100.1", 9, true, 200000},
+    {"DamagedAtAClosedPortBeforeTheStorm", "198.51.100.1", 9, true, 200000, true},
     {"RefusedByAnotherSocketsFilter", "127.0.0.1", 5000, false, 200000},
     {"DamagedAtTheTrapPort", "198.51.100.1", 162, true, 100},
 };
@@ -864,10 +868,13 @@ TEST_P(StormBesideOtherDropsOfAKind, TheLineCountsTheTrapsDroppedForWantOfRoomAl
     const OtherDrops &other = GetParam();
     const platform::UniqueFd refusing(refusingSocket(5000));
     const uint64_t errorsBefore = udpCounter("InErrors"), checksumBefore = udpCounter("InCsumErrors");
+    const auto others = [&] { sendAlarms(ipv4Address(other.to, other.port), other.damaged, other.count); };
+    if (other.beforeTheStorm) {
+        ASSERT_NO_FATAL_FAILURE(others());
+    }
     std::optional<uint64_t> said;
     uint64_t room = 0;
-    ASSERT_NO_FATAL_FAILURE(
-        storm([&] { sendAlarms(ipv4Address(other.to, other.port), other.damaged, other.count); }, said, room));
+    ASSERT_NO_FATAL_FAILURE(storm(other.beforeTheStorm ? std::function<void()>() : others, said, room));
 
     const uint64_t otherErrors = udpCounter("InErrors") - errorsBefore - room;
     const uint64_t damagedAtThePort = other.damaged && other.port == 162 ? other.count : 0;
@@ -886,8 +893,7 @@ INSTANTIATE_TEST_SUITE_P(Startup, StormBesideOtherDropsOfAKind, ::testing::Value
 
 // Damaged datagrams at the trap port are no lost traps though another
 // socket ran out of room before they came, and a storm after them is told
-// alone: what the system dropped for want of room before the console last
-// looked at its counts is no loss at the port.
+// alone.
 TEST_F(StormsBesideOtherDrops, DamagedDatagramsAfterAnotherSocketRanOutOfRoomAddNothingToAStorm)
 {
     const sockaddr_in slowPort = ipv4Address("127.0.0.1", 5001);
@@ -896,8 +902,7 @@ TEST_F(StormsBesideOtherDrops, DamagedDatagramsAfterAnotherSocketRanOutOfRoomAdd
     ASSERT_NO_FATAL_FAILURE(sendAlarms(slowPort, false, 1000));
     ASSERT_GT(udpCounter("RcvbufErrors") - roomBefore, 100u);
 
-    // The console looks at the counts again, at the latest before it reads
-    // a trap that comes a second after its last look.
+    // A second later, a trap of the device.
     std::this_thread::sleep_for(1100ms);
     ASSERT_NO_FATAL_FAILURE(sendUpsAlarm());
     m_console->waitUntil([&] { return loggedAlarms() == 1; }, "log the device's trap");
@@ -912,10 +917,9 @@ TEST_F(StormsBesideOtherDrops, DamagedDatagramsAfterAnotherSocketRanOutOfRoomAdd
     EXPECT_EQ(said, room);
 }
 
-// Storms that come while the console looks at its counts once a second
-// lose nothing in the line: after the first storm's line, the next ones,
-// a fraction of a second to more than a second apart, wait for their minute,
-// and the console's stop tells all of them.
+// Storms a fraction of a second to more than a second apart lose nothing in
+// the line: after the first storm's line, the next ones wait for their
+// minute, and the console's stop tells all of them.
 TEST_F(StormsBesideOtherDrops, StormsAroundTheConsolesLooksAreToldInFullByItsStop)
 {
     std::optional<uint64_t> said;
@@ -936,6 +940,116 @@ TEST_F(StormsBesideOtherDrops, StormsAroundTheConsolesLooksAreToldInFullByItsSto
     const std::vector<uint64_t> lines = lostTrapsLines(utf16Log(systemLog));
     EXPECT_EQ(lines, (std::vector<uint64_t>{*said, dropped - *said}));
 }
+
+// A storm that the console falls behind while it reads, rather than while
+// it is held: the port drops traps while the console takes others in, and
+// the line tells every one it dropped.
+TEST_F(StormsBesideOtherDrops, AStormTheConsoleFallsBehindWhileItReadsIsToldInFull)
+{
+    const uint64_t readBefore = udpDatagramsRead();
+    // Together faster than the console takes traps in.
+    std::vector<platform::UniqueFd> senders;
+    for (int i = 0; i < 4; ++i)
+        senders.emplace_back(ipv4Sender("127.0.0.3"));
+    std::atomic<bool> enough = false;
+    std::vector<std::thread> sending;
+    for (const platform::UniqueFd &sender : senders)
+        sending.emplace_back([&enough, fd = sender.get()] {
+            const trapbytes::Bytes alarm = upsAlarm();
+            const sockaddr_in to = ipv4Address("127.0.0.1", 162);
+            while (!enough)
+                sendto(fd, alarm.data(), alarm.size(), 0, reinterpret_cast<const sockaddr *>(&to), sizeof to);
+        });
+    auto stopSending = [&] {
+        enough = true;
+        for (std::thread &thread : sending)
+            if (thread.joinable())
+                thread.join();
+    };
+    const auto stopOnFailure = qScopeGuard(stopSending);
+    m_console->waitUntil([] { return droppedAtIpv4TrapPort() >= 100000; }, "drop traps in the storm", 60s);
+    stopSending();
+    ASSERT_GT(udpDatagramsRead() - readBefore, 0u) << "the console read in the storm";
+
+    const std::string systemLog = m_folder.file("system.log");
+    m_console->waitUntil([&] { return !lostTrapsLines(utf16Log(systemLog)).empty(); }, "say the lost traps", 60s);
+    EXPECT_EQ(lostTrapsSaid(utf16Log(systemLog)), droppedAtIpv4TrapPort());
+}
+
+namespace {
+
+// Damaged datagrams at the trap port while another program's socket runs
+// out of room: `rounds` times, `between` apart, `damaged` datagrams at the
+// port and, `after` them, `others` datagrams at the other socket, all from
+// the host on the link.
+struct DamagedBesideAnOverflow
+{
+    const char *name;
+    size_t rounds;
+    size_t damaged;
+    size_t others;
+    std::chrono::milliseconds after;
+    std::chrono::milliseconds between;
+};
+
+void PrintTo(const DamagedBesideAnOverflow &drops, std::ostream *out)
+{
+    *out << drops.name;
+}
+
+const DamagedBesideAnOverflow kDamagedBesideAnOverflow[] = {
+    // A sender on the link makes both happen at once.
+    {"AtOnce", 1, 1000, 1000, 0ms, 0ms},
+    // A link that damages a trap now and then, and a busy program beside the
+    // console that falls behind now and then.
+    {"NowAndThen", 12, 1, 20, 500ms, 3000ms},
+};
+
+class DamagedAtTheTrapPortBesideAnOverflow : public StormsBesideOtherDrops,
+                                             public ::testing::WithParamInterface<DamagedBesideAnOverflow>
+{
+};
+
+} // namespace
+
+// Damaged datagrams at the trap port are no lost traps, whatever another
+// socket drops for want of room meanwhile.
+TEST_P(DamagedAtTheTrapPortBesideAnOverflow, GiveNoLine)
+{
+    const DamagedBesideAnOverflow &drops = GetParam();
+    const platform::UniqueFd slow(unreadSocket(ipv4Address("198.51.100.1", 5001)));
+    const platform::UniqueFd other(socketIn(m_host->pid(), SOCK_DGRAM, 0));
+    ASSERT_TRUE(other.valid());
+    const sockaddr_in toSlow = ipv4Address("198.51.100.1", 5001);
+    const trapbytes::Bytes alarm = upsAlarm();
+
+    const uint64_t roomBefore = udpCounter("RcvbufErrors");
+    for (size_t round = 0; round < drops.rounds; ++round) {
+        if (round > 0)
+            std::this_thread::sleep_for(drops.between - drops.after);
+        ASSERT_NO_FATAL_FAILURE(sendAlarms(ipv4Address("198.51.100.1", 162), true, drops.damaged));
+        std::this_thread::sleep_for(drops.after);
+        for (size_t i = 0; i < drops.others; ++i)
+            ASSERT_EQ(sendto(other.get(), alarm.data(), alarm.size(), 0, reinterpret_cast<const sockaddr *>(&toSlow),
+                             sizeof toSlow),
+                      ssize_t(alarm.size()));
+    }
+    const uint64_t damaged = drops.rounds * drops.damaged;
+    m_console->waitUntil([&] { return droppedAtIpv4TrapPort() == damaged; }, "take the damaged datagrams");
+    ASSERT_GT(udpCounter("RcvbufErrors") - roomBefore, drops.rounds) << "the other socket ran out of room";
+    ASSERT_NO_FATAL_FAILURE(sendUpsAlarm());
+    m_console->waitUntil([&] { return loggedAlarms() == 1; }, "log the device's trap");
+    // Past the quiet second after which losses are said.
+    std::this_thread::sleep_for(2s);
+
+    const std::string systemLog = utf16Log(m_folder.file("system.log"));
+    EXPECT_TRUE(lostTrapsLines(systemLog).empty()) << systemLog;
+}
+
+INSTANTIATE_TEST_SUITE_P(Startup, DamagedAtTheTrapPortBesideAnOverflow, ::testing::ValuesIn(kDamagedBesideAnOverflow),
+                         [](const ::testing::TestParamInfo<DamagedBesideAnOverflow> &info) {
+                             return std::string(info.param.name);
+                         });
 
 namespace {
 
