@@ -289,9 +289,12 @@ TEST_F(MainDialog, ButtonsKeysAndCloseBoxNeverEndIt)
     dialog->SendMessage(WM_SELECTION_COUNT, KIND_ATS, 2);
     EXPECT_TRUE(d.isEnabled(quorlane_dialog::IDC_DELETE));
 
-    for (const PipeDeviceRecord &record : consoleMap())
-        console->WriteCommand(PIPE_ADD_ONE_DEVICE, &record);
-    ASSERT_TRUE(pumpUntil([&] { return pages[KIND_ATS]->added.size() == 1; }));
+    // Last the first, which goes to a page: every device is in once it is,
+    // and none on its way shows the window again after the close below.
+    for (auto record = consoleMap().rbegin(); record != consoleMap().rend(); ++record)
+        console->WriteCommand(PIPE_ADD_ONE_DEVICE, &*record);
+    ASSERT_TRUE(pumpUntil([&] { return pages[KIND_ORBA]->added.size() == 1; }));
+    EXPECT_EQ(pages[KIND_ATS]->added.size(), 1u);
     EXPECT_TRUE(pages[KIND_ATS]->Window().IsWindowVisible());
     d.screenshot("w20-main-dialog");
 
@@ -304,7 +307,6 @@ TEST_F(MainDialog, ButtonsKeysAndCloseBoxNeverEndIt)
     // every list view's rows.
     QFile::remove(cfgPath);
     window->close();
-    QCoreApplication::processEvents();
     EXPECT_FALSE(window->isVisible());
     EXPECT_TRUE(QFileInfo::exists(cfgPath));
     for (MonitorKind kind : {KIND_ORBA, KIND_TERVALON, KIND_TERVALON_IO2400, KIND_FENN, KIND_ATS})

@@ -346,9 +346,9 @@ TEST_F(SnmpDllPeer, ADiscoveryAnswerRewrittenOnThePathNeitherStopsTheChecksNorCo
 // learnt time is forgotten. A request without authentication takes reports
 // at its own level, but never a notInTimeWindow one: RFC 3414 authenticates
 // those always. A report that claims authentication is judged by its
-// digest, whatever level the request has; one case sends, for each request,
-// a one-byte digest of every value, one of which is the real digest's first
-// byte: a digest cut short counts for nothing either.
+// digest, whatever level the request has; four cases send, for each request,
+// one-byte digests of a quarter of the values each, one of which is the real
+// digest's first byte: a digest cut short counts for nothing either.
 TEST_F(SnmpDllPeer, UnauthenticatedReportsForgedOnThePathNeitherEndTheChecksNorCostOtherEnginesTheirTime)
 {
     const harness::UsmUser noAuth{"nauth", "", "", "", ""};
@@ -359,27 +359,34 @@ TEST_F(SnmpDllPeer, UnauthenticatedReportsForgedOnThePathNeitherEndTheChecksNorC
     auto agent = device(tableWith(kLocal, "string", 2), kAgent, users);
     const auto otherEngine = snmplib::discoverEngine(other, 1000);
     ASSERT_TRUE(otherEngine);
-    std::vector<std::string> everyByte;
-    for (int value = 0; value < 256; ++value)
-        everyByte.push_back(std::string(1, char(value)));
     const std::string zeros(12, '\0');
-    const struct
+    struct Case
     {
-        const char *name;
+        std::string name;
         const char *kind;
         int flags;
         std::vector<std::string> digests;
         std::vector<harness::UsmUser> users;
-    } cases[] = {
+    };
+    std::vector<Case> cases = {
         {"", "notInTimeWindows", 0, {}, users},
         {"", "wrongDigests", 0, {}, deviceUsers()},
         {"", "unknownUserNames", 0, {}, deviceUsers()},
         {" claiming authentication, zero digest", "notInTimeWindows", 1, {zeros}, users},
         {" claiming authentication and privacy, zero digest", "notInTimeWindows", 3, {zeros}, users},
         {" claiming authentication, no digest", "notInTimeWindows", 1, {""}, users},
-        {" claiming authentication, every one-byte digest", "notInTimeWindows", 1, everyByte, users},
         {" claiming privacy alone", "notInTimeWindows", 2, {""}, users},
     };
+    // A quarter at a time: the reports of all 256 ahead of each answer would
+    // fill the requester's receive buffer on a loaded machine, and the
+    // answer behind them would be dropped.
+    for (int first = 0; first < 256; first += 64) {
+        Case everyByte{" claiming authentication, one-byte digests from " + std::to_string(first), "notInTimeWindows", 1,
+                       {}, users};
+        for (int value = first; value < first + 64; ++value)
+            everyByte.digests.push_back(std::string(1, char(value)));
+        cases.push_back(std::move(everyByte));
+    }
     for (const auto &c : cases) {
         harness::SnmpV3Path path({kDevice, kAgent, c.kind, c.flags, c.digests});
         for (const harness::UsmUser &user : c.users) {
