@@ -170,13 +170,17 @@ void TrapEventIndex::consume(const TrapLogLine &line, int64_t offset)
 
 void TrapEventIndex::sync()
 {
-    while (!syncPart()) {
+    // Up to what was logged when the read began: a storm logged faster than
+    // it is read waits for the next read rather than keeping this one going.
+    int64_t stopAt = -1;
+    while (!syncPart(stopAt)) {
     }
 }
 
 // Reads the next lines under one hold of the trap-log lock and takes them
-// in after it: true once the index has reached the log's end.
-bool TrapEventIndex::syncPart()
+// in after it: true once the index has reached `stopAt`, set at the first
+// part to the log's size then, or the log's end.
+bool TrapEventIndex::syncPart(int64_t &stopAt)
 {
     std::vector<std::pair<TrapLogLine, int64_t>> lines;
     int64_t end = -1;
@@ -185,6 +189,8 @@ bool TrapEventIndex::syncPart()
         platform::CAutoCriticalSection lock(&g_csTrapLog);
         if (!checkLog())
             return true;
+        if (stopAt < 0)
+            stopAt = m_logSize;
         lines.reserve(kLinesPerHold);
         end = ReadTrapLogChunk(m_readOffset, kLinesPerHold, [&](const TrapLogLine &line, int64_t offset) {
             lines.emplace_back(line, offset);
@@ -194,9 +200,14 @@ bool TrapEventIndex::syncPart()
         consume(line, offset);
     m_open = end >= 0;
     m_readOffset = m_open ? end : 0;
-    if (!m_open || !atEnd)
-        return !m_open;
+    if (!m_open)
+        return true;
+    if (!atEnd && m_readOffset < stopAt)
+        return false;
     if (m_searchingTail && !m_inPeriod) {
+        // Not in what was there when the read began: a later read looks on.
+        if (!atEnd)
+            return true;
         restart(0);
         return false;
     }
@@ -220,6 +231,7 @@ bool TrapEventIndex::checkLog()
         reopen(-1);
         return false;
     }
+    m_logSize = info.st_size;
     bool sameFile = m_open && m_heldFile == std::pair(info.st_dev, info.st_ino) && info.st_size >= m_readOffset;
     if (!sameFile)
         reopen(::open(m_pathBytes.constData(), O_RDONLY | O_CLOEXEC));

@@ -53,7 +53,7 @@ public:
 private:
     // Under m_lock.
     void sync();
-    bool syncPart();
+    bool syncPart(int64_t &stopAt);
     bool checkLog();
     void keepLosses();
     void reopen(int fd);
@@ -71,6 +71,8 @@ private:
     QString m_path;
     QByteArray m_pathBytes;
     int64_t m_readOffset = 0;
+    // The log's size when checkLog() last looked.
+    int64_t m_logSize = 0;
     uint64_t m_rewrites = 0;
     QString m_periodDate;
     QString m_periodTime;

@@ -89,6 +89,31 @@ TEST_F(IndexCatchUpTest, ATrapIsLoggedWhileAStatusReadCatchesUp)
     EXPECT_EQ(index.latestSeverity(kMeanwhile), 5);
 }
 
+// A storm logged faster than a status read takes the lines in: each time
+// the read holds the log (for 1000 lines), 1500 more follow.
+TEST_F(IndexCatchUpTest, AStatusReadEndsWhileTrapsAreLoggedFasterThanItReads)
+{
+    constexpr int kLinesEachHold = 1500;
+    // Three times the holds that the log of the set-up takes.
+    constexpr int kStormHolds = 3 * kLines / 1000;
+    TrapEventIndex &index = TrapEventIndex::instance();
+    uint8_t first = 0;
+    std::jthread reader = startRead([&] { first = index.latestSeverity(kFirst); });
+    TrapSet trap = event(kMeanwhile, 3, 3, 5);
+    trap.m_strName = QStringLiteral("u");
+    trap.m_strMessage = QStringLiteral("x");
+    const std::vector<TrapSet> storm(kLinesEachHold, trap);
+    for (int holds = 0; !readDone && holds < kStormHolds; ++holds) {
+        while (!readDone && !heldByAnotherThread())
+            std::this_thread::yield();
+        AppendTrapLog(storm);
+    }
+    EXPECT_TRUE(readDone) << "the read lasted as long as the storm";
+    reader.join();
+    EXPECT_EQ(first, 4);
+    EXPECT_EQ(index.latestSeverity(kMeanwhile), 5);
+}
+
 TEST_F(IndexCatchUpTest, ClearHistoryDuringTheReadKeepsTheLossesOfTheWholeLog)
 {
     std::jthread reader = startRead([] { GetLinkStateFromTrapLog(kFirst); });
