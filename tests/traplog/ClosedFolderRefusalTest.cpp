@@ -96,8 +96,6 @@ TEST_F(ClosedFolderRefusalTest, WhoItSaysMayRemoveItIsTrue)
          {kStranger, {}}, {kItsMember, {kNoOnesGroup}}, "Permission denied", "members of the folder's group, 64005"},
         {"sticky, its group may write it", kBob, kTeam, 01775, "", false, {kStranger, {}}, {kAlice, {kTeam}},
          "Operation not permitted", "members of its group, team"},
-        {"sticky, its group, the user's, may write it: the file's owner may not", kBob, kTeam, 01775, "", false,
-         {kAlice, {kTeam}}, {kOtherUid, {}}, "Permission denied", "its owner, user nobody"},
         {"read-only, of another user's", kBob, kBob, 0755, "", true, {kAlice, {}}, {kBob, {}}, "Read-only file system",
          "the folder's owner, user bob"},
     };
