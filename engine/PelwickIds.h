@@ -362,8 +362,6 @@ constexpr UINT IDS_REFUSED_OWNERS_REMOVE = 61398;        // %1 its owner, %2 the
 constexpr UINT IDS_REFUSED_FOLDER_OWNER_REMOVES = 61399; // %1 the folder's owner
 constexpr UINT IDS_REFUSED_ROOT_REMOVES = 61388;
 constexpr UINT IDS_REFUSED_FOLDER_CLOSED = 61387;
-constexpr UINT IDS_REFUSED_GROUP_REMOVES = 61385;            // %1 the folder's group
-constexpr UINT IDS_REFUSED_FOLDER_OWNER_GROUP_REMOVE = 61384; // %1 the folder's owner, %2 its group
 // After what is told of a trap log that is not used: what goes without it.
 constexpr UINT IDS_TRAP_LOG_UNUSED = 61386;
 // A log beside the program that is there but cannot be opened (told at start).

@@ -27,16 +27,7 @@ QString RefusedFileRemoval(const platform::FileRefusal &refusal, UINT removeIt)
     const platform::RemovalRight right = platform::WhoMayRemove(refusal.path);
     switch (right.who) {
     case Who::User: return LoadLangString(removeIt);
-    case Who::FolderWriters:
-        // The user's own folder: the user may open it again.
-        if (right.ownFolder)
-            return LoadLangString(IDS_REFUSED_FOLDER_CLOSED);
-        if (!right.folderGroup.isEmpty())
-            return right.folderOwner.isEmpty()
-                       ? LoadLangString(IDS_REFUSED_GROUP_REMOVES).arg(right.folderGroup)
-                       : LoadLangString(IDS_REFUSED_FOLDER_OWNER_GROUP_REMOVE).arg(right.folderOwner, right.folderGroup);
-        return right.folderOwner.isEmpty() ? LoadLangString(IDS_REFUSED_ROOT_REMOVES)
-                                           : LoadLangString(IDS_REFUSED_FOLDER_OWNER_REMOVES).arg(right.folderOwner);
+    case Who::FolderWriters: return LoadLangString(IDS_REFUSED_FOLDER_CLOSED);
     case Who::OwnersOrRoot: break;
     }
     if (right.owner.isEmpty())

@@ -8,11 +8,9 @@
 
 #include <cerrno>
 #include <fcntl.h>
-#include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
 namespace platform {
 namespace {
@@ -161,22 +159,6 @@ QString UserName(uid_t uid)
     if (::getpwuid_r(uid, &entry, buffer, sizeof buffer, &found) == 0 && found)
         return QString::fromLocal8Bit(found->pw_name);
     return QString::number(uid);
-}
-
-QString GroupName(gid_t gid)
-{
-    // A group's entry lists its members: a large one needs a larger buffer.
-    std::vector<char> buffer(4096);
-    for (;;) {
-        struct group entry {};
-        struct group *found = nullptr;
-        const int error = ::getgrgid_r(gid, &entry, buffer.data(), buffer.size(), &found);
-        if (error == 0 && found)
-            return QString::fromLocal8Bit(found->gr_name);
-        if (error != ERANGE || buffer.size() >= (1u << 22))
-            return QString::number(gid);
-        buffer.resize(buffer.size() * 2);
-    }
 }
 
 } // namespace platform

@@ -57,7 +57,5 @@ int MakeFolderIn(int folder, const QByteArray &name, mode_t mode);
 
 // The name of the user `uid`, else the number.
 QString UserName(uid_t uid);
-// The name of the group `gid`, else the number.
-QString GroupName(gid_t gid);
 
 } // namespace platform

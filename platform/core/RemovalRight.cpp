@@ -47,11 +47,6 @@ RemovalRight WhoMayRemove(const QString &path)
         return right;
     if (::faccessat(AT_FDCWD, folderPath.constData(), W_OK | X_OK, AT_EACCESS) != 0) {
         right.who = RemovalRight::Who::FolderWriters;
-        right.ownFolder = folder.st_uid == user;
-        if (folder.st_uid != 0)
-            right.folderOwner = UserName(folder.st_uid);
-        if ((folder.st_mode & (S_IWGRP | S_IXGRP)) == (S_IWGRP | S_IXGRP))
-            right.folderGroup = GroupName(folder.st_gid);
         return right;
     }
     // A folder goes only once it is empty, and what it holds goes only for

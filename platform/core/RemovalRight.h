@@ -14,13 +14,11 @@ struct RemovalRight
     enum class Who {
         User,          // the user may
         OwnersOrRoot,  // a sticky folder, or another's folder kept full: `owner`, `folderOwner` or root
-        FolderWriters, // the user may not write the folder: `folderOwner`, `folderGroup`'s members or root
+        FolderWriters, // the user may not write the folder
     };
     Who who = Who::User;
     QString owner;       // the thing's owner; empty for root
     QString folderOwner; // the folder's owner when it adds someone to `owner` and root; else empty
-    QString folderGroup; // with FolderWriters, the folder's group when its members may write it; else empty
-    bool ownFolder = false; // with FolderWriters, the folder is the user's, who may open it again
 };
 
 // For what `path` names itself (a link, not where it leads). The user, as

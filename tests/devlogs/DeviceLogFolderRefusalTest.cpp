@@ -1,6 +1,7 @@
 #include "devlogs/DeviceLogFolder.h"
 #include "tests/harness/OtherUser.h"
 #include "tests/harness/Process.h"
+#include "tests/harness/TeamUsers.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -69,6 +70,47 @@ TEST(DeviceLogFolderRefusal, TellsTheUserToRemoveOnlyWhatTheUserMayRemove)
                                                "read and change it. ")
                          + c.told + u'|' + (removable ? QStringLiteral("removed") : QStringLiteral("Permission denied")))
                             .toStdString());
+    }
+}
+
+// Another user's device folder holding a page, in a log folder the user may
+// not write but its group may: neither the group's members nor the log
+// folder's owner can empty it, so the text must name neither.
+TEST(DeviceLogFolderRefusal, InAFolderTheUserMayNotWriteNamesNoOneWhoCannotRemoveIt)
+{
+    const harness::TeamUsers users;
+    constexpr uid_t kStranger = 64002;
+    QTemporaryDir base;
+    ASSERT_TRUE(base.isValid());
+    ASSERT_EQ(::chmod(QFile::encodeName(base.path()).constData(), 0755), 0);
+    const std::string logs = QFile::encodeName(base.filePath(QStringLiteral("logs"))).toStdString();
+    ASSERT_EQ(::mkdir(logs.c_str(), 0755), 0);
+    ASSERT_EQ(::chown(logs.c_str(), harness::kBob, harness::kTeam), 0);
+    ASSERT_EQ(::chmod(logs.c_str(), 0775), 0);
+    const std::string device = logs + "/UPS_127.0.0.2";
+    harness::runChecked({"/bin/sh", "-c", "mkdir -m 0755 \"$0\" && echo x > \"$0/PageLogEvent.csv\" && chown -R "
+                                          + std::to_string(harness::kOtherUid) + " \"$0\"",
+                         device});
+    const QString path = QString::fromStdString(device);
+    const std::string told =
+        harness::runAsUser(kStranger, {}, [&] { return DeviceLogFolder::open(path).refusalText().toStdString(); });
+    const struct
+    {
+        const char *who;
+        uid_t uid;
+        const char *named;
+    } tries[] = {
+        {"a member of the log folder's group", harness::kAlice, "members of its group, team"},
+        {"the log folder's owner", harness::kBob, "the folder's owner, user bob"},
+    };
+    for (const auto &t : tries) {
+        SCOPED_TRACE(t.who);
+        const std::string removed = harness::runAsUser(t.uid, {harness::kTeam}, [&] {
+            const int error = removeTree(device);
+            return std::string(error ? std::strerror(error) : "removed");
+        });
+        ASSERT_EQ(removed, "Permission denied");
+        EXPECT_EQ(told.find(t.named), std::string::npos) << told;
     }
 }
 

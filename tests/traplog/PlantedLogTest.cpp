@@ -126,6 +126,9 @@ TEST_F(PlantedLogTest, TheRefusalSaysWhoMayRemoveIt)
     const QString secondName =
         QStringLiteral(" has a second name, and others may write in its folder: the program does not use it. ");
     const QString link = QStringLiteral(" is a link: the program does not use it, as it may lead to a file of anyone's. ");
+    // Who may write a folder the user may not is not known without asking the user database.
+    const QString closed = QStringLiteral(
+        "You may not write its folder, so you may not remove it; the programs can run from a folder of your own.");
     enum class Planted { TheirFile, TheirLink, RootsSecondName };
     const struct
     {
@@ -146,14 +149,9 @@ TEST_F(PlantedLogTest, TheRefusalSaysWhoMayRemoveIt)
          "Remove it, and the program makes a file of its own there."},
         {"their file, folder open to all", 0777, 0, Planted::TheirFile, theirs,
          "Remove it, and the program makes a file of its own there."},
-        {"their file, folder of root's the user may not write", 0755, 0, Planted::TheirFile, theirs,
-         "Only root may remove it."},
-        {"their file, folder of a third user's the user may not write", 0755, kFolderOwner, Planted::TheirFile, theirs,
-         "Only the folder's owner, user 64001, or root may remove it."},
+        {"their file, folder of root's the user may not write", 0755, 0, Planted::TheirFile, theirs, closed},
         {"their file, folder of a third user's whose group may write", 0775, kFolderOwner, Planted::TheirFile, theirs,
-         "Only the folder's owner, user 64001, members of its group, 64001, or root may remove it."},
-        {"their file, folder of the user's the user closed", 0555, kUser, Planted::TheirFile, theirs,
-         "You may not write its folder, so you may not remove it."},
+         closed},
         {"root's file with a second name, sticky folder of root's", 01777, 0, Planted::RootsSecondName, secondName,
          "Only root may remove it."},
         {"root's file with a second name, sticky folder of a third user's", 01777, kFolderOwner,
