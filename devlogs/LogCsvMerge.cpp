@@ -178,6 +178,15 @@ bool holdsFahrenheit(const QByteArray &line)
 
 bool startsWithDigit(const QByteArray &line) { return !line.isEmpty() && line[0] >= '0' && line[0] <= '9'; }
 
+// An unended last line that cannot be a whole row: its time lacks a digit,
+// nothing follows the time, or it has fewer values than `fullest`, the
+// header or row before it (none for event lines, whose text may hold commas).
+bool cutShort(const QByteArray &line, const QByteArray &fullest)
+{
+    return stampOf(line).second.size() != 2 || line.count(',') < 2
+        || (!fullest.isEmpty() && line.count(',') < fullest.count(','));
+}
+
 // Whether a kept file holds rows before the line at `offset` (a header
 // line after rows: a file mended by hand, say): then it must not be started
 // over. A file the program started holds a first line and a header or two
@@ -349,14 +358,15 @@ LogMergeResult merge(LogVariant variant, const QString &downloaded, int pageFd, 
     }
 
     QByteArray row, before = events ? second : third;
+    // The line whose values a data row has: the header naming them, then each row.
+    QByteArray fullest = events || third.contains("Date") ? third : second;
     bool unended = false;
     while (written && reader.next(row) && !row.isEmpty()) {
         // A page answered without its length and cut part-way looks whole
         // but for its last line: that is no row until a later page ends in it too.
         if (!reader.lineEnded()) {
             unended = true;
-            // A data row with fewer values than the whole row before it was cut.
-            if (!events && startsWithDigit(before) && row.count(',') < before.count(',')) {
+            if (cutShort(row, events ? QByteArray() : fullest)) {
                 ForgetUnendedLastLine(kept);
                 break;
             }
@@ -364,6 +374,8 @@ LogMergeResult merge(LogVariant variant, const QString &downloaded, int pageFd, 
                 break;
         }
         before = row;
+        if (startsWithDigit(row))
+            fullest = row;
         if (*kind == LogPageKind::ExtData && row.startsWith(','))
             continue;
         // Without a last kept time no line is taken that is not a row at all.

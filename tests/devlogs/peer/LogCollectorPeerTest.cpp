@@ -602,6 +602,85 @@ TEST_F(LogCollectorPeer, RowsCutAtDifferentPointsThatReadTheSameAreNoRow)
     EXPECT_EQ(kept(), (head + failure.toLatin1() + "\r\n").toStdString());
 }
 
+// A device that logs less often than the passes answers its data and
+// extended pages without a length and closes them 20 bytes before their end
+// on two passes in a row. Each cut row follows a line that is no row: the
+// data page's header (its only row), and a "min,avg,max" line the extended
+// page repeats between rows. It lacks values its header names as much as a
+// row cut after a whole row does: it is no row, and comes whole with the
+// next pass.
+TEST_F(LogCollectorPeer, ARowCutAtTheSamePointOnTwoPassesAfterALineThatIsNoRowIsNoRow)
+{
+    DevicePages pages = adapterPages({QStringLiteral("05/03/2026,06:00:00,230,231,40,100,25,50.0,90")}, {});
+    const QByteArray extRows[] = {"05/03/2026,05:00:00,05/03/2026,06:00:00,221,231,241,226,231,236,41,46,51",
+                                  "05/03/2026,06:00:00,05/03/2026,07:00:00,220,230,240,225,230,235,40,45,50"};
+    pages.extended += (extRows[0] + "\r\n,,,,min,avg,max\r\n" + extRows[1] + "\r\n").toStdString();
+    devlogstest::PacedDevice adapter("127.0.0.2");
+    adapter.serve(pages);
+    world->addDevice(QStringLiteral("127.0.0.2"), QStringLiteral("21010217"));
+    LogCollector collector(adapterLogCollection(), world->document.get());
+    collector.start();
+    const auto kept = [&](const char *page) {
+        return world->kept(world->adapterFolder(), QStringLiteral("127.0.0.2"), QString::fromLatin1(page)).toStdString();
+    };
+    const std::string extRowEnd = std::string(18, ',') + "\r\n"; // 13 values of the kept 31
+    std::string extFirst;                                          // the kept file up to its first row
+
+    for (const char *page : {"PageLogData.csv", "PageLogExtData.csv"})
+        adapter.noLength(page);
+    for (int pass = 1; pass <= 2; ++pass) {
+        adapter.cutOnce("PageLogData.csv", pages.data.size() - 20);
+        adapter.cutOnce("PageLogExtData.csv", pages.extended.size() - 20);
+        advanceMinutes(61);
+        ASSERT_EQ(collector.check(), LogCollector::Check::Passed);
+        EXPECT_EQ(kept("PageLogData.csv"), kDataHead.toStdString()) << "pass " << pass;
+        if (pass == 1)
+            extFirst = kept("PageLogExtData.csv");
+        EXPECT_EQ(kept("PageLogExtData.csv"), extFirst) << "pass " << pass;
+    }
+    ASSERT_TRUE(extFirst.starts_with("UPS Extended Log\r\nStart Date,Start Time,")) << extFirst;
+    ASSERT_TRUE(extFirst.ends_with("\r\n" + extRows[0].toStdString() + extRowEnd)) << extFirst;
+
+    advanceMinutes(61);
+    ASSERT_EQ(collector.check(), LogCollector::Check::Passed);
+    EXPECT_EQ(kept("PageLogData.csv"), (kDataHead + "05/03/2026,06:00:00,230,,,231,,,40,100,25,50.0,90,,\r\n").toStdString());
+    EXPECT_EQ(kept("PageLogExtData.csv"), extFirst + extRows[1].toStdString() + extRowEnd);
+    EXPECT_EQ(world->systemLogEvents(), QStringList());
+}
+
+// An events page without a length, unchanged between two passes (nothing
+// new was logged) and closed both times inside the seconds of its newest
+// event: "05/03/2026,07:01:0" holds no whole time, so it is no row. The
+// event is kept whole with the pass that brings it whole, not passed over
+// as no later than a cut line kept in its place.
+TEST_F(LogCollectorPeer, AnEventCutInsideItsTimeAtTheSamePointOnTwoPassesIsNoRow)
+{
+    const QString onBattery = QStringLiteral("05/03/2026,07:01:00,UPS on battery");
+    const DevicePages pages = adapterPages({}, {QStringLiteral("05/03/2026,06:58:00,On line"), onBattery});
+    const size_t cutAt = pages.events.size() - (onBattery.size() + 2) + QStringLiteral("05/03/2026,07:01:0").size();
+    devlogstest::PacedDevice adapter("127.0.0.2");
+    adapter.serve(pages);
+    adapter.noLength("PageLogEvent.csv");
+    world->addDevice(QStringLiteral("127.0.0.2"), QStringLiteral("21010217"));
+    LogCollector collector(adapterLogCollection(), world->document.get());
+    collector.start();
+    const auto kept = [&] {
+        return world->kept(world->adapterFolder(), QStringLiteral("127.0.0.2"), QStringLiteral("PageLogEvent.csv")).toStdString();
+    };
+    const QByteArray head = "UPS Events\r\nDate,Time,Description\r\n05/03/2026,06:58:00,On line\r\n";
+
+    for (int pass = 1; pass <= 2; ++pass) {
+        adapter.cutOnce("PageLogEvent.csv", cutAt);
+        advanceMinutes(61);
+        ASSERT_EQ(collector.check(), LogCollector::Check::Passed);
+        EXPECT_EQ(kept(), head.toStdString()) << "pass " << pass;
+    }
+
+    advanceMinutes(61);
+    ASSERT_EQ(collector.check(), LogCollector::Check::Passed);
+    EXPECT_EQ(kept(), (head + onBattery.toLatin1() + "\r\n").toStdString());
+}
+
 // The download files lie beside the program, where others may write. A
 // viewer's download holds the kept-file locks, so a pass waits between
 // downloading the events page and merging it; meanwhile another user renames
