@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <termios.h>
 #include <unistd.h>
 #include <utility>
@@ -92,6 +93,9 @@ PtyModem::~PtyModem()
 
 void PtyModem::run()
 {
+    // A modem answers from hardware of its own within the console's 400 ms,
+    // whatever the host's load: this thread is put ahead of the suite's.
+    ::setpriority(PRIO_PROCESS, ::gettid(), -20);
     for (;;) {
         pollfd fds[2] = {{master_, POLLIN, 0}, {wake_[0], POLLIN, 0}};
         bool babbling;
