@@ -1058,6 +1058,8 @@ struct RefusedAtThePort
 {
     const char *name;
     Refuser refuser;
+    // Whether another program's socket runs out of room meanwhile.
+    bool besideAnOverflow = false;
 };
 
 void PrintTo(const RefusedAtThePort &refused, std::ostream *out)
@@ -1068,6 +1070,7 @@ void PrintTo(const RefusedAtThePort &refused, std::ostream *out)
 const RefusedAtThePort kRefusedAtThePort[] = {
     {"ByAnIpsecPolicy", Refuser::IpsecPolicy},
     {"ByAFilterOnTheConsolesControlGroup", Refuser::ControlGroupFilter},
+    {"ByAnIpsecPolicyWhileAnotherSocketRunsOutOfRoom", Refuser::IpsecPolicy, true},
 };
 
 class TrapsRefusedAtThePort : public StormsBesideOtherDrops, public ::testing::WithParamInterface<RefusedAtThePort>
@@ -1107,8 +1110,9 @@ protected:
 } // namespace
 
 // Traps the system refuses at the trap port, though it counts them among the
-// port's drops, were not lost for want of room: no line tells of them, not
-// even the one the console's stop gives for what is left.
+// port's drops, were not lost for want of room, whatever another socket
+// drops for want of room meanwhile: no line tells of them, not even the one
+// the console's stop gives for what is left.
 TEST_P(TrapsRefusedAtThePort, AreNoLostTraps)
 {
     const sockaddr_in from = ipv4Address("198.51.100.2", 40162);
@@ -1123,9 +1127,17 @@ TEST_P(TrapsRefusedAtThePort, AreNoLostTraps)
                          sizeof to),
                   ssize_t(alarm.size()));
     m_console->waitUntil([] { return droppedAtIpv4TrapPort() == kRefused; }, "have the host's traps refused");
+    const sockaddr_in slowPort = ipv4Address("127.0.0.1", 5001);
+    const platform::UniqueFd slow(GetParam().besideAnOverflow ? unreadSocket(slowPort) : -1);
+    if (slow.valid()) {
+        ASSERT_NO_FATAL_FAILURE(sendAlarms(slowPort, false, 1000));
+        ASSERT_GT(udpCounter("RcvbufErrors") - roomBefore, kRefused) << "the other socket ran out of room";
+    }
     ASSERT_NO_FATAL_FAILURE(sendUpsAlarm());
     m_console->waitUntil([&] { return loggedAlarms() == 1; }, "log the device's trap");
-    EXPECT_EQ(udpCounter("RcvbufErrors") - roomBefore, 0u) << "none for want of room";
+    if (!slow.valid()) {
+        EXPECT_EQ(udpCounter("RcvbufErrors") - roomBefore, 0u) << "none for want of room";
+    }
     EXPECT_EQ(udpCounter("InCsumErrors") - checksumBefore, 0u) << "none damaged";
 
     m_console->stop();
