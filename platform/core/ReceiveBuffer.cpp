@@ -53,18 +53,27 @@ void EnlargeSendBuffer(int socket, int bytes)
     enlarge(socket, SO_SNDBUF, SO_SNDBUFFORCE, bytes);
 }
 
-uint32_t DroppedDatagrams(int socket)
+bool ReceiveQueue::full() const
+{
+    // More than a datagram of the largest size is charged with once
+    // reassembled from the smallest fragments.
+    constexpr uint64_t kLargestCharge = 256 * 1024;
+    // An empty queue takes any datagram.
+    return charged > 0 && charged + kLargestCharge > limit;
+}
+
+ReceiveQueue ReceiveQueueOf(int socket)
 {
     // Read at any time, unlike the count SO_RXQ_OVFL hands out with each
     // datagram, which tells of a loss only once a later datagram comes.
     uint32_t memory[SK_MEMINFO_VARS] = {};
     socklen_t size = sizeof memory;
     if (::getsockopt(socket, SOL_SOCKET, SO_MEMINFO, memory, &size) != 0 || size <= SK_MEMINFO_DROPS * sizeof *memory)
-        return 0;
-    return memory[SK_MEMINFO_DROPS];
+        return {};
+    return {memory[SK_MEMINFO_DROPS], memory[SK_MEMINFO_RMEM_ALLOC], memory[SK_MEMINFO_RCVBUF]};
 }
 
-std::optional<uint64_t> UdpDamagedDatagrams()
+std::optional<UdpDrops> UdpDropCounts()
 {
     // Read around the reads of a trap port in a storm: kept to plain calls.
     const UniqueFd table(::open("/proc/thread-self/net/snmp", O_RDONLY | O_CLOEXEC));
@@ -86,15 +95,22 @@ std::optional<uint64_t> UdpDamagedDatagrams()
     if (names == lines.end() || names + 1 == lines.end() || !names[1].starts_with("Udp: "))
         return std::nullopt;
     const std::vector<std::string_view> counters = fields(*names, ' '), values = fields(names[1], ' ');
-    const size_t at = size_t(std::find(counters.begin(), counters.end(), "InCsumErrors") - counters.begin());
-    if (at >= values.size())
+    auto counter = [&](std::string_view name) -> std::optional<uint64_t> {
+        const size_t at = size_t(std::find(counters.begin(), counters.end(), name) - counters.begin());
+        if (at >= values.size())
+            return std::nullopt;
+        uint64_t count = 0;
+        const std::string_view value = values[at];
+        const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), count);
+        if (error != std::errc() || end != value.data() + value.size())
+            return std::nullopt;
+        return count;
+    };
+    const std::optional<uint64_t> damaged = counter("InCsumErrors"), queueFull = counter("RcvbufErrors"),
+                                  noMemory = counter("MemErrors");
+    if (!damaged || !queueFull || !noMemory)
         return std::nullopt;
-    const std::string_view value = values[at];
-    uint64_t count = 0;
-    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), count);
-    if (error != std::errc() || end != value.data() + value.size())
-        return std::nullopt;
-    return count;
+    return UdpDrops{*damaged, *queueFull, *noMemory};
 }
 
 } // namespace platform

@@ -12,14 +12,37 @@ void EnlargeReceiveBuffer(int socket, int bytes);
 // What a datagram socket pair's sender may have queued and not yet read.
 void EnlargeSendBuffer(int socket, int bytes);
 
-// The datagrams the system has dropped at the socket since it was made: for
-// want of room, as they come; and those that came damaged, as they are
-// read, or as the socket is waited on unless its file is non-blocking. The
-// count wraps. 0 when the system cannot tell.
-uint32_t DroppedDatagrams(int socket);
+// A socket's receive queue as the system counts it.
+struct ReceiveQueue
+{
+    // The datagrams the system has dropped at the socket since it was made:
+    // for want of room or refused, as they come; and those that came
+    // damaged, as they are read, or as the socket is waited on unless its
+    // file is non-blocking. The count wraps.
+    uint32_t dropped = 0;
+    // The memory its datagrams are charged with (what was read may be given
+    // back only some reads later), and the most they may be.
+    uint32_t charged = 0;
+    uint32_t limit = 0;
 
-// The IPv4 UDP datagrams that came damaged (a wrong checksum) to the calling
-// thread's network namespace, at any port. None when the system cannot tell.
-std::optional<uint64_t> UdpDamagedDatagrams();
+    // Whether a datagram may have found no room since the charge last fell:
+    // the system refuses one that would take the charge past the limit.
+    bool full() const;
+};
+
+// All zero when the system cannot tell.
+ReceiveQueue ReceiveQueueOf(int socket);
+
+// The IPv4 UDP datagrams the calling thread's network namespace dropped, at
+// any port, for these causes.
+struct UdpDrops
+{
+    uint64_t damaged = 0;   // a wrong checksum
+    uint64_t queueFull = 0; // a socket's queue had no room for it
+    uint64_t noMemory = 0;  // the host's memory for UDP was spent
+};
+
+// None when the system cannot tell.
+std::optional<UdpDrops> UdpDropCounts();
 
 } // namespace platform

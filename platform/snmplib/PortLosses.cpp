@@ -22,38 +22,77 @@ int64_t ceilMs(PortLosses::Clock::duration wait)
 
 } // namespace
 
-PortLosses::PortLosses(int socket) : m_socket(socket)
+PortLosses::PortLosses(int socket, Clock::time_point now) : m_socket(socket)
 {
     // The system drops a datagram that came damaged only once it is read,
     // or once the socket is waited on while its file blocks: so made, the
-    // socket's count rises between reads only for want of room.
+    // socket's count rises between reads only as datagrams come.
     const int flags = ::fcntl(socket, F_GETFL);
     if (flags >= 0)
         ::fcntl(socket, F_SETFL, flags | O_NONBLOCK);
+    // The system's counts first: the cause of each drop the port counts
+    // after it is counted after it too.
+    m_system = platform::UdpDropCounts();
+    m_dropped = platform::ReceiveQueueOf(socket).dropped;
+    // No one read the socket before: what it dropped came and found no room,
+    // short of a refusal, which is then told apart no more.
+    add(m_dropped, now);
 }
 
 void PortLosses::beforeRead(Clock::time_point now)
 {
-    m_damagedBefore = platform::UdpDamagedDatagrams();
-    noteRoomDrops(now);
+    const Look at = look();
+    m_fullBeforeRead = at.queue.full() || at.after.full();
+    noteRoomDrops(at, m_fullBeforeRead, false, now);
 }
 
 void PortLosses::afterRead(Clock::time_point now)
 {
-    const uint32_t dropped = platform::DroppedDatagrams(m_socket);
-    // Unsigned: a count that wrapped still gives the difference.
-    uint64_t lost = uint32_t(dropped - m_dropped);
-    if (!lost)
+    // Most reads drop nothing: the system's counts are then read no more
+    // than once a read, and the next look goes back to the one before it.
+    if (platform::ReceiveQueueOf(m_socket).dropped == m_dropped)
         return;
-    m_dropped = dropped;
-    // Within the read the port's count takes in the damaged datagrams the
-    // read met, and the system keeps no cause per socket: the damaged
-    // datagrams it counted meanwhile, at any port, are taken off. Exact
-    // unless a damaged datagram came elsewhere while the port ran out of
-    // room during this read: the lesser of the two is then missing.
-    const std::optional<uint64_t> damagedAfter = platform::UdpDamagedDatagrams();
-    if (m_damagedBefore && damagedAfter && *damagedAfter >= *m_damagedBefore)
-        lost -= std::min(lost, *damagedAfter - *m_damagedBefore);
+    const Look at = look();
+    noteRoomDrops(at, m_fullBeforeRead || at.queue.full() || at.after.full(), true, now);
+}
+
+PortLosses::Look PortLosses::look() const
+{
+    Look at;
+    at.queue = platform::ReceiveQueueOf(m_socket);
+    at.system = platform::UdpDropCounts();
+    at.after = platform::ReceiveQueueOf(m_socket);
+    return at;
+}
+
+void PortLosses::noteRoomDrops(const Look &at, bool full, bool inRead, Clock::time_point now)
+{
+    // The system keeps no cause per socket, and the port's count also takes
+    // in datagrams refused at the port, and damaged ones met by a read. A
+    // drop for want of room is counted by the system as well, at a full
+    // queue, or when the host's memory for UDP is spent: the port's drops
+    // are taken for such only as far as those counts rose meanwhile. Exact
+    // unless the port drops for another cause while another socket's queue
+    // is full (this one's too, for a count the queue's full state allows)
+    // or the host's memory is spent: the lesser of the two is then added.
+    // Unsigned: a count that wrapped still gives the difference.
+    uint64_t rise = uint32_t(at.queue.dropped - m_dropped);
+    uint64_t room = m_roomAhead;
+    if (at.system && m_system) {
+        auto rose = [](uint64_t after, uint64_t before) { return after >= before ? after - before : 0; };
+        // At a queue with room, what a read meets damaged is no loss.
+        if (inRead && !full)
+            rise -= std::min(rise, rose(at.system->damaged, m_system->damaged));
+        room += rose(at.system->noMemory, m_system->noMemory);
+        if (full)
+            room += rose(at.system->queueFull, m_system->queueFull);
+    } else if (full) {
+        room += rise;
+    }
+    const uint64_t lost = std::min(rise, room);
+    m_roomAhead = std::min<uint64_t>(room - lost, uint32_t(at.after.dropped - at.queue.dropped));
+    m_dropped = at.queue.dropped;
+    m_system = at.system;
     add(lost, now);
 }
 
@@ -69,7 +108,8 @@ int PortLosses::waitMs(Clock::time_point now) const
 
 void PortLosses::tell(const Report &report, Clock::time_point now)
 {
-    noteRoomDrops(now);
+    const Look at = look();
+    noteRoomDrops(at, at.queue.full() || at.after.full(), false, now);
     const uint64_t lost = m_untold;
     m_untold = 0;
     m_firstUntold.reset();
@@ -77,15 +117,6 @@ void PortLosses::tell(const Report &report, Clock::time_point now)
         report(lost);
         m_lastSaid = now;
     }
-}
-
-void PortLosses::noteRoomDrops(Clock::time_point now)
-{
-    // Outside a read the port's count rises only as datagrams come that it
-    // has no room for.
-    const uint32_t dropped = platform::DroppedDatagrams(m_socket);
-    add(uint32_t(dropped - m_dropped), now);
-    m_dropped = dropped;
 }
 
 void PortLosses::add(uint64_t lost, Clock::time_point now)

@@ -5,6 +5,8 @@
 // the first loss while traps keep coming; and never sooner than a minute
 // after the last time they were said, so that storms that keep coming are
 // said once a minute, with their sum.
+#include "platform/core/ReceiveBuffer.h"
+
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -21,7 +23,7 @@ public:
     // Counts from the socket's first datagram: traps lost before its reader
     // started are lost all the same. No one may have read the socket or
     // waited on it yet; from now on its file is non-blocking.
-    explicit PortLosses(int socket);
+    PortLosses(int socket, Clock::time_point now);
 
     // Right before and right after each read from the port.
     void beforeRead(Clock::time_point now);
@@ -33,14 +35,29 @@ public:
     void tell(const Report &report, Clock::time_point now);
 
 private:
-    void noteRoomDrops(Clock::time_point now);
+    // The port's count, the system's, and the port's again.
+    struct Look
+    {
+        platform::ReceiveQueue queue;
+        std::optional<platform::UdpDrops> system;
+        platform::ReceiveQueue after;
+    };
+    Look look() const;
+    // Adds what the port dropped for want of room since the last look.
+    // `full`: whether its queue was, at either end of a read, or at the end
+    // of the time between reads.
+    void noteRoomDrops(const Look &at, bool full, bool inRead, Clock::time_point now);
     void add(uint64_t lost, Clock::time_point now);
 
     int m_socket;
-    // The socket's count of drops, up to which the losses are known.
+    // The counts up to which the losses are known.
     uint32_t m_dropped = 0;
-    // The system's count of damaged datagrams right before the read.
-    std::optional<uint64_t> m_damagedBefore;
+    std::optional<platform::UdpDrops> m_system;
+    // What the system counted for want of room at the last look and no drop
+    // the port counted before it took in: drops the port counted during the
+    // look, whose causes the system may have counted before it.
+    uint64_t m_roomAhead = 0;
+    bool m_fullBeforeRead = false;
     uint64_t m_untold = 0;
     std::optional<Clock::time_point> m_firstUntold;
     std::optional<Clock::time_point> m_lastSaid;

@@ -172,7 +172,7 @@ void TrapListener::run()
 {
     auto batch = std::make_unique<Batch>();
     auto forwards = std::make_unique<Forwards>();
-    PortLosses losses(m_socket);
+    PortLosses losses(m_socket, PortLosses::Clock::now());
     pollfd waits[2] = {{m_socket, POLLIN, 0}, {m_wake, POLLIN, 0}};
     for (;;) {
         const int ready = poll(waits, 2, losses.waitMs(PortLosses::Clock::now()));

@@ -7,6 +7,7 @@
 #include "tests/harness/NetNamespace.h"
 #include "tests/harness/OtherUser.h"
 #include "tests/harness/PortWait.h"
+#include "tests/harness/RefusingControlGroup.h"
 #include "tests/harness/TempDir.h"
 #include "tests/snmplib/TrapBytes.h"
 #include "tests/support/MapFileBytes.h"
@@ -762,13 +763,15 @@ protected:
             return;
         m_host.emplace(netns(), std::vector<std::string>{"198.51.100.1/24"},
                        std::vector<std::string>{"198.51.100.2/24"});
-        m_console.emplace(harness::Process::Options{"Pelwick", {m_program}, {}, 0});
+        m_console.emplace(harness::Process::Options{"Pelwick", consoleCommand(), {}, 0});
         waitUntilRunning(*m_console);
         waitUntilTheMapIsOpen(*m_console);
         m_sender.reset(ipv4Sender("127.0.0.3"));
         m_raw.reset(socketIn(m_host->pid(), SOCK_RAW, IPPROTO_UDP));
         ASSERT_TRUE(m_raw.valid());
     }
+
+    virtual std::vector<std::string> consoleCommand() const { return {m_program}; }
 
     // `count` copies of the alarm to `to`: damaged, from the host, or sound,
     // from the storms' sender.
@@ -794,6 +797,36 @@ protected:
                              60s);
         said = lostTrapsSaid(utf16Log(systemLog));
         room = udpCounter("RcvbufErrors") - roomBefore;
+    }
+
+    // Traps from the storms' sender, together faster than the console takes
+    // them in, until the port has dropped 100000 while the console reads;
+    // `meanwhile`, if any, over and over on a thread of its own.
+    void stormWhileReading(const std::function<void()> &meanwhile = {})
+    {
+        std::vector<platform::UniqueFd> senders;
+        for (int i = 0; i < 4; ++i)
+            senders.emplace_back(ipv4Sender("127.0.0.3"));
+        std::atomic<bool> enough = false;
+        std::vector<std::thread> sending;
+        for (const platform::UniqueFd &sender : senders)
+            sending.emplace_back([&enough, fd = sender.get()] {
+                const trapbytes::Bytes alarm = upsAlarm();
+                const sockaddr_in to = ipv4Address("127.0.0.1", 162);
+                while (!enough)
+                    sendto(fd, alarm.data(), alarm.size(), 0, reinterpret_cast<const sockaddr *>(&to), sizeof to);
+            });
+        if (meanwhile)
+            sending.emplace_back([&enough, &meanwhile] {
+                while (!enough)
+                    meanwhile();
+            });
+        const auto stopSending = qScopeGuard([&] {
+            enough = true;
+            for (std::thread &thread : sending)
+                thread.join();
+        });
+        m_console->waitUntil([] { return droppedAtIpv4TrapPort() >= 100000; }, "drop traps in the storm", 60s);
     }
 
     std::optional<harness::PeerNamespace> m_host;
@@ -947,34 +980,175 @@ TEST_F(StormsBesideOtherDrops, StormsAroundTheConsolesLooksAreToldInFullByItsSto
 TEST_F(StormsBesideOtherDrops, AStormTheConsoleFallsBehindWhileItReadsIsToldInFull)
 {
     const uint64_t readBefore = udpDatagramsRead();
-    // Together faster than the console takes traps in.
-    std::vector<platform::UniqueFd> senders;
-    for (int i = 0; i < 4; ++i)
-        senders.emplace_back(ipv4Sender("127.0.0.3"));
-    std::atomic<bool> enough = false;
-    std::vector<std::thread> sending;
-    for (const platform::UniqueFd &sender : senders)
-        sending.emplace_back([&enough, fd = sender.get()] {
-            const trapbytes::Bytes alarm = upsAlarm();
-            const sockaddr_in to = ipv4Address("127.0.0.1", 162);
-            while (!enough)
-                sendto(fd, alarm.data(), alarm.size(), 0, reinterpret_cast<const sockaddr *>(&to), sizeof to);
-        });
-    auto stopSending = [&] {
-        enough = true;
-        for (std::thread &thread : sending)
-            if (thread.joinable())
-                thread.join();
-    };
-    const auto stopOnFailure = qScopeGuard(stopSending);
-    m_console->waitUntil([] { return droppedAtIpv4TrapPort() >= 100000; }, "drop traps in the storm", 60s);
-    stopSending();
+    ASSERT_NO_FATAL_FAILURE(stormWhileReading());
     ASSERT_GT(udpDatagramsRead() - readBefore, 0u) << "the console read in the storm";
 
     const std::string systemLog = m_folder.file("system.log");
     m_console->waitUntil([&] { return !lostTrapsLines(utf16Log(systemLog)).empty(); }, "say the lost traps", 60s);
     EXPECT_EQ(lostTrapsSaid(utf16Log(systemLog)), droppedAtIpv4TrapPort());
 }
+
+namespace {
+
+// Damaged datagrams from the host on the link that the system counts as
+// they come, before any socket has them: at a port where no one listens, or
+// at the trap port when too short for the system to leave their checksum to
+// the port's reader. `kept`: the bytes of the alarm they hold.
+struct DamagedAsTheyCome
+{
+    const char *name;
+    uint16_t port;
+    size_t kept;
+};
+
+void PrintTo(const DamagedAsTheyCome &damaged, std::ostream *out)
+{
+    *out << damaged.name;
+}
+
+const DamagedAsTheyCome kDamagedAsTheyCome[] = {
+    {"AtAClosedPort", 9, SIZE_MAX},
+    {"ShortAtTheTrapPort", 162, 20},
+};
+
+class DamagedWhileTheConsoleFallsBehind : public StormsBesideOtherDrops,
+                                          public ::testing::WithParamInterface<DamagedAsTheyCome>
+{
+};
+
+} // namespace
+
+// Damaged datagrams that come while the console falls behind a storm as it
+// reads take nothing off the line: it tells every trap the port dropped,
+// all of them for want of room.
+TEST_P(DamagedWhileTheConsoleFallsBehind, TakeNothingOffTheLine)
+{
+    const DamagedAsTheyCome &damaged = GetParam();
+    const sockaddr_in to = ipv4Address("198.51.100.1", damaged.port);
+    const trapbytes::Bytes alarm = upsAlarm();
+    const trapbytes::Bytes datagram = withWrongChecksum(
+        ipv4Address("198.51.100.2", 40162), to,
+        trapbytes::Bytes(alarm.begin(), alarm.begin() + ptrdiff_t(std::min(damaged.kept, alarm.size()))));
+    const uint64_t roomBefore = udpCounter("RcvbufErrors"), checksumBefore = udpCounter("InCsumErrors");
+    ASSERT_NO_FATAL_FAILURE(stormWhileReading([&] {
+        sendto(m_raw.get(), datagram.data(), datagram.size(), 0, reinterpret_cast<const sockaddr *>(&to), sizeof to);
+    }));
+
+    const std::string systemLog = m_folder.file("system.log");
+    m_console->waitUntil([&] { return !lostTrapsLines(utf16Log(systemLog)).empty(); }, "say the lost traps", 60s);
+    EXPECT_GT(udpCounter("InCsumErrors") - checksumBefore, 0u);
+    EXPECT_EQ(droppedAtIpv4TrapPort(), udpCounter("RcvbufErrors") - roomBefore) << "all for want of room";
+    EXPECT_EQ(lostTrapsSaid(utf16Log(systemLog)), droppedAtIpv4TrapPort());
+}
+
+INSTANTIATE_TEST_SUITE_P(Startup, DamagedWhileTheConsoleFallsBehind, ::testing::ValuesIn(kDamagedAsTheyCome),
+                         [](const ::testing::TestParamInfo<DamagedAsTheyCome> &info) {
+                             return std::string(info.param.name);
+                         });
+
+namespace {
+
+// What refuses the host's traps at the trap port: the namespace's IPsec
+// policy, which wants them protected, or a filter on the console's control
+// group, as a service manager sets one to keep a program to the peers it
+// names.
+enum class Refuser { IpsecPolicy, ControlGroupFilter };
+
+struct RefusedAtThePort
+{
+    const char *name;
+    Refuser refuser;
+    // Whether another program's socket runs out of room meanwhile.
+    bool besideAnOverflow = false;
+};
+
+void PrintTo(const RefusedAtThePort &refused, std::ostream *out)
+{
+    *out << refused.name;
+}
+
+const RefusedAtThePort kRefusedAtThePort[] = {
+    {"ByAnIpsecPolicy", Refuser::IpsecPolicy},
+    {"ByAFilterOnTheConsolesControlGroup", Refuser::ControlGroupFilter},
+    {"ByAnIpsecPolicyWhileAnotherSocketRunsOutOfRoom", Refuser::IpsecPolicy, true},
+};
+
+class TrapsRefusedAtThePort : public StormsBesideOtherDrops, public ::testing::WithParamInterface<RefusedAtThePort>
+{
+protected:
+    void SetUp() override
+    {
+        if (GetParam().refuser == Refuser::ControlGroupFilter) {
+            std::string whyNot;
+            m_group.emplace("198.51.100.2", whyNot);
+            if (!m_group->valid())
+                GTEST_SKIP() << whyNot;
+        }
+        StormsBesideOtherDrops::SetUp();
+        if (IsSkipped())
+            return;
+        if (GetParam().refuser == Refuser::IpsecPolicy)
+            netns().ip({"xfrm", "policy", "add", "src", "198.51.100.2/32", "dst", "0.0.0.0/0", "proto", "udp",
+                        "dport", "162", "dir", "in", "action", "block"});
+    }
+
+    // The group goes once the console has.
+    void TearDown() override
+    {
+        m_console.reset();
+        StormsBesideOtherDrops::TearDown();
+    }
+
+    std::vector<std::string> consoleCommand() const override
+    {
+        return m_group ? m_group->joinAndRun({m_program}) : StormsBesideOtherDrops::consoleCommand();
+    }
+
+    std::optional<harness::RefusingControlGroup> m_group;
+};
+
+} // namespace
+
+// Traps the system refuses at the trap port, though it counts them among the
+// port's drops, were not lost for want of room, whatever another socket
+// drops for want of room meanwhile: no line tells of them, not even the one
+// the console's stop gives for what is left.
+TEST_P(TrapsRefusedAtThePort, AreNoLostTraps)
+{
+    const sockaddr_in from = ipv4Address("198.51.100.2", 40162);
+    const platform::UniqueFd host(socketIn(m_host->pid(), SOCK_DGRAM, 0));
+    ASSERT_EQ(bind(host.get(), reinterpret_cast<const sockaddr *>(&from), sizeof from), 0);
+    const uint64_t roomBefore = udpCounter("RcvbufErrors"), checksumBefore = udpCounter("InCsumErrors");
+    constexpr size_t kRefused = 100;
+    const sockaddr_in to = ipv4Address("198.51.100.1", 162);
+    const trapbytes::Bytes alarm = upsAlarm();
+    for (size_t i = 0; i < kRefused; ++i)
+        ASSERT_EQ(sendto(host.get(), alarm.data(), alarm.size(), 0, reinterpret_cast<const sockaddr *>(&to),
+                         sizeof to),
+                  ssize_t(alarm.size()));
+    m_console->waitUntil([] { return droppedAtIpv4TrapPort() == kRefused; }, "have the host's traps refused");
+    const sockaddr_in slowPort = ipv4Address("127.0.0.1", 5001);
+    const platform::UniqueFd slow(GetParam().besideAnOverflow ? unreadSocket(slowPort) : -1);
+    if (slow.valid()) {
+        ASSERT_NO_FATAL_FAILURE(sendAlarms(slowPort, false, 1000));
+        ASSERT_GT(udpCounter("RcvbufErrors") - roomBefore, kRefused) << "the other socket ran out of room";
+    }
+    ASSERT_NO_FATAL_FAILURE(sendUpsAlarm());
+    m_console->waitUntil([&] { return loggedAlarms() == 1; }, "log the device's trap");
+    if (!slow.valid()) {
+        EXPECT_EQ(udpCounter("RcvbufErrors") - roomBefore, 0u) << "none for want of room";
+    }
+    EXPECT_EQ(udpCounter("InCsumErrors") - checksumBefore, 0u) << "none damaged";
+
+    m_console->stop();
+    const std::string systemLog = utf16Log(m_folder.file("system.log"));
+    EXPECT_TRUE(lostTrapsLines(systemLog).empty()) << systemLog;
+}
+
+INSTANTIATE_TEST_SUITE_P(Startup, TrapsRefusedAtThePort, ::testing::ValuesIn(kRefusedAtThePort),
+                         [](const ::testing::TestParamInfo<RefusedAtThePort> &info) {
+                             return std::string(info.param.name);
+                         });
 
 namespace {
 
