@@ -187,9 +187,11 @@ bool TrapEventIndex::syncPart(int64_t &stopAt)
     bool atEnd = true;
     {
         platform::CAutoCriticalSection lock(&g_csTrapLog);
-        if (!checkLog())
+        bool otherFile = false;
+        if (!checkLog(&otherFile))
             return true;
-        if (stopAt < 0)
+        // A log put in the place of the one being read is read whole.
+        if (stopAt < 0 || otherFile)
             stopAt = m_logSize;
         lines.reserve(kLinesPerHold);
         end = ReadTrapLogChunk(m_readOffset, kLinesPerHold, [&](const TrapLogLine &line, int64_t offset) {
@@ -218,7 +220,7 @@ bool TrapEventIndex::syncPart(int64_t &stopAt)
 // Under the trap-log lock: starts the reading again where the log, its
 // period or its written lines changed since the last part. False when
 // there is nothing new to read.
-bool TrapEventIndex::checkLog()
+bool TrapEventIndex::checkLog(bool *otherFile)
 {
     // The frame asks once a trap: the path's bytes are made only when the
     // folder changed.
@@ -233,6 +235,7 @@ bool TrapEventIndex::checkLog()
     }
     m_logSize = info.st_size;
     bool sameFile = m_open && m_heldFile == std::pair(info.st_dev, info.st_ino) && info.st_size >= m_readOffset;
+    *otherFile = !sameFile;
     if (!sameFile)
         reopen(::open(m_pathBytes.constData(), O_RDONLY | O_CLOEXEC));
     const uint64_t rewrites = TrapLogRewriteCount();

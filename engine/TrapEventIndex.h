@@ -54,7 +54,7 @@ private:
     // Under m_lock.
     void sync();
     bool syncPart(int64_t &stopAt);
-    bool checkLog();
+    bool checkLog(bool *otherFile);
     void keepLosses();
     void reopen(int fd);
     void restart(int64_t offset);

@@ -48,6 +48,19 @@ protected:
         return reader;
     }
 
+    // Runs `change` under the trap-log lock between two parts of the
+    // read on `reader`'s thread; false when the read had already ended.
+    bool betweenParts(const std::function<void()> &change)
+    {
+        while (!readDone && !heldByAnotherThread())
+            std::this_thread::yield();
+        platform::CAutoCriticalSection lock(&g_csTrapLog);
+        if (readDone)
+            return false;
+        change();
+        return true;
+    }
+
     static bool heldByAnotherThread()
     {
         if (!g_csTrapLog.TryEnter())
@@ -122,6 +135,26 @@ TEST_F(IndexCatchUpTest, ClearHistoryDuringTheReadKeepsTheLossesOfTheWholeLog)
     EXPECT_EQ(GetLinkStateFromTrapLog(kLast), 1);
     EXPECT_EQ(TrapEventIndex::instance().latestSeverity(kLast), 2);
     EXPECT_EQ(TrapEventIndex::instance().latestSeverity(kFirst), 0);
+}
+
+// The log replaced mid-read by a longer one, whose only line of kFirst lies
+// past the length of the log the read began on: the read answers from the
+// whole of the log it then reads, not from as much of it as the first one had.
+TEST_F(IndexCatchUpTest, AStatusReadOfALogReplacedWhileItReadsTakesInTheWholeNewLog)
+{
+    TrapEventIndex &index = TrapEventIndex::instance();
+    uint8_t first = 0;
+    std::jthread reader = startRead([&] { first = index.latestSeverity(kFirst); });
+    ASSERT_TRUE(betweenParts([&] {
+        ASSERT_TRUE(QFile::rename(TrapLogPath(), path("kttrap.old")));
+        std::vector<TrapSet> lines(kLines + 5000, event(kFiller, 3, 3, 3));
+        lines.front() = MakeStartUpRecord(g_strPeriodDate, g_strPeriodTime);
+        lines.back() = event(kFirst, 3, 3, 5);
+        AppendTrapLog(lines);
+    })) << "the log is read too soon to watch";
+    reader.join();
+    EXPECT_EQ(first, 5) << "the read answered from the part of the new log as long as the old one";
+    EXPECT_EQ(index.latestSeverity(kFirst), 5);
 }
 
 } // namespace
