@@ -1,5 +1,6 @@
 #include "platform/core/OwnFile.h"
 #include "platform/core/RegularFile.h"
+#include "tests/harness/ChildUserDatabase.h"
 #include "tests/harness/NameSwapper.h"
 #include "tests/harness/OtherUser.h"
 #include "tests/harness/TeamUsers.h"
@@ -10,8 +11,6 @@
 #include <QTemporaryDir>
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sched.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -395,20 +394,12 @@ TEST(OwnFileTest, AppendingToTheUsersOwnLogAsksNothingOfTheUserDatabase)
         const QString log = folder + QStringLiteral("/kttrap.log");
         filebytes::write(log, "old\n");
         fileowner::give(log, c.log);
-        const std::string fifo = QFile::encodeName(root.path()).toStdString() + "/silent";
-        ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
-        const auto silentDatabases = [&] {
-            if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-                ::_exit(2);
-            for (const char *database : {"/etc/passwd", "/etc/group"})
-                if (::mount(fifo.c_str(), database, nullptr, MS_BIND, nullptr) != 0)
-                    ::_exit(3);
-        };
+        const harness::SilentUserDatabase silent;
         const auto append = [&] {
             platform::OwnFileOpen opened = platform::OpenOwnFile(log, O_WRONLY | O_APPEND | O_CREAT);
             return std::string(opened.fd.valid() && ::write(opened.fd.get(), "new\n", 4) == 4 ? "appended" : "failed");
         };
-        EXPECT_EQ(harness::runAsUser(kAlice, {kTeam}, append, silentDatabases), "appended");
+        EXPECT_EQ(harness::runAsUser(kAlice, {kTeam}, append, silent.inChild()), "appended");
         EXPECT_EQ(filebytes::read(log), "old\nnew\n");
         expectOwner(log, c.log);
     }
