@@ -4,6 +4,7 @@
 #include "tests/harness/NameSwapper.h"
 #include "tests/harness/OtherUser.h"
 #include "tests/harness/TeamUsers.h"
+#include "tests/harness/TempDir.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/FileOwner.h"
 
@@ -331,6 +332,48 @@ TEST(OwnFileTest, InAFolderItsGroupSharesWhatARunMakesOrOpensIsTheGroupsToo)
         // A set-group-ID folder passes the bit on, as mkdir does.
         expectOwner(device, {c.made.uid, c.made.gid, (c.folder.mode & S_ISGID) | (c.made.mode == 0660 ? 0770u : 0700u)});
         EXPECT_EQ(harness::runAsUser(kAlice, {kTeam}, [&] { return append("hers\n"); }), "used");
+    }
+}
+
+// A log made while team had no one but alice is hers only, of team all the
+// same (a set-group-ID folder gives it, a root run gives it the folder's
+// group). Once bob has joined, the next run of alice's opens it to team:
+// his run may write the log too.
+TEST(OwnFileTest, ALogMadeBeforeAMemberJoinedIsOpenedToTheGroupOnceHeHas)
+{
+    const harness::TeamUsers users;
+    using harness::kAlice;
+    using harness::kBob;
+    using harness::kTeam;
+    const harness::TempDir before;
+    const std::string aliceOnly = before.write(
+        "group", "root:x:0:\nalice:x:64000:\nbob:x:64001:\nteam:x:64010:alice\n");
+    ASSERT_EQ(::chmod(aliceOnly.c_str(), 0644), 0);
+    const struct
+    {
+        const char *name;
+        Owner folder;
+        uid_t maker;
+    } cases[] = {
+        {"alice's run in a team folder of root's", {0, kTeam, 02775}, kAlice},
+        {"root's run in alice's folder of team", {kAlice, kTeam, 0775}, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir root;
+        ASSERT_TRUE(root.isValid());
+        const QString log = fileowner::folderOf(root.path(), c.folder) + QStringLiteral("/kttrap.log");
+        const auto append = [&](const char *line) {
+            platform::OwnFileOpen opened = platform::OpenOwnFile(log, O_WRONLY | O_APPEND | O_CREAT);
+            return std::string(opened.fd.valid() && ::write(opened.fd.get(), line, 5) == 5 ? "appended" : "failed");
+        };
+        EXPECT_EQ(harness::runAsUser(c.maker, {kTeam}, [&] { return append("made\n"); },
+                                     harness::childUserDatabase("/etc/passwd", aliceOnly)),
+                  "appended");
+        expectOwner(log, {kAlice, kTeam, 0600});
+        EXPECT_EQ(harness::runAsUser(kAlice, {kTeam}, [&] { return append("hers\n"); }), "appended");
+        EXPECT_EQ(harness::runAsUser(kBob, {kTeam}, [&] { return append("his!\n"); }), "appended");
+        EXPECT_EQ(filebytes::read(log), "made\nhers\nhis!\n");
     }
 }
 
