@@ -2,11 +2,13 @@
 
 #include "platform/core/FolderRule.h"
 #include "platform/core/RegularFile.h"
+#include "platform/core/UserDatabase.h"
 
 #include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
+#include <optional>
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
@@ -155,28 +157,34 @@ OwnFileOpen OpenOwnFile(const QString &path, int flags)
 
 QString UserName(uid_t uid)
 {
-    struct passwd entry {};
-    struct passwd *found = nullptr;
-    char buffer[4096];
-    if (::getpwuid_r(uid, &entry, buffer, sizeof buffer, &found) == 0 && found)
-        return QString::fromLocal8Bit(found->pw_name);
-    return QString::number(uid);
+    const std::optional<QString> name = AskUserDatabase([uid]() -> std::optional<QString> {
+        struct passwd entry {};
+        struct passwd *found = nullptr;
+        char buffer[4096];
+        if (::getpwuid_r(uid, &entry, buffer, sizeof buffer, &found) == 0 && found)
+            return QString::fromLocal8Bit(found->pw_name);
+        return std::nullopt;
+    });
+    return name.value_or(QString::number(uid));
 }
 
 QString GroupName(gid_t gid)
 {
-    // A group's entry lists its members: a large one needs a larger buffer.
-    std::vector<char> buffer(4096);
-    for (;;) {
-        struct group entry {};
-        struct group *found = nullptr;
-        const int error = ::getgrgid_r(gid, &entry, buffer.data(), buffer.size(), &found);
-        if (error == 0 && found)
-            return QString::fromLocal8Bit(found->gr_name);
-        if (error != ERANGE || buffer.size() >= (1u << 22))
-            return QString::number(gid);
-        buffer.resize(buffer.size() * 2);
-    }
+    const std::optional<QString> name = AskUserDatabase([gid]() -> std::optional<QString> {
+        // A group's entry lists its members: a large one needs a larger buffer.
+        std::vector<char> buffer(4096);
+        for (;;) {
+            struct group entry {};
+            struct group *found = nullptr;
+            const int error = ::getgrgid_r(gid, &entry, buffer.data(), buffer.size(), &found);
+            if (error == 0 && found)
+                return QString::fromLocal8Bit(found->gr_name);
+            if (error != ERANGE || buffer.size() >= (1u << 22))
+                return std::nullopt;
+            buffer.resize(buffer.size() * 2);
+        }
+    });
+    return name.value_or(QString::number(gid));
 }
 
 } // namespace platform

@@ -411,11 +411,15 @@ TEST(OwnFileTest, AFileOfSomeoneOutsideTheFoldersGroupIsRefused)
 }
 
 // A user database that does not answer (a directory service down, a stuck
-// cache daemon) must not hold the logs: appending to the user's own log
-// asks nothing of it, in her folder of her private group, as umask 002
-// makes it, as in her folder of team where the log is team's already, and
-// the log keeps the rights it had. The databases are replaced by FIFOs no
-// one writes, so a lookup waits for good; the child's alarm ends it.
+// cache daemon) must not hold the logs: appending to the user's own log in
+// her folder of team, where team may read and write it already, asks
+// nothing of it. Where the open turns on who is in the folder's group (a
+// log of team's without those rights, one of her own group there, hers in
+// her folder of her private group, as umask 002 makes it), it asks, and
+// appends when no answer comes; the log keeps the rights it had, opened to
+// no group and closed to none. The databases are replaced by FIFOs no one
+// writes, so a lookup waits for good; the child's alarm ends a run that
+// waits for one.
 TEST(OwnFileTest, AppendingToTheUsersOwnLogAsksNothingOfTheUserDatabase)
 {
     using harness::kAlice;
@@ -428,6 +432,8 @@ TEST(OwnFileTest, AppendingToTheUsersOwnLogAsksNothingOfTheUserDatabase)
     } cases[] = {
         {"her folder of her private group", {kAlice, kAlice, 0775}, {kAlice, kAlice, 0600}},
         {"her folder of team", {kAlice, kTeam, 0775}, {kAlice, kTeam, 0660}},
+        {"her 0600 log of team in her folder of team", {kAlice, kTeam, 0775}, {kAlice, kTeam, 0600}},
+        {"her log of her own group in her folder of team", {kAlice, kTeam, 0775}, {kAlice, kAlice, 0640}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,6 +1,6 @@
 // A user database that never answers (a directory service down) must not
-// stop the trap log: the console's runs log their traps on, whoever made
-// the log, and after Clear History.
+// hold the trap log: a run goes on as where the database fails, and logs
+// its traps in the user's own log, after Clear History too.
 #include "LogFixture.h"
 
 #include "engine/TrapHistory.h"
@@ -33,52 +33,71 @@ TrapSet lostTrap()
     return r;
 }
 
-// Whose run, in whose folder, on whose log, and whether it clears the
-// history first. A run that a lookup holds is ended by the child's alarm.
+// Runs `step` as `runner`, in `folder`, with a user database that never
+// answers: what it returns, or why the run was ended (the child's alarm
+// ends one that a lookup holds).
+std::string runWithoutDatabase(const QString &folder, uid_t runner, const std::function<std::string()> &step)
+{
+    platform::overrideProgramFolder(folder);
+    const harness::SilentUserDatabase silent;
+    try {
+        return harness::runAsUser(runner, {harness::kTeam}, step, silent.inChild());
+    } catch (const harness::PeerError &held) {
+        return held.what();
+    }
+}
+
+// Making the log again after Clear History in alice's folder of her private
+// group asks whether the group has others, as opening her 0600 log does.
 TEST_F(SilentUserDatabaseTest, TrapsAreLoggedOn)
+{
+    using harness::kAlice;
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QString folder = fileowner::folderOf(root.path(), {kAlice, kAlice, 0775});
+    const QString log = folder + QStringLiteral("/kttrap.log");
+    filebytes::write(log, utf16File({kStartUp}));
+    fileowner::give(log, {kAlice, kAlice, 0600});
+    const std::string outcome = runWithoutDatabase(folder, kAlice, [] {
+        BeginTrapLogPeriod();
+        ClearTrapLog();
+        const TrapSet trap = lostTrap();
+        AppendTrapLog(&trap);
+        return std::string("logged");
+    });
+    EXPECT_EQ(outcome, "logged");
+    EXPECT_EQ(filebytes::read(log), utf16File({kStartUp, kTrapLine}));
+    fileowner::expectOwner(log, {kAlice, kAlice, 0600});
+}
+
+// Whether alice, whose log it is, is in team only the database can say: a
+// run of bob's or of root's goes on without her log, as where the database
+// fails, and the system log tells so with her number for her name.
+TEST_F(SilentUserDatabaseTest, ALogOfAMemberItCannotNameIsRefusedAndTheRunGoesOn)
 {
     using harness::kAlice;
     using harness::kBob;
     using harness::kTeam;
-    using fileowner::Owner;
-    const struct
-    {
-        const char *name;
-        Owner folder;
-        Owner log;
-        uid_t runner;
-        bool clear;
-    } cases[] = {
-        {"alice's Clear History in her folder of her private group", {kAlice, kAlice, 0775}, {kAlice, kAlice, 0600},
-         kAlice, true},
-        {"bob's run on alice's log in a team folder of root's", {0, kTeam, 02775}, {kAlice, kTeam, 0660}, kBob, false},
-        {"root's run on alice's log in a team folder of root's", {0, kTeam, 02775}, {kAlice, kTeam, 0660}, 0, false},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
+    for (const uid_t runner : {kBob, uid_t(0)}) {
+        SCOPED_TRACE(runner == 0 ? "root's run" : "bob's run");
         QTemporaryDir root;
         ASSERT_TRUE(root.isValid());
-        platform::overrideProgramFolder(fileowner::folderOf(root.path(), c.folder));
-        const QString log = TrapLogPath();
+        const QString folder = fileowner::folderOf(root.path(), {0, kTeam, 02775});
+        const QString log = folder + QStringLiteral("/kttrap.log");
         filebytes::write(log, utf16File({kStartUp}));
-        fileowner::give(log, c.log);
-        const harness::SilentUserDatabase silent;
-        std::string outcome;
-        try {
-            outcome = harness::runAsUser(c.runner, {kTeam}, [&] {
-                BeginTrapLogPeriod();
-                if (c.clear)
-                    ClearTrapLog();
-                const TrapSet trap = lostTrap();
-                AppendTrapLog(&trap);
-                return std::string("logged");
-            }, silent.inChild());
-        } catch (const harness::PeerError &held) {
-            outcome = held.what();
-        }
-        EXPECT_EQ(outcome, "logged");
-        EXPECT_EQ(filebytes::read(log), c.clear ? utf16File({kStartUp, kTrapLine})
-                                                : utf16File({kStartUp, kStartUp, kTrapLine}));
+        fileowner::give(log, {kAlice, kTeam, 0660});
+        const std::string outcome = runWithoutDatabase(folder, runner, [] {
+            BeginTrapLogPeriod();
+            const TrapSet trap = lostTrap();
+            AppendTrapLog(&trap);
+            return std::string("went on");
+        });
+        EXPECT_EQ(outcome, "went on");
+        EXPECT_EQ(filebytes::read(log), utf16File({kStartUp}));
+        EXPECT_EQ(filebytes::read(folder + QStringLiteral("/system.log")),
+                  utf16File({"05/03/2026,07:08:09," + log
+                             + " belongs to user 64000: the program does not use it, as that user may read and change "
+                               "it. Remove it, and the program makes a file of its own there."}));
     }
 }
 
