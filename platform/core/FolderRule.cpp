@@ -1,9 +1,11 @@
 #include "platform/core/FolderRule.h"
 
+#include "platform/core/UserDatabase.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <grp.h>
-#include <mutex>
+#include <optional>
 #include <pwd.h>
 #include <unistd.h>
 #include <vector>
@@ -14,8 +16,8 @@ namespace {
 constexpr mode_t kGroupReadWrite = S_IRGRP | S_IWGRP;
 
 // Users of the group database who are `group`'s: its members, and those
-// whose own group it is. False when they cannot all be named.
-bool usersOfGroup(gid_t group, std::vector<uid_t> &users)
+// whose own group it is. None when they cannot all be named.
+std::optional<std::vector<uid_t>> usersOfGroup(gid_t group)
 {
     std::vector<char> buffer(16384);
     struct group entry {};
@@ -24,18 +26,18 @@ bool usersOfGroup(gid_t group, std::vector<uid_t> &users)
     while ((error = ::getgrgid_r(group, &entry, buffer.data(), buffer.size(), &found)) == ERANGE)
         buffer.resize(buffer.size() * 2);
     if (error != 0)
-        return false;
+        return std::nullopt;
+    std::vector<uid_t> users;
     for (char **member = found ? found->gr_mem : nullptr; member && *member; ++member) {
         struct passwd user {};
         struct passwd *named = nullptr;
         char names[4096];
         if (::getpwnam_r(*member, &user, names, sizeof names, &named) != 0 || !named)
-            return false;
+            return std::nullopt;
         users.push_back(named->pw_uid);
     }
-    // The enumeration's place is one for the whole process.
-    static std::mutex enumeration;
-    const std::lock_guard lock(enumeration);
+    // The enumeration's place is one for the whole process, and so is the
+    // lookup under way (AskUserDatabase).
     ::setpwent();
     struct passwd user {};
     struct passwd *next = nullptr;
@@ -44,16 +46,16 @@ bool usersOfGroup(gid_t group, std::vector<uid_t> &users)
         if (next->pw_gid == group)
             users.push_back(next->pw_uid);
     ::endpwent();
-    return true;
+    return users;
 }
 
 // Whether the group of `folder` has a user in it other than `first` and
-// `second`; `unnamed` when its users cannot all be named.
-bool groupHasOthers(const FolderStatus &folder, uid_t first, uid_t second, bool unnamed)
+// `second`; none when its users cannot all be named.
+std::optional<bool> groupHasOthers(const FolderStatus &folder, uid_t first, uid_t second)
 {
     const std::vector<uid_t> *users = folder.groupUsers();
     if (!users)
-        return unnamed;
+        return std::nullopt;
     return std::any_of(users->begin(), users->end(), [&](uid_t user) { return user != first && user != second; });
 }
 
@@ -63,15 +65,24 @@ bool onlyItsGroupWrites(const struct stat &folder)
     return (folder.st_mode & S_IWGRP) && !(folder.st_mode & S_IWOTH);
 }
 
+// As GroupSharesFolder; none when the group's users cannot all be named.
+std::optional<bool> groupShares(const FolderStatus &folder)
+{
+    if (!onlyItsGroupWrites(folder.status()))
+        return false;
+    const uid_t forWhom = ::geteuid() == 0 ? folder.status().st_uid : ::geteuid();
+    return groupHasOthers(folder, forWhom, forWhom);
+}
+
 } // namespace
 
 const std::vector<uid_t> *FolderStatus::groupUsers() const
 {
     if (!m_looked) {
         m_looked = true;
-        m_named = usersOfGroup(m_status.st_gid, m_users);
+        m_users = AskUserDatabase([group = m_status.st_gid] { return usersOfGroup(group); });
     }
-    return m_named ? &m_users : nullptr;
+    return m_users ? &*m_users : nullptr;
 }
 
 bool OthersMayWrite(const FolderStatus &folder)
@@ -81,15 +92,12 @@ bool OthersMayWrite(const FolderStatus &folder)
         return true;
     if (!(status.st_mode & S_IWGRP))
         return false;
-    return groupHasOthers(folder, ::geteuid(), status.st_uid, true);
+    return groupHasOthers(folder, ::geteuid(), status.st_uid).value_or(true);
 }
 
 bool GroupSharesFolder(const FolderStatus &folder)
 {
-    if (!onlyItsGroupWrites(folder.status()))
-        return false;
-    const uid_t forWhom = ::geteuid() == 0 ? folder.status().st_uid : ::geteuid();
-    return groupHasOthers(folder, forWhom, forWhom, false);
+    return groupShares(folder).value_or(false);
 }
 
 bool MayUseIn(const FolderStatus &folder, const struct stat &file)
@@ -119,12 +127,19 @@ void SettleMade(int fd, const FolderStatus &folder, mode_t ownerMode)
 void SettleOpened(int fd, const FolderStatus &folder, const struct stat &file)
 {
     const struct stat &status = folder.status();
+    const mode_t had = file.st_mode & kGroupReadWrite;
     mode_t group = 0;
     if (onlyItsGroupWrites(status)) {
-        if (file.st_gid == status.st_gid)
-            group = file.st_mode & kGroupReadWrite;
-        else if (GroupSharesFolder(folder) && ::fchown(fd, uid_t(-1), status.st_gid) == 0)
+        const bool foldersGroup = file.st_gid == status.st_gid;
+        // Asked only where the answer may change the file; unanswered, the
+        // group's rights on it stay as they are.
+        std::optional<bool> shares;
+        if (!foldersGroup || had != kGroupReadWrite)
+            shares = groupShares(folder);
+        if (shares == true && (foldersGroup || ::fchown(fd, uid_t(-1), status.st_gid) == 0))
             group = kGroupReadWrite;
+        else if (foldersGroup || !shares)
+            group = had;
     }
     ::fchmod(fd, S_IRUSR | S_IWUSR | group);
 }

@@ -6,28 +6,29 @@
 // elsewhere between two walks.
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <optional>
 #include <vector>
 
 namespace platform {
 
 // A folder's status as read through its descriptor, and the users of its
 // group. Those are looked up in the user database only when a rule's answer
-// turns on them, and then once: a database that does not answer (a
-// directory service down) holds only what its answer decides. One serves
-// one open or save, never longer: group members come and go.
+// turns on them, and then once, waited for as AskUserDatabase waits: a
+// database that does not answer (a directory service down) holds only what
+// its answer decides, and that only for the wait. One serves one open or
+// save, never longer: group members come and go.
 class FolderStatus
 {
 public:
     explicit FolderStatus(const struct stat &status) : m_status(status) {}
     const struct stat &status() const { return m_status; }
-    // Null when they cannot all be named.
+    // Null when they cannot all be named, or not in time.
     const std::vector<uid_t> *groupUsers() const;
 
 private:
     struct stat m_status;
     mutable bool m_looked = false;
-    mutable bool m_named = false;
-    mutable std::vector<uid_t> m_users;
+    mutable std::optional<std::vector<uid_t>> m_users;
 };
 
 // Whether anyone but the user and the folder's owner may write in the
@@ -58,12 +59,14 @@ void SettleMade(int fd, const FolderStatus &folder, mode_t ownerMode);
 
 // The user's own file `file` opened for writing in `folder`: every user's
 // rights go (one an older version left open to everyone is closed up), and
-// it is the owner's only, but in a folder only its group may write. There
-// one of another group's is given to the folder's group, read and write,
-// where that group shares the folder; one the folder's group has already
-// keeps the read and write it had, given when it was made there and worth
-// nothing to a group of no one else's. So the user's logs, opened at every
-// line, ask no user database once made.
+// it is the owner's only, but in a folder only its group may write. There,
+// where that group shares the folder, it is the group's too, read and
+// write: one of another group's is given to it, and one of the folder's
+// group made while the group had no one else is opened to it. One the
+// folder's group may read and write already keeps that, asking no user
+// database (the user's logs, opened at every line); one of the folder's
+// group keeps what it had where the group has no one else; and any keeps
+// its group's rights as they are where the database gives no answer.
 void SettleOpened(int fd, const FolderStatus &folder, const struct stat &file);
 
 // The file written that is about to take the place of `old` in `folder`,

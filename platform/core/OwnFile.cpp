@@ -2,11 +2,13 @@
 
 #include "platform/core/FolderRule.h"
 #include "platform/core/RegularFile.h"
+#include "platform/core/UserDatabase.h"
 
 #include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
+#include <optional>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -153,12 +155,15 @@ OwnFileOpen OpenOwnFile(const QString &path, int flags)
 
 QString UserName(uid_t uid)
 {
-    struct passwd entry {};
-    struct passwd *found = nullptr;
-    char buffer[4096];
-    if (::getpwuid_r(uid, &entry, buffer, sizeof buffer, &found) == 0 && found)
-        return QString::fromLocal8Bit(found->pw_name);
-    return QString::number(uid);
+    const std::optional<QString> name = AskUserDatabase([uid]() -> std::optional<QString> {
+        struct passwd entry {};
+        struct passwd *found = nullptr;
+        char buffer[4096];
+        if (::getpwuid_r(uid, &entry, buffer, sizeof buffer, &found) == 0 && found)
+            return QString::fromLocal8Bit(found->pw_name);
+        return std::nullopt;
+    });
+    return name.value_or(QString::number(uid));
 }
 
 } // namespace platform

@@ -55,7 +55,8 @@ OwnFileOpen OpenOwnFile(const QString &path, int flags);
 // mkdirat(2), the folder made settled as SettleMade says.
 int MakeFolderIn(int folder, const QByteArray &name, mode_t mode);
 
-// The name of the user `uid`, else the number.
+// The name of the user `uid`, else (none, or none in time: AskUserDatabase)
+// the number.
 QString UserName(uid_t uid);
 
 } // namespace platform

@@ -1,8 +1,10 @@
 #include "platform/core/OwnFile.h"
 #include "platform/core/RegularFile.h"
+#include "tests/harness/ChildUserDatabase.h"
 #include "tests/harness/NameSwapper.h"
 #include "tests/harness/OtherUser.h"
 #include "tests/harness/TeamUsers.h"
+#include "tests/harness/TempDir.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/FileOwner.h"
 
@@ -10,8 +12,6 @@
 #include <QTemporaryDir>
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sched.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -335,6 +335,48 @@ TEST(OwnFileTest, InAFolderItsGroupSharesWhatARunMakesOrOpensIsTheGroupsToo)
     }
 }
 
+// A log made while team had no one but alice is hers only, of team all the
+// same (a set-group-ID folder gives it, a root run gives it the folder's
+// group). Once bob has joined, the next run of alice's opens it to team:
+// his run may write the log too.
+TEST(OwnFileTest, ALogMadeBeforeAMemberJoinedIsOpenedToTheGroupOnceHeHas)
+{
+    const harness::TeamUsers users;
+    using harness::kAlice;
+    using harness::kBob;
+    using harness::kTeam;
+    const harness::TempDir before;
+    const std::string aliceOnly = before.write(
+        "group", "root:x:0:\nalice:x:64000:\nbob:x:64001:\nteam:x:64010:alice\n");
+    ASSERT_EQ(::chmod(aliceOnly.c_str(), 0644), 0);
+    const struct
+    {
+        const char *name;
+        Owner folder;
+        uid_t maker;
+    } cases[] = {
+        {"alice's run in a team folder of root's", {0, kTeam, 02775}, kAlice},
+        {"root's run in alice's folder of team", {kAlice, kTeam, 0775}, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir root;
+        ASSERT_TRUE(root.isValid());
+        const QString log = fileowner::folderOf(root.path(), c.folder) + QStringLiteral("/kttrap.log");
+        const auto append = [&](const char *line) {
+            platform::OwnFileOpen opened = platform::OpenOwnFile(log, O_WRONLY | O_APPEND | O_CREAT);
+            return std::string(opened.fd.valid() && ::write(opened.fd.get(), line, 5) == 5 ? "appended" : "failed");
+        };
+        EXPECT_EQ(harness::runAsUser(c.maker, {kTeam}, [&] { return append("made\n"); },
+                                     harness::childUserDatabase("/etc/passwd", aliceOnly)),
+                  "appended");
+        expectOwner(log, {kAlice, kTeam, 0600});
+        EXPECT_EQ(harness::runAsUser(kAlice, {kTeam}, [&] { return append("hers\n"); }), "appended");
+        EXPECT_EQ(harness::runAsUser(kBob, {kTeam}, [&] { return append("his!\n"); }), "appended");
+        EXPECT_EQ(filebytes::read(log), "made\nhers\nhis!\n");
+    }
+}
+
 // In alice's folder of team, a file of a user who is not in the group is
 // refused, as in a folder every user may write with the sticky bit, where
 // even a member's file is refused.
@@ -369,11 +411,15 @@ TEST(OwnFileTest, AFileOfSomeoneOutsideTheFoldersGroupIsRefused)
 }
 
 // A user database that does not answer (a directory service down, a stuck
-// cache daemon) must not hold the logs: appending to the user's own log
-// asks nothing of it, in her folder of her private group, as umask 002
-// makes it, as in her folder of team where the log is team's already, and
-// the log keeps the rights it had. The databases are replaced by FIFOs no
-// one writes, so a lookup waits for good; the child's alarm ends it.
+// cache daemon) must not hold the logs: appending to the user's own log in
+// her folder of team, where team may read and write it already, asks
+// nothing of it. Where the open turns on who is in the folder's group (a
+// log of team's without those rights, one of her own group there, hers in
+// her folder of her private group, as umask 002 makes it), it asks, and
+// appends when no answer comes; the log keeps the rights it had, opened to
+// no group and closed to none. The databases are replaced by FIFOs no one
+// writes, so a lookup waits for good; the child's alarm ends a run that
+// waits for one.
 TEST(OwnFileTest, AppendingToTheUsersOwnLogAsksNothingOfTheUserDatabase)
 {
     using harness::kAlice;
@@ -386,6 +432,8 @@ TEST(OwnFileTest, AppendingToTheUsersOwnLogAsksNothingOfTheUserDatabase)
     } cases[] = {
         {"her folder of her private group", {kAlice, kAlice, 0775}, {kAlice, kAlice, 0600}},
         {"her folder of team", {kAlice, kTeam, 0775}, {kAlice, kTeam, 0660}},
+        {"her 0600 log of team in her folder of team", {kAlice, kTeam, 0775}, {kAlice, kTeam, 0600}},
+        {"her log of her own group in her folder of team", {kAlice, kTeam, 0775}, {kAlice, kAlice, 0640}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -395,20 +443,12 @@ TEST(OwnFileTest, AppendingToTheUsersOwnLogAsksNothingOfTheUserDatabase)
         const QString log = folder + QStringLiteral("/kttrap.log");
         filebytes::write(log, "old\n");
         fileowner::give(log, c.log);
-        const std::string fifo = QFile::encodeName(root.path()).toStdString() + "/silent";
-        ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
-        const auto silentDatabases = [&] {
-            if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-                ::_exit(2);
-            for (const char *database : {"/etc/passwd", "/etc/group"})
-                if (::mount(fifo.c_str(), database, nullptr, MS_BIND, nullptr) != 0)
-                    ::_exit(3);
-        };
+        const harness::SilentUserDatabase silent;
         const auto append = [&] {
             platform::OwnFileOpen opened = platform::OpenOwnFile(log, O_WRONLY | O_APPEND | O_CREAT);
             return std::string(opened.fd.valid() && ::write(opened.fd.get(), "new\n", 4) == 4 ? "appended" : "failed");
         };
-        EXPECT_EQ(harness::runAsUser(kAlice, {kTeam}, append, silentDatabases), "appended");
+        EXPECT_EQ(harness::runAsUser(kAlice, {kTeam}, append, silent.inChild()), "appended");
         EXPECT_EQ(filebytes::read(log), "old\nnew\n");
         expectOwner(log, c.log);
     }
