@@ -114,4 +114,32 @@ TEST(DeviceLogFolderRefusal, InAFolderTheUserMayNotWriteNamesNoOneWhoCannotRemov
     }
 }
 
+// Another user's device folder that all may write, holding a folder of
+// theirs with a page: the user can empty the first but not the second, so
+// the text must not ask the user to remove it.
+TEST(DeviceLogFolderRefusal, AFolderKeptFullFurtherDownIsNoneTheUserMayRemove)
+{
+    constexpr uid_t kUser = 64000;
+    QTemporaryDir base;
+    ASSERT_TRUE(base.isValid());
+    ASSERT_EQ(::chmod(QFile::encodeName(base.path()).constData(), 0755), 0);
+    const std::string logs = QFile::encodeName(base.filePath(QStringLiteral("logs"))).toStdString();
+    ASSERT_EQ(::mkdir(logs.c_str(), 0755), 0);
+    ASSERT_EQ(::chown(logs.c_str(), kUser, kUser), 0);
+    ASSERT_EQ(::chmod(logs.c_str(), 0777), 0);
+    const std::string device = logs + "/UPS_127.0.0.2";
+    harness::runChecked(harness::asOtherUser(
+        {"/bin/sh", "-c", "mkdir \"$0\" && chmod 0777 \"$0\" && mkdir -m 0755 \"$0/old\" && echo x > \"$0/old/PageLogEvent.csv\"",
+         device}));
+    const QString path = QString::fromStdString(device);
+    const std::string told = harness::runAsUser(kUser, {}, [&] {
+        const QString text = DeviceLogFolder::open(path).refusalText();
+        const std::string old = device + "/old";
+        const int error = ::rmdir(old.c_str()) == 0 && ::rmdir(device.c_str()) == 0 ? 0 : errno;
+        return (text + u'|' + QString::fromLocal8Bit(error ? std::strerror(error) : "removed")).toStdString();
+    });
+    EXPECT_NE(told.find("|Directory not empty"), std::string::npos) << "the user removed it: " << told;
+    EXPECT_EQ(told.find("Remove it, and the program makes a folder of its own there."), std::string::npos) << told;
+}
+
 } // namespace

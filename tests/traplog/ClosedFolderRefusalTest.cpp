@@ -168,4 +168,23 @@ TEST_F(ClosedFolderRefusalTest, AGroupDatabaseThatDoesNotAnswerHoldsNoTrap)
     }
 }
 
+// A folder of the user's own that the user closed: its owner may open it
+// again and remove the file, so the text must not say the user may not.
+TEST_F(ClosedFolderRefusalTest, InTheUsersOwnClosedFolderItDoesNotSayTheUserMayNotRemoveIt)
+{
+    const harness::TeamUsers users;
+    const std::string shared = makeFolder(kAlice, kAlice, 0755);
+    const std::string log = shared + "/kttrap.log";
+    harness::theirFile(log, "their lines").plant();
+    ASSERT_EQ(::chmod(shared.c_str(), 0555), 0);
+    const std::string told = harness::runAsUser(kAlice, {}, [&] {
+        const platform::OwnFileOpen opened = platform::OpenOwnFile(QString::fromStdString(log), O_RDONLY);
+        const std::string text = opened.refusal ? RefusedFileText(*opened.refusal).toStdString() : "used";
+        const bool removed = ::chmod(shared.c_str(), 0755) == 0 && ::unlink(log.c_str()) == 0;
+        return text + (removed ? "|removed" : "|kept");
+    });
+    EXPECT_NE(told.find("|removed"), std::string::npos) << "the case is not what it says: " << told;
+    EXPECT_EQ(told.find("so you may not remove it"), std::string::npos) << told;
+}
+
 } // namespace
