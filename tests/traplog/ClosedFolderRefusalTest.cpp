@@ -187,4 +187,58 @@ TEST_F(ClosedFolderRefusalTest, InTheUsersOwnClosedFolderItDoesNotSayTheUserMayN
     EXPECT_EQ(told.find("so you may not remove it"), std::string::npos) << told;
 }
 
+// The same for the user database: a refused trap log is opened, and refused,
+// for every trap, so a user database that does not answer must not hold the
+// traps' lines whoever's the file is and whatever its folder.
+TEST_F(ClosedFolderRefusalTest, AUserDatabaseThatDoesNotAnswerHoldsNoTrap)
+{
+    const harness::TempDir fifos;
+    const std::string passwd = fifos.file("passwd");
+    ASSERT_EQ(::mkfifo(passwd.c_str(), 0644), 0);
+    const auto silentUsers = [&] {
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+            || ::mount(passwd.c_str(), "/etc/passwd", nullptr, MS_BIND, nullptr) != 0)
+            ::_exit(2);
+    };
+    enum class Planted { Nothing, TheirFile, TheirLink };
+    const struct
+    {
+        const char *what;
+        mode_t mode;
+        Planted planted;
+    } cases[] = {
+        {"nothing there, a folder all may write: the silent database alone holds nothing", 0777, Planted::Nothing},
+        {"their file, a folder of another user's", 0755, Planted::TheirFile},
+        {"their file, a sticky folder all may write", 01777, Planted::TheirFile},
+        {"their link, a folder of another user's", 0755, Planted::TheirLink},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string shared = makeFolder(kBob, kTeam, c.mode);
+        const std::string log = shared + "/kttrap.log";
+        if (c.planted == Planted::TheirLink) {
+            ASSERT_EQ(::symlink("/etc/hostname", log.c_str()), 0);
+            ASSERT_EQ(::lchown(log.c_str(), kOtherUid, kOtherUid), 0);
+        } else if (c.planted == Planted::TheirFile) {
+            harness::theirFile(log, "their lines").plant();
+        }
+        const std::string told = harness::runAsUser(
+            kAlice, {},
+            [&] {
+                platform::overrideProgramFolder(QString::fromStdString(shared));
+                const auto done = std::make_shared<std::promise<void>>();
+                std::future<void> logged = done->get_future();
+                std::thread([done] {
+                    const TrapSet trap = MakeStartUpRecord("05/03/2026", "07:08:09");
+                    AppendTrapLog(&trap);
+                    done->set_value();
+                }).detach();
+                return std::string(logged.wait_for(std::chrono::seconds(20)) == std::future_status::ready ? "logged"
+                                                                                                         : "held");
+            },
+            silentUsers);
+        EXPECT_EQ(told, "logged");
+    }
+}
+
 } // namespace
