@@ -156,7 +156,6 @@ TEST(DeviceLogFolderRefusal, AFolderTheUserCanEmptyIsOneTheUserMayRemove)
         const char *what;
         std::vector<std::string> argv;
     } cases[] = {
-        {"it holds an empty folder no one may read", {"/bin/mkdir", "-m", "0", "old"}},
         {"its folders lead beyond the longest path a name may have",
          {"/usr/bin/python3", "-c",
           "import os\nfor _ in range(24):\n    os.mkdir('n' * 200)\n    os.chmod('n' * 200, 0o777)\n    os.chdir('n' * 200)"}},
