@@ -15,30 +15,33 @@ namespace platform {
 
 namespace {
 
-// Whether the folder holds something the user may not take out of it:
-// anything, where the user may not write it (or read it); in a sticky one,
-// another's entry unless the folder is the user's; and so on down its
-// folders. Beyond a bound of entries looked at, it is taken to.
-bool keepsSomething(const QByteArray &path, uid_t user, int &budget)
+// Whether the folder `name` in `at` holds something the user may not take
+// out of it: anything, where the user may not write it (or read it); in a
+// sticky one, another's entry unless the folder is the user's; and so on
+// down its folders, reached by handle, as paths may grow beyond the longest
+// one. Beyond a bound of entries looked at, it is taken to.
+bool keepsSomething(int at, const char *name, uid_t user, int &budget)
 {
+    const int fd = ::openat(at, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    DIR *folder = fd >= 0 ? ::fdopendir(fd) : nullptr;
     struct stat self {};
-    const bool mayWrite = ::faccessat(AT_FDCWD, path.constData(), W_OK | X_OK, AT_EACCESS) == 0;
-    DIR *folder = ::opendir(path.constData());
-    if (!folder || ::fstat(::dirfd(folder), &self) != 0) {
+    if (!folder || ::fstat(fd, &self) != 0) {
         if (folder)
             ::closedir(folder);
+        else if (fd >= 0)
+            ::close(fd);
         return true;
     }
+    const bool mayWrite = ::faccessat(at, name, W_OK | X_OK, AT_EACCESS) == 0;
     bool kept = false;
     while (const dirent *entry = ::readdir(folder)) {
-        const std::string_view name(entry->d_name);
-        if (name == "." || name == "..")
+        const std::string_view entryName(entry->d_name);
+        if (entryName == "." || entryName == "..")
             continue;
         struct stat info {};
-        const QByteArray inside = path + '/' + entry->d_name;
-        kept = !mayWrite || --budget < 0 || ::lstat(inside.constData(), &info) != 0
+        kept = !mayWrite || --budget < 0 || ::fstatat(fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0
                || ((self.st_mode & S_ISVTX) && info.st_uid != user && self.st_uid != user)
-               || (S_ISDIR(info.st_mode) && keepsSomething(inside, user, budget));
+               || (S_ISDIR(info.st_mode) && keepsSomething(fd, entry->d_name, user, budget));
         if (kept)
             break;
     }
@@ -68,7 +71,7 @@ RemovalRight WhoMayRemove(const QString &path)
     constexpr int kEntriesLookedAt = 4096;
     int budget = kEntriesLookedAt;
     const bool keptFull = S_ISDIR(info.st_mode) && info.st_uid != user
-                          && keepsSomething(QFile::encodeName(path), user, budget);
+                          && keepsSomething(AT_FDCWD, QFile::encodeName(path).constData(), user, budget);
     if (!keptFull && (!(folder.st_mode & S_ISVTX) || info.st_uid == user || folder.st_uid == user))
         return right;
     right.who = RemovalRight::Who::OwnersOrRoot;

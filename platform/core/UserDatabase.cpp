@@ -20,7 +20,8 @@ struct Lookups
     std::mutex mutex;
     std::condition_variable changed;
     bool running = false;
-    // The one running has outlived an ask's wait.
+    std::chrono::steady_clock::time_point startedAt;
+    // The one running has itself lasted a whole wait: a database that does not answer.
     bool stuck = false;
 };
 
@@ -38,11 +39,24 @@ bool detail::LookUpInTime(std::function<void()> lookup)
     const auto deadline = std::chrono::steady_clock::now() + kLongestWait;
     const std::shared_ptr<Lookups> state = lookups();
     std::unique_lock lock(state->mutex);
+    // Only a lookup that had a whole wait of its own is given up on: one
+    // started late in an ask's wait may yet answer the next.
+    const auto giveUpOnALongOne = [&] {
+        // Less a moment: the asker that started it woke at its own deadline.
+        const auto wholeWait = std::chrono::duration_cast<std::chrono::milliseconds>(kLongestWait) - std::chrono::milliseconds(50);
+        if (state->running && std::chrono::steady_clock::now() - state->startedAt >= wholeWait) {
+            state->stuck = true;
+            state->changed.notify_all();
+        }
+    };
     state->changed.wait_until(lock, deadline, [&] { return !state->running || state->stuck; });
-    if (state->running)
+    if (state->running) {
+        giveUpOnALongOne();
         return false;
+    }
     auto ended = std::make_shared<bool>(false);
     state->running = true;
+    state->startedAt = std::chrono::steady_clock::now();
     try {
         std::thread([state, ended, lookup = std::move(lookup)] {
             try {
@@ -58,12 +72,12 @@ bool detail::LookUpInTime(std::function<void()> lookup)
         }).detach();
     } catch (const std::system_error &) {
         state->running = false;
+        state->changed.notify_all();
         return false;
     }
     if (state->changed.wait_until(lock, deadline, [&] { return *ended; }))
         return true;
-    state->stuck = true;
-    state->changed.notify_all();
+    giveUpOnALongOne();
     return false;
 }
 

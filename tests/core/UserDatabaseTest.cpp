@@ -67,4 +67,32 @@ TEST(UserDatabaseTest, AsksAtOnceAreAllAnswered)
     EXPECT_EQ(answered, kThreads * kAsks);
 }
 
+// A database that answers every lookup in 2 seconds works within the wait.
+// An ask that gave up waiting for its turn (the trap thread's, behind the
+// window thread's lookup) leaves its own lookup running, not stuck: the
+// next ask waits for that one to end and is answered.
+TEST(UserDatabaseTest, ALookupUnderWayThatHasNotOutlivedTheWaitIsWaitedFor)
+{
+    const auto slowLookup = [](int value) {
+        return [value] {
+            std::this_thread::sleep_for(2s);
+            return std::optional<int>(value);
+        };
+    };
+    std::promise<void> started;
+    std::thread first([&] {
+        EXPECT_EQ(platform::AskUserDatabase([&started, lookup = slowLookup(1)] {
+                      started.set_value();
+                      return lookup();
+                  }),
+                  1);
+    });
+    started.get_future().wait();
+    // Waits 2 seconds for the first, then gives its own up a second later.
+    const std::optional<int> second = platform::AskUserDatabase(slowLookup(2));
+    first.join();
+    const std::optional<int> third = platform::AskUserDatabase([] { return std::optional<int>(3); });
+    EXPECT_EQ(third, 3) << "the second ask was " << (second ? "answered" : "given up");
+}
+
 } // namespace

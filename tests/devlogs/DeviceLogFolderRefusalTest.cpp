@@ -8,9 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -140,6 +142,50 @@ TEST(DeviceLogFolderRefusal, AFolderKeptFullFurtherDownIsNoneTheUserMayRemove)
     });
     EXPECT_NE(told.find("|Directory not empty"), std::string::npos) << "the user removed it: " << told;
     EXPECT_EQ(told.find("Remove it, and the program makes a folder of its own there."), std::string::npos) << told;
+}
+
+// Another user's device folder that all may write, in a log folder the user
+// may write, whose tree the user can take apart as `rm -rf` does: the text
+// asks the user to remove it, and the user can.
+TEST(DeviceLogFolderRefusal, AFolderTheUserCanEmptyIsOneTheUserMayRemove)
+{
+    constexpr uid_t kUser = 64000;
+    // Each as the other user, in their device folder.
+    const struct
+    {
+        const char *what;
+        std::vector<std::string> argv;
+    } cases[] = {
+        {"its folders lead beyond the longest path a name may have",
+         {"/usr/bin/python3", "-c",
+          "import os\nfor _ in range(24):\n    os.mkdir('n' * 200)\n    os.chmod('n' * 200, 0o777)\n    os.chdir('n' * 200)"}},
+    };
+    QTemporaryDir base;
+    ASSERT_TRUE(base.isValid());
+    ASSERT_EQ(::chmod(QFile::encodeName(base.path()).constData(), 0755), 0);
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string logs = QFile::encodeName(base.filePath(QStringLiteral("logs%1").arg(++n))).toStdString();
+        ASSERT_EQ(::mkdir(logs.c_str(), 0755), 0);
+        ASSERT_EQ(::chown(logs.c_str(), kUser, kUser), 0);
+        ASSERT_EQ(::chmod(logs.c_str(), 0777), 0);
+        const std::string device = logs + "/UPS_127.0.0.2";
+        harness::runChecked(harness::asOtherUser({"/bin/mkdir", "-m", "0777", device}));
+        std::vector<std::string> inside = {"/bin/sh", "-c", "cd \"$0\" && exec \"$@\"", device};
+        inside.insert(inside.end(), c.argv.begin(), c.argv.end());
+        harness::runChecked(harness::asOtherUser(inside));
+        const QString path = QString::fromStdString(device);
+        const std::string told = harness::runAsUser(kUser, {}, [&] {
+            const QString text = DeviceLogFolder::open(path).refusalText();
+            const std::string remove = "rm -rf '" + device + "' && test ! -e '" + device + "'";
+            return (text + u'|' + QString::fromLatin1(std::system(remove.c_str()) == 0 ? "removed" : "kept")).toStdString();
+        });
+        EXPECT_EQ(told, (path + QStringLiteral(" belongs to user nobody: the program does not use it, as that user may "
+                                               "read and change it. Remove it, and the program makes a folder of its "
+                                               "own there.|removed"))
+                            .toStdString());
+    }
 }
 
 } // namespace
