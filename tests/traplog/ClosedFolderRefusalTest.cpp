@@ -59,6 +59,27 @@ protected:
         return at;
     }
 
+    // Logs a trap as alice, the program beside her in `shared`, on a thread
+    // of its own: "held" where it has not ended after a generous while.
+    static std::string logATrapAsAlice(const std::string &shared, const std::function<void()> &asRoot)
+    {
+        return harness::runAsUser(
+            kAlice, {},
+            [&] {
+                platform::overrideProgramFolder(QString::fromStdString(shared));
+                const auto done = std::make_shared<std::promise<void>>();
+                std::future<void> logged = done->get_future();
+                std::thread([done] {
+                    const TrapSet trap = MakeStartUpRecord("05/03/2026", "07:08:09");
+                    AppendTrapLog(&trap);
+                    done->set_value();
+                }).detach();
+                return std::string(logged.wait_for(std::chrono::seconds(20)) == std::future_status::ready ? "logged"
+                                                                                                         : "held");
+            },
+            asRoot);
+    }
+
 private:
     int m_folders = 0;
 };
@@ -149,22 +170,7 @@ TEST_F(ClosedFolderRefusalTest, AGroupDatabaseThatDoesNotAnswerHoldsNoTrap)
         const std::string log = shared + "/kttrap.log";
         ASSERT_EQ(::symlink("/etc/hostname", log.c_str()), 0);
         ASSERT_EQ(::lchown(log.c_str(), kOtherUid, kOtherUid), 0);
-        const std::string told = harness::runAsUser(
-            kAlice, {},
-            [&] {
-                platform::overrideProgramFolder(QString::fromStdString(shared));
-                const auto done = std::make_shared<std::promise<void>>();
-                std::future<void> logged = done->get_future();
-                std::thread([done] {
-                    const TrapSet trap = MakeStartUpRecord("05/03/2026", "07:08:09");
-                    AppendTrapLog(&trap);
-                    done->set_value();
-                }).detach();
-                return std::string(logged.wait_for(std::chrono::seconds(20)) == std::future_status::ready ? "logged"
-                                                                                                         : "held");
-            },
-            silentGroups);
-        EXPECT_EQ(told, "logged");
+        EXPECT_EQ(logATrapAsAlice(shared, silentGroups), "logged");
     }
 }
 
@@ -222,22 +228,7 @@ TEST_F(ClosedFolderRefusalTest, AUserDatabaseThatDoesNotAnswerHoldsNoTrap)
         } else if (c.planted == Planted::TheirFile) {
             harness::theirFile(log, "their lines").plant();
         }
-        const std::string told = harness::runAsUser(
-            kAlice, {},
-            [&] {
-                platform::overrideProgramFolder(QString::fromStdString(shared));
-                const auto done = std::make_shared<std::promise<void>>();
-                std::future<void> logged = done->get_future();
-                std::thread([done] {
-                    const TrapSet trap = MakeStartUpRecord("05/03/2026", "07:08:09");
-                    AppendTrapLog(&trap);
-                    done->set_value();
-                }).detach();
-                return std::string(logged.wait_for(std::chrono::seconds(20)) == std::future_status::ready ? "logged"
-                                                                                                         : "held");
-            },
-            silentUsers);
-        EXPECT_EQ(told, "logged");
+        EXPECT_EQ(logATrapAsAlice(shared, silentUsers), "logged");
     }
 }
 
