@@ -1329,3 +1329,90 @@ TEST_F(StartupTest, AConsoleGrantedThePortCapabilityKeepsNoneForThePluginsItLoad
         },
         "hold the trap ports of both families", 20s);
 }
+
+namespace {
+
+// The memory the console's IPv4 trap port is charged with, and its most.
+std::pair<uint64_t, uint64_t> ipv4TrapPortMemory()
+{
+    const std::string out = harness::runChecked({"ss", "-4uamnH", "sport = :162"});
+    const size_t at = out.find("skmem:(r");
+    if (at == std::string::npos)
+        return {0, 0};
+    unsigned long long charged = 0, limit = 0;
+    if (sscanf(out.c_str() + at, "skmem:(r%llu,rb%llu", &charged, &limit) != 2)
+        return {0, 0};
+    return {charged, limit};
+}
+
+} // namespace
+
+// Traps that come in many small fragments are charged, once whole, with far
+// more than their size: a storm of them from a host on the link fills the
+// port while the room it leaves is still more than most datagrams need. The
+// system drops them for want of room all the same, and the line tells them.
+TEST_F(StormsBesideOtherDrops, HugeFragmentedTrapsDroppedForWantOfRoomAreTold)
+{
+    ASSERT_EQ(m_host->run({"ip", "link", "set", "dev", m_host->peerInterface(), "mtu", "68"}).exitCode, 0);
+    const platform::UniqueFd host(socketIn(m_host->pid(), SOCK_DGRAM, 0));
+    ASSERT_TRUE(host.valid());
+    const sockaddr_in from = ipv4Address("198.51.100.2", 40162), to = ipv4Address("198.51.100.1", 162);
+    ASSERT_EQ(bind(host.get(), reinterpret_cast<const sockaddr *>(&from), sizeof from), 0);
+    const int dont = IP_PMTUDISC_DONT, sendBuffer = 32 * 1024 * 1024;
+    ASSERT_EQ(setsockopt(host.get(), IPPROTO_IP, IP_MTU_DISCOVER, &dont, sizeof dont), 0);
+    ASSERT_EQ(setsockopt(host.get(), SOL_SOCKET, SO_SNDBUFFORCE, &sendBuffer, sizeof sendBuffer), 0);
+    trapbytes::Bytes huge = upsAlarm();
+    huge.resize(65000, 0);
+    const trapbytes::Bytes small = upsAlarm();
+    const sockaddr_in port = ipv4Address("127.0.0.1", 162);
+
+    const uint64_t roomBefore = udpCounter("RcvbufErrors");
+    ASSERT_EQ(kill(m_console->pid(), SIGSTOP), 0);
+    auto resume = qScopeGuard([this] { kill(m_console->pid(), SIGCONT); });
+    m_console->waitUntil([this] { return everyThreadStopped(m_console->pid()); }, "stop");
+
+    ASSERT_EQ(sendto(host.get(), huge.data(), huge.size(), 0, reinterpret_cast<const sockaddr *>(&to), sizeof to),
+              ssize_t(huge.size()));
+    m_console->waitUntil([] { return ipv4TrapPortMemory().first > 0; }, "take in a huge trap");
+    const uint64_t hugeCharge = ipv4TrapPortMemory().first;
+    ASSERT_EQ(sendto(m_sender.get(), small.data(), small.size(), 0, reinterpret_cast<const sockaddr *>(&port),
+                     sizeof port),
+              ssize_t(small.size()));
+    m_console->waitUntil([&] { return ipv4TrapPortMemory().first > hugeCharge; }, "take in a small trap");
+    const auto [charged, limit] = ipv4TrapPortMemory();
+    const uint64_t smallCharge = charged - hugeCharge;
+    constexpr uint64_t kRoomLeft = 256 * 1024;
+    ASSERT_GT(hugeCharge, kRoomLeft + 8 * smallCharge) << "charged as its fragments";
+    // Small traps, so that the huge ones leave between them the room wanted.
+    const uint64_t wanted = (hugeCharge + kRoomLeft) / 2 + smallCharge;
+    const size_t smalls = (((limit - charged) % hugeCharge) + hugeCharge - wanted) % hugeCharge / smallCharge;
+    for (size_t i = 0; i < smalls; ++i)
+        ASSERT_EQ(sendto(m_sender.get(), small.data(), small.size(), 0, reinterpret_cast<const sockaddr *>(&port),
+                         sizeof port),
+                  ssize_t(small.size()));
+    m_console->waitUntil([&] { return ipv4TrapPortMemory().first >= charged + smalls * smallCharge; },
+                         "take in the small traps");
+
+    for (int sent = 0; droppedAtIpv4TrapPort() < 5 && sent < 200; ++sent) {
+        const uint64_t before = ipv4TrapPortMemory().first, droppedBefore = droppedAtIpv4TrapPort();
+        ASSERT_EQ(sendto(host.get(), huge.data(), huge.size(), 0, reinterpret_cast<const sockaddr *>(&to), sizeof to),
+                  ssize_t(huge.size()));
+        m_console->waitUntil(
+            [&] { return ipv4TrapPortMemory().first > before || droppedAtIpv4TrapPort() > droppedBefore; },
+            "take in or drop a huge trap");
+    }
+    const uint64_t dropped = droppedAtIpv4TrapPort();
+    ASSERT_GE(dropped, 5u);
+    const auto [full, most] = ipv4TrapPortMemory();
+    EXPECT_GE(most - full, kRoomLeft) << "room left for most datagrams";
+    EXPECT_EQ(udpCounter("RcvbufErrors") - roomBefore, dropped) << "all for want of room";
+
+    resume.dismiss();
+    kill(m_console->pid(), SIGCONT);
+    m_console->waitUntil([] { return !datagramsWaitAtIpv4TrapPort(); }, "read the storm", 60s);
+    m_console->stop();
+    const std::string systemLog = utf16Log(m_folder.file("system.log"));
+    EXPECT_EQ(lostTrapsSaid(systemLog), dropped)
+        << "a huge trap charged with " << hugeCharge << ", room left " << most - full << " of " << most << "\n"
+        << systemLog;
+}
