@@ -55,9 +55,11 @@ void EnlargeSendBuffer(int socket, int bytes)
 
 bool ReceiveQueue::full() const
 {
-    // More than a datagram of the largest size is charged with once
-    // reassembled from the smallest fragments.
-    constexpr uint64_t kLargestCharge = 256 * 1024;
+    // More than a datagram is charged with once reassembled: a sender's
+    // smallest fragments make one of the largest size cost megabytes, as
+    // much as the host lets reassembly hold (ipfrag_high_thresh, 4 MiB by
+    // default).
+    constexpr uint64_t kLargestCharge = 8 * 1024 * 1024;
     // An empty queue takes any datagram.
     return charged > 0 && charged + kLargestCharge > limit;
 }
