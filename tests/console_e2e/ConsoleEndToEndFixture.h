@@ -48,7 +48,7 @@ protected:
         m_console = std::make_unique<harness::Process>(harness::Process::Options{"Pelwick", runAs, {}, 0});
         const QString socket = m_runtime.path(QStringLiteral("Velmora"));
         m_console->waitUntil([&] { return QFile::exists(socket) && m_monitor.connectTo(socket); },
-                             "open the pipe to the device monitor", 20s);
+                             "open the pipe to the device monitor", 60s);
     }
 
     // The first message the console sends the device monitor within

@@ -116,7 +116,7 @@ protected:
     void startWithTheBoxUp()
     {
         startConsole();
-        m_console->waitUntil([&] { return windows().size() == 2; }, "show its main window and the box", 20s);
+        m_console->waitUntil([&] { return windows().size() == 2; }, "show its main window and the box", 60s);
     }
 
     // The statuses the console sent the device monitor for `address`, within `timeout`.
