@@ -1379,7 +1379,8 @@ TEST_F(StormsBesideOtherDrops, HugeFragmentedTrapsDroppedForWantOfRoomAreTold)
                      sizeof port),
               ssize_t(small.size()));
     m_console->waitUntil([&] { return ipv4TrapPortMemory().first > hugeCharge; }, "take in a small trap");
-    const auto [charged, limit] = ipv4TrapPortMemory();
+    const auto memory = ipv4TrapPortMemory();
+    const uint64_t charged = memory.first, limit = memory.second;
     const uint64_t smallCharge = charged - hugeCharge;
     constexpr uint64_t kRoomLeft = 256 * 1024;
     ASSERT_GT(hugeCharge, kRoomLeft + 8 * smallCharge) << "charged as its fragments";
