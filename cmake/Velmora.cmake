@@ -37,10 +37,12 @@ function(velmora_test target)
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock velmora_test_main)
   set_target_properties(${target} PROPERTIES AUTOMOC ON
     RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  # The bound is for a test that hangs: the longest (25 starts of both
+  # programs) took 293 s under the sanitizers beside a load of 26.
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-    PROPERTIES LABELS "${ARG_LABELS}" TIMEOUT 300
+    PROPERTIES LABELS "${ARG_LABELS}" TIMEOUT 900
       SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
   if("unit" IN_LIST ARG_LABELS)
     add_test(NAME whole:${target} COMMAND ${target} WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
