@@ -347,8 +347,9 @@ TEST_F(SnmpDllPeer, ADiscoveryAnswerRewrittenOnThePathNeitherStopsTheChecksNorCo
 // at its own level, but never a notInTimeWindow one: RFC 3414 authenticates
 // those always. A report that claims authentication is judged by its
 // digest, whatever level the request has; four cases send, for each request,
-// one-byte digests of a quarter of the values each, one of which is the real
-// digest's first byte: a digest cut short counts for nothing either.
+// one-byte digests of a quarter of the values, every value over the four, so
+// that some requests meet the real digest's first byte: a digest cut short
+// counts for nothing either.
 TEST_F(SnmpDllPeer, UnauthenticatedReportsForgedOnThePathNeitherEndTheChecksNorCostOtherEnginesTheirTime)
 {
     const harness::UsmUser noAuth{"nauth", "", "", "", ""};
