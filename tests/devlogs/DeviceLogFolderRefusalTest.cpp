@@ -16,6 +16,16 @@
 
 namespace {
 
+// The log folder `logs<n>` in `base`, the user's, with `mode`; empty when it
+// cannot be made so.
+std::string usersLogFolder(const QTemporaryDir &base, int n, uid_t user, mode_t mode)
+{
+    const std::string logs = QFile::encodeName(base.filePath(QStringLiteral("logs%1").arg(n))).toStdString();
+    if (::mkdir(logs.c_str(), 0755) != 0 || ::chown(logs.c_str(), user, user) != 0 || ::chmod(logs.c_str(), mode) != 0)
+        return {};
+    return logs;
+}
+
 // Removes the folder at `path` and what it holds, as `rm -r` would; the
 // errno of the first step that fails, else 0.
 int removeTree(const std::string &path)
@@ -52,10 +62,8 @@ TEST(DeviceLogFolderRefusal, TellsTheUserToRemoveOnlyWhatTheUserMayRemove)
     int n = 0;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        const std::string logs = QFile::encodeName(base.filePath(QStringLiteral("logs%1").arg(++n))).toStdString();
-        ASSERT_EQ(::mkdir(logs.c_str(), 0755), 0);
-        ASSERT_EQ(::chown(logs.c_str(), kUser, kUser), 0);
-        ASSERT_EQ(::chmod(logs.c_str(), c.mode), 0);
+        const std::string logs = usersLogFolder(base, ++n, kUser, c.mode);
+        ASSERT_FALSE(logs.empty());
         const std::string device = logs + "/UPS_127.0.0.2";
         harness::runChecked(harness::asOtherUser(
             {"/bin/sh", "-c", c.holdsPage ? "mkdir -m 0755 \"$0\" && echo x > \"$0/PageLogEvent.csv\"" : "mkdir -m 0755 \"$0\"",
@@ -166,10 +174,8 @@ TEST(DeviceLogFolderRefusal, AFolderTheUserCanEmptyIsOneTheUserMayRemove)
     int n = 0;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        const std::string logs = QFile::encodeName(base.filePath(QStringLiteral("logs%1").arg(++n))).toStdString();
-        ASSERT_EQ(::mkdir(logs.c_str(), 0755), 0);
-        ASSERT_EQ(::chown(logs.c_str(), kUser, kUser), 0);
-        ASSERT_EQ(::chmod(logs.c_str(), 0777), 0);
+        const std::string logs = usersLogFolder(base, ++n, kUser, 0777);
+        ASSERT_FALSE(logs.empty());
         const std::string device = logs + "/UPS_127.0.0.2";
         harness::runChecked(harness::asOtherUser({"/bin/mkdir", "-m", "0777", device}));
         std::vector<std::string> inside = {"/bin/sh", "-c", "cd \"$0\" && exec \"$@\"", device};
