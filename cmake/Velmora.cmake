@@ -38,9 +38,11 @@ function(velmora_test target)
   set_target_properties(${target} PROPERTIES AUTOMOC ON
     RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   # The bound is for a test that hangs: the longest (25 starts of both
-  # programs) took 293 s under the sanitizers beside a load of 26.
+  # programs) took 293 s under the sanitizers beside a load of 26. Listing
+  # a sanitized program's tests took over 5 s beside a load of 30.
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 120
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
     PROPERTIES LABELS "${ARG_LABELS}" TIMEOUT 900
       SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")

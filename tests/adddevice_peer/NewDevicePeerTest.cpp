@@ -226,7 +226,7 @@ TEST_F(AddDevicePeer, TheWindowAnswersWhileASilentAddressIsIdentified)
         QElapsedTimer click;
         click.start();
         d.click(IDC_OK);
-        EXPECT_LT(click.elapsed(), 500) << "the window waits for no answer";
+        const qint64 clickTook = click.elapsed();
         for (const int control : {int(IDC_OK), int(IDC_ADDRESS), int(IDC_NAME), int(IDC_READ)})
             EXPECT_FALSE(d.isEnabled(control)) << control;
         EXPECT_TRUE(d.isEnabled(IDCANCEL)) << "it can be given up";
@@ -235,7 +235,9 @@ TEST_F(AddDevicePeer, TheWindowAnswersWhileASilentAddressIsIdentified)
             << d.window()->windowTitle().toStdString();
         EXPECT_EQ(d.text(IDC_PROGRESS), QStringLiteral("Asking 198.51.100.9 for its status file ..."));
         d.screenshot(QStringLiteral("new-device-identifying"));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.boxes().isEmpty(); }, 20000));
+        ASSERT_TRUE(harness::pumpUntil([&] { return !boxes.boxes().isEmpty(); }, std::chrono::seconds(60)));
+        // A click held for the answer would take as long as the whole ask.
+        EXPECT_LT(clickTook, click.elapsed() / 2) << "the window waits for no answer";
         EXPECT_TRUE(d.isEnabled(IDC_OK));
         EXPECT_EQ(d.text(IDC_NAME), QStringLiteral("Nobody"));
         EXPECT_EQ(d.window()->windowTitle(), QStringLiteral("New Device"));
@@ -268,13 +270,17 @@ TEST_F(AddDevicePeer, TheWindowAnswersWhileTheReprobeAsksASilentCandidate)
         tftp.reset();
         link.run({"ip", "link", "set", "dev", link.peerInterface(), "down"});
         qint64 longestWait = 0;
-        QElapsedTimer sinceTick;
+        QElapsedTimer sinceTick, asking;
         sinceTick.start();
+        asking.start();
         QTimer ticker;
         QObject::connect(&ticker, &QTimer::timeout, [&] { longestWait = std::max(longestWait, sinceTick.restart()); });
         ticker.start(20);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return list->GetItemImage(0) == 11; }, 10000));
-        EXPECT_LT(longestWait, 500) << "the window went on answering while the candidate was asked";
+        EXPECT_TRUE(harness::pumpUntil([&] { return list->GetItemImage(0) == 11; }, std::chrono::seconds(60)));
+        // A window held by the ask would miss its ticks for the whole ask;
+        // a loaded machine may hold it a while for no fault of its own.
+        EXPECT_LT(longestWait, asking.elapsed() / 2)
+            << "the window went on answering while the candidate was asked, for " << asking.elapsed() << " ms";
         d.click(add_device_dialog::IDC_CLOSE);
     });
     EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join(u'|').toStdString();

@@ -74,10 +74,10 @@ public:
     // Polls `ready` until it holds; throws PeerError when the program ends
     // first or the time runs out. `what` completes "did not ...".
     void waitUntil(const std::function<bool()> &ready, const std::string &what,
-                   std::chrono::milliseconds timeout = 10s);
+                   std::chrono::milliseconds timeout = 60s);
     // Waits for the program to end; its ending is what is awaited, never a
     // failure. `what` completes "did not ...".
-    void waitForEnd(const std::string &what, std::chrono::milliseconds timeout = 10s);
+    void waitForEnd(const std::string &what, std::chrono::milliseconds timeout = 60s);
 
     [[noreturn]] void fail(const std::string &problem) const;
 

@@ -78,8 +78,8 @@ public:
     // The card asks for its PUK.
     bool pukLocked() const;
     // Bounded waits; true when the count was reached.
-    bool waitForCommands(size_t count, std::chrono::milliseconds timeout = 10s) const;
-    bool waitForMessages(size_t count, std::chrono::milliseconds timeout = 10s) const;
+    bool waitForCommands(size_t count, std::chrono::milliseconds timeout = 60s) const;
+    bool waitForMessages(size_t count, std::chrono::milliseconds timeout = 60s) const;
 
 private:
     void open();

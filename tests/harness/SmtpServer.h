@@ -74,7 +74,7 @@ public:
     // Messages received so far, oldest first.
     std::vector<Mail> mails() const;
     // Waits (bounded) until at least `count` messages came; returns them all.
-    std::vector<Mail> waitForMails(size_t count, std::chrono::milliseconds timeout = 10s) const;
+    std::vector<Mail> waitForMails(size_t count, std::chrono::milliseconds timeout = 60s) const;
     std::string log() const { return server_->output(); }
 
 private:
