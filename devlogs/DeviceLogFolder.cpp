@@ -23,10 +23,12 @@ QString DeviceLogFolder::refusalText() const
     return reason + u' ' + RefusedFileRemoval(*opened.refusal, IDS_FOLDER_REFUSED_REMOVE_IT);
 }
 
-LogMergeResult DeviceLogFolder::merge(LogVariant variant, const QString &downloaded, int pageFd, LogPageKind kind) const
+LogMergeResult DeviceLogFolder::merge(LogVariant variant, const QString &downloaded,
+                                      const platform::inet::HttpGetResult &page, LogPageKind kind) const
 {
     if (opened.folder.held())
-        return MergeLogCsv(variant, downloaded, pageFd, opened.folder, path + u'/' + pageFileName(kind));
+        return MergeLogCsv(variant, downloaded, page.file.get(), opened.folder, path + u'/' + pageFileName(kind),
+                           page.endTold ? PageEnd::Told : PageEnd::Unknown);
     LogMergeResult failed;
     failed.outcome = LogMergeOutcome::KeptUnusable;
     failed.error = opened.error;

@@ -7,6 +7,7 @@
 #include "devlogs/LogCsvMerge.h"
 #include "devlogs/LogPageKind.h"
 #include "platform/core/RegularFile.h"
+#include "platform/inet/HttpGet.h"
 
 #include <QString>
 
@@ -23,7 +24,9 @@ struct DeviceLogFolder
     // program make one; empty when it was not refused.
     QString refusalText() const;
 
-    // Merges a downloaded page into the folder's kept file of its kind; a
-    // folder that could not be held fails it with the reason.
-    LogMergeResult merge(LogVariant variant, const QString &downloaded, int pageFd, LogPageKind kind) const;
+    // Merges a page stored at `downloaded`, read from its file as `page`
+    // left it, into the folder's kept file of its kind; a folder that could
+    // not be held fails it with the reason.
+    LogMergeResult merge(LogVariant variant, const QString &downloaded, const platform::inet::HttpGetResult &page,
+                         LogPageKind kind) const;
 };

@@ -158,7 +158,7 @@ LogCollector::PageOutcome LogCollector::servePage(const QString &address, const 
                            || (download.outcome == HttpOutcome::TimedOut && download.status == 0);
         return leave ? PageOutcome::LeaveDevice : PageOutcome::Served;
     }
-    const LogMergeResult merge = folder.merge(m_collection.variant, temporary, download.file.get(), kind);
+    const LogMergeResult merge = folder.merge(m_collection.variant, temporary, download, kind);
     QFile::remove(temporary);
     if (!merge.ok()) {
         WriteSystemLog(address, pageName, kSysLogWriteFailed, -1);

@@ -267,7 +267,7 @@ QString refusalText(platform::FileRefusal refusal, const QString &kept)
 }
 
 LogMergeResult merge(LogVariant variant, const QString &downloaded, int pageFd, const platform::HeldFolder *folder,
-                     const QString &kept)
+                     const QString &kept, PageEnd end)
 {
     const std::optional<LogPageKind> kind = pageKindOf(QFileInfo(downloaded).fileName());
     if (!kind)
@@ -363,10 +363,11 @@ LogMergeResult merge(LogVariant variant, const QString &downloaded, int pageFd, 
     bool unended = false;
     while (written && reader.next(row) && !row.isEmpty()) {
         // A page answered without its length and cut part-way looks whole
-        // but for its last line: that is no row until a later page ends in it too.
+        // but for its last line: that is no row until a later page ends in it
+        // too. Where the device told the page's end, the line is its own.
         if (!reader.lineEnded()) {
             unended = true;
-            if (cutShort(row, events ? QByteArray() : fullest)) {
+            if (end == PageEnd::Unknown && cutShort(row, events ? QByteArray() : fullest)) {
                 ForgetUnendedLastLine(kept);
                 break;
             }
@@ -401,9 +402,9 @@ LogMergeResult merge(LogVariant variant, const QString &downloaded, int pageFd, 
 } // namespace
 
 LogMergeResult MergeLogCsv(LogVariant variant, const QString &downloaded, int pageFd,
-                           const platform::HeldFolder &folder, const QString &kept)
+                           const platform::HeldFolder &folder, const QString &kept, PageEnd end)
 {
-    return merge(variant, downloaded, pageFd, &folder, kept);
+    return merge(variant, downloaded, pageFd, &folder, kept, end);
 }
 
 LogMergeResult MergeLogCsv(LogVariant variant, const QString &downloaded, const QString &kept)
@@ -413,7 +414,7 @@ LogMergeResult MergeLogCsv(LogVariant variant, const QString &downloaded, const 
         const int error = errno;
         return failure(LogMergeOutcome::PageUnreadable, errorText(error), error);
     }
-    return merge(variant, downloaded, page.get(), nullptr, kept);
+    return merge(variant, downloaded, page.get(), nullptr, kept, PageEnd::Unknown);
 }
 
 LogMergeResult MergeOrbaLogCsv(const QString &downloaded, const QString &kept)

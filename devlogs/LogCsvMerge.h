@@ -41,6 +41,11 @@ struct LogMergeResult
     bool ok() const { return outcome == LogMergeOutcome::Merged; }
 };
 
+// Whether the device told where the page ends (its length, or chunks), so a
+// page that ended there is whole, or closed the connection after it, which
+// looks the same as a page cut part-way.
+enum class PageEnd { Unknown, Told };
+
 // The kind comes from the downloaded file's name ("_tempPageLogData.csv"...);
 // the page is read from `pageFd`, that file as downloaded, from its start,
 // into the kept file named as `kept` in the held folder `folder`: the file
@@ -49,9 +54,9 @@ struct LogMergeResult
 // path no longer leads to the folder. Holds the kind's kept-file lock while
 // it runs.
 LogMergeResult MergeLogCsv(LogVariant variant, const QString &downloaded, int pageFd,
-                           const platform::HeldFolder &folder, const QString &kept);
+                           const platform::HeldFolder &folder, const QString &kept, PageEnd end);
 // The same for a page file opened by its name, one that no one else can
-// replace meanwhile, into the kept file at `kept`.
+// replace meanwhile, its end not told, into the kept file at `kept`.
 LogMergeResult MergeLogCsv(LogVariant variant, const QString &downloaded, const QString &kept);
 LogMergeResult MergeOrbaLogCsv(const QString &downloaded, const QString &kept);
 LogMergeResult MergeAtsLogCsv(const QString &downloaded, const QString &kept);

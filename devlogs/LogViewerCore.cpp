@@ -73,7 +73,7 @@ ViewerDownloadResult runViewerDownload(const LogCollection &collection, const QS
         const platform::inet::HttpGetResult download = DownloadLogFile(pageUrl(address, kind), temporary, turn);
         result.downloaded[size_t(k)] = download.ok();
         if (download.ok() && !turn.stopped()) {
-            const LogMergeResult merge = folder.merge(collection.variant, temporary, download.file.get(), kind);
+            const LogMergeResult merge = folder.merge(collection.variant, temporary, download, kind);
             result.written[size_t(k)] = merge.ok();
             if (merge.ok()) {
                 result.passedOver[size_t(k)] = merge.rowsWithBadDate;

@@ -197,6 +197,18 @@ bool isConnectFailure(CURLcode code, CURL *curl)
     return connected == 0;
 }
 
+// Whether the answer gave its body's length or came in chunks: curl then
+// fails a body that ends short of it.
+bool endTold(CURL *curl)
+{
+    curl_off_t length = -1;
+    if (curl_easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK && length >= 0)
+        return true;
+    curl_header *coding = nullptr;
+    return curl_easy_header(curl, "Transfer-Encoding", 0, CURLH_HEADER, -1, &coding) == CURLHE_OK
+           && QByteArray(coding->value).toLower().contains("chunked");
+}
+
 HttpGetResult attempt(const QByteArray &url, const QString &file, const HttpGetLimits &limits,
                       Clock::time_point deadline, const StopSignal *stop)
 {
@@ -243,6 +255,7 @@ HttpGetResult attempt(const QByteArray &url, const QString &file, const HttpGetL
         if (t.openFile()) {
             result.outcome = HttpOutcome::Stored;
             result.file.reset(std::exchange(t.fd, -1));
+            result.endTold = endTold(curl);
         } else {
             result.outcome = HttpOutcome::FileFailed;
         }

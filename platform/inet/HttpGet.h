@@ -57,6 +57,10 @@ struct HttpGetResult
     HttpOutcome outcome = HttpOutcome::TransferFailed;
     long status = 0;       // the HTTP status, 0 when none came
     int64_t bodyBytes = 0; // bytes written to the file
+    // Stored: the device told where the body ends (its length, or chunks),
+    // so a body that ended there is the whole page; without, a connection
+    // closed part-way looks the same as one closed at the end.
+    bool endTold = false;
     QString detail;        // what went wrong, for a trace or a log line
     // FileFailed: the file was there but is not the user's own plain file.
     std::optional<FileRefusal> refusal;

@@ -155,3 +155,25 @@ TEST_F(DownloadLogFilePeer, ABodyBrokenOffIsNoSuccess)
     EXPECT_FALSE(result.ok());
     EXPECT_EQ(fileBytes(), "UPS Data Log\r\nDate,Time\r\n");
 }
+
+// Only a page whose length or chunks the device sent is known whole: one
+// ended by the device hanging up may have been cut anywhere.
+TEST_F(DownloadLogFilePeer, TellsWhetherTheDeviceToldWhereThePageEnds)
+{
+    const struct
+    {
+        const char *reply;
+        bool endTold;
+    } cases[] = {
+        {"HTTP/1.1 200 OK\r\nContent-Length: 14\r\n\r\nUPS Data Log\r\n", true},
+        {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\ne\r\nUPS Data Log\r\n\r\n0\r\n\r\n", true},
+        {"HTTP/1.0 200 OK\r\n\r\nUPS Data Log\r\n", false},
+    };
+    for (const auto &c : cases) {
+        RawPeer device(c.reply, false);
+        const auto result = download("http://127.0.0.5/Page/Page/PageLogData.csv");
+        ASSERT_TRUE(result.ok()) << c.reply << result.detail.toStdString();
+        EXPECT_EQ(fileBytes(), "UPS Data Log\r\n") << c.reply;
+        EXPECT_EQ(result.endTold, c.endTold) << c.reply;
+    }
+}

@@ -681,6 +681,33 @@ TEST_F(LogCollectorPeer, AnEventCutInsideItsTimeAtTheSamePointOnTwoPassesIsNoRow
     EXPECT_EQ(kept(), (head + onBattery.toLatin1() + "\r\n").toStdString());
 }
 
+// A device that leaves a row's empty values off its end (no battery runtime
+// at 07:00) and sends its newest row without a line end. It answers with
+// the page's length, so the page is known whole and that short row is the
+// device's own, not a cut: it is kept one pass later, though no newer row
+// follows it.
+TEST_F(LogCollectorPeer, ANewestDataRowWithFewerValuesSentWholeWithoutItsLineEndIsKeptOnePassLater)
+{
+    DevicePages pages = adapterPages({QStringLiteral("05/03/2026,06:00:00,230,231,40,100,25,50.0,90"),
+                                      QStringLiteral("05/03/2026,07:00:00,229,230,41,99,26,50.1")},
+                                     {});
+    pages.data.resize(pages.data.size() - 2);
+    devlogstest::PacedDevice adapter("127.0.0.2");
+    adapter.serve(pages);
+    world->addDevice(QStringLiteral("127.0.0.2"), QStringLiteral("21010217"));
+    LogCollector collector(adapterLogCollection(), world->document.get());
+    collector.start();
+    for (int pass = 0; pass < 2; ++pass) {
+        advanceMinutes(61);
+        ASSERT_EQ(collector.check(), LogCollector::Check::Passed);
+    }
+    EXPECT_EQ(world->kept(world->adapterFolder(), QStringLiteral("127.0.0.2"), QStringLiteral("PageLogData.csv")).toStdString(),
+              (kDataHead + "05/03/2026,06:00:00,230,,,231,,,40,100,25,50.0,90,,\r\n"
+                           "05/03/2026,07:00:00,229,,,230,,,41,99,26,50.1,,,\r\n")
+                  .toStdString());
+    EXPECT_EQ(world->systemLogEvents(), QStringList());
+}
+
 // The download files lie beside the program, where others may write. A
 // viewer's download holds the kept-file locks, so a pass waits between
 // downloading the events page and merging it; meanwhile another user renames
