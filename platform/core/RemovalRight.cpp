@@ -8,7 +8,10 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <optional>
+#include <cerrno>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <sys/xattr.h>
 #include <string_view>
 #include <unistd.h>
 
@@ -18,11 +21,19 @@ namespace {
 
 constexpr mode_t kRead = S_IROTH, kWrite = S_IWOTH, kSearch = S_IXOTH;
 
-// Whether a member of `group` who does not own `node` has `rights` (given
-// as the others' bits) to it, by its mode alone.
-bool groupHas(const struct stat &node, gid_t group, mode_t rights)
+// Whether a member of `group` who does not own the node open at `fd`,
+// `node` its status, has `rights` (given as the others' bits) to it. Its
+// mode alone tells only where no access list adds to it and it may be
+// written at all; elsewhere no member is taken to.
+bool groupHas(int fd, const struct stat &node, gid_t group, mode_t rights)
 {
-    const mode_t theirs = node.st_gid == group ? (node.st_mode & S_IRWXG) >> 3 : node.st_mode & S_IRWXO;
+    struct statvfs mount {};
+    if (::fgetxattr(fd, "system.posix_acl_access", nullptr, 0) >= 0 || errno != ENODATA
+        || ::fstatvfs(fd, &mount) != 0 || (mount.f_flag & ST_RDONLY))
+        return false;
+    // A member may be in a node's other group too, and is then judged by its bits.
+    const mode_t groups = (node.st_mode & S_IRWXG) >> 3;
+    const mode_t theirs = node.st_gid == group ? groups : groups & node.st_mode & S_IRWXO;
     return (theirs & rights) == rights;
 }
 
@@ -36,10 +47,10 @@ struct Remover
     uid_t uid = 0;
     std::optional<gid_t> group;
 
-    bool mayEmpty(int at, const char *name, const struct stat &folder) const
+    bool mayEmpty(int at, const char *name, int fd, const struct stat &folder) const
     {
         if (group)
-            return groupHas(folder, *group, kRead | kWrite | kSearch);
+            return groupHas(fd, folder, *group, kRead | kWrite | kSearch);
         return ::faccessat(at, name, W_OK | X_OK, AT_EACCESS) == 0;
     }
 
@@ -68,7 +79,7 @@ bool keepsSomething(int at, const char *name, const Remover &remover, int &budge
             ::close(fd);
         return true;
     }
-    const bool mayEmpty = remover.mayEmpty(at, name, self);
+    const bool mayEmpty = remover.mayEmpty(at, name, fd, self);
     bool kept = false;
     while (const dirent *entry = ::readdir(folder)) {
         const std::string_view entryName(entry->d_name);
@@ -88,10 +99,11 @@ bool keepsSomething(int at, const char *name, const Remover &remover, int &budge
 constexpr int kEntriesLookedAt = 4096;
 
 // Whether the members of the folder `name`'s group, `info` its status, may
-// empty it and remove it from `holder`.
-bool groupMayRemove(const char *name, const struct stat &info, const struct stat &holder)
+// empty it and remove it from the folder `holderPath`, `holder` its status.
+bool groupMayRemove(const char *name, const struct stat &info, const char *holderPath, const struct stat &holder)
 {
-    if ((holder.st_mode & S_ISVTX) || !groupHas(holder, info.st_gid, kWrite | kSearch))
+    const UniqueFd holderFd(::open(holderPath, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if ((holder.st_mode & S_ISVTX) || !holderFd.valid() || !groupHas(holderFd.get(), holder, info.st_gid, kWrite | kSearch))
         return false;
     int budget = kEntriesLookedAt;
     return !keepsSomething(AT_FDCWD, name, Remover::memberOf(info.st_gid), budget);
@@ -125,7 +137,7 @@ RemovalRight WhoMayRemove(const QString &path)
     if (info.st_uid != 0)
         right.owner = UserName(info.st_uid);
     if (keptFull) {
-        if (groupMayRemove(name.constData(), info, folder))
+        if (groupMayRemove(name.constData(), info, folderPath.constData(), folder))
             right.group = GroupName(info.st_gid);
         return right;
     }

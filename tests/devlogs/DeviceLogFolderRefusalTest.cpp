@@ -39,13 +39,14 @@ int removeTree(const std::string &path)
 // Another user's device folder holding a page, of the group team, which may
 // write it, in the log folder `logs<n>` of `viewer`'s with `logsMode`:
 // what the viewer is told of it, and what comes of alice, a member of team,
-// removing it.
+// removing it. `acl`, where given, is set on the device folder.
 struct GroupsFolderTried
 {
     std::string told;
     std::string removed;
 };
-GroupsFolderTried tryTheGroupsFolder(const QTemporaryDir &base, int n, uid_t viewer, mode_t logsMode)
+GroupsFolderTried tryTheGroupsFolder(const QTemporaryDir &base, int n, uid_t viewer, mode_t logsMode,
+                                     const char *acl = nullptr)
 {
     const std::string logs = usersLogFolder(base, n, viewer, logsMode);
     if (logs.empty())
@@ -55,6 +56,8 @@ GroupsFolderTried tryTheGroupsFolder(const QTemporaryDir &base, int n, uid_t vie
                                           + std::to_string(harness::kOtherUid) + ":" + std::to_string(harness::kTeam)
                                           + " \"$0\"",
                          device});
+    if (acl)
+        harness::runChecked({"setfacl", "-m", acl, device});
     const QString path = QString::fromStdString(device);
     GroupsFolderTried tried;
     tried.told = harness::runAsUser(viewer, {}, [&] { return DeviceLogFolder::open(path).refusalText().toStdString(); });
@@ -181,10 +184,13 @@ TEST(DeviceLogFolderRefusal, NamesTheFoldersGroupOnlyWhereItsMembersMayRemoveIt)
     {
         const char *what;
         mode_t logsMode;
+        const char *acl;
         const char *removed;
     } cases[] = {
-        {"only its owner may write the log folder", 0755, "Permission denied"},
-        {"the log folder is sticky", 01777, "Operation not permitted"},
+        {"only its owner may write the log folder", 0755, nullptr, "Permission denied"},
+        {"the log folder is sticky", 01777, nullptr, "Operation not permitted"},
+        // The group's bits are the list's mask then, not what the group may.
+        {"an access list lets the group only read it", 0777, "g::r-x,m::rwx", "Permission denied"},
     };
     QTemporaryDir base;
     ASSERT_TRUE(base.isValid());
@@ -192,7 +198,7 @@ TEST(DeviceLogFolderRefusal, NamesTheFoldersGroupOnlyWhereItsMembersMayRemoveIt)
     int n = 0;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        const GroupsFolderTried tried = tryTheGroupsFolder(base, ++n, kStranger, c.logsMode);
+        const GroupsFolderTried tried = tryTheGroupsFolder(base, ++n, kStranger, c.logsMode, c.acl);
         ASSERT_EQ(tried.removed, c.removed);
         EXPECT_EQ(tried.told.find("members of its group, team"), std::string::npos) << tried.told;
         EXPECT_NE(tried.told.find("Only its owner, user nobody, or root may remove it."), std::string::npos) << tried.told;
