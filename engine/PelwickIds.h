@@ -360,6 +360,8 @@ constexpr UINT IDS_FOLDER_REFUSED_REMOVE_IT = 61389; // the same after a folder'
 constexpr UINT IDS_REFUSED_OWNER_REMOVES = 61397;        // %1 its owner
 constexpr UINT IDS_REFUSED_OWNERS_REMOVE = 61398;        // %1 its owner, %2 the folder's
 constexpr UINT IDS_REFUSED_FOLDER_OWNER_REMOVES = 61399; // %1 the folder's owner
+constexpr UINT IDS_REFUSED_OWNER_GROUP_REMOVE = 61385;   // %1 its owner, %2 its group
+constexpr UINT IDS_REFUSED_GROUP_REMOVES = 61384;         // %1 its group
 constexpr UINT IDS_REFUSED_ROOT_REMOVES = 61388;
 constexpr UINT IDS_REFUSED_FOLDER_CLOSED = 61387;
 // After what is told of a trap log that is not used: what goes without it.

@@ -30,6 +30,9 @@ QString RefusedFileRemoval(const platform::FileRefusal &refusal, UINT removeIt)
     case Who::FolderWriters: return LoadLangString(IDS_REFUSED_FOLDER_CLOSED);
     case Who::OwnersOrRoot: break;
     }
+    if (!right.group.isEmpty())
+        return right.owner.isEmpty() ? LoadLangString(IDS_REFUSED_GROUP_REMOVES).arg(right.group)
+                                     : LoadLangString(IDS_REFUSED_OWNER_GROUP_REMOVE).arg(right.owner, right.group);
     if (right.owner.isEmpty())
         return right.folderOwner.isEmpty() ? LoadLangString(IDS_REFUSED_ROOT_REMOVES)
                                            : LoadLangString(IDS_REFUSED_FOLDER_OWNER_REMOVES).arg(right.folderOwner);

@@ -10,9 +10,11 @@
 #include <cerrno>
 #include <optional>
 #include <fcntl.h>
+#include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -153,17 +155,38 @@ OwnFileOpen OpenOwnFile(const QString &path, int flags)
     return result;
 }
 
-QString UserName(uid_t uid)
+namespace {
+
+// The name `lookup` (getpwuid_r, getgrgid_r) finds for `id`, else the
+// number. A group's entry lists its members, so it may need more room.
+template<typename Entry, typename Id>
+QString NameIn(Id id, int (*lookup)(Id, Entry *, char *, size_t, Entry **), char *Entry::*name)
 {
-    const std::optional<QString> name = AskUserDatabase([uid]() -> std::optional<QString> {
-        struct passwd entry {};
-        struct passwd *found = nullptr;
-        char buffer[4096];
-        if (::getpwuid_r(uid, &entry, buffer, sizeof buffer, &found) == 0 && found)
-            return QString::fromLocal8Bit(found->pw_name);
+    const std::optional<QString> found = AskUserDatabase([=]() -> std::optional<QString> {
+        constexpr size_t kLargest = size_t(1) << 20;
+        std::vector<char> buffer(4096);
+        Entry entry {};
+        Entry *result = nullptr;
+        int error = 0;
+        while ((error = lookup(id, &entry, buffer.data(), buffer.size(), &result)) == ERANGE && buffer.size() < kLargest)
+            buffer.resize(buffer.size() * 2);
+        if (error == 0 && result)
+            return QString::fromLocal8Bit(result->*name);
         return std::nullopt;
     });
-    return name.value_or(QString::number(uid));
+    return found.value_or(QString::number(id));
+}
+
+} // namespace
+
+QString UserName(uid_t uid)
+{
+    return NameIn(uid, &::getpwuid_r, &passwd::pw_name);
+}
+
+QString GroupName(gid_t gid)
+{
+    return NameIn(gid, &::getgrgid_r, &group::gr_name);
 }
 
 } // namespace platform

@@ -59,4 +59,7 @@ int MakeFolderIn(int folder, const QByteArray &name, mode_t mode);
 // the number.
 QString UserName(uid_t uid);
 
+// The name of the group `gid`, as UserName names a user.
+QString GroupName(gid_t gid);
+
 } // namespace platform

@@ -36,6 +36,38 @@ int removeTree(const std::string &path)
     return ::rmdir(path.c_str()) == 0 ? 0 : errno;
 }
 
+// Another user's device folder holding a page, of the group team, which may
+// write it, in the log folder `logs<n>` of `viewer`'s with `logsMode`:
+// what the viewer is told of it, and what comes of alice, a member of team,
+// removing it. `acl`, where given, is set on the device folder.
+struct GroupsFolderTried
+{
+    std::string told;
+    std::string removed;
+};
+GroupsFolderTried tryTheGroupsFolder(const QTemporaryDir &base, int n, uid_t viewer, mode_t logsMode,
+                                     const char *acl = nullptr)
+{
+    const std::string logs = usersLogFolder(base, n, viewer, logsMode);
+    if (logs.empty())
+        return {"no log folder", {}};
+    const std::string device = logs + "/UPS_127.0.0.2";
+    harness::runChecked({"/bin/sh", "-c", "mkdir -m 0775 \"$0\" && echo x > \"$0/PageLogEvent.csv\" && chown -R "
+                                          + std::to_string(harness::kOtherUid) + ":" + std::to_string(harness::kTeam)
+                                          + " \"$0\"",
+                         device});
+    if (acl)
+        harness::runChecked({"setfacl", "-m", acl, device});
+    const QString path = QString::fromStdString(device);
+    GroupsFolderTried tried;
+    tried.told = harness::runAsUser(viewer, {}, [&] { return DeviceLogFolder::open(path).refusalText().toStdString(); });
+    tried.removed = harness::runAsUser(harness::kAlice, {harness::kTeam}, [&] {
+        const int error = removeTree(device);
+        return std::string(error ? std::strerror(error) : "removed");
+    });
+    return tried;
+}
+
 // Another user's device folder in a log folder of the user's own that
 // others may write: what the refusal tells the user to do is what the user
 // can do. Their folder holding a page cannot be emptied by the user, so
@@ -121,6 +153,55 @@ TEST(DeviceLogFolderRefusal, InAFolderTheUserMayNotWriteNamesNoOneWhoCannotRemov
         });
         ASSERT_EQ(removed, "Permission denied");
         EXPECT_EQ(told.find(t.named), std::string::npos) << told;
+    }
+}
+
+// Another user's device folder holding a page that its group may write, in
+// a log folder open to all: a member of that group empties and removes it,
+// so a text that names only its owner and root is untrue.
+TEST(DeviceLogFolderRefusal, ATextNamingWhoMayRemoveItLeavesOutNoOneWhoMay)
+{
+    const harness::TeamUsers users;
+    constexpr uid_t kStranger = 64002;
+    QTemporaryDir base;
+    ASSERT_TRUE(base.isValid());
+    ASSERT_EQ(::chmod(QFile::encodeName(base.path()).constData(), 0755), 0);
+    const GroupsFolderTried tried = tryTheGroupsFolder(base, 1, kStranger, 0777);
+    ASSERT_EQ(tried.removed, "removed") << "a member of the folder's group may not remove it";
+    EXPECT_EQ(tried.told.find("Only its owner, user nobody, or root may remove it."), std::string::npos) << tried.told;
+    EXPECT_NE(tried.told.find("Only its owner, user nobody, the members of its group, team, or root may remove it."),
+              std::string::npos)
+        << tried.told;
+}
+
+// The same folder where its group may not take it out of the log folder
+// that holds it: the text must not name the group.
+TEST(DeviceLogFolderRefusal, NamesTheFoldersGroupOnlyWhereItsMembersMayRemoveIt)
+{
+    const harness::TeamUsers users;
+    constexpr uid_t kStranger = 64002;
+    const struct
+    {
+        const char *what;
+        mode_t logsMode;
+        const char *acl;
+        const char *removed;
+    } cases[] = {
+        {"only its owner may write the log folder", 0755, nullptr, "Permission denied"},
+        {"the log folder is sticky", 01777, nullptr, "Operation not permitted"},
+        // The group's bits are the list's mask then, not what the group may.
+        {"an access list lets the group only read it", 0777, "g::r-x,m::rwx", "Permission denied"},
+    };
+    QTemporaryDir base;
+    ASSERT_TRUE(base.isValid());
+    ASSERT_EQ(::chmod(QFile::encodeName(base.path()).constData(), 0755), 0);
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const GroupsFolderTried tried = tryTheGroupsFolder(base, ++n, kStranger, c.logsMode, c.acl);
+        ASSERT_EQ(tried.removed, c.removed);
+        EXPECT_EQ(tried.told.find("members of its group, team"), std::string::npos) << tried.told;
+        EXPECT_NE(tried.told.find("Only its owner, user nobody, or root may remove it."), std::string::npos) << tried.told;
     }
 }
 
