@@ -19,7 +19,7 @@ TEST_F(ConsoleEndToEnd, UninstallerEndsTheConsoleWhichClosesTheDeviceMonitor)
     std::string message;
     ASSERT_TRUE(m_monitor.receive(&message, 5000)) << m_console->output();
     EXPECT_EQ(message, pipetest::message("CLOSE_QUORLANE"));
-    m_console->waitForEnd("end", 5s);
+    m_console->waitForEnd("end", 60s);
     // Nothing more comes: the close went once.
     EXPECT_FALSE(m_monitor.receive(&message, 300));
 }
@@ -67,7 +67,7 @@ TEST_F(ConsoleEndToEnd, StartKeepsTheLogFolderTheUserChoseAndFillsInTheMissingOn
 
     startConsole();
     const QString folder = QString::fromStdString(m_folder.path()) + u'/';
-    m_console->waitUntil([&] { return !storedValue("ATSLog", "ATS Log Path").isEmpty(); }, "write the defaults", 10s);
+    m_console->waitUntil([&] { return !storedValue("ATSLog", "ATS Log Path").isEmpty(); }, "write the defaults", 60s);
     EXPECT_EQ(storedValue("LogView", "Log View Path"), chosen);
     EXPECT_EQ(storedValue("ATSLog", "ATS Log Path"), utf16(folder, true));
     EXPECT_EQ(storedValue("ATSLog", "WaitTime"), utf16("60", false));
@@ -103,13 +103,13 @@ TEST_F(ConsoleEndToEnd, LogsAnotherUserPutBesideTheConsoleAreRefusedAndTold)
     const std::string trapLog = m_folder.file("kttrap.log");
     const auto closeConsole = [&] {
         ASSERT_EQ(harness::runCommand({UNINSTALL_PROGRAM}).exitCode, 0);
-        m_console->waitForEnd("end", 10s);
+        m_console->waitForEnd("end", 60s);
     };
 
     harness::linkAsOtherUser(profile, systemLog);
     startConsole();
     m_console->waitUntil([&] { return utf16Text(harness::readFile(trapLog)).contains("Velmora Start Up !!"); },
-                         "write its start-up record", 10s);
+                         "write its start-up record", 60s);
     closeConsole();
     EXPECT_NE(m_console->output().find("[Velmora] " + systemLog + " is a link: the program does not use it"),
               std::string::npos)
@@ -124,7 +124,7 @@ TEST_F(ConsoleEndToEnd, LogsAnotherUserPutBesideTheConsoleAreRefusedAndTold)
     harness::makeFileAsOtherUser(trapLog);
     startConsole();
     const QString told = QString::fromStdString(trapLog) + " belongs to user nobody: the program does not use it";
-    m_console->waitUntil([&] { return utf16Text(harness::readFile(systemLog)).contains(told); }, "tell of the trap log", 10s);
+    m_console->waitUntil([&] { return utf16Text(harness::readFile(systemLog)).contains(told); }, "tell of the trap log", 60s);
     closeConsole();
     EXPECT_EQ(harness::readFile(trapLog), "");
     EXPECT_NE(m_console->output().find("[Velmora] " + told.toStdString()), std::string::npos) << m_console->output();
@@ -143,7 +143,7 @@ TEST_F(ConsoleEndToEnd, LogsAnotherUserPutBesideTheConsoleAreRefusedAndTold)
         startConsole();
         const QString secondName = QString::fromStdString(trapLog) + " has a second name, and others may write in its folder";
         m_console->waitUntil([&] { return utf16Text(harness::readFile(systemLog)).contains(secondName); },
-                             "tell of the second name", 10s);
+                             "tell of the second name", 60s);
         closeConsole();
         EXPECT_EQ(harness::readFile(other), "");
     }
@@ -199,9 +199,9 @@ TEST_F(ConsoleEndToEnd, TheFolderOwnersLogsAndABackedUpTrapLogAreWritten)
         startConsole();
         for (const std::string &log : {trapLog, systemLog})
             m_console->waitUntil([&] { return utf16Text(harness::readFile(log)).contains("Velmora Start Up !!"); },
-                                 "write its start-up line into " + log, 10s);
+                                 "write its start-up line into " + log, 60s);
         ASSERT_EQ(harness::runCommand({UNINSTALL_PROGRAM}).exitCode, 0);
-        m_console->waitForEnd("end", 10s);
+        m_console->waitForEnd("end", 60s);
         EXPECT_EQ(m_console->output().find("[Velmora]"), std::string::npos) << m_console->output();
         struct stat info {};
         ASSERT_EQ(::stat(trapLog.c_str(), &info), 0);

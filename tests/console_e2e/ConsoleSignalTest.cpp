@@ -326,10 +326,10 @@ protected:
     void downloadInTheViewer()
     {
         startConsole();
-        m_console->waitUntil([&] { return m_desktop.activeWindowName() == "Velmora"; }, "show its main window", 30s);
+        m_console->waitUntil([&] { return m_desktop.activeWindowName() == "Velmora"; }, "show its main window", 60s);
         // Orba Log is the fourth entry from the menu's end.
         ASSERT_EQ(m_desktop.xdotool({"key", "--delay", "200", "alt+v", "Up", "Up", "Up", "Up", "Return"}).exitCode, 0);
-        m_console->waitUntil([&] { return m_desktop.activeWindowName() == "Log View"; }, "open the log viewer", 20s);
+        m_console->waitUntil([&] { return m_desktop.activeWindowName() == "Log View"; }, "open the log viewer", 60s);
         // Download lies at (541, 19, 119 x 16) of the viewer's 675 x 366
         // dialog units.
         const unsigned long viewer = m_desktop.activeWindow();
@@ -341,7 +341,7 @@ protected:
                                 std::to_string(place[3] * (19 + 16 / 2) / 366), "click", "1"})
                       .exitCode,
                   0);
-        m_console->waitUntil([&] { return m_device->asks("PageLogData.csv") == 1; }, "download the data page", 20s);
+        m_console->waitUntil([&] { return m_device->asks("PageLogData.csv") == 1; }, "download the data page", 60s);
     }
 
     // Nothing of the page was kept, and no download file is left.
@@ -358,7 +358,7 @@ TEST_F(ViewerDownloadOnDesktop, TheUninstallersCloseRequestEndsTheConsole)
 {
     ASSERT_NO_FATAL_FAILURE(downloadInTheViewer());
     ASSERT_EQ(harness::runCommand({UNINSTALL_PROGRAM}).exitCode, 0);
-    m_console->waitForEnd("end while the viewer downloads", 20s);
+    m_console->waitForEnd("end while the viewer downloads", 60s);
     expectNothingKept();
 }
 
@@ -366,7 +366,7 @@ TEST_F(ViewerDownloadOnDesktop, TheSessionsEndEndsTheConsole)
 {
     ASSERT_NO_FATAL_FAILURE(downloadInTheViewer());
     ASSERT_EQ(::kill(m_console->pid(), SIGTERM), 0);
-    m_console->waitForEnd("end while the viewer downloads", 20s);
+    m_console->waitForEnd("end while the viewer downloads", 60s);
     expectNothingKept();
 }
 

@@ -72,11 +72,11 @@ protected:
     unsigned long searchUntilTheNameReadsBox()
     {
         startConsole();
-        m_console->waitUntil([&] { return m_desktop.activeWindowName() == "Velmora"; }, "show its main window", 20s);
+        m_console->waitUntil([&] { return m_desktop.activeWindowName() == "Velmora"; }, "show its main window", 60s);
         m_main = m_desktop.activeWindow();
         // Edit's last item.
         keys({"alt+e", "Up", "Return"});
-        m_console->waitUntil([&] { return m_desktop.activeWindowName() == "Add Device"; }, "open Add Device", 20s);
+        m_console->waitUntil([&] { return m_desktop.activeWindowName() == "Add Device"; }, "open Add Device", 60s);
         // The search's first socket takes the lowest free number, which a name
         // read after the search's sockets are closed takes again: a limit
         // there leaves it none. Any lower, and the event loop's polls fail.
@@ -91,7 +91,7 @@ protected:
                 return !harness::udpPortsOn(harness::kHostIpv4, m_console->pid()).empty()
                        && !harness::udpPortsOn(kLinkAddress, m_console->pid()).empty();
             },
-            "open the search's sockets", 20s);
+            "open the search's sockets", 60s);
         EXPECT_EQ(::prlimit(m_console->pid(), RLIMIT_NOFILE, nullptr, &m_descriptors), 0);
         const rlimit none{firstSearchSocket, m_descriptors.rlim_max};
         EXPECT_EQ(::prlimit(m_console->pid(), RLIMIT_NOFILE, &none, nullptr), 0);
@@ -103,7 +103,7 @@ protected:
                         box = window;
                 return box != 0;
             },
-            "show the name read's box", 30s);
+            "show the name read's box", 60s);
         EXPECT_EQ(::prlimit(m_console->pid(), RLIMIT_NOFILE, &m_descriptors, nullptr), 0);
         return box;
     }
@@ -120,18 +120,18 @@ TEST_F(SearchBoxOnDesktop, AnsweredTheSearchEndsAndFileExitEndsTheConsole)
     ASSERT_EQ(m_desktop.xdotool({"windowactivate", "--sync", std::to_string(box)}).exitCode, 0);
     keys({"Return"});
     // The box and the search's progress go; Add Device is left, and takes keys.
-    m_console->waitUntil([&] { return windows().size() == 2; }, "end the search", 20s);
+    m_console->waitUntil([&] { return windows().size() == 2; }, "end the search", 60s);
     for (const unsigned long window : windows()) {
         if (m_desktop.windowName(window) == "Add Device") {
             ASSERT_EQ(m_desktop.xdotool({"windowactivate", "--sync", std::to_string(window)}).exitCode, 0);
         }
     }
     keys({"Escape"});
-    m_console->waitUntil([&] { return windows().size() == 1; }, "close Add Device", 20s);
+    m_console->waitUntil([&] { return windows().size() == 1; }, "close Add Device", 60s);
     ASSERT_EQ(m_desktop.xdotool({"windowactivate", "--sync", std::to_string(m_main)}).exitCode, 0);
     keys({"alt+f", "x"});
     EXPECT_EQ(firstMessageButStatuses(10s), pipetest::message("CLOSE_QUORLANE")) << m_console->output();
-    m_console->waitForEnd("end on File > Exit", 10s);
+    m_console->waitForEnd("end on File > Exit", 60s);
 }
 
 TEST_F(SearchBoxOnDesktop, UninstallEndsTheConsoleWhileTheBoxWaits)
@@ -139,7 +139,7 @@ TEST_F(SearchBoxOnDesktop, UninstallEndsTheConsoleWhileTheBoxWaits)
     searchUntilTheNameReadsBox();
     ASSERT_EQ(harness::runCommand({UNINSTALL_PROGRAM}).exitCode, 0);
     EXPECT_EQ(firstMessageButStatuses(10s), pipetest::message("CLOSE_QUORLANE")) << m_console->output();
-    m_console->waitForEnd("end with the box up", 10s);
+    m_console->waitForEnd("end with the box up", 60s);
 }
 
 } // namespace

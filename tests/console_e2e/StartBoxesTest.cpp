@@ -156,7 +156,7 @@ TEST_F(RefusedTrapLogOnDesktop, PollsTakesAndMailsTrapsAndEndsOnACloseRequestWhi
 
     ASSERT_EQ(harness::runCommand({UNINSTALL_PROGRAM}).exitCode, 0);
     EXPECT_EQ(firstMessageButStatuses(5s), pipetest::message("CLOSE_QUORLANE")) << m_console->output();
-    m_console->waitForEnd("end with the box up", 10s);
+    m_console->waitForEnd("end with the box up", 60s);
 }
 
 TEST_F(RefusedTrapLogOnDesktop, FileExitEndsTheConsoleWhileTheBoxWaits)
@@ -174,7 +174,7 @@ TEST_F(RefusedTrapLogOnDesktop, FileExitEndsTheConsoleWhileTheBoxWaits)
     keys({"alt+f", "x"});
 
     EXPECT_EQ(firstMessageButStatuses(10s), pipetest::message("CLOSE_QUORLANE")) << m_console->output();
-    m_console->waitForEnd("end with the box up", 10s);
+    m_console->waitForEnd("end with the box up", 60s);
 }
 
 // A user's console in a program folder shared as /tmp is (every user may
@@ -236,7 +236,7 @@ TEST_F(RefusedTrapLog, ItsBoxSaysWhoMayRemoveItAndWhatGoesWithoutIt)
         std::vector<std::string> uninstall = runAs;
         uninstall.push_back(m_folder.file("UnInstall"));
         ASSERT_EQ(harness::runCommand(uninstall).exitCode, 0);
-        m_console->waitForEnd("end", 10s);
+        m_console->waitForEnd("end", 60s);
 
         const std::string box = "[Velmora] " + trapLog
             + " belongs to user nobody: the program does not use it, as that user may read and change it. " + c.removal

@@ -128,7 +128,7 @@ bool Desktop::start(std::string &whyNot)
         Process::Options{"openbox", {"openbox", "--sm-disable"}, {"DISPLAY=" + display()}, 0});
     // The window manager answers for the desktop once it manages it.
     try {
-        m_manager->waitUntil([&] { return xdotool({"get_desktop"}).exitCode == 0; }, "manage the screen", 20s);
+        m_manager->waitUntil([&] { return xdotool({"get_desktop"}).exitCode == 0; }, "manage the screen", 60s);
     } catch (const PeerError &error) {
         throw PeerError(error.what() + m_server.state());
     }

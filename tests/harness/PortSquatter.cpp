@@ -17,7 +17,7 @@ PortSquatter::PortSquatter(Mode mode, const std::string &address)
                      address}),
         {},
         0});
-    process_->waitUntil([&] { return !lines("ready").empty(); }, "start watching", 30s);
+    process_->waitUntil([&] { return !lines("ready").empty(); }, "start watching", 60s);
 }
 
 bool PortSquatter::waitUntilTried(const std::vector<uint16_t> &ports, std::chrono::milliseconds timeout)

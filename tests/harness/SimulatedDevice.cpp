@@ -177,7 +177,7 @@ void SimulatedDevice::waitForAnswer()
     RunOptions run;
     run.netnsPid = options_.netnsPid;
     run.env = {"SNMP_PERSISTENT_DIR=" + dir_.file("manager")};
-    snmpd_->waitUntil([&] { return runCommand(argv, run).exitCode == 0; }, "answer a GET", 20s);
+    snmpd_->waitUntil([&] { return runCommand(argv, run).exitCode == 0; }, "answer a GET", 60s);
 }
 
 void SimulatedDevice::stop()

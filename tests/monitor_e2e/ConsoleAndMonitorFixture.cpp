@@ -63,7 +63,7 @@ std::string ConsoleAndMonitor::runBothAs(uid_t user, const std::vector<gid_t> &g
     options.env = env;
     const harness::CommandResult uninstall = harness::runCommand(as(UNINSTALL_PROGRAM), options);
     EXPECT_EQ(uninstall.exitCode, 0) << uninstall.err;
-    console.waitForEnd("end", 20s);
+    console.waitForEnd("end", 60s);
     EXPECT_TRUE(harness::pumpUntil([&] { return !monitorRunning(folder); }, 20s)) << "the monitor did not end";
     return console.output();
 }

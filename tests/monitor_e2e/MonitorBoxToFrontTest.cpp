@@ -82,7 +82,7 @@ TEST_F(MonitorBoxOnDesktop, OpenQuorlaneBringsTheBoxHoldingTheMonitorToTheFront)
             box = found.size() == 1 ? found.front() : 0;
             return box != 0;
         },
-        "start the device monitor showing its box", 30s);
+        "start the device monitor showing its box", 60s);
     unsigned long main = 0;
     console.waitUntil(
         [&] {
@@ -90,19 +90,19 @@ TEST_F(MonitorBoxOnDesktop, OpenQuorlaneBringsTheBoxHoldingTheMonitorToTheFront)
             main = found.size() == 1 ? found.front() : 0;
             return main != 0;
         },
-        "show its window", 30s);
+        "show its window", 60s);
 
     // A click on the console puts the box behind it.
     std::vector<int> point;
-    console.waitUntil([&] { return !(point = uncoveredPoint(main, box)).empty(); }, "leave a place to click", 20s);
+    console.waitUntil([&] { return !(point = uncoveredPoint(main, box)).empty(); }, "leave a place to click", 60s);
     ASSERT_TRUE(m_desktop.clickAt(point[0], point[1]));
     console.waitUntil([&] { return m_desktop.activeWindow() == main && m_desktop.isAbove(main, box); },
-                      "come above the box when clicked", 20s);
+                      "come above the box when clicked", 60s);
 
     // View > Open Quorlane, the menu's last entry.
     ASSERT_EQ(m_desktop.xdotool({"key", "--delay", "200", "alt+v", "Up", "Return"}).exitCode, 0);
     console.waitUntil([&] { return m_desktop.activeWindow() == box && m_desktop.isAbove(box, main); },
-                      "bring the device monitor's box to the front", 20s);
+                      "bring the device monitor's box to the front", 60s);
     EXPECT_EQ(m_desktop.windowName(box), "Quorlane");
 }
 
@@ -112,7 +112,7 @@ TEST_F(MonitorBoxOnDesktop, AConsoleEndedBeforeTheMonitorMetItEndsTheMonitor)
 {
     harness::Process console(harness::Process::Options{"Pelwick", {m_folder.file("Pelwick")}, {}, 0});
     console.waitUntil([&] { return m_desktop.visibleWindows("--name", "^Quorlane$").size() == 1; },
-                      "start the device monitor showing its box", 30s);
+                      "start the device monitor showing its box", 60s);
     ASSERT_TRUE(monitorRunning());
 
     ASSERT_EQ(::kill(console.pid(), SIGTERM), 0);

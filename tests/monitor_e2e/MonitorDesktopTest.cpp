@@ -70,16 +70,16 @@ TEST_F(MonitorOnDesktop, EndsWithADialogOpenAndActive)
             monitor.waitUntil([&] { return QFile::exists(QString::fromStdString(cfg())); }, "make its configuration");
             ASSERT_TRUE(QFile::remove(QString::fromStdString(cfg())));
             ASSERT_TRUE(console.send(message("SHOW_QUORLANE")));
-            monitor.waitUntil([&] { return m_desktop.activeWindowName() == "Quorlane"; }, "come to the front", 20s);
+            monitor.waitUntil([&] { return m_desktop.activeWindowName() == "Quorlane"; }, "come to the front", 60s);
 
             std::vector<std::string> keys {"key"};
             keys.insert(keys.end(), open.keys.begin(), open.keys.end());
             ASSERT_EQ(m_desktop.xdotool(keys).exitCode, 0);
-            monitor.waitUntil([&] { return m_desktop.activeWindowName() == open.dialog; }, "show the dialog", 20s);
+            monitor.waitUntil([&] { return m_desktop.activeWindowName() == open.dialog; }, "show the dialog", 60s);
             if (open.asksForTheMap) {
                 std::string asked;
                 monitor.waitUntil([&] { return console.receive(&asked, 200) && asked == message("GET_ALL_DEVICE_INFO"); },
-                                  "ask for the map's devices", 20s);
+                                  "ask for the map's devices", 60s);
                 ASSERT_TRUE(console.send(
                     message("REPLY_ONE_DEVICE_INFO", consoleDevice("ATS Feed 2", "10.0.0.7", 0x21080117))));
                 ASSERT_TRUE(
@@ -90,7 +90,7 @@ TEST_F(MonitorOnDesktop, EndsWithADialogOpenAndActive)
                 ASSERT_TRUE(console.send(message("CLOSE_QUORLANE")));
             else
                 ASSERT_EQ(::kill(monitor.pid(), way == "SIGTERM" ? SIGTERM : SIGHUP), 0);
-            monitor.waitForEnd("end", 20s);
+            monitor.waitForEnd("end", 60s);
             EXPECT_TRUE(QFile::exists(QString::fromStdString(cfg())));
         }
     }

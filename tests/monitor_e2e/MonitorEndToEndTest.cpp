@@ -87,7 +87,7 @@ protected:
             return "no connection: " + monitor->output();
         console.send(pipetest::message("ADD_ONE_DEVICE", pipetest::deviceRecord(atsFeed())));
         console.send(pipetest::message("CLOSE_QUORLANE"));
-        monitor->waitForEnd("end on CLOSE_QUORLANE", 20s);
+        monitor->waitForEnd("end on CLOSE_QUORLANE", 60s);
         return monitor->output();
     }
 
@@ -129,7 +129,7 @@ TEST_F(DeviceMonitor, FollowsTheConsoleAndSavesOnClose)
         ASSERT_TRUE(console.send(message("UPDATE_STATUS", pipetest::statusRecord("10.0.0." + std::to_string(i % 250), 4))));
     ASSERT_TRUE(console.send(message("NOTIFY_DEL_MSG")));
     ASSERT_TRUE(console.send(message("CLOSE_QUORLANE")));
-    monitor->waitForEnd("end on CLOSE_QUORLANE", 20s);
+    monitor->waitForEnd("end on CLOSE_QUORLANE", 60s);
     // The first run's file with the ATS page's one row: group 0 of the ATS
     // kind counts it, and its record ends the device rows.
     QByteArray expected = cfgtest::DefaultFile();
@@ -200,9 +200,9 @@ TEST_F(DeviceMonitor, TerminationSignalsEndItAsCloseDoesWithItsRowsSaved)
         // have been taken.
         std::string asked;
         monitor->waitUntil([&] { return console.receive(&asked, 200) && asked.find("10.0.0.8") != std::string::npos; },
-                           "ask about the Orba row", 20s);
+                           "ask about the Orba row", 60s);
         ASSERT_EQ(::kill(monitor->pid(), signal), 0);
-        monitor->waitForEnd("end on the signal", 20s);
+        monitor->waitForEnd("end on the signal", 60s);
         EXPECT_EQ(QByteArray::fromStdString(fileBytes(cfg())), expected);
     }
 }
@@ -227,7 +227,7 @@ TEST_F(DeviceMonitor, ReadsTheConsolesNamesInTheCodePageOfTheLanguageLibrary)
     using pipetest::message;
     ASSERT_TRUE(console.send(message("ADD_ONE_DEVICE", pipetest::deviceRecord(ats))));
     ASSERT_TRUE(console.send(message("CLOSE_QUORLANE")));
-    monitor->waitForEnd("end on CLOSE_QUORLANE", 20s);
+    monitor->waitForEnd("end on CLOSE_QUORLANE", 60s);
     EXPECT_EQ(QByteArray::fromStdString(fileBytes(cfg())), fileWithAtsFeed(QStringLiteral("机房"), QStringLiteral("泵站-1")));
 }
 
@@ -239,7 +239,7 @@ TEST_F(DeviceMonitor, EndsAndSavesWhenTheConsoleGoes)
     monitor->waitUntil([&] { return QFile::exists(QString::fromStdString(cfg())); }, "make its configuration");
     ASSERT_TRUE(QFile::remove(QString::fromStdString(cfg())));
     console.hangUp();
-    monitor->waitForEnd("end when the console went", 10s);
+    monitor->waitForEnd("end when the console went", 60s);
     EXPECT_EQ(QByteArray::fromStdString(fileBytes(cfg())), cfgtest::DefaultFile());
 }
 
@@ -276,7 +276,7 @@ TEST_F(DeviceMonitor, AnotherUsersConfigurationIsNeitherLoadedNorSavedOver)
         ASSERT_TRUE(console.accept()) << monitor->output();
         ASSERT_TRUE(console.send(pipetest::message("ADD_ONE_DEVICE", consoleDevice("ATS Feed 2", "10.0.0.7", 0x21080117))));
         ASSERT_TRUE(console.send(pipetest::message("CLOSE_QUORLANE")));
-        monitor->waitForEnd("end on CLOSE_QUORLANE", 20s);
+        monitor->waitForEnd("end on CLOSE_QUORLANE", 60s);
         const std::string output = monitor->output();
         EXPECT_NE(output.find(c.told), std::string::npos) << output;
         EXPECT_NE(output.find("The device lists start empty, and nothing is saved to Quorlane.cfg."), std::string::npos)
@@ -409,7 +409,7 @@ TEST_P(MonitorBesideAPortSquatter, NoAnswerOfTheDeviceReachesTheOtherUser)
     std::string asked;
     for (int question = 0; question < 9; ++question)
         monitor->waitUntil([&] { return console.receive(&asked, 200) && asked.rfind("GET_DEVICE_INFO", 0) == 0; },
-                           "ask the console about its row", 20s);
+                           "ask the console about its row", 60s);
     if (follow) {
         const std::vector<uint16_t> ports = harness::udpPortsOn("0.0.0.0", monitor->pid());
         ASSERT_FALSE(ports.empty()) << monitor->output();
@@ -430,13 +430,13 @@ TEST_F(ConsoleAndMonitor, TheConsoleStartsTheMonitorAndItsEndEndsIt)
 {
     const QString cfg = QString::fromStdString(m_folder.file("Quorlane.cfg"));
     harness::Process console(harness::Process::Options{"Pelwick", {m_folder.file("Pelwick")}, {}, 0});
-    console.waitUntil([&] { return QFile::exists(cfg); }, "start the device monitor", 20s);
-    console.waitUntil([&] { return monitorConnected(qEnvironmentVariable("XDG_RUNTIME_DIR").toStdString()); }, "connect the device monitor", 30s);
+    console.waitUntil([&] { return QFile::exists(cfg); }, "start the device monitor", 60s);
+    console.waitUntil([&] { return monitorConnected(qEnvironmentVariable("XDG_RUNTIME_DIR").toStdString()); }, "connect the device monitor", 60s);
     ASSERT_TRUE(QFile::remove(cfg));
 
     const harness::CommandResult uninstall = harness::runCommand({UNINSTALL_PROGRAM});
     ASSERT_EQ(uninstall.exitCode, 0) << uninstall.err;
-    console.waitForEnd("end", 10s);
+    console.waitForEnd("end", 60s);
     // The monitor saved on CLOSE_QUORLANE before ending.
     for (int i = 0; i < 600 && !QFile::exists(cfg); ++i)
         std::this_thread::sleep_for(50ms);

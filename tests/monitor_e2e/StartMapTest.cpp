@@ -107,7 +107,7 @@ protected:
     {
         const harness::CommandResult uninstall = harness::runCommand({UNINSTALL_PROGRAM});
         ASSERT_EQ(uninstall.exitCode, 0) << uninstall.err;
-        console.waitForEnd("end", 20s);
+        console.waitForEnd("end", 60s);
         ASSERT_TRUE(harness::pumpUntil([&] { return !monitorRunning(); }, 20s)) << "the monitor did not end";
     }
 

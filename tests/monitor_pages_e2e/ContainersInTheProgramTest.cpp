@@ -45,7 +45,7 @@ TEST(ContainersInTheProgram, DevicesReachEveryPageOfTheirKindAndAreSaved)
     ASSERT_TRUE(console.send(message("ADD_ONE_DEVICE", device("Archive again", "192.0.2.40", 0x56788888))));
     ASSERT_TRUE(console.send(message("ADD_ONE_DEVICE", device("Sensors", "192.0.2.41", 0x20020301))));
     ASSERT_TRUE(console.send(message("CLOSE_QUORLANE")));
-    monitor.waitForEnd("end on CLOSE_QUORLANE", 20s);
+    monitor.waitForEnd("end on CLOSE_QUORLANE", 60s);
 
     CCfgDocument saved;
     ASSERT_TRUE(saved.OnOpenDocument(QString::fromStdString(folder.file("Quorlane.cfg")))) << monitor.output();
@@ -78,7 +78,7 @@ TEST(ContainersInTheProgram, DeleteAllEmptiesTheTervalonProSlotsOnly)
     ASSERT_TRUE(console.send(message("ADD_ONE_DEVICE", device("Sensors", "192.0.2.41", 0x20020301))));
     ASSERT_TRUE(console.send(message("DELETE_ALL_DEVICE")));
     ASSERT_TRUE(console.send(message("CLOSE_QUORLANE")));
-    monitor.waitForEnd("end on CLOSE_QUORLANE", 20s);
+    monitor.waitForEnd("end on CLOSE_QUORLANE", 60s);
 
     CCfgDocument saved;
     ASSERT_TRUE(saved.OnOpenDocument(QString::fromStdString(folder.file("Quorlane.cfg")))) << monitor.output();

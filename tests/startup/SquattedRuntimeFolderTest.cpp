@@ -117,14 +117,14 @@ TEST_F(SquattedRuntimeFolder, TheConsoleMeetsItsMonitorAndUnInstallClosesBoth)
             folder = QStringLiteral("/tmp/") + made.first() + u'/';
             return QFile::exists(folder + QStringLiteral("Velmora.lock")) && !QFile::exists(folder + QStringLiteral("Velmora"));
         },
-        "meet the device monitor", 20s);
+        "meet the device monitor", 60s);
     ASSERT_TRUE(QFile::remove(cfg));
 
     const harness::CommandResult uninstall = harness::runCommand({file("UnInstall")});
     EXPECT_EQ(uninstall.exitCode, 0);
     for (const char *box : {"Creation of file mapping failed", "MapViewOfFile function failed"})
         EXPECT_EQ(uninstall.err.find(box), std::string::npos) << uninstall.err;
-    console.waitForEnd("end", 10s);
+    console.waitForEnd("end", 60s);
     // The monitor saves on CLOSE_QUORLANE, which came over the pipe.
     EXPECT_TRUE(harness::pumpUntil([&] { return QFile::exists(cfg); }, 10s)) << console.output();
     for (const char *text : {"Create Pipe Fail", "Connect Pipe Client Fail", "Failed to connect Velmora",

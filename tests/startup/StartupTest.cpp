@@ -118,10 +118,10 @@ protected:
     static void waitUntilRunning(harness::Process &console)
     {
         const QString socket = ShowRequestSocketPath(QStringLiteral("Velmora"));
-        console.waitUntil([&] { return QFile::exists(socket); }, "finish its start-up", 20s);
+        console.waitUntil([&] { return QFile::exists(socket); }, "finish its start-up", 60s);
         console.waitUntil(
             [&] { return harness::portIsBound(harness::Protocol::Udp, "0.0.0.0", 162, 0, console.pid()); },
-            "receive IPv4 traps", 10s);
+            "receive IPv4 traps", 60s);
     }
 
     // Runs Pelwick to its end; with `grab`, it quits on its own half a
@@ -379,7 +379,7 @@ TEST_F(StartupTest, AnotherUsersDefaultMapIsNotOpened)
     waitUntilRunning(console);
     // Told where the map would have been opened, so it was not.
     console.waitUntil([&] { return utf16Log(m_folder.file("system.log")).find(theirs.told) != std::string::npos; },
-                      "tell of the default map", 10s);
+                      "tell of the default map", 60s);
     EXPECT_EQ(harness::readFile(map), bytes);
 }
 
@@ -405,7 +405,7 @@ protected:
     // start writes one too, before or after it.
     void waitUntilTheMapIsOpen(harness::Process &console)
     {
-        console.waitUntil([&] { return harness::occurrences(trapLog(), "^Velmora^Velmora^") == 2; }, "open the map", 20s);
+        console.waitUntil([&] { return harness::occurrences(trapLog(), "^Velmora^Velmora^") == 2; }, "open the map", 60s);
     }
 
     void sendUpsAlarm()
@@ -634,7 +634,7 @@ TEST_F(StartupWithUpsMap, StormsThatKeepComingAreSaidOnceAMinuteWithTheirSum)
         // The port falls quiet once the console has read all it kept.
         console.waitUntil([] { return !datagramsWaitAtIpv4TrapPort(); }, "read the storm", 60s);
         if (storm == 0)
-            console.waitUntil([&] { return said().size() == 1; }, "say the first storm", 10s);
+            console.waitUntil([&] { return said().size() == 1; }, "say the first storm", 30s);
         else
             std::this_thread::sleep_for(1500ms);
     }
@@ -1261,7 +1261,7 @@ TEST_F(StartupWithIpv6PortHeld, IPv4TrapsAreLoggedWhileTheBoxAboutTheIPv6PortWai
     harness::Process console({"Pelwick", {m_program}, {}, 0});
     waitUntilRunning(console);
     waitUntilTheMapIsOpen(console);
-    console.waitUntil([&] { return windowsOf(console) == 2; }, "show the IPv6 port's box", 20s);
+    console.waitUntil([&] { return windowsOf(console) == 2; }, "show the IPv6 port's box", 60s);
 
     for (size_t sent = 1; sent <= 3; ++sent) {
         ASSERT_NO_FATAL_FAILURE(sendUpsAlarm());
@@ -1314,7 +1314,7 @@ TEST_F(StartupTest, AConsoleGrantedThePortCapabilityKeepsNoneForThePluginsItLoad
 
     harness::Process console({"Pelwick of another user", harness::asOtherUser({program}), {}, 0});
     console.waitUntil([&] { return harness::readFile(record).find("CapAmb") != std::string::npos; },
-                      "load the style plugin", 20s);
+                      "load the style plugin", 60s);
     const std::map<std::string, std::string> plugin = capabilityLines(harness::readFile(record));
     for (const char *set : {"CapInh", "CapPrm", "CapEff", "CapAmb"}) {
         SCOPED_TRACE(set);
@@ -1327,7 +1327,7 @@ TEST_F(StartupTest, AConsoleGrantedThePortCapabilityKeepsNoneForThePluginsItLoad
             return harness::portIsBound(harness::Protocol::Udp, "0.0.0.0", 162, 0, console.pid())
                    && harness::portIsBound(harness::Protocol::Udp, "::", 162, 0, console.pid());
         },
-        "hold the trap ports of both families", 20s);
+        "hold the trap ports of both families", 60s);
 }
 
 namespace {

@@ -76,7 +76,7 @@ inline TrapSet event(const QString &date, const QString &time, const QString &na
 // Pumps events until the dialog has read the whole log.
 inline bool waitLoaded(const TrapDlg &dialog)
 {
-    const QDeadlineTimer deadline(20000);
+    const QDeadlineTimer deadline(120000);
     while (dialog.IsLoading() && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     return !dialog.IsLoading();

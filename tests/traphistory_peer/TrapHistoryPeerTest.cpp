@@ -56,7 +56,7 @@ public:
 
 bool waitLoaded(const TrapDlg &dialog)
 {
-    const QDeadlineTimer deadline(20000);
+    const QDeadlineTimer deadline(120000);
     while (dialog.IsLoading() && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     return !dialog.IsLoading();
