@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -39,14 +40,16 @@ int removeTree(const std::string &path)
 // Another user's device folder holding a page, of the group team, which may
 // write it, in the log folder `logs<n>` of `viewer`'s with `logsMode`:
 // what the viewer is told of it, and what comes of alice, a member of team,
-// removing it. `acl`, where given, is set on the device folder.
+// removing it. `acl`, where given, is set on the device folder; `spoil`,
+// where given, is run on it as root before the viewer looks.
 struct GroupsFolderTried
 {
     std::string told;
     std::string removed;
 };
 GroupsFolderTried tryTheGroupsFolder(const QTemporaryDir &base, int n, uid_t viewer, mode_t logsMode,
-                                     const char *acl = nullptr)
+                                     const char *acl = nullptr,
+                                     const std::function<void(const std::string &)> &spoil = {})
 {
     const std::string logs = usersLogFolder(base, n, viewer, logsMode);
     if (logs.empty())
@@ -58,6 +61,8 @@ GroupsFolderTried tryTheGroupsFolder(const QTemporaryDir &base, int n, uid_t vie
                          device});
     if (acl)
         harness::runChecked({"setfacl", "-m", acl, device});
+    if (spoil)
+        spoil(device);
     const QString path = QString::fromStdString(device);
     GroupsFolderTried tried;
     tried.told = harness::runAsUser(viewer, {}, [&] { return DeviceLogFolder::open(path).refusalText().toStdString(); });
@@ -202,6 +207,51 @@ TEST(DeviceLogFolderRefusal, NamesTheFoldersGroupOnlyWhereItsMembersMayRemoveIt)
         ASSERT_EQ(tried.removed, c.removed);
         EXPECT_EQ(tried.told.find("members of its group, team"), std::string::npos) << tried.told;
         EXPECT_NE(tried.told.find("Only its owner, user nobody, or root may remove it."), std::string::npos) << tried.told;
+    }
+}
+
+// The group's folder where what the modes allow its members is not what
+// they may do: the file system's attributes keep the page or the folder in,
+// or the members cannot reach the log folder at all. The text must not name
+// the group.
+TEST(DeviceLogFolderRefusal, NamesNoGroupWhoseMembersAreKeptOutBeyondTheModes)
+{
+    const harness::TeamUsers users;
+    constexpr uid_t kStranger = 64002;
+    const auto attribute = [](const char *flag, const char *under) {
+        return [=](const std::string &device) { harness::runChecked({"chattr", flag, device + under}); };
+    };
+    const struct
+    {
+        const char *what;
+        std::function<void(const std::string &)> spoil;
+        const char *removed;
+    } cases[] = {
+        {"its page is immutable", attribute("+i", "/PageLogEvent.csv"), "Operation not permitted"},
+        {"its folder is append-only", attribute("+a", ""), "Operation not permitted"},
+        {"the log folder is append-only", attribute("+a", "/.."), "Operation not permitted"},
+        {"only the viewer may search the folder above the log folder",
+         [](const std::string &device) {
+             const std::string above = device + "/../..";
+             harness::runChecked({"chown", std::to_string(kStranger), above});
+             harness::runChecked({"chmod", "0700", above});
+         },
+         "Permission denied"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir base;
+        ASSERT_TRUE(base.isValid());
+        ASSERT_EQ(::chmod(QFile::encodeName(base.path()).constData(), 0755), 0);
+        // The attributes would keep the temporary folder from going.
+        const struct Unspoil
+        {
+            std::string path;
+            ~Unspoil() { harness::runCommand({"chattr", "-R", "-i", "-a", path}); }
+        } unspoil{QFile::encodeName(base.path()).toStdString()};
+        const GroupsFolderTried tried = tryTheGroupsFolder(base, 1, kStranger, 0777, nullptr, c.spoil);
+        ASSERT_EQ(tried.removed, c.removed);
+        EXPECT_EQ(tried.told.find("members of its group, team"), std::string::npos) << tried.told;
     }
 }
 
