@@ -5,14 +5,17 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
+#include <memory>
 #include <optional>
-#include <cerrno>
+#include <string>
+#include <string_view>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/xattr.h>
-#include <string_view>
 #include <unistd.h>
 
 namespace platform {
@@ -21,20 +24,73 @@ namespace {
 
 constexpr mode_t kRead = S_IROTH, kWrite = S_IWOTH, kSearch = S_IXOTH;
 
-// Whether a member of `group` who does not own the node open at `fd`,
-// `node` its status, has `rights` (given as the others' bits) to it. Its
-// mode alone tells only where no access list adds to it and it may be
-// written at all; elsewhere no member is taken to.
-bool groupHas(int fd, const struct stat &node, gid_t group, mode_t rights)
+// What a walk needs of a node: whose it is, its mode, and whether the file
+// system's attributes keep it and what it holds (immutable, append-only),
+// which no mode tells.
+struct Node
+{
+    mode_t mode = 0;
+    uid_t uid = 0;
+    gid_t gid = 0;
+    bool pinned = false;
+};
+
+// statx(2) of `name` in `at`, as fstatat(2) with `flags` would find it.
+std::optional<Node> nodeAt(int at, const char *name, int flags)
+{
+    struct statx found {};
+    if (::statx(at, name, flags, STATX_TYPE | STATX_MODE | STATX_UID | STATX_GID, &found) != 0)
+        return std::nullopt;
+    constexpr __u64 kPinning = STATX_ATTR_IMMUTABLE | STATX_ATTR_APPEND;
+    return Node{found.stx_mode, found.stx_uid, found.stx_gid, (found.stx_attributes & found.stx_attributes_mask & kPinning) != 0};
+}
+
+// Whether getxattr(2)'s `result` for a node's access list tells of one, or
+// of none it could read: either way the mode does not tell who may what.
+bool accessListOrUnknown(ssize_t result)
+{
+    return result >= 0 || errno != ENODATA;
+}
+
+// The rights, as the others' bits, that the mode of `node` gives a member
+// of `group` who does not own it; none where `accessList` adds to the mode.
+mode_t memberRights(const Node &node, gid_t group, bool accessList)
+{
+    if (accessList)
+        return 0;
+    // A member may be in a node's other group too, and is then judged by its bits.
+    const mode_t groups = (node.mode & S_IRWXG) >> 3;
+    return node.gid == group ? groups : groups & node.mode & S_IRWXO;
+}
+
+// Whether a member of `group` has `rights` to the node open at `fd`, `node`
+// its status; on a read-only mount no member is taken to.
+bool groupHas(int fd, const Node &node, gid_t group, mode_t rights)
 {
     struct statvfs mount {};
-    if (::fgetxattr(fd, "system.posix_acl_access", nullptr, 0) >= 0 || errno != ENODATA
-        || ::fstatvfs(fd, &mount) != 0 || (mount.f_flag & ST_RDONLY))
+    if (::fstatvfs(fd, &mount) != 0 || (mount.f_flag & ST_RDONLY))
         return false;
-    // A member may be in a node's other group too, and is then judged by its bits.
-    const mode_t groups = (node.st_mode & S_IRWXG) >> 3;
-    const mode_t theirs = node.st_gid == group ? groups : groups & node.st_mode & S_IRWXO;
-    return (theirs & rights) == rights;
+    const bool accessList = accessListOrUnknown(::fgetxattr(fd, "system.posix_acl_access", nullptr, 0));
+    return (memberRights(node, group, accessList) & rights) == rights;
+}
+
+// Whether a member of `group` may search every folder above the folder
+// `folderPath`, from "/" down, by the real path. The user may only search
+// some of them, so they are looked at by path, not opened.
+bool membersReach(const char *folderPath, gid_t group)
+{
+    const std::unique_ptr<char, decltype(&std::free)> real(::realpath(folderPath, nullptr), &std::free);
+    if (!real)
+        return false;
+    const std::string folder(real.get());
+    for (size_t end = 1; end < folder.size(); end = folder.find('/', end + 1)) {
+        const std::string above = folder.substr(0, end);
+        const std::optional<Node> node = nodeAt(AT_FDCWD, above.c_str(), 0);
+        const bool accessList = accessListOrUnknown(::getxattr(above.c_str(), "system.posix_acl_access", nullptr, 0));
+        if (!node || !(memberRights(*node, group, accessList) & kSearch))
+            return false;
+    }
+    return true;
 }
 
 // Whose right to take things out of folders a walk judges: the user's, as
@@ -47,7 +103,7 @@ struct Remover
     uid_t uid = 0;
     std::optional<gid_t> group;
 
-    bool mayEmpty(int at, const char *name, int fd, const struct stat &folder) const
+    bool mayEmpty(int at, const char *name, int fd, const Node &folder) const
     {
         if (group)
             return groupHas(fd, folder, *group, kRead | kWrite | kSearch);
@@ -56,39 +112,40 @@ struct Remover
 
     // In a sticky folder: only the user's own entry, or any in the user's
     // folder. A member may own none of it.
-    bool mayTake(const struct stat &folder, const struct stat &entry) const
+    bool mayTake(const Node &folder, const Node &entry) const
     {
-        return !(folder.st_mode & S_ISVTX) || (!group && (entry.st_uid == uid || folder.st_uid == uid));
+        return !(folder.mode & S_ISVTX) || (!group && (entry.uid == uid || folder.uid == uid));
     }
 };
 
 // Whether the folder `name` in `at` holds something `remover` may not take
-// out of it: anything, where they may not write it (or read it); in a
-// sticky one, what Remover::mayTake keeps; and so on down its folders,
-// reached by handle, as paths may grow beyond the longest one. Beyond a
-// bound of entries looked at, it is taken to.
+// out of it: anything, where they may not write it (or read it) or it is
+// immutable or append-only; such an entry; in a sticky one, what
+// Remover::mayTake keeps; and so on down its folders, reached by handle, as
+// paths may grow beyond the longest one. Beyond a bound of entries looked
+// at, it is taken to.
 bool keepsSomething(int at, const char *name, const Remover &remover, int &budget)
 {
     const int fd = ::openat(at, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     DIR *folder = fd >= 0 ? ::fdopendir(fd) : nullptr;
-    struct stat self {};
-    if (!folder || ::fstat(fd, &self) != 0) {
+    const std::optional<Node> self = folder ? nodeAt(fd, "", AT_EMPTY_PATH) : std::nullopt;
+    if (!self) {
         if (folder)
             ::closedir(folder);
         else if (fd >= 0)
             ::close(fd);
         return true;
     }
-    const bool mayEmpty = remover.mayEmpty(at, name, fd, self);
+    const bool mayEmpty = !self->pinned && remover.mayEmpty(at, name, fd, *self);
     bool kept = false;
     while (const dirent *entry = ::readdir(folder)) {
         const std::string_view entryName(entry->d_name);
         if (entryName == "." || entryName == "..")
             continue;
-        struct stat info {};
-        kept = !mayEmpty || --budget < 0 || ::fstatat(fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0
-               || !remover.mayTake(self, info)
-               || (S_ISDIR(info.st_mode) && keepsSomething(fd, entry->d_name, remover, budget));
+        std::optional<Node> info;
+        kept = !mayEmpty || --budget < 0 || !(info = nodeAt(fd, entry->d_name, AT_SYMLINK_NOFOLLOW)) || info->pinned
+               || !remover.mayTake(*self, *info)
+               || (S_ISDIR(info->mode) && keepsSomething(fd, entry->d_name, remover, budget));
         if (kept)
             break;
     }
@@ -99,11 +156,14 @@ bool keepsSomething(int at, const char *name, const Remover &remover, int &budge
 constexpr int kEntriesLookedAt = 4096;
 
 // Whether the members of the folder `name`'s group, `info` its status, may
-// empty it and remove it from the folder `holderPath`, `holder` its status.
-bool groupMayRemove(const char *name, const struct stat &info, const char *holderPath, const struct stat &holder)
+// reach the folder `holderPath` that holds it, empty the first and remove
+// it from the second.
+bool groupMayRemove(const char *name, const struct stat &info, const char *holderPath)
 {
     const UniqueFd holderFd(::open(holderPath, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if ((holder.st_mode & S_ISVTX) || !holderFd.valid() || !groupHas(holderFd.get(), holder, info.st_gid, kWrite | kSearch))
+    const std::optional<Node> holder = holderFd.valid() ? nodeAt(holderFd.get(), "", AT_EMPTY_PATH) : std::nullopt;
+    if (!holder || holder->pinned || (holder->mode & S_ISVTX)
+        || !groupHas(holderFd.get(), *holder, info.st_gid, kWrite | kSearch) || !membersReach(holderPath, info.st_gid))
         return false;
     int budget = kEntriesLookedAt;
     return !keepsSomething(AT_FDCWD, name, Remover::memberOf(info.st_gid), budget);
@@ -137,7 +197,7 @@ RemovalRight WhoMayRemove(const QString &path)
     if (info.st_uid != 0)
         right.owner = UserName(info.st_uid);
     if (keptFull) {
-        if (groupMayRemove(name.constData(), info, folderPath.constData(), folder))
+        if (groupMayRemove(name.constData(), info, folderPath.constData()))
             right.group = GroupName(info.st_gid);
         return right;
     }

@@ -37,6 +37,16 @@ int removeTree(const std::string &path)
     return ::rmdir(path.c_str()) == 0 ? 0 : errno;
 }
 
+// A temporary folder all may search, whose immutable and append-only
+// attributes are taken off all under it as it ends: they would keep it from
+// going.
+struct AttributedBase
+{
+    QTemporaryDir dir;
+    const bool ready = dir.isValid() && ::chmod(QFile::encodeName(dir.path()).constData(), 0755) == 0;
+    ~AttributedBase() { harness::runCommand({"chattr", "-R", "-i", "-a", QFile::encodeName(dir.path()).toStdString()}); }
+};
+
 // Another user's device folder holding a page, of the group team, which may
 // write it, in the log folder `logs<n>` of `viewer`'s with `logsMode`:
 // what the viewer is told of it, and what comes of alice, a member of team,
@@ -240,16 +250,9 @@ TEST(DeviceLogFolderRefusal, NamesNoGroupWhoseMembersAreKeptOutBeyondTheModes)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        QTemporaryDir base;
-        ASSERT_TRUE(base.isValid());
-        ASSERT_EQ(::chmod(QFile::encodeName(base.path()).constData(), 0755), 0);
-        // The attributes would keep the temporary folder from going.
-        const struct Unspoil
-        {
-            std::string path;
-            ~Unspoil() { harness::runCommand({"chattr", "-R", "-i", "-a", path}); }
-        } unspoil{QFile::encodeName(base.path()).toStdString()};
-        const GroupsFolderTried tried = tryTheGroupsFolder(base, 1, kStranger, 0777, nullptr, c.spoil);
+        const AttributedBase base;
+        ASSERT_TRUE(base.ready);
+        const GroupsFolderTried tried = tryTheGroupsFolder(base.dir, 1, kStranger, 0777, nullptr, c.spoil);
         ASSERT_EQ(tried.removed, c.removed);
         EXPECT_EQ(tried.told.find("members of its group, team"), std::string::npos) << tried.told;
     }
@@ -281,6 +284,42 @@ TEST(DeviceLogFolderRefusal, AFolderKeptFullFurtherDownIsNoneTheUserMayRemove)
     });
     EXPECT_NE(told.find("|Directory not empty"), std::string::npos) << "the user removed it: " << told;
     EXPECT_EQ(told.find("Remove it, and the program makes a folder of its own there."), std::string::npos) << told;
+}
+
+// Another user's device folder that all may write, in a log folder the user
+// may write, where the file system's attributes keep its page or what it
+// holds in: the user cannot empty it, so the text must not ask the user to.
+TEST(DeviceLogFolderRefusal, AFolderItsAttributesKeepFullIsNoneTheUserMayRemove)
+{
+    constexpr uid_t kUser = 64000;
+    const struct
+    {
+        const char *what;
+        const char *flag;
+        const char *under;
+    } cases[] = {
+        {"its page is immutable", "+i", "/PageLogEvent.csv"},
+        {"it is append-only", "+a", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const AttributedBase base;
+        ASSERT_TRUE(base.ready);
+        const std::string logs = usersLogFolder(base.dir, 1, kUser, 0777);
+        ASSERT_FALSE(logs.empty());
+        const std::string device = logs + "/UPS_127.0.0.2";
+        harness::runChecked(harness::asOtherUser(
+            {"/bin/sh", "-c", "mkdir -m 0777 \"$0\" && echo x > \"$0/PageLogEvent.csv\"", device}));
+        harness::runChecked({"chattr", c.flag, device + c.under});
+        const QString path = QString::fromStdString(device);
+        const std::string told = harness::runAsUser(kUser, {}, [&] {
+            const QString text = DeviceLogFolder::open(path).refusalText();
+            const int error = removeTree(device);
+            return (text + u'|' + QString::fromLocal8Bit(error ? std::strerror(error) : "removed")).toStdString();
+        });
+        EXPECT_NE(told.find("|Operation not permitted"), std::string::npos) << "the user removed it: " << told;
+        EXPECT_EQ(told.find("Remove it, and the program makes a folder of its own there."), std::string::npos) << told;
+    }
 }
 
 // Another user's device folder that all may write, in a log folder the user
