@@ -9,6 +9,8 @@ Beside a page, files the test writes change how it is sent:
                 that many seconds, and so on, for every request of the page;
   <page>.nolength  present: the answer has no length header, its end is
                 where the connection closes;
+  <page>.length a byte count: every answer tells that length, whatever
+                the body it sends (a device that counts its page wrongly);
   <page>.cut    a byte count: the next answer closes the connection after
                 that much of the body (the file is removed as it is used);
   <page>.stall  the same, but the connection is held open, silent, until
@@ -63,8 +65,13 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
         self.send_response(200)
         self.send_header("Content-Type", "text/csv")
+        try:
+            with open(page + ".length") as f:
+                told = f.read()
+        except FileNotFoundError:
+            told = str(len(body))
         if not os.path.exists(page + ".nolength"):
-            self.send_header("Content-Length", str(len(body)))
+            self.send_header("Content-Length", told)
         self.end_headers()
         self.wfile.flush()
         if burst:
