@@ -197,13 +197,20 @@ bool isConnectFailure(CURLcode code, CURL *curl)
     return connected == 0;
 }
 
-// Whether the answer gave its body's length or came in chunks: curl then
-// fails a body that ends short of it.
-bool endTold(CURL *curl)
+// The body's length the answer told, where it told one it could mean.
+std::optional<int64_t> toldLength(CURL *curl)
 {
-    curl_off_t length = -1;
-    if (curl_easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK && length >= 0)
-        return true;
+    curl_header *length = nullptr;
+    if (curl_easy_header(curl, "Content-Length", 0, CURLH_HEADER, -1, &length) != CURLHE_OK)
+        return std::nullopt;
+    bool number = false;
+    const qlonglong bytes = QByteArray(length->value).trimmed().toLongLong(&number);
+    return number && bytes >= 0 ? std::optional<int64_t>(bytes) : std::nullopt;
+}
+
+// curl fails a chunked body whose last chunk never came.
+bool cameInChunks(CURL *curl)
+{
     curl_header *coding = nullptr;
     return curl_easy_header(curl, "Transfer-Encoding", 0, CURLH_HEADER, -1, &coding) == CURLHE_OK
            && QByteArray(coding->value).toLower().contains("chunked");
@@ -228,6 +235,11 @@ HttpGetResult attempt(const QByteArray &url, const QString &file, const HttpGetL
     // The page must come from the device itself, never from a cache between.
     headers = curl_slist_append(headers, "Cache-Control: no-cache");
     headers = curl_slist_append(headers, "Pragma: no-cache");
+    // A page ends where the device closes the connection, not at the length
+    // it tells: a device that counts its page short still sends it whole.
+    // The length then only tells a page that came whole from one cut.
+    headers = curl_slist_append(headers, "Connection: close");
+    curl_easy_setopt(curl, CURLOPT_IGNORE_CONTENT_LENGTH, 1L);
     curl_easy_setopt(curl, CURLOPT_URL, url.constData());
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http");
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
@@ -243,6 +255,8 @@ HttpGetResult attempt(const QByteArray &url, const QString &file, const HttpGetL
     const CURLcode code = perform(curl, t, limits, deadline, stop, cut);
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.status);
     result.bodyBytes = t.written;
+    const bool chunked = cameInChunks(curl);
+    const std::optional<int64_t> told = toldLength(curl);
 
     if (cut == Cut::Stopped) {
         result.outcome = HttpOutcome::Stopped;
@@ -250,12 +264,14 @@ HttpGetResult attempt(const QByteArray &url, const QString &file, const HttpGetL
         result.outcome = HttpOutcome::OverTime;
     } else if (cut == Cut::Stalled) {
         result.outcome = HttpOutcome::TimedOut;
+    } else if (code == CURLE_OK && result.status == 200 && !chunked && told && t.written < *told) {
+        result.outcome = HttpOutcome::TransferFailed;
     } else if (code == CURLE_OK && result.status == 200) {
         // An empty body never called onBody: the file is still made, empty.
         if (t.openFile()) {
             result.outcome = HttpOutcome::Stored;
             result.file.reset(std::exchange(t.fd, -1));
-            result.endTold = endTold(curl);
+            result.endTold = chunked || (told && t.written == *told);
         } else {
             result.outcome = HttpOutcome::FileFailed;
         }
@@ -292,6 +308,8 @@ HttpGetResult attempt(const QByteArray &url, const QString &file, const HttpGetL
                             .arg(limits.stallSeconds);
     else if (code != CURLE_OK)
         result.detail = QString::fromUtf8(error[0] ? error : curl_easy_strerror(code));
+    else if (result.outcome == HttpOutcome::TransferFailed && told)
+        result.detail = QStringLiteral("the body ended after %1 of the %2 bytes told").arg(t.written).arg(*told);
 
     curl_slist_free_all(headers);
     curl_easy_cleanup(curl);

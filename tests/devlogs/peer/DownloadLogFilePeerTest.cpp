@@ -156,9 +156,11 @@ TEST_F(DownloadLogFilePeer, ABodyBrokenOffIsNoSuccess)
     EXPECT_EQ(fileBytes(), "UPS Data Log\r\nDate,Time\r\n");
 }
 
-// Only a page whose length or chunks the device sent is known whole: one
-// ended by the device hanging up may have been cut anywhere.
-TEST_F(DownloadLogFilePeer, TellsWhetherTheDeviceToldWhereThePageEnds)
+// A page ends where the device hangs up: a length it tells short of what it
+// sends cuts nothing off. Only a page that ended at the length told, or with
+// its last chunk, is known whole: one ended by the device hanging up may
+// have been cut anywhere.
+TEST_F(DownloadLogFilePeer, StoresTheWholeBodyAndTellsWhetherItEndedWhereTheDeviceSaid)
 {
     const struct
     {
@@ -168,6 +170,7 @@ TEST_F(DownloadLogFilePeer, TellsWhetherTheDeviceToldWhereThePageEnds)
         {"HTTP/1.1 200 OK\r\nContent-Length: 14\r\n\r\nUPS Data Log\r\n", true},
         {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\ne\r\nUPS Data Log\r\n\r\n0\r\n\r\n", true},
         {"HTTP/1.0 200 OK\r\n\r\nUPS Data Log\r\n", false},
+        {"HTTP/1.0 200 OK\r\nContent-Length: 12\r\n\r\nUPS Data Log\r\n", false},
     };
     for (const auto &c : cases) {
         RawPeer device(c.reply, false);
