@@ -180,3 +180,24 @@ TEST_F(DownloadLogFilePeer, StoresTheWholeBodyAndTellsWhetherItEndedWhereTheDevi
         EXPECT_EQ(result.endTold, c.endTold) << c.reply;
     }
 }
+
+// A device that keeps its connection alive after a page sent whole with its
+// length, whatever the request asks: the page ends at that length, whole.
+TEST_F(DownloadLogFilePeer, APageWithItsLengthEndsThereThoughTheDeviceHoldsTheConnection)
+{
+    const struct
+    {
+        const char *reply;
+        const char *page;
+    } cases[] = {
+        {"HTTP/1.1 200 OK\r\nContent-Length: 14\r\n\r\nUPS Data Log\r\n", "UPS Data Log\r\n"},
+        {"HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n", ""},
+    };
+    for (const auto &c : cases) {
+        RawPeer device(c.reply, true);
+        const auto result = download("http://127.0.0.5/Page/Page/PageLogData.csv");
+        ASSERT_TRUE(result.ok()) << c.reply << result.detail.toStdString();
+        EXPECT_EQ(fileBytes(), c.page) << c.reply;
+        EXPECT_TRUE(result.endTold) << c.reply;
+    }
+}

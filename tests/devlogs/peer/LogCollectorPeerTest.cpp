@@ -751,6 +751,31 @@ TEST_F(LogCollectorPeer, ARowCutByALengthToldShortOfTheBodyIsNeverKeptCut)
     EXPECT_NE(kept().find(row7.toStdString()), std::string::npos) << kept();
 }
 
+// An adapter that keeps its connections alive once it has sent a page whole
+// with its length, whatever the request asks: its pages are collected.
+TEST_F(LogCollectorPeer, CollectsTheWholePagesOfADeviceThatHoldsItsConnections)
+{
+    platform::inet::HttpGetLimits limits;
+    limits.stallSeconds = 2;
+    setLogDownloadLimits(limits);
+    devlogstest::PacedDevice adapter("127.0.0.2");
+    adapter.serve(adapterPages({QStringLiteral("05/03/2026,06:00:00,230,231,40,100,25,50.0,90")},
+                               {QStringLiteral("05/03/2026,06:59:00,On battery")}));
+    for (const char *page : {"PageLogData.csv", "PageLogExtData.csv", "PageLogEvent.csv", "PageLogAgent.csv"})
+        adapter.holdOpen(page);
+    world->addDevice(QStringLiteral("127.0.0.2"), QStringLiteral("21010217"));
+
+    LogCollector collector(adapterLogCollection(), world->document.get());
+    collector.start();
+    advanceMinutes(61);
+    ASSERT_EQ(collector.check(), LogCollector::Check::Passed);
+    EXPECT_EQ(world->systemLogEvents().join(u'\n').toStdString(), "");
+    EXPECT_EQ(world->kept(world->adapterFolder(), QStringLiteral("127.0.0.2"), QStringLiteral("PageLogData.csv")),
+              kDataHead + "05/03/2026,06:00:00,230,,,231,,,40,100,25,50.0,90,,\r\n");
+    EXPECT_TRUE(world->kept(world->adapterFolder(), QStringLiteral("127.0.0.2"), QStringLiteral("PageLogEvent.csv"))
+                    .endsWith("On battery\r\n"));
+}
+
 // The download files lie beside the program, where others may write. A
 // viewer's download holds the kept-file locks, so a pass waits between
 // downloading the events page and merging it; meanwhile another user renames
