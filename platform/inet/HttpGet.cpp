@@ -33,6 +33,25 @@ void initCurlOnce()
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+// The body's length the answer told, where it told one it could mean.
+std::optional<int64_t> toldLength(CURL *curl)
+{
+    curl_header *length = nullptr;
+    if (curl_easy_header(curl, "Content-Length", 0, CURLH_HEADER, -1, &length) != CURLHE_OK)
+        return std::nullopt;
+    bool number = false;
+    const qlonglong bytes = QByteArray(length->value).trimmed().toLongLong(&number);
+    return number && bytes >= 0 ? std::optional<int64_t>(bytes) : std::nullopt;
+}
+
+// curl fails a chunked body whose last chunk never came.
+bool cameInChunks(CURL *curl)
+{
+    curl_header *coding = nullptr;
+    return curl_easy_header(curl, "Transfer-Encoding", 0, CURLH_HEADER, -1, &coding) == CURLHE_OK
+           && QByteArray(coding->value).toLower().contains("chunked");
+}
+
 struct Transfer
 {
     CURL *curl = nullptr;
@@ -44,6 +63,28 @@ struct Transfer
     bool tooLarge = false;
     int fileErrno = 0;
     std::optional<FileRefusal> refusal;
+    // The answer's head as it came: its last status line's version, its
+    // Connection header, and whether the blank line ending it has come.
+    bool http10 = false;
+    QByteArray connection;
+    bool headEnded = false;
+    // Where the page ends on a connection the device keeps open after it:
+    // the length it told, as no close will come to end it.
+    std::optional<int64_t> endAt;
+
+    // Once the head has come: a device that keeps the connection (HTTP/1.1
+    // unless it says close, HTTP/1.0 only where it says keep-alive) ends its
+    // page at the length it tells.
+    void judgeEnd()
+    {
+        if (!headEnded || endAt)
+            return;
+        const bool keeps = !connection.contains("close") && (!http10 || connection.contains("keep-alive"));
+        if (keeps && !cameInChunks(curl))
+            endAt = toldLength(curl);
+    }
+
+    bool ended() const { return endAt && written >= *endAt; }
 
     // The file comes only with the first byte of a 200 body, so a refused
     // page never touches it.
@@ -82,9 +123,12 @@ size_t onBody(char *data, size_t size, size_t count, void *user)
     }
     if (!t->openFile())
         return CURL_WRITEFUNC_ERROR;
+    t->judgeEnd();
+    // What a kept connection brings after the page is no part of it.
+    const size_t page = t->endAt ? size_t(std::clamp<int64_t>(*t->endAt - t->written, 0, int64_t(bytes))) : bytes;
     size_t done = 0;
-    while (done < bytes) {
-        const ssize_t n = ::write(t->fd, data + done, bytes - done);
+    while (done < page) {
+        const ssize_t n = ::write(t->fd, data + done, page - done);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -93,8 +137,25 @@ size_t onBody(char *data, size_t size, size_t count, void *user)
         }
         done += size_t(n);
     }
-    t->written += int64_t(bytes);
+    t->written += int64_t(page);
     return bytes;
+}
+
+size_t onHeader(char *data, size_t size, size_t count, void *user)
+{
+    auto *t = static_cast<Transfer *>(user);
+    const QByteArray line = QByteArray(data, qsizetype(size * count)).trimmed();
+    const QByteArray lower = line.toLower();
+    if (lower.startsWith("http/")) { // a new answer's head: a 100 Continue's is passed over
+        t->http10 = lower.startsWith("http/1.0");
+        t->connection.clear();
+        t->headEnded = false;
+    } else if (lower.startsWith("connection:")) {
+        t->connection = lower.mid(11);
+    } else if (line.isEmpty()) {
+        t->headEnded = true;
+    }
+    return size * count;
 }
 
 // Judges the stall guard over the whole window that ends now, from the
@@ -138,7 +199,7 @@ enum class Cut { None, Stalled, OverTime, Stopped };
 
 // Runs the transfer until it ends, stalls, outlasts `deadline` or `stop` is
 // raised; the HTTP layer's result, CURLE_OK when cut.
-CURLcode perform(CURL *curl, const Transfer &t, const HttpGetLimits &limits, Clock::time_point deadline,
+CURLcode perform(CURL *curl, Transfer &t, const HttpGetLimits &limits, Clock::time_point deadline,
                  const StopSignal *stop, Cut &cut)
 {
     CURLM *multi = curl_multi_init();
@@ -170,6 +231,10 @@ CURLcode perform(CURL *curl, const Transfer &t, const HttpGetLimits &limits, Clo
         if (!guard && (now >= connectBy || (curl_easy_getinfo(curl, CURLINFO_CONNECT_TIME_T, &connected) == CURLE_OK
                                              && connected > 0)))
             guard.emplace(limits, now);
+        // A kept connection's page is whole at its told length: no close comes.
+        t.judgeEnd();
+        if (t.ended())
+            break;
         if (stop && stop->raised())
             cut = Cut::Stopped;
         else if (now >= deadline)
@@ -197,18 +262,6 @@ bool isConnectFailure(CURLcode code, CURL *curl)
     return connected == 0;
 }
 
-// Whether the answer gave its body's length or came in chunks: curl then
-// fails a body that ends short of it.
-bool endTold(CURL *curl)
-{
-    curl_off_t length = -1;
-    if (curl_easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK && length >= 0)
-        return true;
-    curl_header *coding = nullptr;
-    return curl_easy_header(curl, "Transfer-Encoding", 0, CURLH_HEADER, -1, &coding) == CURLHE_OK
-           && QByteArray(coding->value).toLower().contains("chunked");
-}
-
 HttpGetResult attempt(const QByteArray &url, const QString &file, const HttpGetLimits &limits,
                       Clock::time_point deadline, const StopSignal *stop)
 {
@@ -228,6 +281,12 @@ HttpGetResult attempt(const QByteArray &url, const QString &file, const HttpGetL
     // The page must come from the device itself, never from a cache between.
     headers = curl_slist_append(headers, "Cache-Control: no-cache");
     headers = curl_slist_append(headers, "Pragma: no-cache");
+    // A page ends where the device closes the connection, not at the length
+    // it tells: a device that counts its page short still sends it whole.
+    // The length then only tells a page that came whole from one cut, and
+    // ends the page of a device that keeps the connection all the same.
+    headers = curl_slist_append(headers, "Connection: close");
+    curl_easy_setopt(curl, CURLOPT_IGNORE_CONTENT_LENGTH, 1L);
     curl_easy_setopt(curl, CURLOPT_URL, url.constData());
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http");
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
@@ -237,12 +296,16 @@ HttpGetResult attempt(const QByteArray &url, const QString &file, const HttpGetL
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, long(limits.connectTimeoutMs));
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, onBody);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &t);
+    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, onHeader);
+    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &t);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
 
     Cut cut = Cut::None;
     const CURLcode code = perform(curl, t, limits, deadline, stop, cut);
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.status);
     result.bodyBytes = t.written;
+    const bool chunked = cameInChunks(curl);
+    const std::optional<int64_t> told = toldLength(curl);
 
     if (cut == Cut::Stopped) {
         result.outcome = HttpOutcome::Stopped;
@@ -250,12 +313,14 @@ HttpGetResult attempt(const QByteArray &url, const QString &file, const HttpGetL
         result.outcome = HttpOutcome::OverTime;
     } else if (cut == Cut::Stalled) {
         result.outcome = HttpOutcome::TimedOut;
+    } else if (code == CURLE_OK && result.status == 200 && !chunked && told && t.written < *told) {
+        result.outcome = HttpOutcome::TransferFailed;
     } else if (code == CURLE_OK && result.status == 200) {
         // An empty body never called onBody: the file is still made, empty.
         if (t.openFile()) {
             result.outcome = HttpOutcome::Stored;
             result.file.reset(std::exchange(t.fd, -1));
-            result.endTold = endTold(curl);
+            result.endTold = chunked || (told && t.written == *told);
         } else {
             result.outcome = HttpOutcome::FileFailed;
         }
@@ -292,6 +357,8 @@ HttpGetResult attempt(const QByteArray &url, const QString &file, const HttpGetL
                             .arg(limits.stallSeconds);
     else if (code != CURLE_OK)
         result.detail = QString::fromUtf8(error[0] ? error : curl_easy_strerror(code));
+    else if (result.outcome == HttpOutcome::TransferFailed && told)
+        result.detail = QStringLiteral("the body ended after %1 of the %2 bytes told").arg(t.written).arg(*told);
 
     curl_slist_free_all(headers);
     curl_easy_cleanup(curl);

@@ -57,9 +57,9 @@ struct HttpGetResult
     HttpOutcome outcome = HttpOutcome::TransferFailed;
     long status = 0;       // the HTTP status, 0 when none came
     int64_t bodyBytes = 0; // bytes written to the file
-    // Stored: the device told where the body ends (its length, or chunks),
-    // so a body that ended there is the whole page; without, a connection
-    // closed part-way looks the same as one closed at the end.
+    // Stored: the body ended where the device told it would (the length it
+    // gave, or its last chunk), so it is the whole page; without, a
+    // connection closed part-way looks the same as one closed at the end.
     bool endTold = false;
     QString detail;        // what went wrong, for a trace or a log line
     // FileFailed: the file was there but is not the user's own plain file.
@@ -72,9 +72,11 @@ struct HttpGetResult
     bool ok() const { return outcome == HttpOutcome::Stored; }
 };
 
-// GETs `url` (http only, no redirects, caches bypassed) and stores the body
+// GETs `url` (http only, no redirects, caches bypassed) and stores the body,
+// up to where the device closes the connection or sends its last chunk,
 // byte for byte in `file`, created owner-only and truncated when the status
-// is 200; a link, a file of another user or anything but a plain file at
+// is 200; a body that ends short of the length the device told is no
+// success; a link, a file of another user or anything but a plain file at
 // `file` is refused, never followed or written. Any other status leaves
 // `file` untouched; a transfer that fails after the file was created leaves
 // what was received, and is no success. A raised `stop` ends it at once.

@@ -45,6 +45,13 @@ public:
     // Every answer of the page goes without its length: it ends where the
     // device closes the connection.
     void noLength(const std::string &page) { m_dir.write(path(page) + ".nolength", ""); }
+    // Every answer of the page tells `bytes` as its length, and sends its
+    // whole body all the same.
+    void tellLength(const std::string &page, size_t bytes) { m_dir.write(path(page) + ".length", std::to_string(bytes)); }
+    // Every answer of the page is HTTP/1.1 and holds the connection open once
+    // its whole body is sent, until the client leaves, as a device that keeps
+    // its connections alive whatever the client asks.
+    void holdOpen(const std::string &page) { m_dir.write(path(page) + ".linger", ""); }
     // The next answer of the page breaks off after `bytes` of its body.
     void cutOnce(const std::string &page, size_t bytes) { m_dir.write(path(page) + ".cut", std::to_string(bytes)); }
     // The next answer of the page stops after `bytes` and holds the line.

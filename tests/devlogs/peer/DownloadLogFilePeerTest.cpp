@@ -156,9 +156,11 @@ TEST_F(DownloadLogFilePeer, ABodyBrokenOffIsNoSuccess)
     EXPECT_EQ(fileBytes(), "UPS Data Log\r\nDate,Time\r\n");
 }
 
-// Only a page whose length or chunks the device sent is known whole: one
-// ended by the device hanging up may have been cut anywhere.
-TEST_F(DownloadLogFilePeer, TellsWhetherTheDeviceToldWhereThePageEnds)
+// A page ends where the device hangs up: a length it tells short of what it
+// sends cuts nothing off. Only a page that ended at the length told, or with
+// its last chunk, is known whole: one ended by the device hanging up may
+// have been cut anywhere.
+TEST_F(DownloadLogFilePeer, StoresTheWholeBodyAndTellsWhetherItEndedWhereTheDeviceSaid)
 {
     const struct
     {
@@ -168,6 +170,7 @@ TEST_F(DownloadLogFilePeer, TellsWhetherTheDeviceToldWhereThePageEnds)
         {"HTTP/1.1 200 OK\r\nContent-Length: 14\r\n\r\nUPS Data Log\r\n", true},
         {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\ne\r\nUPS Data Log\r\n\r\n0\r\n\r\n", true},
         {"HTTP/1.0 200 OK\r\n\r\nUPS Data Log\r\n", false},
+        {"HTTP/1.0 200 OK\r\nContent-Length: 12\r\n\r\nUPS Data Log\r\n", false},
     };
     for (const auto &c : cases) {
         RawPeer device(c.reply, false);
@@ -175,5 +178,26 @@ TEST_F(DownloadLogFilePeer, TellsWhetherTheDeviceToldWhereThePageEnds)
         ASSERT_TRUE(result.ok()) << c.reply << result.detail.toStdString();
         EXPECT_EQ(fileBytes(), "UPS Data Log\r\n") << c.reply;
         EXPECT_EQ(result.endTold, c.endTold) << c.reply;
+    }
+}
+
+// A device that keeps its connection alive after a page sent whole with its
+// length, whatever the request asks: the page ends at that length, whole.
+TEST_F(DownloadLogFilePeer, APageWithItsLengthEndsThereThoughTheDeviceHoldsTheConnection)
+{
+    const struct
+    {
+        const char *reply;
+        const char *page;
+    } cases[] = {
+        {"HTTP/1.1 200 OK\r\nContent-Length: 14\r\n\r\nUPS Data Log\r\n", "UPS Data Log\r\n"},
+        {"HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n", ""},
+    };
+    for (const auto &c : cases) {
+        RawPeer device(c.reply, true);
+        const auto result = download("http://127.0.0.5/Page/Page/PageLogData.csv");
+        ASSERT_TRUE(result.ok()) << c.reply << result.detail.toStdString();
+        EXPECT_EQ(fileBytes(), c.page) << c.reply;
+        EXPECT_TRUE(result.endTold) << c.reply;
     }
 }

@@ -15,6 +15,7 @@
 #include "tests/harness/OtherUser.h"
 
 #include <QElapsedTimer>
+#include <algorithm>
 #include <atomic>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -706,6 +707,73 @@ TEST_F(LogCollectorPeer, ANewestDataRowWithFewerValuesSentWholeWithoutItsLineEnd
                            "05/03/2026,07:00:00,229,,,230,,,41,99,26,50.1,,,\r\n")
                   .toStdString());
     EXPECT_EQ(world->systemLogEvents(), QStringList());
+}
+
+// A device that counts each line end of its data page as one byte (it
+// keeps its log with bare line feeds and sends CR LF) tells a length short
+// of the body it sends, though it sends the whole body. Its page is the
+// same on two passes (it logs less often than the passes): a page ended at
+// the told length ends inside its newest row both times. That row lacks the
+// runtime the device sent: it is never kept so, and the row is kept whole
+// by the time a newer row follows it.
+TEST_F(LogCollectorPeer, ARowCutByALengthToldShortOfTheBodyIsNeverKeptCut)
+{
+    const QStringList rows = {QStringLiteral("05/03/2026,06:00:00,230,231,40,100,25,50.0,90"),
+                              QStringLiteral("05/03/2026,07:00:00,229,230,41,99,26,50.1,88")};
+    DevicePages pages = adapterPages(rows, {});
+    devlogstest::PacedDevice adapter("127.0.0.2");
+    const auto serveCountingLineEndsAsOneByte = [&] {
+        adapter.serve(pages);
+        adapter.tellLength("PageLogData.csv", pages.data.size() - std::count(pages.data.begin(), pages.data.end(), '\n'));
+    };
+    serveCountingLineEndsAsOneByte();
+    world->addDevice(QStringLiteral("127.0.0.2"), QStringLiteral("21010217"));
+    LogCollector collector(adapterLogCollection(), world->document.get());
+    collector.start();
+    const auto kept = [&] {
+        return world->kept(world->adapterFolder(), QStringLiteral("127.0.0.2"), QStringLiteral("PageLogData.csv"))
+            .toStdString();
+    };
+    const QByteArray row7 = "05/03/2026,07:00:00,229,,,230,,,41,99,26,50.1,88,,\r\n";
+    const std::string whole = (kDataHead + "05/03/2026,06:00:00,230,,,231,,,40,100,25,50.0,90,,\r\n" + row7
+                               + "05/03/2026,08:00:00,228,,,229,,,42,98,27,50.2,86,,\r\n")
+                                  .toStdString();
+
+    for (int pass = 1; pass <= 3; ++pass) {
+        if (pass == 3) {
+            pages.data += "05/03/2026,08:00:00,228,229,42,98,27,50.2,86\r\n";
+            serveCountingLineEndsAsOneByte();
+        }
+        advanceMinutes(61);
+        ASSERT_EQ(collector.check(), LogCollector::Check::Passed);
+        EXPECT_TRUE(whole.starts_with(kept())) << "pass " << pass << ":\n" << kept();
+    }
+    EXPECT_NE(kept().find(row7.toStdString()), std::string::npos) << kept();
+}
+
+// An adapter that keeps its connections alive once it has sent a page whole
+// with its length, whatever the request asks: its pages are collected.
+TEST_F(LogCollectorPeer, CollectsTheWholePagesOfADeviceThatHoldsItsConnections)
+{
+    platform::inet::HttpGetLimits limits;
+    limits.stallSeconds = 2;
+    setLogDownloadLimits(limits);
+    devlogstest::PacedDevice adapter("127.0.0.2");
+    adapter.serve(adapterPages({QStringLiteral("05/03/2026,06:00:00,230,231,40,100,25,50.0,90")},
+                               {QStringLiteral("05/03/2026,06:59:00,On battery")}));
+    for (const char *page : {"PageLogData.csv", "PageLogExtData.csv", "PageLogEvent.csv", "PageLogAgent.csv"})
+        adapter.holdOpen(page);
+    world->addDevice(QStringLiteral("127.0.0.2"), QStringLiteral("21010217"));
+
+    LogCollector collector(adapterLogCollection(), world->document.get());
+    collector.start();
+    advanceMinutes(61);
+    ASSERT_EQ(collector.check(), LogCollector::Check::Passed);
+    EXPECT_EQ(world->systemLogEvents().join(u'\n').toStdString(), "");
+    EXPECT_EQ(world->kept(world->adapterFolder(), QStringLiteral("127.0.0.2"), QStringLiteral("PageLogData.csv")),
+              kDataHead + "05/03/2026,06:00:00,230,,,231,,,40,100,25,50.0,90,,\r\n");
+    EXPECT_TRUE(world->kept(world->adapterFolder(), QStringLiteral("127.0.0.2"), QStringLiteral("PageLogEvent.csv"))
+                    .endsWith("On battery\r\n"));
 }
 
 // The download files lie beside the program, where others may write. A

@@ -9,10 +9,16 @@ Beside a page, files the test writes change how it is sent:
                 that many seconds, and so on, for every request of the page;
   <page>.nolength  present: the answer has no length header, its end is
                 where the connection closes;
+  <page>.length a byte count: every answer tells that length, whatever
+                the body it sends (a device that counts its page wrongly);
   <page>.cut    a byte count: the next answer closes the connection after
                 that much of the body (the file is removed as it is used);
   <page>.stall  the same, but the connection is held open, silent, until
                 the client leaves.
+  <page>.linger present: every answer is HTTP/1.1 and, its whole body sent,
+                holds the connection open until the client leaves, whatever
+                the request's Connection header says (a device that keeps
+                its connections alive).
 Each request is printed as "GET /<path> <status>".
 """
 import http.server
@@ -60,11 +66,19 @@ class Handler(http.server.BaseHTTPRequestHandler):
         cut = self.once(page + ".cut")
         stall = self.once(page + ".stall")
         end = min(x for x in (cut, stall, len(body)) if x is not None)
+        linger = os.path.exists(page + ".linger")
+        if linger:
+            self.protocol_version = "HTTP/1.1"
 
         self.send_response(200)
         self.send_header("Content-Type", "text/csv")
+        try:
+            with open(page + ".length") as f:
+                told = f.read()
+        except FileNotFoundError:
+            told = str(len(body))
         if not os.path.exists(page + ".nolength"):
-            self.send_header("Content-Length", str(len(body)))
+            self.send_header("Content-Length", told)
         self.end_headers()
         self.wfile.flush()
         if burst:
@@ -88,6 +102,13 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.connection.recv(1)  # until the client gives up
         elif cut is not None and cut < len(body):
             self.connection.shutdown(socket.SHUT_RDWR)
+        elif linger:
+            try:
+                while self.connection.recv(1):
+                    pass
+            except OSError:
+                pass
+            self.close_connection = True
 
 
 class Server(http.server.ThreadingHTTPServer):
