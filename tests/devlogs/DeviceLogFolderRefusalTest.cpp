@@ -322,6 +322,90 @@ TEST(DeviceLogFolderRefusal, AFolderItsAttributesKeepFullIsNoneTheUserMayRemove)
     }
 }
 
+// Another user's device folder the user could empty, where the file
+// system's attributes keep the folder itself in its log folder: the user
+// cannot remove it, so the text must not ask the user to.
+TEST(DeviceLogFolderRefusal, AFolderItsAttributesKeepInItsLogFolderIsNoneTheUserMayRemove)
+{
+    constexpr uid_t kUser = 64000;
+    const struct
+    {
+        const char *what;
+        const char *make;
+        const char *flag;
+        const char *under;
+    } cases[] = {
+        {"its log folder is append-only", "mkdir -m 0777 \"$0\" && echo x > \"$0/PageLogEvent.csv\"", "+a", "/.."},
+        {"its log folder is immutable", "mkdir -m 0777 \"$0\" && echo x > \"$0/PageLogEvent.csv\"", "+i", "/.."},
+        {"it is empty and immutable", "mkdir -m 0777 \"$0\"", "+i", ""},
+        {"it is empty and append-only", "mkdir -m 0777 \"$0\"", "+a", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const AttributedBase base;
+        ASSERT_TRUE(base.ready);
+        const std::string logs = usersLogFolder(base.dir, 1, kUser, 0777);
+        ASSERT_FALSE(logs.empty());
+        const std::string device = logs + "/UPS_127.0.0.2";
+        harness::runChecked(harness::asOtherUser({"/bin/sh", "-c", c.make, device}));
+        harness::runChecked({"chattr", c.flag, device + c.under});
+        const QString path = QString::fromStdString(device);
+        const std::string told = harness::runAsUser(kUser, {}, [&] {
+            const QString text = DeviceLogFolder::open(path).refusalText();
+            const int error = removeTree(device);
+            return (text + u'|' + QString::fromLocal8Bit(error ? std::strerror(error) : "removed")).toStdString();
+        });
+        ASSERT_NE(told.find("|Operation not permitted"), std::string::npos) << "the user removed it: " << told;
+        EXPECT_EQ(told.find("Remove it, and the program makes a folder of its own there."), std::string::npos) << told;
+    }
+}
+
+// Another user's device folder holding a page only its owner may write:
+// where its owner may not take it out of the log folder, or not reach that,
+// the text must not name its owner as one who may remove it.
+TEST(DeviceLogFolderRefusal, NamesNoOwnerWhoCannotRemoveIt)
+{
+    const harness::TeamUsers users;
+    constexpr uid_t kStranger = 64002;
+    const struct
+    {
+        const char *what;
+        std::function<void(const std::string &)> spoil;
+        const char *removed;
+    } cases[] = {
+        {"the log folder is append-only",
+         [](const std::string &device) { harness::runChecked({"chattr", "+a", device + "/.."}); },
+         "Operation not permitted"},
+        {"only the viewer may search the folder above the log folder",
+         [](const std::string &device) {
+             const std::string above = device + "/../..";
+             harness::runChecked({"chown", std::to_string(kStranger), above});
+             harness::runChecked({"chmod", "0700", above});
+         },
+         "Permission denied"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const AttributedBase base;
+        ASSERT_TRUE(base.ready);
+        const std::string logs = usersLogFolder(base.dir, 1, kStranger, 0777);
+        ASSERT_FALSE(logs.empty());
+        const std::string device = logs + "/UPS_127.0.0.2";
+        harness::runChecked(harness::asOtherUser(
+            {"/bin/sh", "-c", "mkdir -m 0755 \"$0\" && echo x > \"$0/PageLogEvent.csv\"", device}));
+        c.spoil(device);
+        const QString path = QString::fromStdString(device);
+        const std::string told =
+            harness::runAsUser(kStranger, {}, [&] { return DeviceLogFolder::open(path).refusalText().toStdString(); });
+        const std::string removed = harness::runAsUser(harness::kOtherUid, {}, [&] {
+            const int error = removeTree(device);
+            return std::string(error ? std::strerror(error) : "removed");
+        });
+        ASSERT_EQ(removed, c.removed);
+        EXPECT_EQ(told.find("its owner, user nobody"), std::string::npos) << told;
+    }
+}
+
 // Another user's device folder that all may write, in a log folder the user
 // may write, whose tree the user can take apart as `rm -rf` does: the text
 // asks the user to remove it, and the user can.
