@@ -118,13 +118,19 @@ struct Remover
     }
 };
 
-// Whether the folder `name` in `at` holds something `remover` may not take
-// out of it: anything, where they may not write it (or read it) or it is
-// immutable or append-only; such an entry; in a sticky one, what
-// Remover::mayTake keeps; and so on down its folders, reached by handle, as
-// paths may grow beyond the longest one. Beyond a bound of entries looked
-// at, it is taken to.
-bool keepsSomething(int at, const char *name, const Remover &remover, int &budget)
+// What a folder holds that a remover may not take out of it: nothing;
+// something they are kept from; or something its attributes pin, which
+// only root, clearing them, takes out.
+enum class Kept { Nothing, Something, ForRoot };
+
+// What the folder `name` in `at` holds that `remover` may not take out of
+// it: anything, where they may not write it (or read it); anything, where
+// it is immutable or append-only, and such an entry (for root alone); in a
+// sticky one, what Remover::mayTake keeps; and so on down its folders,
+// reached by handle, as paths may grow beyond the longest one. Past what it
+// is kept from, it looks on for what only root may take, up to a bound of
+// entries looked at, beyond which something is taken to be kept.
+Kept keepsSomething(int at, const char *name, const Remover &remover, int &budget)
 {
     const int fd = ::openat(at, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     DIR *folder = fd >= 0 ? ::fdopendir(fd) : nullptr;
@@ -134,20 +140,27 @@ bool keepsSomething(int at, const char *name, const Remover &remover, int &budge
             ::closedir(folder);
         else if (fd >= 0)
             ::close(fd);
-        return true;
+        return Kept::Something;
     }
-    const bool mayEmpty = !self->pinned && remover.mayEmpty(at, name, fd, *self);
-    bool kept = false;
-    while (const dirent *entry = ::readdir(folder)) {
+    const bool mayEmpty = remover.mayEmpty(at, name, fd, *self);
+    Kept kept = Kept::Nothing;
+    while (kept != Kept::ForRoot) {
+        const dirent *entry = ::readdir(folder);
+        if (!entry)
+            break;
         const std::string_view entryName(entry->d_name);
         if (entryName == "." || entryName == "..")
             continue;
         std::optional<Node> info;
-        kept = !mayEmpty || --budget < 0 || !(info = nodeAt(fd, entry->d_name, AT_SYMLINK_NOFOLLOW)) || info->pinned
-               || !remover.mayTake(*self, *info)
-               || (S_ISDIR(info->mode) && keepsSomething(fd, entry->d_name, remover, budget));
-        if (kept)
+        if (--budget < 0 || !(info = nodeAt(fd, entry->d_name, AT_SYMLINK_NOFOLLOW))) {
+            kept = Kept::Something;
             break;
+        }
+        const Kept below = S_ISDIR(info->mode) ? keepsSomething(fd, entry->d_name, remover, budget) : Kept::Nothing;
+        if (self->pinned || info->pinned || below == Kept::ForRoot)
+            kept = Kept::ForRoot;
+        else if (!mayEmpty || !remover.mayTake(*self, *info) || below == Kept::Something)
+            kept = Kept::Something;
     }
     ::closedir(folder);
     return kept;
@@ -162,11 +175,11 @@ bool groupMayRemove(const char *name, const struct stat &info, const char *holde
 {
     const UniqueFd holderFd(::open(holderPath, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     const std::optional<Node> holder = holderFd.valid() ? nodeAt(holderFd.get(), "", AT_EMPTY_PATH) : std::nullopt;
-    if (!holder || holder->pinned || (holder->mode & S_ISVTX)
+    if (!holder || (holder->mode & S_ISVTX)
         || !groupHas(holderFd.get(), *holder, info.st_gid, kWrite | kSearch) || !membersReach(holderPath, info.st_gid))
         return false;
     int budget = kEntriesLookedAt;
-    return !keepsSomething(AT_FDCWD, name, Remover::memberOf(info.st_gid), budget);
+    return keepsSomething(AT_FDCWD, name, Remover::memberOf(info.st_gid), budget) == Kept::Nothing;
 }
 
 } // namespace
@@ -189,8 +202,17 @@ RemovalRight WhoMayRemove(const QString &path)
     // A folder goes only once it is empty, and what it holds goes only for
     // whoever may write it.
     int budget = kEntriesLookedAt;
-    const bool keptFull = S_ISDIR(info.st_mode) && info.st_uid != user
-                          && keepsSomething(AT_FDCWD, name.constData(), Remover::theUser(user), budget);
+    const Kept kept = S_ISDIR(info.st_mode) && info.st_uid != user
+                          ? keepsSomething(AT_FDCWD, name.constData(), Remover::theUser(user), budget)
+                          : Kept::Nothing;
+    const bool keptFull = kept != Kept::Nothing;
+    // Immutable or append-only, it or its folder keeps it for root alone.
+    const std::optional<Node> self = nodeAt(AT_FDCWD, name.constData(), AT_SYMLINK_NOFOLLOW);
+    const std::optional<Node> holder = nodeAt(AT_FDCWD, folderPath.constData(), 0);
+    if (kept == Kept::ForRoot || (self && self->pinned) || (holder && holder->pinned)) {
+        right.who = RemovalRight::Who::OwnersOrRoot;
+        return right;
+    }
     if (!keptFull && (!(folder.st_mode & S_ISVTX) || info.st_uid == user || folder.st_uid == user))
         return right;
     right.who = RemovalRight::Who::OwnersOrRoot;

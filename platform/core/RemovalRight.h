@@ -2,11 +2,12 @@
 // Whether the user may remove a file or folder from the folder that holds
 // it, and, when not, who may: a folder the user may not write keeps
 // everything in it, and in a sticky one (the shared /tmp kind) only a
-// thing's owner, the folder's owner and root remove it; an immutable or
-// append-only one keeps what it holds, and such a thing stays in any. Another
-// user's folder that holds anything the user may not take out of it goes
-// only for its owner, root, and the members of its group where they may
-// empty it and reach and write the folder that holds it.
+// thing's owner, the folder's owner and root remove it. Another user's
+// folder that holds anything the user may not take out of it goes only for
+// its owner, root, and the members of its group where they may empty it and
+// reach and write the folder that holds it. An immutable or append-only
+// folder keeps what it holds, and such a thing stays in any: only root,
+// clearing that, removes it.
 #include <QString>
 
 namespace platform {

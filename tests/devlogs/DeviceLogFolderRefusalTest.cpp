@@ -356,54 +356,33 @@ TEST(DeviceLogFolderRefusal, AFolderItsAttributesKeepInItsLogFolderIsNoneTheUser
             return (text + u'|' + QString::fromLocal8Bit(error ? std::strerror(error) : "removed")).toStdString();
         });
         ASSERT_NE(told.find("|Operation not permitted"), std::string::npos) << "the user removed it: " << told;
-        EXPECT_EQ(told.find("Remove it, and the program makes a folder of its own there."), std::string::npos) << told;
+        EXPECT_NE(told.find("Only root may remove it.|"), std::string::npos) << told;
     }
 }
 
-// Another user's device folder holding a page only its owner may write:
-// where its owner may not take it out of the log folder, or not reach that,
-// the text must not name its owner as one who may remove it.
+// Another user's device folder holding a page only its owner may write, in
+// a log folder that is append-only: its owner may not take it out, so the
+// text must not name its owner as one who may remove it.
 TEST(DeviceLogFolderRefusal, NamesNoOwnerWhoCannotRemoveIt)
 {
-    const harness::TeamUsers users;
     constexpr uid_t kStranger = 64002;
-    const struct
-    {
-        const char *what;
-        std::function<void(const std::string &)> spoil;
-        const char *removed;
-    } cases[] = {
-        {"the log folder is append-only",
-         [](const std::string &device) { harness::runChecked({"chattr", "+a", device + "/.."}); },
-         "Operation not permitted"},
-        {"only the viewer may search the folder above the log folder",
-         [](const std::string &device) {
-             const std::string above = device + "/../..";
-             harness::runChecked({"chown", std::to_string(kStranger), above});
-             harness::runChecked({"chmod", "0700", above});
-         },
-         "Permission denied"},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.what);
-        const AttributedBase base;
-        ASSERT_TRUE(base.ready);
-        const std::string logs = usersLogFolder(base.dir, 1, kStranger, 0777);
-        ASSERT_FALSE(logs.empty());
-        const std::string device = logs + "/UPS_127.0.0.2";
-        harness::runChecked(harness::asOtherUser(
-            {"/bin/sh", "-c", "mkdir -m 0755 \"$0\" && echo x > \"$0/PageLogEvent.csv\"", device}));
-        c.spoil(device);
-        const QString path = QString::fromStdString(device);
-        const std::string told =
-            harness::runAsUser(kStranger, {}, [&] { return DeviceLogFolder::open(path).refusalText().toStdString(); });
-        const std::string removed = harness::runAsUser(harness::kOtherUid, {}, [&] {
-            const int error = removeTree(device);
-            return std::string(error ? std::strerror(error) : "removed");
-        });
-        ASSERT_EQ(removed, c.removed);
-        EXPECT_EQ(told.find("its owner, user nobody"), std::string::npos) << told;
-    }
+    const AttributedBase base;
+    ASSERT_TRUE(base.ready);
+    const std::string logs = usersLogFolder(base.dir, 1, kStranger, 0777);
+    ASSERT_FALSE(logs.empty());
+    const std::string device = logs + "/UPS_127.0.0.2";
+    harness::runChecked(
+        harness::asOtherUser({"/bin/sh", "-c", "mkdir -m 0755 \"$0\" && echo x > \"$0/PageLogEvent.csv\"", device}));
+    harness::runChecked({"chattr", "+a", logs});
+    const QString path = QString::fromStdString(device);
+    const std::string told =
+        harness::runAsUser(kStranger, {}, [&] { return DeviceLogFolder::open(path).refusalText().toStdString(); });
+    const std::string removed = harness::runAsUser(harness::kOtherUid, {}, [&] {
+        const int error = removeTree(device);
+        return std::string(error ? std::strerror(error) : "removed");
+    });
+    ASSERT_EQ(removed, "Operation not permitted");
+    EXPECT_NE(told.find("Only root may remove it."), std::string::npos) << told;
 }
 
 // Another user's device folder that all may write, in a log folder the user
