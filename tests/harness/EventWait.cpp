@@ -1,13 +1,16 @@
 #include "tests/harness/EventWait.h"
 
 #include "platform/core/ThreadQueue.h"
+#include "tests/harness/TimeScale.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
 namespace harness {
 
-bool pumpUntil(const std::function<bool()> &done, std::chrono::milliseconds timeout)
+namespace {
+
+bool pumpWithin(const std::function<bool()> &done, std::chrono::milliseconds timeout)
 {
     QElapsedTimer clock;
     clock.start();
@@ -17,6 +20,13 @@ bool pumpUntil(const std::function<bool()> &done, std::chrono::milliseconds time
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
     return true;
+}
+
+} // namespace
+
+bool pumpUntil(const std::function<bool()> &done, std::chrono::milliseconds timeout)
+{
+    return pumpWithin(done, stretched(timeout));
 }
 
 bool pumpPosted(std::chrono::milliseconds timeout)
@@ -30,7 +40,7 @@ bool pumpPosted(std::chrono::milliseconds timeout)
 
 void pumpFor(std::chrono::milliseconds time)
 {
-    pumpUntil([] { return false; }, time);
+    pumpWithin([] { return false; }, time);
 }
 
 } // namespace harness

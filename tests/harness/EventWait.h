@@ -6,8 +6,8 @@
 
 namespace harness {
 
-// False when `done` still fails once `timeout` has passed. The default is
-// long enough for a loaded machine under the sanitizers: a wait for an
+// False when `done` still fails once `timeout` (stretched: TimeScale.h) has
+// passed. The default is long enough for a loaded machine: a wait for an
 // effect costs its full length only when the effect never comes.
 bool pumpUntil(const std::function<bool()> &done, std::chrono::milliseconds timeout = std::chrono::seconds(30));
 // Runs the calling thread's events until no message posted to its queue

@@ -1,4 +1,5 @@
 #include "tests/harness/PortWait.h"
+#include "tests/harness/TimeScale.h"
 
 #include <algorithm>
 #include <arpa/inet.h>
@@ -124,7 +125,7 @@ std::vector<uint16_t> udpPortsOn(const std::string &address, pid_t owner, pid_t 
 bool waitForPort(Protocol protocol, const std::string &address, uint16_t port,
                  std::chrono::milliseconds timeout, pid_t netnsPid)
 {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    const auto deadline = std::chrono::steady_clock::now() + stretched(timeout);
     while (!portIsBound(protocol, address, port, netnsPid)) {
         if (std::chrono::steady_clock::now() >= deadline)
             return false;

@@ -1,4 +1,5 @@
 #include "tests/harness/Process.h"
+#include "tests/harness/TimeScale.h"
 
 #include <algorithm>
 
@@ -222,7 +223,7 @@ CommandResult runCommand(const std::vector<std::string> &argv, const RunOptions 
     close(input);
 
     CommandResult result;
-    if (!waitForExit(pid, options.timeout)) {
+    if (!waitForExit(pid, stretched(options.timeout))) {
         result.timedOut = true;
         kill(-pid, SIGKILL);
     }
@@ -304,8 +305,9 @@ void Process::stop()
 }
 
 void Process::waitUntil(const std::function<bool()> &ready, const std::string &what,
-                        std::chrono::milliseconds timeout)
+                        std::chrono::milliseconds given)
 {
+    const std::chrono::milliseconds timeout = stretched(given);
     const auto deadline = Clock::now() + timeout;
     for (;;) {
         if (ready())
@@ -318,8 +320,9 @@ void Process::waitUntil(const std::function<bool()> &ready, const std::string &w
     }
 }
 
-void Process::waitForEnd(const std::string &what, std::chrono::milliseconds timeout)
+void Process::waitForEnd(const std::string &what, std::chrono::milliseconds given)
 {
+    const std::chrono::milliseconds timeout = stretched(given);
     const auto deadline = Clock::now() + timeout;
     while (running()) {
         if (Clock::now() >= deadline)

@@ -1,4 +1,5 @@
 #include "tests/harness/PtyModem.h"
+#include "tests/harness/TimeScale.h"
 
 #include "tests/harness/Process.h"
 
@@ -318,13 +319,13 @@ bool PtyModem::pukLocked() const
 bool PtyModem::waitForCommands(size_t count, std::chrono::milliseconds timeout) const
 {
     std::unique_lock lock(mutex_);
-    return changed_.wait_for(lock, timeout, [&] { return commands_.size() >= count; });
+    return changed_.wait_for(lock, stretched(timeout), [&] { return commands_.size() >= count; });
 }
 
 bool PtyModem::waitForMessages(size_t count, std::chrono::milliseconds timeout) const
 {
     std::unique_lock lock(mutex_);
-    return changed_.wait_for(lock, timeout, [&] { return messages_.size() >= count; });
+    return changed_.wait_for(lock, stretched(timeout), [&] { return messages_.size() >= count; });
 }
 
 } // namespace harness

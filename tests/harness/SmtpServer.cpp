@@ -1,4 +1,5 @@
 #include "tests/harness/SmtpServer.h"
+#include "tests/harness/TimeScale.h"
 
 #include "tests/harness/PortWait.h"
 #include "tests/harness/Scripts.h"
@@ -101,7 +102,7 @@ std::vector<SmtpServer::Mail> SmtpServer::mails() const
 
 std::vector<SmtpServer::Mail> SmtpServer::waitForMails(size_t count, std::chrono::milliseconds timeout) const
 {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    const auto deadline = std::chrono::steady_clock::now() + stretched(timeout);
     for (;;) {
         auto received = mails();
         if (received.size() >= count || std::chrono::steady_clock::now() >= deadline)

@@ -1,4 +1,6 @@
 #include "RawConsole.h"
+
+#include "tests/harness/TimeScale.h"
 #include "tests/pipe/PipeTestSupport.h"
 
 #include <QFile>
@@ -28,7 +30,7 @@ RawServer::~RawServer()
 bool RawServer::accept(int timeoutMs)
 {
     pollfd p {m_listen, POLLIN, 0};
-    if (::poll(&p, 1, timeoutMs) != 1)
+    if (::poll(&p, 1, int(harness::stretched(std::chrono::milliseconds(timeoutMs)).count())) != 1)
         return false;
     m_peer = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC);
     return m_peer >= 0;
@@ -42,7 +44,7 @@ bool RawServer::send(const std::string &bytes)
 bool RawServer::receive(std::string *message, int timeoutMs)
 {
     pollfd p {m_peer, POLLIN, 0};
-    if (::poll(&p, 1, timeoutMs) != 1)
+    if (::poll(&p, 1, int(harness::stretched(std::chrono::milliseconds(timeoutMs)).count())) != 1)
         return false;
     char buffer[2048];
     const ssize_t n = ::recv(m_peer, buffer, sizeof buffer, 0);

@@ -9,13 +9,13 @@
 #include "platform/core/ProgramFolder.h"
 #include "platform/framework/CommonDialogs.h"
 #include "platform/framework/ListCtrl.h"
+#include "tests/harness/EventWait.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/MapNodes.h"
 #include "tests/support/TrapRoadFrame.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -76,10 +76,7 @@ inline TrapSet event(const QString &date, const QString &time, const QString &na
 // Pumps events until the dialog has read the whole log.
 inline bool waitLoaded(const TrapDlg &dialog)
 {
-    const QDeadlineTimer deadline(120000);
-    while (dialog.IsLoading() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return !dialog.IsLoading();
+    return harness::pumpUntil([&] { return !dialog.IsLoading(); }, std::chrono::seconds(60));
 }
 
 inline QStringList rows(dialogdriver::DialogDriver &d, int id)

@@ -9,6 +9,7 @@
 #include "engine/TrapLog.h"
 #include "platform/core/Clock.h"
 #include "platform/core/ProgramFolder.h"
+#include "tests/harness/EventWait.h"
 #include "tests/harness/NetNamespace.h"
 #include "tests/harness/TempDir.h"
 #include "tests/harness/TftpServer.h"
@@ -18,7 +19,6 @@
 #include "tests/support/TrapRoadFrame.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 
 using namespace trap_list;
 
@@ -103,9 +103,7 @@ TEST_F(ClearedLink, ADeviceLostBeforeTheClearStaysLostUntilItAnswersAndIsLostAga
     boxes.answerNext(IDYES);
     TrapDlg history(nullptr, nullptr, 0);
     dialogdriver::runModal(history, [&](dialogdriver::DialogDriver &d) {
-        const QDeadlineTimer deadline(20000);
-        while (history.IsLoading() && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        EXPECT_TRUE(harness::pumpUntil([&] { return !history.IsLoading(); }, std::chrono::seconds(60)));
         d.click(IDC_CLEAR_HISTORY);
         d.click(IDC_CLOSE);
     });

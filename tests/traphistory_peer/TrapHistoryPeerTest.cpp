@@ -24,7 +24,6 @@
 #include "tests/support/TrapRoadFrame.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <memory>
 
 using namespace trap_list;
@@ -56,10 +55,7 @@ public:
 
 bool waitLoaded(const TrapDlg &dialog)
 {
-    const QDeadlineTimer deadline(120000);
-    while (dialog.IsLoading() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return !dialog.IsLoading();
+    return harness::pumpUntil([&] { return !dialog.IsLoading(); }, std::chrono::seconds(60));
 }
 
 QStringList rows(DialogDriver &d)
