@@ -10,8 +10,17 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <functional>
+#include <linux/fuse.h>
+#include <memory>
+#include <poll.h>
+#include <sched.h>
+#include <string>
+#include <sys/eventfd.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -428,3 +437,105 @@ TEST(DeviceLogFolderRefusal, AFolderTheUserCanEmptyIsOneTheUserMayRemove)
 }
 
 } // namespace
+
+namespace {
+
+// A file server mounted at `point` (as a network one is) that answers the
+// kernel's greeting and then nothing more, as one whose host went away:
+// anything that looks into it waits until `fd` closes.
+struct StuckFileServer
+{
+    int fd = -1;
+
+    // In a mount namespace of the calling process's own.
+    explicit StuckFileServer(const std::string &point)
+    {
+        if (!mount(point))
+            close();
+    }
+    bool mount(const std::string &point)
+    {
+        fd = ::open("/dev/fuse", O_RDWR | O_CLOEXEC);
+        if (fd < 0 || ::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            return false;
+        const std::string options = "fd=" + std::to_string(fd) + ",rootmode=40755,user_id=0,group_id=0,allow_other";
+        if (::mount("stuck", point.c_str(), "fuse", MS_NOSUID | MS_NODEV, options.c_str()) != 0)
+            return false;
+        std::vector<char> request(FUSE_MIN_READ_BUFFER + (1 << 20));
+        const ssize_t n = ::read(fd, request.data(), request.size());
+        const auto *in = reinterpret_cast<const fuse_in_header *>(request.data());
+        if (n < ssize_t(sizeof *in) || in->opcode != FUSE_INIT)
+            return false;
+        struct
+        {
+            fuse_out_header header;
+            fuse_init_out init;
+        } reply{};
+        reply.header.len = sizeof reply;
+        reply.header.unique = in->unique;
+        reply.init.major = FUSE_KERNEL_VERSION;
+        reply.init.minor = FUSE_KERNEL_MINOR_VERSION;
+        reply.init.max_write = 4096;
+        return ::write(fd, &reply, sizeof reply) == ssize_t(sizeof reply);
+    }
+    ~StuckFileServer() { close(); }
+    void close()
+    {
+        if (fd >= 0)
+            ::close(fd);
+        fd = -1;
+    }
+
+    // Runs `step` in a thread: "asked" where the mount was asked something
+    // before `step` ended (it is then let go by closing the mount's line),
+    // else what `step` gave.
+    std::string whetherAsked(const std::function<std::string()> &step)
+    {
+        const int done = ::eventfd(0, EFD_CLOEXEC);
+        std::string result;
+        std::thread worker([&] {
+            result = step();
+            const uint64_t one = 1;
+            (void)!::write(done, &one, sizeof one);
+        });
+        pollfd watched[] = {{fd, POLLIN, 0}, {done, POLLIN, 0}};
+        while (::poll(watched, 2, -1) < 0 && errno == EINTR) {
+        }
+        const bool asked = (watched[0].revents & POLLIN) != 0;
+        if (asked)
+            close();
+        worker.join();
+        ::close(done);
+        return asked ? "asked" : result;
+    }
+};
+
+} // namespace
+
+// Another user's device folder the user may not empty, with a file server
+// mounted in it whose host is gone: who may remove it is told without
+// waiting on that server. The text is computed while the device log locks
+// are held, which the window waits on.
+TEST(DeviceLogFolderRefusal, TellsWhoMayRemoveAFolderWithoutWaitingOnAServerMountedInIt)
+{
+    QTemporaryDir base;
+    ASSERT_TRUE(base.isValid());
+    ASSERT_EQ(::chmod(QFile::encodeName(base.path()).constData(), 0755), 0);
+    const std::string logs = usersLogFolder(base, 1, harness::kAlice, 0777);
+    ASSERT_FALSE(logs.empty());
+    const std::string device = logs + "/UPS_127.0.0.2";
+    harness::runChecked(harness::asOtherUser(
+        {"/bin/sh", "-c", "mkdir -m 0755 \"$0\" \"$0/share\" && echo x > \"$0/PageLogEvent.csv\"", device}));
+    const QString path = QString::fromStdString(device);
+    std::unique_ptr<StuckFileServer> server;
+    const std::string told = harness::runAsUser(
+        harness::kAlice, {},
+        [&] {
+            if (!server || server->fd < 0)
+                return std::string("no file server");
+            return server->whetherAsked([&] { return DeviceLogFolder::open(path).refusalText().toStdString(); });
+        },
+        [&] { server = std::make_unique<StuckFileServer>(device + "/share"); });
+    ASSERT_NE(told, "asked") << "the text waited on the mounted server";
+    EXPECT_NE(told.find("nobody"), std::string::npos) << told;
+}
