@@ -124,12 +124,13 @@ struct Remover
 enum class Kept { Nothing, Something, ForRoot };
 
 // What the folder `name` in `at` holds that `remover` may not take out of
-// it: anything, where they may not write it (or read it); anything, where
-// it is immutable or append-only, and such an entry (for root alone); in a
-// sticky one, what Remover::mayTake keeps; and so on down its folders,
-// reached by handle, as paths may grow beyond the longest one. Past what it
-// is kept from, it looks on for what only root may take, up to a bound of
-// entries looked at, beyond which something is taken to be kept.
+// it: anything, where it is immutable or append-only (for root alone), or
+// where they may not write it (or read it); in a sticky one, what
+// Remover::mayTake keeps; such an entry (for root alone); and so on down
+// its folders, reached by handle, as paths may grow beyond the longest
+// one. It stops at the first thing kept: below, a server mounted there may
+// never answer. Beyond a bound of entries looked at, something is taken to
+// be kept.
 Kept keepsSomething(int at, const char *name, const Remover &remover, int &budget)
 {
     const int fd = ::openat(at, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
@@ -144,23 +145,23 @@ Kept keepsSomething(int at, const char *name, const Remover &remover, int &budge
     }
     const bool mayEmpty = remover.mayEmpty(at, name, fd, *self);
     Kept kept = Kept::Nothing;
-    while (kept != Kept::ForRoot) {
-        const dirent *entry = ::readdir(folder);
-        if (!entry)
-            break;
+    while (const dirent *entry = ::readdir(folder)) {
         const std::string_view entryName(entry->d_name);
         if (entryName == "." || entryName == "..")
             continue;
         std::optional<Node> info;
-        if (--budget < 0 || !(info = nodeAt(fd, entry->d_name, AT_SYMLINK_NOFOLLOW))) {
-            kept = Kept::Something;
-            break;
-        }
-        const Kept below = S_ISDIR(info->mode) ? keepsSomething(fd, entry->d_name, remover, budget) : Kept::Nothing;
-        if (self->pinned || info->pinned || below == Kept::ForRoot)
+        if (self->pinned)
             kept = Kept::ForRoot;
-        else if (!mayEmpty || !remover.mayTake(*self, *info) || below == Kept::Something)
+        else if (!mayEmpty || --budget < 0 || !(info = nodeAt(fd, entry->d_name, AT_SYMLINK_NOFOLLOW)))
             kept = Kept::Something;
+        else if (info->pinned)
+            kept = Kept::ForRoot;
+        else if (!remover.mayTake(*self, *info))
+            kept = Kept::Something;
+        else if (S_ISDIR(info->mode))
+            kept = keepsSomething(fd, entry->d_name, remover, budget);
+        if (kept != Kept::Nothing)
+            break;
     }
     ::closedir(folder);
     return kept;
