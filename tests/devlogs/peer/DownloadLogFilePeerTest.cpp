@@ -201,3 +201,37 @@ TEST_F(DownloadLogFilePeer, APageWithItsLengthEndsThereThoughTheDeviceHoldsTheCo
         EXPECT_TRUE(result.endTold) << c.reply;
     }
 }
+
+// A device that counts its page short and hangs up after sending it whole,
+// without saying so in its head: the close ends the page, not the length,
+// so nothing is cut off, and the page is not taken as ended where told.
+TEST_F(DownloadLogFilePeer, ALengthShortOfThePageCutsNothingOffWhereTheDeviceHangsUp)
+{
+    const char *replies[] = {
+        "HTTP/1.1 200 OK\r\nContent-Length: 12\r\n\r\nUPS Data Log\r\n",
+        "HTTP/1.0 200 OK\r\nConnection: keep-alive\r\nContent-Length: 12\r\n\r\nUPS Data Log\r\n",
+    };
+    for (const char *reply : replies) {
+        RawPeer device(reply, false);
+        const auto result = download("http://127.0.0.5/Page/Page/PageLogData.csv");
+        ASSERT_TRUE(result.ok()) << reply << result.detail.toStdString();
+        EXPECT_EQ(fileBytes(), "UPS Data Log\r\n") << reply;
+        EXPECT_FALSE(result.endTold) << reply;
+    }
+}
+
+// Bytes past the told length that the device sends unasked, on a connection
+// it keeps, show the length was short: a page cut there is not whole.
+TEST_F(DownloadLogFilePeer, APageCutAtAShortLengthIsNotTakenAsWhole)
+{
+    platform::inet::HttpGetLimits limits;
+    limits.stallSeconds = 1;
+    setLogDownloadLimits(limits);
+    RawPeer device("HTTP/1.1 200 OK\r\nContent-Length: 40\r\n\r\n"
+                   "UPS Data Log\r\n05/03/2026,06:59:00,230,231,90\r\n",
+                   true);
+    const auto result = download("http://127.0.0.5/Page/Page/PageLogData.csv");
+    if (result.ok() && result.endTold) {
+        EXPECT_EQ(fileBytes(), "UPS Data Log\r\n05/03/2026,06:59:00,230,231,90\r\n");
+    }
+}
