@@ -235,3 +235,18 @@ TEST_F(DownloadLogFilePeer, APageCutAtAShortLengthIsNotTakenAsWhole)
         EXPECT_EQ(fileBytes(), "UPS Data Log\r\n05/03/2026,06:59:00,230,231,90\r\n");
     }
 }
+
+// Only the token "close" ends a connection: a device on HTTP/1.1 whose
+// Connection header holds some other word keeps it, and its page ends at
+// the length it told.
+TEST_F(DownloadLogFilePeer, AConnectionHeaderWithoutTheCloseTokenKeepsTheConnection)
+{
+    platform::inet::HttpGetLimits limits;
+    limits.stallSeconds = 1;
+    setLogDownloadLimits(limits);
+    RawPeer device("HTTP/1.1 200 OK\r\nConnection: closed\r\nContent-Length: 14\r\n\r\nUPS Data Log\r\n", true);
+    const auto result = download("http://127.0.0.5/Page/Page/PageLogData.csv");
+    ASSERT_TRUE(result.ok()) << result.detail.toStdString();
+    EXPECT_EQ(fileBytes(), "UPS Data Log\r\n");
+    EXPECT_TRUE(result.endTold);
+}
