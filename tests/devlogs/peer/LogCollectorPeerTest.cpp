@@ -751,6 +751,35 @@ TEST_F(LogCollectorPeer, ARowCutByALengthToldShortOfTheBodyIsNeverKeptCut)
     EXPECT_NE(kept().find(row7.toStdString()), std::string::npos) << kept();
 }
 
+// The same adapter on a connection it keeps after the page: the page cut
+// at the short length ends inside its newest row, which is never kept so.
+TEST_F(LogCollectorPeer, ARowCutByALengthToldShortOnAKeptConnectionIsNeverKeptCut)
+{
+    platform::inet::HttpGetLimits limits;
+    limits.stallSeconds = 1;
+    setLogDownloadLimits(limits);
+    const QStringList rows = {QStringLiteral("05/03/2026,06:00:00,230,231,40,100,25,50.0,90"),
+                              QStringLiteral("05/03/2026,07:00:00,229,230,41,99,26,50.1,88")};
+    DevicePages pages = adapterPages(rows, {});
+    devlogstest::PacedDevice adapter("127.0.0.2");
+    adapter.serve(pages);
+    adapter.tellLength("PageLogData.csv", pages.data.size() - std::count(pages.data.begin(), pages.data.end(), '\n'));
+    adapter.holdOpen("PageLogData.csv");
+    world->addDevice(QStringLiteral("127.0.0.2"), QStringLiteral("21010217"));
+    LogCollector collector(adapterLogCollection(), world->document.get());
+    collector.start();
+    const std::string whole = (kDataHead + "05/03/2026,06:00:00,230,,,231,,,40,100,25,50.0,90,,\r\n"
+                               + "05/03/2026,07:00:00,229,,,230,,,41,99,26,50.1,88,,\r\n")
+                                  .toStdString();
+    for (int pass = 1; pass <= 2; ++pass) {
+        advanceMinutes(61);
+        ASSERT_EQ(collector.check(), LogCollector::Check::Passed);
+        const std::string kept =
+            world->kept(world->adapterFolder(), QStringLiteral("127.0.0.2"), QStringLiteral("PageLogData.csv")).toStdString();
+        EXPECT_TRUE(whole.starts_with(kept)) << "pass " << pass << ":\n" << kept;
+    }
+}
+
 // An adapter that keeps its connections alive once it has sent a page whole
 // with its length, whatever the request asks: its pages are collected.
 TEST_F(LogCollectorPeer, CollectsTheWholePagesOfADeviceThatHoldsItsConnections)
