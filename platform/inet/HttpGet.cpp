@@ -63,28 +63,27 @@ struct Transfer
     bool tooLarge = false;
     int fileErrno = 0;
     std::optional<FileRefusal> refusal;
-    // The answer's head as it came: its last status line's version, its
-    // Connection header, and whether the blank line ending it has come.
+    // The answer's head as it came: its last status line's version, the
+    // words of its Connection header, and whether the blank line ending it
+    // has come.
     bool http10 = false;
-    QByteArray connection;
+    bool saysClose = false;
+    bool saysKeepAlive = false;
     bool headEnded = false;
-    // Where the page ends on a connection the device keeps open after it:
-    // the length it told, as no close will come to end it.
+    // The length told on a connection the device may keep open after the
+    // page, where no close may come to end it.
     std::optional<int64_t> endAt;
 
-    // Once the head has come: a device that keeps the connection (HTTP/1.1
-    // unless it says close, HTTP/1.0 only where it says keep-alive) ends its
-    // page at the length it tells.
+    // Once the head has come: a device that may keep the connection (HTTP/1.1
+    // unless it says close, HTTP/1.0 only where it says keep-alive) may end
+    // its page at the length it tells.
     void judgeEnd()
     {
         if (!headEnded || endAt)
             return;
-        const bool keeps = !connection.contains("close") && (!http10 || connection.contains("keep-alive"));
-        if (keeps && !cameInChunks(curl))
+        if (!saysClose && (!http10 || saysKeepAlive) && !cameInChunks(curl))
             endAt = toldLength(curl);
     }
-
-    bool ended() const { return endAt && written >= *endAt; }
 
     // The file comes only with the first byte of a 200 body, so a refused
     // page never touches it.
@@ -123,12 +122,9 @@ size_t onBody(char *data, size_t size, size_t count, void *user)
     }
     if (!t->openFile())
         return CURL_WRITEFUNC_ERROR;
-    t->judgeEnd();
-    // What a kept connection brings after the page is no part of it.
-    const size_t page = t->endAt ? size_t(std::clamp<int64_t>(*t->endAt - t->written, 0, int64_t(bytes))) : bytes;
     size_t done = 0;
-    while (done < page) {
-        const ssize_t n = ::write(t->fd, data + done, page - done);
+    while (done < bytes) {
+        const ssize_t n = ::write(t->fd, data + done, bytes - done);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -137,7 +133,7 @@ size_t onBody(char *data, size_t size, size_t count, void *user)
         }
         done += size_t(n);
     }
-    t->written += int64_t(page);
+    t->written += int64_t(bytes);
     return bytes;
 }
 
@@ -148,10 +144,13 @@ size_t onHeader(char *data, size_t size, size_t count, void *user)
     const QByteArray lower = line.toLower();
     if (lower.startsWith("http/")) { // a new answer's head: a 100 Continue's is passed over
         t->http10 = lower.startsWith("http/1.0");
-        t->connection.clear();
+        t->saysClose = t->saysKeepAlive = false;
         t->headEnded = false;
     } else if (lower.startsWith("connection:")) {
-        t->connection = lower.mid(11);
+        for (const QByteArray &word : lower.mid(11).split(',')) {
+            t->saysClose = t->saysClose || word.trimmed() == "close";
+            t->saysKeepAlive = t->saysKeepAlive || word.trimmed() == "keep-alive";
+        }
     } else if (line.isEmpty()) {
         t->headEnded = true;
     }
@@ -209,6 +208,7 @@ CURLcode perform(CURL *curl, Transfer &t, const HttpGetLimits &limits, Clock::ti
     // The connection has its own time-out: the guard starts once it stands,
     // as it must once that time-out has passed.
     std::optional<StallGuard> guard;
+    std::optional<Clock::time_point> atLengthSince;
     const Clock::time_point connectBy = Clock::now() + milliseconds(limits.connectTimeoutMs);
     curl_waitfd wake{stop ? stop->wakeHandle() : -1, CURL_WAIT_POLLIN, 0};
     const unsigned wakes = wake.fd >= 0 ? 1 : 0;
@@ -231,9 +231,15 @@ CURLcode perform(CURL *curl, Transfer &t, const HttpGetLimits &limits, Clock::ti
         if (!guard && (now >= connectBy || (curl_easy_getinfo(curl, CURLINFO_CONNECT_TIME_T, &connected) == CURLE_OK
                                              && connected > 0)))
             guard.emplace(limits, now);
-        // A kept connection's page is whole at its told length: no close comes.
+        // On a connection the device may keep, the page is whole at its told
+        // length once nothing has followed it for a look: no close may come.
+        // Bytes past it show the length wrong; the page then ends at the close.
         t.judgeEnd();
-        if (t.ended())
+        if (!t.endAt || t.written != *t.endAt)
+            atLengthSince.reset();
+        else if (!atLengthSince)
+            atLengthSince = now;
+        else if (now - *atLengthSince >= kLookEvery)
             break;
         if (stop && stop->raised())
             cut = Cut::Stopped;
