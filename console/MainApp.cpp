@@ -80,8 +80,9 @@ Bind bindTrapPort(int family)
     return bound == 0 ? Bind::Bound : Bind::Taken;
 }
 
-// How long a console that is closing may take to give its ports up.
-constexpr int kClosingConsoleWaitMs = 2000;
+// How long a console that is closing may take to give its ports up: its
+// threads end first, which on a busy machine takes seconds.
+constexpr int kClosingConsoleWaitMs = 10000;
 constexpr int kClosingConsolePollMs = 20;
 
 // Tries `done` until it holds or the wait is over; its last answer.

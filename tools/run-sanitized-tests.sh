@@ -35,7 +35,7 @@ cmake --build build-san
 # LSan do anyway. Only Qt's own allocations are suppressed (tools/lsan.supp).
 export ASAN_SYMBOLIZER_PATH=/usr/bin/llvm-symbolizer-14
 # The programs run several times slower here: the tests' waits stretch.
-export VELMORA_TEST_TIME_SCALE=3
+export VELMORA_WAIT_SCALE=3
 export ASAN_OPTIONS="detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp:print_suppressions=0"

@@ -12,6 +12,7 @@ HttpServer::HttpServer(Options options) : options_(std::move(options))
     process.argv = {kPython, "-u", "-m", "http.server", "--bind", options_.address, "--directory", dir_.path(),
                     std::to_string(options_.port)};
     process.netnsPid = options_.netnsPid;
+    process.aheadOfLoad = true;
     server_ = std::make_unique<Process>(process);
     server_->waitUntil([&] { return portIsBound(Protocol::Tcp, options_.address, options_.port, options_.netnsPid, server_->pid()); },
                        "listen on " + endpointText(Protocol::Tcp, options_.address, options_.port));

@@ -10,6 +10,7 @@
 #include <sched.h>
 #include <sstream>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
@@ -63,6 +64,7 @@ struct Launch
     std::vector<char *> argv, envp;
     int netnsFd = -1;
     int stdinFd = -1, stdoutFd = -1, stderrFd = -1;
+    bool aheadOfLoad = false;
 
     Launch(const std::vector<std::string> &args, const std::vector<std::string> &extraEnv, pid_t netnsPid)
         : program(resolveProgram(args.at(0))), argStorage(args)
@@ -138,6 +140,8 @@ struct Launch
         signal(SIGPIPE, SIG_DFL);
         if (netnsFd >= 0 && setns(netnsFd, CLONE_NEWNET) != 0)
             fail("setns");
+        if (aheadOfLoad)
+            setpriority(PRIO_PROCESS, 0, -20);
         if (dup2(stdinFd, 0) < 0 || dup2(stdoutFd, 1) < 0 || dup2(stderrFd, 2) < 0)
             fail("dup2");
         // Closed by the exec, so the end of the exec pipe goes last.
@@ -259,6 +263,7 @@ Process::Process(Options options) : options_(std::move(options))
     launch.stdinFd = input;
     launch.stdoutFd = outputFd_;
     launch.stderrFd = outputFd_;
+    launch.aheadOfLoad = options_.aheadOfLoad;
     try {
         pid_ = launch.start();
     } catch (...) {

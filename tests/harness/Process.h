@@ -53,6 +53,10 @@ public:
         std::vector<std::string> argv;
         std::vector<std::string> env;  // extra "NAME=value" entries
         pid_t netnsPid = 0;
+        // A peer that stands for a device of its own runs ahead of the
+        // load on this machine, as the device answers whatever the
+        // console's machine is busy with.
+        bool aheadOfLoad = false;
     };
 
     // Starts the program; a program that cannot be executed throws.

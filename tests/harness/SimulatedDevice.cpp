@@ -142,6 +142,7 @@ void SimulatedDevice::start()
                     "-I", "pass_persist,usmConf,usmUser,vacm_conf,snmpEngine", listen};
     process.env = {"SNMP_PERSISTENT_DIR=" + dir_.file(kPersistent), "MIBS=", "MIBDIRS="};
     process.netnsPid = options_.netnsPid;
+    process.aheadOfLoad = true;
     snmpd_ = std::make_unique<Process>(process);
     snmpd_->waitUntil([&] { return portIsBound(Protocol::Udp, options_.address, options_.port, options_.netnsPid, snmpd_->pid()); },
                       "listen on " + endpointText(Protocol::Udp, options_.address, options_.port));

@@ -24,6 +24,7 @@ SnmpV3Path::SnmpV3Path(Options options)
     for (const std::string &digest : options.forgedDigests)
         process.argv.insert(process.argv.end(),
                             {"--forge-digest", QByteArray::fromStdString(digest).toHex().toStdString()});
+    process.aheadOfLoad = true;
     relay_ = std::make_unique<Process>(process);
     relay_->waitUntil([&] { return portIsBound(Protocol::Udp, options.address, 161, 0, relay_->pid()); },
                       "listen on " + endpointText(Protocol::Udp, options.address, 161));

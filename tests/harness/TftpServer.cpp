@@ -19,6 +19,7 @@ TftpServer::TftpServer(Options options) : options_(std::move(options))
                     any ? ":" + port : v6 ? "[" + options_.address + "]:" + port : options_.address + ":" + port,
                     dir_.path()};
     process.netnsPid = options_.netnsPid;
+    process.aheadOfLoad = true;
     tftpd_ = std::make_unique<Process>(process);
     tftpd_->waitUntil([&] { return portIsBound(Protocol::Udp, options_.address, options_.port, options_.netnsPid, tftpd_->pid()); },
                       "listen on " + endpointText(Protocol::Udp, options_.address, options_.port));

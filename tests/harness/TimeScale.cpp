@@ -8,7 +8,7 @@ namespace harness {
 int timeScale()
 {
     static const int scale = [] {
-        const char *given = std::getenv("VELMORA_TEST_TIME_SCALE");
+        const char *given = std::getenv("VELMORA_WAIT_SCALE");
         const int value = given ? std::atoi(given) : 1;
         return value >= 1 ? value : 1;
     }();

@@ -1,7 +1,7 @@
 #pragma once
 // The waits' deadlines are set for a machine running the plain build. Under
 // the sanitizers the programs run several times slower, so the sanitized
-// suite stretches every deadline by VELMORA_TEST_TIME_SCALE (a whole number;
+// suite stretches every deadline by VELMORA_WAIT_SCALE (a whole number;
 // 1 when unset). A deadline bounds only a wait whose effect never comes.
 #include <chrono>
 
