@@ -250,3 +250,20 @@ TEST_F(DownloadLogFilePeer, AConnectionHeaderWithoutTheCloseTokenKeepsTheConnect
     EXPECT_EQ(fileBytes(), "UPS Data Log\r\n");
     EXPECT_TRUE(result.endTold);
 }
+
+// A device that keeps its connection and sends a stray line end after a page
+// it counted exactly: the page came whole, and the device then sends nothing
+// more. It must be stored, not failed as a stalled transfer every pass.
+TEST_F(DownloadLogFilePeer, AStrayLineEndPastAnExactLengthOnAKeptConnectionLosesNoPage)
+{
+    platform::inet::HttpGetLimits limits;
+    limits.stallSeconds = 1;
+    setLogDownloadLimits(limits);
+    const std::string page = "UPS Data Log\r\n05/03/2026,06:59:00,230,231,90\r\n";
+    RawPeer device("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(page.size()) + "\r\n\r\n" + page + "\r\n",
+                   true);
+    const auto result = download("http://127.0.0.5/Page/Page/PageLogData.csv");
+    ASSERT_TRUE(result.ok()) << result.detail.toStdString();
+    const std::string stored = fileBytes();
+    EXPECT_TRUE(stored == page || stored == page + "\r\n") << stored;
+}
