@@ -208,7 +208,7 @@ CURLcode perform(CURL *curl, Transfer &t, const HttpGetLimits &limits, Clock::ti
     // The connection has its own time-out: the guard starts once it stands,
     // as it must once that time-out has passed.
     std::optional<StallGuard> guard;
-    std::optional<Clock::time_point> atLengthSince;
+    std::optional<std::pair<Clock::time_point, int64_t>> quiet; // since when, at how many bytes
     const Clock::time_point connectBy = Clock::now() + milliseconds(limits.connectTimeoutMs);
     curl_waitfd wake{stop ? stop->wakeHandle() : -1, CURL_WAIT_POLLIN, 0};
     const unsigned wakes = wake.fd >= 0 ? 1 : 0;
@@ -231,15 +231,16 @@ CURLcode perform(CURL *curl, Transfer &t, const HttpGetLimits &limits, Clock::ti
         if (!guard && (now >= connectBy || (curl_easy_getinfo(curl, CURLINFO_CONNECT_TIME_T, &connected) == CURLE_OK
                                              && connected > 0)))
             guard.emplace(limits, now);
-        // On a connection the device may keep, the page is whole at its told
-        // length once nothing has followed it for a look: no close may come.
-        // Bytes past it show the length wrong; the page then ends at the close.
+        // On a connection the device may keep, no close may come: the page
+        // ends once it has reached its told length and nothing has followed
+        // for a look. Bytes past the length show it wrong, so such a page is
+        // not known whole, but it is kept as it came.
         t.judgeEnd();
-        if (!t.endAt || t.written != *t.endAt)
-            atLengthSince.reset();
-        else if (!atLengthSince)
-            atLengthSince = now;
-        else if (now - *atLengthSince >= kLookEvery)
+        if (!t.endAt || t.written < *t.endAt)
+            quiet.reset();
+        else if (!quiet || quiet->second != t.written)
+            quiet.emplace(now, t.written);
+        else if (now - quiet->first >= kLookEvery)
             break;
         if (stop && stop->raised())
             cut = Cut::Stopped;
