@@ -295,48 +295,14 @@ TEST(DeviceLogFolderRefusal, AFolderKeptFullFurtherDownIsNoneTheUserMayRemove)
     EXPECT_EQ(told.find("Remove it, and the program makes a folder of its own there."), std::string::npos) << told;
 }
 
-// Another user's device folder that all may write, in a log folder the user
-// may write, where the file system's attributes keep its page or what it
-// holds in: the user cannot empty it, so the text must not ask the user to.
-TEST(DeviceLogFolderRefusal, AFolderItsAttributesKeepFullIsNoneTheUserMayRemove)
+// Another user's device folder the user could empty by its modes, where
+// the file system's attributes keep what it holds, or the folder itself, in:
+// the user cannot remove it, and only root, clearing them, may.
+TEST(DeviceLogFolderRefusal, AFolderItsAttributesKeepInIsNoneTheUserMayRemove)
 {
     constexpr uid_t kUser = 64000;
-    const struct
-    {
-        const char *what;
-        const char *flag;
-        const char *under;
-    } cases[] = {
-        {"its page is immutable", "+i", "/PageLogEvent.csv"},
-        {"it is append-only", "+a", ""},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.what);
-        const AttributedBase base;
-        ASSERT_TRUE(base.ready);
-        const std::string logs = usersLogFolder(base.dir, 1, kUser, 0777);
-        ASSERT_FALSE(logs.empty());
-        const std::string device = logs + "/UPS_127.0.0.2";
-        harness::runChecked(harness::asOtherUser(
-            {"/bin/sh", "-c", "mkdir -m 0777 \"$0\" && echo x > \"$0/PageLogEvent.csv\"", device}));
-        harness::runChecked({"chattr", c.flag, device + c.under});
-        const QString path = QString::fromStdString(device);
-        const std::string told = harness::runAsUser(kUser, {}, [&] {
-            const QString text = DeviceLogFolder::open(path).refusalText();
-            const int error = removeTree(device);
-            return (text + u'|' + QString::fromLocal8Bit(error ? std::strerror(error) : "removed")).toStdString();
-        });
-        EXPECT_NE(told.find("|Operation not permitted"), std::string::npos) << "the user removed it: " << told;
-        EXPECT_EQ(told.find("Remove it, and the program makes a folder of its own there."), std::string::npos) << told;
-    }
-}
-
-// Another user's device folder the user could empty, where the file
-// system's attributes keep the folder itself in its log folder: the user
-// cannot remove it, so the text must not ask the user to.
-TEST(DeviceLogFolderRefusal, AFolderItsAttributesKeepInItsLogFolderIsNoneTheUserMayRemove)
-{
-    constexpr uid_t kUser = 64000;
+    const char *const holdingAPage = "mkdir -m 0777 \"$0\" && echo x > \"$0/PageLogEvent.csv\"";
+    const char *const empty = "mkdir -m 0777 \"$0\"";
     const struct
     {
         const char *what;
@@ -344,10 +310,12 @@ TEST(DeviceLogFolderRefusal, AFolderItsAttributesKeepInItsLogFolderIsNoneTheUser
         const char *flag;
         const char *under;
     } cases[] = {
-        {"its log folder is append-only", "mkdir -m 0777 \"$0\" && echo x > \"$0/PageLogEvent.csv\"", "+a", "/.."},
-        {"its log folder is immutable", "mkdir -m 0777 \"$0\" && echo x > \"$0/PageLogEvent.csv\"", "+i", "/.."},
-        {"it is empty and immutable", "mkdir -m 0777 \"$0\"", "+i", ""},
-        {"it is empty and append-only", "mkdir -m 0777 \"$0\"", "+a", ""},
+        {"its page is immutable", holdingAPage, "+i", "/PageLogEvent.csv"},
+        {"it is append-only", holdingAPage, "+a", ""},
+        {"its log folder is append-only", holdingAPage, "+a", "/.."},
+        {"its log folder is immutable", holdingAPage, "+i", "/.."},
+        {"it is empty and immutable", empty, "+i", ""},
+        {"it is empty and append-only", empty, "+a", ""},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
