@@ -220,6 +220,27 @@ TEST_F(DownloadLogFilePeer, ALengthShortOfThePageCutsNothingOffWhereTheDeviceHan
     }
 }
 
+// A device that counts its page short, on HTTP/1.1 without "close", writes
+// the rest of its page slowly and then hangs up: the close ends the page,
+// so no row past the length is cut off.
+TEST_F(DownloadLogFilePeer, ALengthShortOfASlowlyWrittenPageCutsNothingOffWhereTheDeviceHangsUp)
+{
+    platform::inet::HttpGetLimits limits;
+    limits.stallSeconds = 5;
+    setLogDownloadLimits(limits);
+    const std::string head = "UPS Data Log\r\n";
+    const std::vector<std::string> pieces = {
+        "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(head.size()) + "\r\n\r\n" + head + "Date,Time,Vin\r\n",
+        "05/03/2026,06:58:00,230\r\n",
+        "05/03/2026,06:59:00,231\r\n",
+    };
+    RawPeer device(pieces, std::chrono::milliseconds(600), false);
+    const auto result = download("http://127.0.0.5/Page/Page/PageLogData.csv");
+    ASSERT_TRUE(result.ok()) << result.detail.toStdString();
+    EXPECT_EQ(fileBytes(), head + "Date,Time,Vin\r\n05/03/2026,06:58:00,230\r\n05/03/2026,06:59:00,231\r\n");
+    EXPECT_FALSE(result.endTold);
+}
+
 // Bytes past the told length that the device sends unasked, on a connection
 // it keeps, show the length was short: a page cut there is not whole.
 TEST_F(DownloadLogFilePeer, APageCutAtAShortLengthIsNotTakenAsWhole)

@@ -6,6 +6,7 @@
 
 #include <arpa/inet.h>
 #include <atomic>
+#include <chrono>
 #include <netinet/in.h>
 #include <string>
 #include <sys/socket.h>
@@ -19,7 +20,13 @@ class RawPeer
 {
 public:
     RawPeer(std::string reply, bool keepOpen, const char *address = "127.0.0.5")
-        : m_reply(std::move(reply)), m_keepOpen(keepOpen)
+        : RawPeer(std::vector<std::string>{std::move(reply)}, std::chrono::milliseconds(0), keepOpen, address)
+    {
+    }
+    // The reply in pieces, `pause` apart, as a slow device writes its page.
+    RawPeer(std::vector<std::string> pieces, std::chrono::milliseconds pause, bool keepOpen,
+            const char *address = "127.0.0.5")
+        : m_pieces(std::move(pieces)), m_pause(pause), m_keepOpen(keepOpen)
     {
         m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in socketAddress{};
@@ -54,7 +61,11 @@ private:
             ++m_connections;
             char request[4096];
             (void)::recv(client, request, sizeof request, 0);
-            (void)::send(client, m_reply.data(), m_reply.size(), MSG_NOSIGNAL);
+            for (size_t i = 0; i < m_pieces.size(); ++i) {
+                if (i > 0)
+                    std::this_thread::sleep_for(m_pause);
+                (void)::send(client, m_pieces[i].data(), m_pieces[i].size(), MSG_NOSIGNAL);
+            }
             if (m_keepOpen)
                 m_clients.push_back(client);
             else
@@ -62,7 +73,8 @@ private:
         }
     }
 
-    std::string m_reply;
+    std::vector<std::string> m_pieces;
+    std::chrono::milliseconds m_pause;
     bool m_keepOpen;
     int m_fd = -1;
     std::atomic<bool> m_stop{false};
