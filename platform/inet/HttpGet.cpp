@@ -26,6 +26,9 @@ using std::chrono::milliseconds;
 
 // How often a transfer that waits is looked at: its stall guard and bound.
 constexpr milliseconds kLookEvery{250};
+// How long a kept connection that went past the length its device told
+// stays quiet before its page is taken as ended.
+constexpr milliseconds kQuietPastTheLength{5000};
 
 void initCurlOnce()
 {
@@ -233,21 +236,26 @@ CURLcode perform(CURL *curl, Transfer &t, const HttpGetLimits &limits, Clock::ti
             guard.emplace(limits, now);
         // On a connection the device may keep, no close may come: the page
         // ends once it has reached its told length and nothing has followed
-        // for a look. Bytes past the length show it wrong, so such a page is
-        // not known whole, but it is kept as it came.
+        // for a look. Bytes past the length show it wrong: the rest of the
+        // page may still come, slowly, so only a longer quiet ends it then,
+        // not known whole but kept as it came.
         t.judgeEnd();
         if (!t.endAt || t.written < *t.endAt)
             quiet.reset();
         else if (!quiet || quiet->second != t.written)
             quiet.emplace(now, t.written);
-        else if (now - quiet->first >= kLookEvery)
+        else if (now - quiet->first >= (t.written == *t.endAt ? kLookEvery : kQuietPastTheLength))
             break;
         if (stop && stop->raised())
             cut = Cut::Stopped;
         else if (now >= deadline)
             cut = Cut::OverTime;
-        else if (guard && guard->stalled(now, t.written))
+        else if (guard && guard->stalled(now, t.written)) {
+            // Past a wrong length on a kept connection, silence ends the page.
+            if (t.endAt && t.written > *t.endAt)
+                break;
             cut = Cut::Stalled;
+        }
         if (cut != Cut::None)
             break;
         const milliseconds wait = std::min(kLookEvery, std::chrono::ceil<milliseconds>(deadline - now));
