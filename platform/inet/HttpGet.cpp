@@ -66,24 +66,20 @@ struct Transfer
     bool tooLarge = false;
     int fileErrno = 0;
     std::optional<FileRefusal> refusal;
-    // The answer's head as it came: its last status line's version, the
-    // words of its Connection header, and whether the blank line ending it
-    // has come.
+    // The answer's head as it comes: its status line's version and the
+    // words of its Connection header.
     bool http10 = false;
     bool saysClose = false;
     bool saysKeepAlive = false;
-    bool headEnded = false;
     // The length told on a connection the device may keep open after the
     // page, where no close may come to end it.
     std::optional<int64_t> endAt;
 
-    // Once the head has come: a device that may keep the connection (HTTP/1.1
-    // unless it says close, HTTP/1.0 only where it says keep-alive) may end
-    // its page at the length it tells.
+    // Once the head has ended: a device that may keep the connection
+    // (HTTP/1.1 unless it says close, HTTP/1.0 only where it says
+    // keep-alive) may end its page at the length it tells.
     void judgeEnd()
     {
-        if (!headEnded || endAt)
-            return;
         if (!saysClose && (!http10 || saysKeepAlive) && !cameInChunks(curl))
             endAt = toldLength(curl);
     }
@@ -148,14 +144,14 @@ size_t onHeader(char *data, size_t size, size_t count, void *user)
     if (lower.startsWith("http/")) { // a new answer's head: a 100 Continue's is passed over
         t->http10 = lower.startsWith("http/1.0");
         t->saysClose = t->saysKeepAlive = false;
-        t->headEnded = false;
+        t->endAt.reset();
     } else if (lower.startsWith("connection:")) {
         for (const QByteArray &word : lower.mid(11).split(',')) {
             t->saysClose = t->saysClose || word.trimmed() == "close";
             t->saysKeepAlive = t->saysKeepAlive || word.trimmed() == "keep-alive";
         }
     } else if (line.isEmpty()) {
-        t->headEnded = true;
+        t->judgeEnd();
     }
     return size * count;
 }
@@ -201,7 +197,7 @@ enum class Cut { None, Stalled, OverTime, Stopped };
 
 // Runs the transfer until it ends, stalls, outlasts `deadline` or `stop` is
 // raised; the HTTP layer's result, CURLE_OK when cut.
-CURLcode perform(CURL *curl, Transfer &t, const HttpGetLimits &limits, Clock::time_point deadline,
+CURLcode perform(CURL *curl, const Transfer &t, const HttpGetLimits &limits, Clock::time_point deadline,
                  const StopSignal *stop, Cut &cut)
 {
     CURLM *multi = curl_multi_init();
@@ -239,7 +235,6 @@ CURLcode perform(CURL *curl, Transfer &t, const HttpGetLimits &limits, Clock::ti
         // for a look. Bytes past the length show it wrong: the rest of the
         // page may still come, slowly, so only a longer quiet ends it then,
         // not known whole but kept as it came.
-        t.judgeEnd();
         if (!t.endAt || t.written < *t.endAt)
             quiet.reset();
         else if (!quiet || quiet->second != t.written)

@@ -36,14 +36,14 @@ std::string usersLogFolder(const QTemporaryDir &base, int n, uid_t user, mode_t 
     return logs;
 }
 
-// Removes the folder at `path` and what it holds, as `rm -r` would; the
-// errno of the first step that fails, else 0.
-int removeTree(const std::string &path)
+// Removes the folder at `path` and what it holds, as `rm -r` would:
+// "removed", else why the first step that failed did.
+std::string removeTree(const std::string &path)
 {
     const std::string inside = path + "/PageLogEvent.csv";
-    if (::unlink(inside.c_str()) != 0 && errno != ENOENT)
-        return errno;
-    return ::rmdir(path.c_str()) == 0 ? 0 : errno;
+    if ((::unlink(inside.c_str()) != 0 && errno != ENOENT) || ::rmdir(path.c_str()) != 0)
+        return std::strerror(errno);
+    return "removed";
 }
 
 // A temporary folder all may search, whose immutable and append-only
@@ -85,10 +85,7 @@ GroupsFolderTried tryTheGroupsFolder(const QTemporaryDir &base, int n, uid_t vie
     const QString path = QString::fromStdString(device);
     GroupsFolderTried tried;
     tried.told = harness::runAsUser(viewer, {}, [&] { return DeviceLogFolder::open(path).refusalText().toStdString(); });
-    tried.removed = harness::runAsUser(harness::kAlice, {harness::kTeam}, [&] {
-        const int error = removeTree(device);
-        return std::string(error ? std::strerror(error) : "removed");
-    });
+    tried.removed = harness::runAsUser(harness::kAlice, {harness::kTeam}, [&] { return removeTree(device); });
     return tried;
 }
 
@@ -128,8 +125,7 @@ TEST(DeviceLogFolderRefusal, TellsTheUserToRemoveOnlyWhatTheUserMayRemove)
         const std::string told = harness::runAsUser(kUser, {}, [&] {
             const QString text = DeviceLogFolder::open(path).refusalText();
             // Does what the text asks for come off?
-            const int error = removeTree(device);
-            return (text + u'|' + QString::fromLocal8Bit(error ? std::strerror(error) : "removed")).toStdString();
+            return (text + u'|' + QString::fromStdString(removeTree(device))).toStdString();
         });
         const bool removable = c.told == removeIt;
         EXPECT_EQ(told, (path + QStringLiteral(" belongs to user nobody: the program does not use it, as that user may "
@@ -171,10 +167,7 @@ TEST(DeviceLogFolderRefusal, InAFolderTheUserMayNotWriteNamesNoOneWhoCannotRemov
     };
     for (const auto &t : tries) {
         SCOPED_TRACE(t.who);
-        const std::string removed = harness::runAsUser(t.uid, {harness::kTeam}, [&] {
-            const int error = removeTree(device);
-            return std::string(error ? std::strerror(error) : "removed");
-        });
+        const std::string removed = harness::runAsUser(t.uid, {harness::kTeam}, [&] { return removeTree(device); });
         ASSERT_EQ(removed, "Permission denied");
         EXPECT_EQ(told.find(t.named), std::string::npos) << told;
     }
@@ -329,8 +322,7 @@ TEST(DeviceLogFolderRefusal, AFolderItsAttributesKeepInIsNoneTheUserMayRemove)
         const QString path = QString::fromStdString(device);
         const std::string told = harness::runAsUser(kUser, {}, [&] {
             const QString text = DeviceLogFolder::open(path).refusalText();
-            const int error = removeTree(device);
-            return (text + u'|' + QString::fromLocal8Bit(error ? std::strerror(error) : "removed")).toStdString();
+            return (text + u'|' + QString::fromStdString(removeTree(device))).toStdString();
         });
         ASSERT_NE(told.find("|Operation not permitted"), std::string::npos) << "the user removed it: " << told;
         EXPECT_NE(told.find("Only root may remove it.|"), std::string::npos) << told;
@@ -354,10 +346,7 @@ TEST(DeviceLogFolderRefusal, NamesNoOwnerWhoCannotRemoveIt)
     const QString path = QString::fromStdString(device);
     const std::string told =
         harness::runAsUser(kStranger, {}, [&] { return DeviceLogFolder::open(path).refusalText().toStdString(); });
-    const std::string removed = harness::runAsUser(harness::kOtherUid, {}, [&] {
-        const int error = removeTree(device);
-        return std::string(error ? std::strerror(error) : "removed");
-    });
+    const std::string removed = harness::runAsUser(harness::kOtherUid, {}, [&] { return removeTree(device); });
     ASSERT_EQ(removed, "Operation not permitted");
     EXPECT_NE(told.find("Only root may remove it."), std::string::npos) << told;
 }
