@@ -25,8 +25,9 @@ struct ReceiveQueue
     uint32_t charged = 0;
     uint32_t limit = 0;
 
-    // Whether a datagram may have found no room since the charge last fell:
-    // the system refuses one that would take the charge past the limit.
+    // Whether a datagram may have found no room since the charge last fell
+    // in bulk: the system refuses one that would take the charge past the
+    // limit.
     bool full() const;
 };
 
