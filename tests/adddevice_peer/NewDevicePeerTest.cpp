@@ -10,6 +10,7 @@
 #include "tests/harness/EventWait.h"
 #include "tests/harness/SimulatedDevice.h"
 #include "tests/harness/TftpServer.h"
+#include "tests/harness/TimeScale.h"
 #include "tests/support/DialogDriver.h"
 
 #include <QElapsedTimer>
@@ -27,6 +28,7 @@
 
 using namespace adddevicepeer;
 using namespace new_device_dialog;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -97,7 +99,7 @@ INT_PTR enter(dialogdriver::ScriptedMessageBoxes &boxes, const char *address, co
         // The device is identified off the window's thread, its controls
         // but Cancel disabled until the answer is there.
         QWidget *ok = d.control(IDC_OK);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return ok->isEnabled(); }, 20000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return ok->isEnabled(); }, int(harness::stretched(20s).count())));
         if (cancelAfterBox && boxes.boxes().size() > before && d.window()->isVisible())
             d.click(IDCANCEL);
     });
@@ -151,7 +153,7 @@ TEST_F(AddDevicePeer, AnEntryBeingIdentifiedIsGivenUpByCancelEscapeOrTheCloseBox
                 d.setText(IDC_NAME, QStringLiteral("UPS given up"));
                 d.click(IDC_OK);
                 EXPECT_TRUE(QTest::qWaitFor(
-                    [&] { return d.text(IDC_PROGRESS) == "Asking 127.0.0.2 for its status file ..."; }, 5000))
+                    [&] { return d.text(IDC_PROGRESS) == "Asking 127.0.0.2 for its status file ..."; }, int(harness::stretched(5s).count())))
                     << d.text(IDC_PROGRESS).toStdString();
                 EXPECT_FALSE(d.isEnabled(IDC_OK));
                 if (way.name == std::string("Cancel"))
@@ -231,7 +233,7 @@ TEST_F(AddDevicePeer, TheWindowAnswersWhileASilentAddressIsIdentified)
             EXPECT_FALSE(d.isEnabled(control)) << control;
         EXPECT_TRUE(d.isEnabled(IDCANCEL)) << "it can be given up";
         EXPECT_TRUE(QTest::qWaitFor(
-            [&] { return d.window()->windowTitle() == "New Device - asking 198.51.100.9 for its status file ..."; }, 1000))
+            [&] { return d.window()->windowTitle() == "New Device - asking 198.51.100.9 for its status file ..."; }, int(harness::stretched(1s).count())))
             << d.window()->windowTitle().toStdString();
         EXPECT_EQ(d.text(IDC_PROGRESS), QStringLiteral("Asking 198.51.100.9 for its status file ..."));
         d.screenshot(QStringLiteral("new-device-identifying"));
@@ -341,7 +343,7 @@ TEST_F(AddDevicePeer, NewModifyAndTheReprobeThroughTheAddDeviceDialog)
 
         // The device goes away: a re-probe marks it.
         tftp.reset();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return list->GetItemImage(0) == 11; }, 8000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return list->GetItemImage(0) == 11; }, int(harness::stretched(8s).count())));
         EXPECT_EQ(g_addDeviceList[0].m_extras->m_strImage, QStringLiteral("Disconnect"));
         d.click(add_device_dialog::IDC_CLOSE);
     });
