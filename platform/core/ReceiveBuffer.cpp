@@ -53,19 +53,24 @@ void EnlargeSendBuffer(int socket, int bytes)
     enlarge(socket, SO_SNDBUF, SO_SNDBUFFORCE, bytes);
 }
 
+namespace {
+
+// More than a datagram is charged with once reassembled: a sender's smallest
+// fragments make one of the largest size cost megabytes, as much as the host
+// lets reassembly hold (ipfrag_high_thresh, 4 MiB by default).
+constexpr uint64_t kLargestCharge = 8 * 1024 * 1024;
+
+} // namespace
+
 bool ReceiveQueue::full() const
 {
-    // More than a datagram is charged with once reassembled: a sender's
-    // smallest fragments make one of the largest size cost megabytes, as
-    // much as the host lets reassembly hold (ipfrag_high_thresh, 4 MiB by
-    // default).
-    constexpr uint64_t kLargestCharge = 8 * 1024 * 1024;
-    // A read gives back what the reads before it took out only once that
-    // reaches a quarter of the limit: a queue that just dropped may fall by
-    // as much at the next read, and still is one that dropped.
-    const uint64_t givenBackAtARead = limit / 4;
     // An empty queue takes any datagram.
-    return charged > 0 && charged + givenBackAtARead + kLargestCharge > limit;
+    return charged > 0 && charged + kLargestCharge > limit;
+}
+
+bool ReceiveQueue::fullBeforeAGiveBack() const
+{
+    return charged > 0 && charged + limit / 4 + kLargestCharge > limit;
 }
 
 ReceiveQueue ReceiveQueueOf(int socket)

@@ -25,10 +25,13 @@ struct ReceiveQueue
     uint32_t charged = 0;
     uint32_t limit = 0;
 
-    // Whether a datagram may have found no room since the charge last fell
-    // in bulk: the system refuses one that would take the charge past the
-    // limit.
+    // Whether a datagram may have found no room since the charge last fell:
+    // the system refuses one that would take the charge past the limit.
     bool full() const;
+    // Whether it may have been full before the last read gave memory back:
+    // the system gives what reads took out back in bulk, a quarter of the
+    // limit at once.
+    bool fullBeforeAGiveBack() const;
 };
 
 // All zero when the system cannot tell.

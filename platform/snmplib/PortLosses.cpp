@@ -43,7 +43,7 @@ void PortLosses::beforeRead(Clock::time_point now)
 {
     const Look at = look();
     m_fullBeforeRead = at.queue.full() || at.after.full();
-    noteRoomDrops(at, m_fullBeforeRead, false, now);
+    noteRoomDrops(at, m_fullBeforeRead ? Fill::Full : Fill::Room, false, now);
 }
 
 void PortLosses::afterRead(Clock::time_point now)
@@ -53,7 +53,12 @@ void PortLosses::afterRead(Clock::time_point now)
     if (platform::ReceiveQueueOf(m_socket).dropped == m_dropped)
         return;
     const Look at = look();
-    noteRoomDrops(at, m_fullBeforeRead || at.queue.full() || at.after.full(), true, now);
+    Fill fill = Fill::Room;
+    if (m_fullBeforeRead || at.queue.full() || at.after.full())
+        fill = Fill::Full;
+    else if (at.queue.fullBeforeAGiveBack() || at.after.fullBeforeAGiveBack())
+        fill = Fill::FullBeforeAGiveBack;
+    noteRoomDrops(at, fill, true, now);
 }
 
 PortLosses::Look PortLosses::look() const
@@ -65,7 +70,7 @@ PortLosses::Look PortLosses::look() const
     return at;
 }
 
-void PortLosses::noteRoomDrops(const Look &at, bool full, bool inRead, Clock::time_point now)
+void PortLosses::noteRoomDrops(const Look &at, Fill fill, bool inRead, Clock::time_point now)
 {
     // The system keeps no cause per socket, and the port's count also takes
     // in datagrams refused at the port, and damaged ones met by a read. A
@@ -75,18 +80,22 @@ void PortLosses::noteRoomDrops(const Look &at, bool full, bool inRead, Clock::ti
     // unless the port drops for another cause while another socket's queue
     // is full (this one's too, for a count the queue's full state allows)
     // or the host's memory is spent: the lesser of the two is then added.
+    // A queue that may have been full only before a read gave memory back
+    // may as well have had room: what the read met damaged is taken off
+    // first, and damaged datagrams the system meets elsewhere meanwhile, as
+    // they come, may then hide as many drops.
     // Unsigned: a count that wrapped still gives the difference.
     uint64_t rise = uint32_t(at.queue.dropped - m_dropped);
     uint64_t room = m_roomAhead;
     if (at.system && m_system) {
         auto rose = [](uint64_t after, uint64_t before) { return after >= before ? after - before : 0; };
         // At a queue with room, what a read meets damaged is no loss.
-        if (inRead && !full)
+        if (inRead && fill != Fill::Full)
             rise -= std::min(rise, rose(at.system->damaged, m_system->damaged));
         room += rose(at.system->noMemory, m_system->noMemory);
-        if (full)
+        if (fill != Fill::Room)
             room += rose(at.system->queueFull, m_system->queueFull);
-    } else if (full) {
+    } else if (fill == Fill::Full) {
         room += rise;
     }
     const uint64_t lost = std::min(rise, room);
@@ -109,7 +118,7 @@ int PortLosses::waitMs(Clock::time_point now) const
 void PortLosses::tell(const Report &report, Clock::time_point now)
 {
     const Look at = look();
-    noteRoomDrops(at, at.queue.full() || at.after.full(), false, now);
+    noteRoomDrops(at, at.queue.full() || at.after.full() ? Fill::Full : Fill::Room, false, now);
     const uint64_t lost = m_untold;
     m_untold = 0;
     m_firstUntold.reset();

@@ -43,10 +43,12 @@ private:
         platform::ReceiveQueue after;
     };
     Look look() const;
+    // Whether the port's queue was full at either end of a read, or at the
+    // end of the time between reads; or may have been, in a read, before it
+    // gave memory back.
+    enum class Fill { Room, FullBeforeAGiveBack, Full };
     // Adds what the port dropped for want of room since the last look.
-    // `full`: whether its queue was, at either end of a read, or at the end
-    // of the time between reads.
-    void noteRoomDrops(const Look &at, bool full, bool inRead, Clock::time_point now);
+    void noteRoomDrops(const Look &at, Fill fill, bool inRead, Clock::time_point now);
     void add(uint64_t lost, Clock::time_point now);
 
     int m_socket;

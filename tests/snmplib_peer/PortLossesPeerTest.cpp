@@ -6,9 +6,15 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <fcntl.h>
+#include <sched.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <optional>
+#include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -79,4 +85,94 @@ TEST_F(PortLossesPeer, TrapsDroppedWhileAReadGivesBackMemoryInBulkAreLost)
     std::optional<uint64_t> said;
     losses.tell([&](uint64_t lost) { said = lost; }, PortLosses::Clock::now());
     EXPECT_EQ(said, dropped);
+}
+
+namespace {
+
+// A socket made in the network namespace of the process `pid`.
+platform::UniqueFd socketIn(pid_t pid, int type, int protocol)
+{
+    int made = -1;
+    std::thread([&] {
+        const int ns = open(("/proc/" + std::to_string(pid) + "/ns/net").c_str(), O_RDONLY | O_CLOEXEC);
+        if (ns >= 0 && setns(ns, CLONE_NEWNET) == 0)
+            made = socket(AF_INET, type, protocol);
+        if (ns >= 0)
+            close(ns);
+    }).join();
+    return platform::UniqueFd(made);
+}
+
+// A UDP header and `size` bytes from port 40162 to `port`, with a checksum
+// (not 0, which would mean none) that is wrong for the test's addresses.
+std::vector<char> damagedDatagram(uint16_t port, size_t size)
+{
+    std::vector<char> datagram(8 + size, 'x');
+    const uint16_t fields[] = {40162, port, uint16_t(datagram.size()), 0};
+    for (size_t i = 0; i < 4; ++i) {
+        datagram[2 * i] = char(fields[i] >> 8);
+        datagram[2 * i + 1] = char(fields[i]);
+    }
+    datagram[6] = 0x12;
+    datagram[7] = 0x34;
+    return datagram;
+}
+
+} // namespace
+
+// Damaged datagrams a read meets at a queue with room are no lost traps,
+// though another socket runs out of room meanwhile.
+TEST_F(PortLossesPeer, DamagedDatagramsReadAtAQueueWithRoomBesideAnOverflowAreNoLoss)
+{
+    // Over a link: the loopback does not check checksums.
+    harness::PeerNamespace host(netns(), {"198.51.100.1/24"}, {"198.51.100.2/24"});
+    const platform::UniqueFd port(socket(AF_INET, SOCK_DGRAM, 0));
+    platform::EnlargeReceiveBuffer(port.get(), 16 * 1024 * 1024);
+    sockaddr_in any = m_at;
+    any.sin_addr.s_addr = htonl(INADDR_ANY);
+    any.sin_port = htons(163);
+    ASSERT_EQ(bind(port.get(), reinterpret_cast<const sockaddr *>(&any), sizeof any), 0);
+    auto portQueue = [&] { return platform::ReceiveQueueOf(port.get()); };
+    ASSERT_GE(portQueue().limit, 4 * kLargestCharge) << "the queue must be as large as the console's";
+    PortLosses losses(port.get(), PortLosses::Clock::now());
+
+    // Damaged datagrams from the host, then sound traps until the queue is
+    // five eighths full: room for any datagram.
+    constexpr uint32_t kDamaged = 1000;
+    const platform::UniqueFd raw = socketIn(host.pid(), SOCK_RAW, IPPROTO_UDP);
+    ASSERT_TRUE(raw.valid());
+    sockaddr_in to = any;
+    inet_pton(AF_INET, "198.51.100.1", &to.sin_addr);
+    const std::vector<char> damaged = damagedDatagram(163, 200);
+    for (uint32_t i = 0; i < kDamaged; ++i)
+        ASSERT_EQ(sendto(raw.get(), damaged.data(), damaged.size(), 0, reinterpret_cast<const sockaddr *>(&to),
+                         sizeof to),
+                  ssize_t(damaged.size()));
+    sockaddr_in local = any;
+    inet_pton(AF_INET, "127.0.0.1", &local.sin_addr);
+    const char trap[200] = {};
+    for (int sent = 0; portQueue().charged < portQueue().limit / 8 * 5 && sent < 1'000'000; ++sent)
+        sendto(m_sender.get(), trap, sizeof trap, 0, reinterpret_cast<const sockaddr *>(&local), sizeof local);
+    ASSERT_EQ(portQueue().dropped, 0u);
+    ASSERT_LT(portQueue().charged + kLargestCharge, portQueue().limit) << "room for any datagram";
+
+    // Another program's small socket runs out of room while the read waits.
+    losses.beforeRead(PortLosses::Clock::now());
+    const platform::UniqueFd slow(socket(AF_INET, SOCK_DGRAM, 0));
+    const int small = 4096;
+    ASSERT_EQ(setsockopt(slow.get(), SOL_SOCKET, SO_RCVBUF, &small, sizeof small), 0);
+    sockaddr_in slowAt = local;
+    slowAt.sin_port = htons(5001);
+    ASSERT_EQ(bind(slow.get(), reinterpret_cast<const sockaddr *>(&slowAt), sizeof slowAt), 0);
+    for (uint32_t i = 0; i < 2 * kDamaged; ++i)
+        sendto(m_sender.get(), trap, sizeof trap, 0, reinterpret_cast<const sockaddr *>(&slowAt), sizeof slowAt);
+    ASSERT_GT(platform::ReceiveQueueOf(slow.get()).dropped, kDamaged);
+    std::vector<mmsghdr> headers(64);
+    ASSERT_GT(recvmmsg(port.get(), headers.data(), unsigned(headers.size()), MSG_DONTWAIT, nullptr), 0);
+    ASSERT_EQ(portQueue().dropped, kDamaged) << "the read met every damaged datagram";
+    losses.afterRead(PortLosses::Clock::now());
+
+    std::optional<uint64_t> said;
+    losses.tell([&](uint64_t lost) { said = lost; }, PortLosses::Clock::now());
+    EXPECT_EQ(said, std::nullopt);
 }
