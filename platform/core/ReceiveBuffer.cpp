@@ -118,10 +118,10 @@ std::optional<UdpDrops> UdpDropCounts()
         return count;
     };
     const std::optional<uint64_t> damaged = counter("InCsumErrors"), queueFull = counter("RcvbufErrors"),
-                                  noMemory = counter("MemErrors");
-    if (!damaged || !queueFull || !noMemory)
+                                  noMemory = counter("MemErrors"), any = counter("InErrors");
+    if (!damaged || !queueFull || !noMemory || !any)
         return std::nullopt;
-    return UdpDrops{*damaged, *queueFull, *noMemory};
+    return UdpDrops{*damaged, *queueFull, *noMemory, *any};
 }
 
 } // namespace platform

@@ -44,6 +44,7 @@ struct UdpDrops
     uint64_t damaged = 0;   // a wrong checksum
     uint64_t queueFull = 0; // a socket's queue had no room for it
     uint64_t noMemory = 0;  // the host's memory for UDP was spent
+    uint64_t any = 0;       // these and every other cause but a closed port
 };
 
 // None when the system cannot tell.

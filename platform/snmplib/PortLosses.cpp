@@ -81,20 +81,24 @@ void PortLosses::noteRoomDrops(const Look &at, Fill fill, bool inRead, Clock::ti
     // is full (this one's too, for a count the queue's full state allows)
     // or the host's memory is spent: the lesser of the two is then added.
     // A queue that may have been full only before a read gave memory back
-    // may as well have had room: what the read met damaged is taken off
-    // first, and damaged datagrams the system meets elsewhere meanwhile, as
-    // they come, may then hide as many drops.
+    // may as well have had room: what the system dropped for any other
+    // cause meanwhile, damaged or refused, anywhere, is taken off first, and
+    // may then hide as many drops.
     // Unsigned: a count that wrapped still gives the difference.
     uint64_t rise = uint32_t(at.queue.dropped - m_dropped);
     uint64_t room = m_roomAhead;
     if (at.system && m_system) {
         auto rose = [](uint64_t after, uint64_t before) { return after >= before ? after - before : 0; };
+        const uint64_t noMemory = rose(at.system->noMemory, m_system->noMemory);
+        const uint64_t queueFull = rose(at.system->queueFull, m_system->queueFull);
         // At a queue with room, what a read meets damaged is no loss.
-        if (inRead && fill != Fill::Full)
+        if (inRead && fill == Fill::Room)
             rise -= std::min(rise, rose(at.system->damaged, m_system->damaged));
-        room += rose(at.system->noMemory, m_system->noMemory);
+        if (fill == Fill::FullBeforeAGiveBack)
+            rise -= std::min(rise, rose(at.system->any, m_system->any + queueFull + noMemory));
+        room += noMemory;
         if (fill != Fill::Room)
-            room += rose(at.system->queueFull, m_system->queueFull);
+            room += queueFull;
     } else if (fill == Fill::Full) {
         room += rise;
     }

@@ -3,6 +3,7 @@
 #include "platform/core/ReceiveBuffer.h"
 #include "platform/core/UniqueFd.h"
 #include "tests/harness/NetNamespace.h"
+#include "tests/harness/TimeScale.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -11,6 +12,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <thread>
@@ -118,6 +121,18 @@ std::vector<char> damagedDatagram(uint16_t port, size_t size)
     return datagram;
 }
 
+// Whether `done` comes true within a generous while.
+bool soon(const std::function<bool()> &done)
+{
+    const auto deadline = std::chrono::steady_clock::now() + harness::stretched(std::chrono::seconds(10));
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
 } // namespace
 
 // Damaged datagrams a read meets at a queue with room are no lost traps,
@@ -170,6 +185,63 @@ TEST_F(PortLossesPeer, DamagedDatagramsReadAtAQueueWithRoomBesideAnOverflowAreNo
     std::vector<mmsghdr> headers(64);
     ASSERT_GT(recvmmsg(port.get(), headers.data(), unsigned(headers.size()), MSG_DONTWAIT, nullptr), 0);
     ASSERT_EQ(portQueue().dropped, kDamaged) << "the read met every damaged datagram";
+    losses.afterRead(PortLosses::Clock::now());
+
+    std::optional<uint64_t> said;
+    losses.tell([&](uint64_t lost) { said = lost; }, PortLosses::Clock::now());
+    EXPECT_EQ(said, std::nullopt);
+}
+
+// Traps the namespace's IPsec policy refuses at the port while a read waits
+// are no lost traps, though the queue is more than half full and another
+// socket runs out of room meanwhile.
+TEST_F(PortLossesPeer, TrapsRefusedWhileAReadWaitsAtAQueueWithRoomBesideAnOverflowAreNoLoss)
+{
+    harness::PeerNamespace host(netns(), {"198.51.100.1/24"}, {"198.51.100.2/24"});
+    netns().ip({"xfrm", "policy", "add", "src", "198.51.100.2/32", "dst", "0.0.0.0/0", "proto", "udp", "dport",
+                "163", "dir", "in", "action", "block"});
+    const platform::UniqueFd port(socket(AF_INET, SOCK_DGRAM, 0));
+    platform::EnlargeReceiveBuffer(port.get(), 16 * 1024 * 1024);
+    sockaddr_in any = m_at;
+    any.sin_addr.s_addr = htonl(INADDR_ANY);
+    any.sin_port = htons(163);
+    ASSERT_EQ(bind(port.get(), reinterpret_cast<const sockaddr *>(&any), sizeof any), 0);
+    auto portQueue = [&] { return platform::ReceiveQueueOf(port.get()); };
+    ASSERT_GE(portQueue().limit, 4 * kLargestCharge) << "the queue must be as large as the console's";
+    PortLosses losses(port.get(), PortLosses::Clock::now());
+
+    // Five eighths full: room for any datagram.
+    sockaddr_in local = any;
+    inet_pton(AF_INET, "127.0.0.1", &local.sin_addr);
+    const char trap[200] = {};
+    for (int sent = 0; portQueue().charged < portQueue().limit / 8 * 5 && sent < 1'000'000; ++sent)
+        sendto(m_sender.get(), trap, sizeof trap, 0, reinterpret_cast<const sockaddr *>(&local), sizeof local);
+    ASSERT_EQ(portQueue().dropped, 0u);
+    ASSERT_LT(portQueue().charged + kLargestCharge, portQueue().limit) << "room for any datagram";
+
+    // The host's refused traps, and another program's small socket running
+    // out of room, while the read waits.
+    losses.beforeRead(PortLosses::Clock::now());
+    constexpr uint32_t kRefused = 100;
+    const platform::UniqueFd sender = socketIn(host.pid(), SOCK_DGRAM, 0);
+    ASSERT_TRUE(sender.valid());
+    sockaddr_in to = any;
+    inet_pton(AF_INET, "198.51.100.1", &to.sin_addr);
+    for (uint32_t i = 0; i < kRefused; ++i)
+        sendto(sender.get(), trap, sizeof trap, 0, reinterpret_cast<const sockaddr *>(&to), sizeof to);
+    ASSERT_TRUE(soon([&] { return portQueue().dropped == kRefused; }));
+    const platform::UniqueFd slow(socket(AF_INET, SOCK_DGRAM, 0));
+    const int small = 4096;
+    ASSERT_EQ(setsockopt(slow.get(), SOL_SOCKET, SO_RCVBUF, &small, sizeof small), 0);
+    sockaddr_in slowAt = local;
+    slowAt.sin_port = htons(5001);
+    ASSERT_EQ(bind(slow.get(), reinterpret_cast<const sockaddr *>(&slowAt), sizeof slowAt), 0);
+    for (uint32_t i = 0; i < 2 * kRefused; ++i)
+        sendto(m_sender.get(), trap, sizeof trap, 0, reinterpret_cast<const sockaddr *>(&slowAt), sizeof slowAt);
+    ASSERT_GT(platform::ReceiveQueueOf(slow.get()).dropped, kRefused);
+    std::vector<mmsghdr> headers(64);
+    ASSERT_GT(recvmmsg(port.get(), headers.data(), unsigned(headers.size()), MSG_DONTWAIT, nullptr), 0);
+    ASSERT_EQ(portQueue().dropped, kRefused);
     losses.afterRead(PortLosses::Clock::now());
 
     std::optional<uint64_t> said;
