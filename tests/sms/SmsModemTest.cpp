@@ -13,6 +13,7 @@
 #include "tests/harness/Process.h"
 #include "tests/harness/TempDir.h"
 #include "tests/harness/PtyModem.h"
+#include "tests/harness/TimeScale.h"
 #include "tests/sms/SmsFixture.h"
 
 #include <QFile>
@@ -319,7 +320,8 @@ TEST_F(SmsModemTest, BrokenAnswersAreSkippedInBoundedTime)
 
     const auto start = std::chrono::steady_clock::now();
     const ModemDetection found = Detect();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 3s);
+    // A bound, not a time goal: an endless answer would hold the probe.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, harness::stretched(3s));
     EXPECT_EQ(found.port, 4);
     EXPECT_EQ(reports, (Reports{{4, false}}));
     const QByteArray log = SmsLogBytes();
