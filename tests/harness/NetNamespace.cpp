@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sched.h>
 #include <sys/prctl.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -160,6 +161,20 @@ void NetNamespaceTest::SetUp()
     netns_ = NetNamespace::enter(whyNot);
     if (!netns_)
         GTEST_SKIP() << whyNot;
+}
+
+platform::UniqueFd PeerNamespace::socket(int type, int protocol) const
+{
+    // Made on a thread of its own, which alone enters the namespace.
+    int made = -1;
+    std::thread([&] {
+        const int ns = ::open(("/proc/" + std::to_string(holder_) + "/ns/net").c_str(), O_RDONLY | O_CLOEXEC);
+        if (ns >= 0 && ::setns(ns, CLONE_NEWNET) == 0)
+            made = ::socket(AF_INET, type, protocol);
+        if (ns >= 0)
+            ::close(ns);
+    }).join();
+    return platform::UniqueFd(made);
 }
 
 } // namespace harness

@@ -3,6 +3,7 @@
 // whatever it starts afterwards) moves into a fresh network namespace, so
 // peers can use fixed addresses and the standard ports without meeting the
 // machine or other tests, and no packet leaves.
+#include "platform/core/UniqueFd.h"
 #include "tests/harness/Process.h"
 
 #include <gtest/gtest.h>
@@ -61,6 +62,8 @@ public:
     const std::string &peerInterface() const { return peer_; }
 
     CommandResult run(const std::vector<std::string> &argv, RunOptions options = {}) const;
+    // An IPv4 socket made inside the namespace: a sender on that host.
+    platform::UniqueFd socket(int type, int protocol) const;
 
 private:
     void waitUntilUp(NetNamespace &home) const;

@@ -7,13 +7,11 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
-#include <fcntl.h>
-#include <sched.h>
 #include <sys/socket.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -92,20 +90,6 @@ TEST_F(PortLossesPeer, TrapsDroppedWhileAReadGivesBackMemoryInBulkAreLost)
 
 namespace {
 
-// A socket made in the network namespace of the process `pid`.
-platform::UniqueFd socketIn(pid_t pid, int type, int protocol)
-{
-    int made = -1;
-    std::thread([&] {
-        const int ns = open(("/proc/" + std::to_string(pid) + "/ns/net").c_str(), O_RDONLY | O_CLOEXEC);
-        if (ns >= 0 && setns(ns, CLONE_NEWNET) == 0)
-            made = socket(AF_INET, type, protocol);
-        if (ns >= 0)
-            close(ns);
-    }).join();
-    return platform::UniqueFd(made);
-}
-
 // A UDP header and `size` bytes from port 40162 to `port`, with a checksum
 // (not 0, which would mean none) that is wrong for the test's addresses.
 std::vector<char> damagedDatagram(uint16_t port, size_t size)
@@ -135,116 +119,121 @@ bool soon(const std::function<bool()> &done)
 
 } // namespace
 
+// A trap port on 0.0.0.0:163, as large as the console's, and a host on a
+// link to send it what the loopback cannot carry.
+class PortLossesOnALink : public PortLossesPeer
+{
+protected:
+    void SetUp() override
+    {
+        PortLossesPeer::SetUp();
+        if (IsSkipped())
+            return;
+        m_host = std::make_unique<harness::PeerNamespace>(netns(), std::vector<std::string>{"198.51.100.1/24"},
+                                                           std::vector<std::string>{"198.51.100.2/24"});
+        m_linkPort = platform::UniqueFd(socket(AF_INET, SOCK_DGRAM, 0));
+        platform::EnlargeReceiveBuffer(m_linkPort.get(), 16 * 1024 * 1024);
+        sockaddr_in any = m_at;
+        any.sin_addr.s_addr = htonl(INADDR_ANY);
+        any.sin_port = htons(163);
+        ASSERT_EQ(bind(m_linkPort.get(), reinterpret_cast<const sockaddr *>(&any), sizeof any), 0);
+        ASSERT_GE(linkQueue().limit, 4 * kLargestCharge) << "the queue must be as large as the console's";
+        inet_pton(AF_INET, "198.51.100.1", &m_fromTheHost.sin_addr);
+        m_fromTheHost.sin_family = AF_INET;
+        m_fromTheHost.sin_port = htons(163);
+    }
+
+    platform::ReceiveQueue linkQueue() const { return platform::ReceiveQueueOf(m_linkPort.get()); }
+
+    // Sound traps until the queue is five eighths full: room for any datagram.
+    void fillFiveEighths() const
+    {
+        sockaddr_in local = m_fromTheHost;
+        inet_pton(AF_INET, "127.0.0.1", &local.sin_addr);
+        const char trap[200] = {};
+        for (int sent = 0; linkQueue().charged < linkQueue().limit / 8 * 5 && sent < 1'000'000; ++sent)
+            sendto(m_sender.get(), trap, sizeof trap, 0, reinterpret_cast<const sockaddr *>(&local), sizeof local);
+        ASSERT_EQ(linkQueue().dropped, 0u);
+        ASSERT_LT(linkQueue().charged + kLargestCharge, linkQueue().limit) << "room for any datagram";
+    }
+
+    // Another program's small socket runs out of room: more than `atLeast` dropped.
+    void overflowAnotherSocket(uint32_t atLeast)
+    {
+        m_slow = platform::UniqueFd(socket(AF_INET, SOCK_DGRAM, 0));
+        const int small = 4096;
+        ASSERT_EQ(setsockopt(m_slow.get(), SOL_SOCKET, SO_RCVBUF, &small, sizeof small), 0);
+        sockaddr_in slowAt = m_at;
+        slowAt.sin_port = htons(5001);
+        ASSERT_EQ(bind(m_slow.get(), reinterpret_cast<const sockaddr *>(&slowAt), sizeof slowAt), 0);
+        const char datagram[200] = {};
+        for (uint32_t i = 0; i < 2 * atLeast; ++i)
+            sendto(m_sender.get(), datagram, sizeof datagram, 0, reinterpret_cast<const sockaddr *>(&slowAt),
+                   sizeof slowAt);
+        ASSERT_GT(platform::ReceiveQueueOf(m_slow.get()).dropped, atLeast);
+    }
+
+    // One read, as the listener's, and what the losses then tell.
+    std::optional<uint64_t> readAndTell(PortLosses &losses, uint32_t droppedByTheRead) const
+    {
+        std::vector<mmsghdr> headers(64);
+        EXPECT_GT(recvmmsg(m_linkPort.get(), headers.data(), unsigned(headers.size()), MSG_DONTWAIT, nullptr), 0);
+        EXPECT_EQ(linkQueue().dropped, droppedByTheRead);
+        losses.afterRead(PortLosses::Clock::now());
+        std::optional<uint64_t> said;
+        losses.tell([&](uint64_t lost) { said = lost; }, PortLosses::Clock::now());
+        return said;
+    }
+
+    std::unique_ptr<harness::PeerNamespace> m_host;
+    platform::UniqueFd m_linkPort;
+    platform::UniqueFd m_slow;
+    sockaddr_in m_fromTheHost{};
+};
+
 // Damaged datagrams a read meets at a queue with room are no lost traps,
 // though another socket runs out of room meanwhile.
-TEST_F(PortLossesPeer, DamagedDatagramsReadAtAQueueWithRoomBesideAnOverflowAreNoLoss)
+TEST_F(PortLossesOnALink, DamagedDatagramsReadAtAQueueWithRoomBesideAnOverflowAreNoLoss)
 {
-    // Over a link: the loopback does not check checksums.
-    harness::PeerNamespace host(netns(), {"198.51.100.1/24"}, {"198.51.100.2/24"});
-    const platform::UniqueFd port(socket(AF_INET, SOCK_DGRAM, 0));
-    platform::EnlargeReceiveBuffer(port.get(), 16 * 1024 * 1024);
-    sockaddr_in any = m_at;
-    any.sin_addr.s_addr = htonl(INADDR_ANY);
-    any.sin_port = htons(163);
-    ASSERT_EQ(bind(port.get(), reinterpret_cast<const sockaddr *>(&any), sizeof any), 0);
-    auto portQueue = [&] { return platform::ReceiveQueueOf(port.get()); };
-    ASSERT_GE(portQueue().limit, 4 * kLargestCharge) << "the queue must be as large as the console's";
-    PortLosses losses(port.get(), PortLosses::Clock::now());
-
-    // Damaged datagrams from the host, then sound traps until the queue is
-    // five eighths full: room for any datagram.
+    PortLosses losses(m_linkPort.get(), PortLosses::Clock::now());
+    // Damaged datagrams from the host (the loopback does not check
+    // checksums), then sound traps.
     constexpr uint32_t kDamaged = 1000;
-    const platform::UniqueFd raw = socketIn(host.pid(), SOCK_RAW, IPPROTO_UDP);
+    const platform::UniqueFd raw = m_host->socket(SOCK_RAW, IPPROTO_UDP);
     ASSERT_TRUE(raw.valid());
-    sockaddr_in to = any;
-    inet_pton(AF_INET, "198.51.100.1", &to.sin_addr);
     const std::vector<char> damaged = damagedDatagram(163, 200);
     for (uint32_t i = 0; i < kDamaged; ++i)
-        ASSERT_EQ(sendto(raw.get(), damaged.data(), damaged.size(), 0, reinterpret_cast<const sockaddr *>(&to),
-                         sizeof to),
+        ASSERT_EQ(sendto(raw.get(), damaged.data(), damaged.size(), 0,
+                         reinterpret_cast<const sockaddr *>(&m_fromTheHost), sizeof m_fromTheHost),
                   ssize_t(damaged.size()));
-    sockaddr_in local = any;
-    inet_pton(AF_INET, "127.0.0.1", &local.sin_addr);
-    const char trap[200] = {};
-    for (int sent = 0; portQueue().charged < portQueue().limit / 8 * 5 && sent < 1'000'000; ++sent)
-        sendto(m_sender.get(), trap, sizeof trap, 0, reinterpret_cast<const sockaddr *>(&local), sizeof local);
-    ASSERT_EQ(portQueue().dropped, 0u);
-    ASSERT_LT(portQueue().charged + kLargestCharge, portQueue().limit) << "room for any datagram";
+    ASSERT_NO_FATAL_FAILURE(fillFiveEighths());
 
-    // Another program's small socket runs out of room while the read waits.
+    // The overflow while the read waits; the read meets every damaged datagram.
     losses.beforeRead(PortLosses::Clock::now());
-    const platform::UniqueFd slow(socket(AF_INET, SOCK_DGRAM, 0));
-    const int small = 4096;
-    ASSERT_EQ(setsockopt(slow.get(), SOL_SOCKET, SO_RCVBUF, &small, sizeof small), 0);
-    sockaddr_in slowAt = local;
-    slowAt.sin_port = htons(5001);
-    ASSERT_EQ(bind(slow.get(), reinterpret_cast<const sockaddr *>(&slowAt), sizeof slowAt), 0);
-    for (uint32_t i = 0; i < 2 * kDamaged; ++i)
-        sendto(m_sender.get(), trap, sizeof trap, 0, reinterpret_cast<const sockaddr *>(&slowAt), sizeof slowAt);
-    ASSERT_GT(platform::ReceiveQueueOf(slow.get()).dropped, kDamaged);
-    std::vector<mmsghdr> headers(64);
-    ASSERT_GT(recvmmsg(port.get(), headers.data(), unsigned(headers.size()), MSG_DONTWAIT, nullptr), 0);
-    ASSERT_EQ(portQueue().dropped, kDamaged) << "the read met every damaged datagram";
-    losses.afterRead(PortLosses::Clock::now());
-
-    std::optional<uint64_t> said;
-    losses.tell([&](uint64_t lost) { said = lost; }, PortLosses::Clock::now());
-    EXPECT_EQ(said, std::nullopt);
+    ASSERT_NO_FATAL_FAILURE(overflowAnotherSocket(kDamaged));
+    EXPECT_EQ(readAndTell(losses, kDamaged), std::nullopt);
 }
 
 // Traps the namespace's IPsec policy refuses at the port while a read waits
 // are no lost traps, though the queue is more than half full and another
 // socket runs out of room meanwhile.
-TEST_F(PortLossesPeer, TrapsRefusedWhileAReadWaitsAtAQueueWithRoomBesideAnOverflowAreNoLoss)
+TEST_F(PortLossesOnALink, TrapsRefusedWhileAReadWaitsAtAQueueWithRoomBesideAnOverflowAreNoLoss)
 {
-    harness::PeerNamespace host(netns(), {"198.51.100.1/24"}, {"198.51.100.2/24"});
     netns().ip({"xfrm", "policy", "add", "src", "198.51.100.2/32", "dst", "0.0.0.0/0", "proto", "udp", "dport",
                 "163", "dir", "in", "action", "block"});
-    const platform::UniqueFd port(socket(AF_INET, SOCK_DGRAM, 0));
-    platform::EnlargeReceiveBuffer(port.get(), 16 * 1024 * 1024);
-    sockaddr_in any = m_at;
-    any.sin_addr.s_addr = htonl(INADDR_ANY);
-    any.sin_port = htons(163);
-    ASSERT_EQ(bind(port.get(), reinterpret_cast<const sockaddr *>(&any), sizeof any), 0);
-    auto portQueue = [&] { return platform::ReceiveQueueOf(port.get()); };
-    ASSERT_GE(portQueue().limit, 4 * kLargestCharge) << "the queue must be as large as the console's";
-    PortLosses losses(port.get(), PortLosses::Clock::now());
+    PortLosses losses(m_linkPort.get(), PortLosses::Clock::now());
+    ASSERT_NO_FATAL_FAILURE(fillFiveEighths());
 
-    // Five eighths full: room for any datagram.
-    sockaddr_in local = any;
-    inet_pton(AF_INET, "127.0.0.1", &local.sin_addr);
-    const char trap[200] = {};
-    for (int sent = 0; portQueue().charged < portQueue().limit / 8 * 5 && sent < 1'000'000; ++sent)
-        sendto(m_sender.get(), trap, sizeof trap, 0, reinterpret_cast<const sockaddr *>(&local), sizeof local);
-    ASSERT_EQ(portQueue().dropped, 0u);
-    ASSERT_LT(portQueue().charged + kLargestCharge, portQueue().limit) << "room for any datagram";
-
-    // The host's refused traps, and another program's small socket running
-    // out of room, while the read waits.
+    // The host's refused traps, and the overflow, while the read waits.
     losses.beforeRead(PortLosses::Clock::now());
     constexpr uint32_t kRefused = 100;
-    const platform::UniqueFd sender = socketIn(host.pid(), SOCK_DGRAM, 0);
+    const platform::UniqueFd sender = m_host->socket(SOCK_DGRAM, 0);
     ASSERT_TRUE(sender.valid());
-    sockaddr_in to = any;
-    inet_pton(AF_INET, "198.51.100.1", &to.sin_addr);
+    const char trap[200] = {};
     for (uint32_t i = 0; i < kRefused; ++i)
-        sendto(sender.get(), trap, sizeof trap, 0, reinterpret_cast<const sockaddr *>(&to), sizeof to);
-    ASSERT_TRUE(soon([&] { return portQueue().dropped == kRefused; }));
-    const platform::UniqueFd slow(socket(AF_INET, SOCK_DGRAM, 0));
-    const int small = 4096;
-    ASSERT_EQ(setsockopt(slow.get(), SOL_SOCKET, SO_RCVBUF, &small, sizeof small), 0);
-    sockaddr_in slowAt = local;
-    slowAt.sin_port = htons(5001);
-    ASSERT_EQ(bind(slow.get(), reinterpret_cast<const sockaddr *>(&slowAt), sizeof slowAt), 0);
-    for (uint32_t i = 0; i < 2 * kRefused; ++i)
-        sendto(m_sender.get(), trap, sizeof trap, 0, reinterpret_cast<const sockaddr *>(&slowAt), sizeof slowAt);
-    ASSERT_GT(platform::ReceiveQueueOf(slow.get()).dropped, kRefused);
-    std::vector<mmsghdr> headers(64);
-    ASSERT_GT(recvmmsg(port.get(), headers.data(), unsigned(headers.size()), MSG_DONTWAIT, nullptr), 0);
-    ASSERT_EQ(portQueue().dropped, kRefused);
-    losses.afterRead(PortLosses::Clock::now());
-
-    std::optional<uint64_t> said;
-    losses.tell([&](uint64_t lost) { said = lost; }, PortLosses::Clock::now());
-    EXPECT_EQ(said, std::nullopt);
+        sendto(sender.get(), trap, sizeof trap, 0, reinterpret_cast<const sockaddr *>(&m_fromTheHost),
+               sizeof m_fromTheHost);
+    ASSERT_TRUE(soon([&] { return linkQueue().dropped == kRefused; }));
+    ASSERT_NO_FATAL_FAILURE(overflowAnotherSocket(kRefused));
+    EXPECT_EQ(readAndTell(losses, kRefused), std::nullopt);
 }

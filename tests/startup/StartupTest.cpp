@@ -20,7 +20,6 @@
 #include <csignal>
 #include <fcntl.h>
 #include <linux/filter.h>
-#include <sched.h>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -677,20 +676,6 @@ trapbytes::Bytes withWrongChecksum(const sockaddr_in &from, const sockaddr_in &t
     return datagram;
 }
 
-// A socket made in the network namespace of the process `pid`.
-int socketIn(pid_t pid, int type, int protocol)
-{
-    int made = -1;
-    std::thread([&] {
-        const int ns = open(("/proc/" + std::to_string(pid) + "/ns/net").c_str(), O_RDONLY | O_CLOEXEC);
-        if (ns >= 0 && setns(ns, CLONE_NEWNET) == 0)
-            made = socket(AF_INET, type, protocol);
-        if (ns >= 0)
-            close(ns);
-    }).join();
-    return made;
-}
-
 } // namespace
 
 // Datagrams that come damaged (a wrong UDP checksum) to the IPv4 trap port
@@ -714,12 +699,12 @@ TEST_F(StartupWithUpsMap, DatagramsWithAWrongChecksumAtTheIPv4TrapPortAreNoLostT
     // The device's own alarm, damaged on the way: long enough, as a trap is,
     // for the system to check it only at the port's socket.
     const trapbytes::Bytes damaged = withWrongChecksum(from, to, alarm);
-    const int raw = socketIn(host.pid(), SOCK_RAW, IPPROTO_UDP);
-    ASSERT_GE(raw, 0);
-    const auto closeRaw = qScopeGuard([raw] { close(raw); });
-    const int sound = socketIn(host.pid(), SOCK_DGRAM, 0);
-    ASSERT_GE(sound, 0);
-    const auto closeSound = qScopeGuard([sound] { close(sound); });
+    const platform::UniqueFd rawSocket = host.socket(SOCK_RAW, IPPROTO_UDP);
+    ASSERT_TRUE(rawSocket.valid());
+    const int raw = rawSocket.get();
+    const platform::UniqueFd soundSocket = host.socket(SOCK_DGRAM, 0);
+    ASSERT_TRUE(soundSocket.valid());
+    const int sound = soundSocket.get();
     ASSERT_EQ(bind(sound, reinterpret_cast<const sockaddr *>(&from), sizeof from), 0);
     auto send = [&](int socket, const trapbytes::Bytes &datagram) {
         ASSERT_EQ(sendto(socket, datagram.data(), datagram.size(), 0, reinterpret_cast<const sockaddr *>(&to),
@@ -767,7 +752,7 @@ protected:
         waitUntilRunning(*m_console);
         waitUntilTheMapIsOpen(*m_console);
         m_sender.reset(ipv4Sender("127.0.0.3"));
-        m_raw.reset(socketIn(m_host->pid(), SOCK_RAW, IPPROTO_UDP));
+        m_raw = m_host->socket(SOCK_RAW, IPPROTO_UDP);
         ASSERT_TRUE(m_raw.valid());
     }
 
@@ -1116,7 +1101,7 @@ protected:
 TEST_P(TrapsRefusedAtThePort, AreNoLostTraps)
 {
     const sockaddr_in from = ipv4Address("198.51.100.2", 40162);
-    const platform::UniqueFd host(socketIn(m_host->pid(), SOCK_DGRAM, 0));
+    const platform::UniqueFd host = m_host->socket(SOCK_DGRAM, 0);
     ASSERT_EQ(bind(host.get(), reinterpret_cast<const sockaddr *>(&from), sizeof from), 0);
     const uint64_t roomBefore = udpCounter("RcvbufErrors"), checksumBefore = udpCounter("InCsumErrors");
     constexpr size_t kRefused = 100;
@@ -1192,7 +1177,7 @@ TEST_P(DamagedAtTheTrapPortBesideAnOverflow, GiveNoLine)
 {
     const DamagedBesideAnOverflow &drops = GetParam();
     const platform::UniqueFd slow(unreadSocket(ipv4Address("198.51.100.1", 5001)));
-    const platform::UniqueFd other(socketIn(m_host->pid(), SOCK_DGRAM, 0));
+    const platform::UniqueFd other = m_host->socket(SOCK_DGRAM, 0);
     ASSERT_TRUE(other.valid());
     const sockaddr_in toSlow = ipv4Address("198.51.100.1", 5001);
     const trapbytes::Bytes alarm = upsAlarm();
@@ -1354,7 +1339,7 @@ std::pair<uint64_t, uint64_t> ipv4TrapPortMemory()
 TEST_F(StormsBesideOtherDrops, HugeFragmentedTrapsDroppedForWantOfRoomAreTold)
 {
     ASSERT_EQ(m_host->run({"ip", "link", "set", "dev", m_host->peerInterface(), "mtu", "68"}).exitCode, 0);
-    const platform::UniqueFd host(socketIn(m_host->pid(), SOCK_DGRAM, 0));
+    const platform::UniqueFd host = m_host->socket(SOCK_DGRAM, 0);
     ASSERT_TRUE(host.valid());
     const sockaddr_in from = ipv4Address("198.51.100.2", 40162), to = ipv4Address("198.51.100.1", 162);
     ASSERT_EQ(bind(host.get(), reinterpret_cast<const sockaddr *>(&from), sizeof from), 0);
