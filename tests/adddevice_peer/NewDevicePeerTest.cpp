@@ -153,7 +153,8 @@ TEST_F(AddDevicePeer, AnEntryBeingIdentifiedIsGivenUpByCancelEscapeOrTheCloseBox
                 d.setText(IDC_NAME, QStringLiteral("UPS given up"));
                 d.click(IDC_OK);
                 EXPECT_TRUE(QTest::qWaitFor(
-                    [&] { return d.text(IDC_PROGRESS) == "Asking 127.0.0.2 for its status file ..."; }, int(harness::stretched(5s).count())))
+                    [&] { return d.text(IDC_PROGRESS) == "Asking 127.0.0.2 for its status file ..."; },
+                    int(harness::stretched(5s).count())))
                     << d.text(IDC_PROGRESS).toStdString();
                 EXPECT_FALSE(d.isEnabled(IDC_OK));
                 if (way.name == std::string("Cancel"))
@@ -233,7 +234,8 @@ TEST_F(AddDevicePeer, TheWindowAnswersWhileASilentAddressIsIdentified)
             EXPECT_FALSE(d.isEnabled(control)) << control;
         EXPECT_TRUE(d.isEnabled(IDCANCEL)) << "it can be given up";
         EXPECT_TRUE(QTest::qWaitFor(
-            [&] { return d.window()->windowTitle() == "New Device - asking 198.51.100.9 for its status file ..."; }, int(harness::stretched(1s).count())))
+            [&] { return d.window()->windowTitle() == "New Device - asking 198.51.100.9 for its status file ..."; },
+            int(harness::stretched(1s).count())))
             << d.window()->windowTitle().toStdString();
         EXPECT_EQ(d.text(IDC_PROGRESS), QStringLiteral("Asking 198.51.100.9 for its status file ..."));
         d.screenshot(QStringLiteral("new-device-identifying"));
@@ -343,7 +345,8 @@ TEST_F(AddDevicePeer, NewModifyAndTheReprobeThroughTheAddDeviceDialog)
 
         // The device goes away: a re-probe marks it.
         tftp.reset();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return list->GetItemImage(0) == 11; }, int(harness::stretched(8s).count())));
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return list->GetItemImage(0) == 11; }, int(harness::stretched(8s).count())));
         EXPECT_EQ(g_addDeviceList[0].m_extras->m_strImage, QStringLiteral("Disconnect"));
         d.click(add_device_dialog::IDC_CLOSE);
     });

@@ -2,19 +2,16 @@
 
 #include "platform/core/ReceiveBuffer.h"
 #include "platform/core/UniqueFd.h"
+#include "tests/harness/EventWait.h"
 #include "tests/harness/NetNamespace.h"
-#include "tests/harness/TimeScale.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 
-#include <chrono>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -103,18 +100,6 @@ std::vector<char> damagedDatagram(uint16_t port, size_t size)
     datagram[6] = 0x12;
     datagram[7] = 0x34;
     return datagram;
-}
-
-// Whether `done` comes true within a generous while.
-bool soon(const std::function<bool()> &done)
-{
-    const auto deadline = std::chrono::steady_clock::now() + harness::stretched(std::chrono::seconds(10));
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
 }
 
 } // namespace
@@ -233,7 +218,7 @@ TEST_F(PortLossesOnALink, TrapsRefusedWhileAReadWaitsAtAQueueWithRoomBesideAnOve
     for (uint32_t i = 0; i < kRefused; ++i)
         sendto(sender.get(), trap, sizeof trap, 0, reinterpret_cast<const sockaddr *>(&m_fromTheHost),
                sizeof m_fromTheHost);
-    ASSERT_TRUE(soon([&] { return linkQueue().dropped == kRefused; }));
+    ASSERT_TRUE(harness::pumpUntil([&] { return linkQueue().dropped == kRefused; }));
     ASSERT_NO_FATAL_FAILURE(overflowAnotherSocket(kRefused));
     EXPECT_EQ(readAndTell(losses, kRefused), std::nullopt);
 }
