@@ -39,6 +39,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <future>
 
 inline void PrintTo(const QStringList &texts, std::ostream *out)
 {
@@ -186,11 +187,23 @@ protected:
         TheSmsSettings().Set(sms);
     }
 
-    // Starts the thread; true once its first probe has told the frame.
+    // Starts the thread; true once its first probe has ended. The fast clock
+    // stands still meanwhile: at ten times the speed the probe's 400 ms per
+    // command are 40 ms, which a stall of a loaded machine outlasts, and the
+    // modem's first state must not depend on that.
     bool start()
     {
+        if (fastClock)
+            fastClock->hold();
         m_thread = std::make_unique<SendEventThread>(frame.GetSafeHwnd());
-        return m_thread->CreateThread() && pumpUntil([&] { return !frame.states.isEmpty(); }, 20s);
+        bool probed = m_thread->CreateThread() && pumpUntil([&] { return !frame.states.isEmpty(); }, 20s);
+        if (fastClock) {
+            std::future<void> idle = std::async(std::launch::async, [&] { m_thread->WaitIdle(); });
+            probed = pumpUntil([&] { return idle.wait_for(0s) == std::future_status::ready; }, 20s) && probed;
+            // A probe still waiting ends in running time.
+            fastClock->release();
+        }
+        return probed;
     }
 
     // The e-mail dialog's Test button for ops@example.com.

@@ -9,6 +9,7 @@
 #include "tests/harness/NetNamespace.h"
 #include "tests/harness/OtherUser.h"
 #include "tests/harness/TempDir.h"
+#include "tests/harness/TimeScale.h"
 #include "../PacedDevice.h"
 #include "RawPeer.h"
 
@@ -135,7 +136,7 @@ TEST_F(DownloadLogFilePeer, BoundsAStalledCrawlingOrOversizedDevice)
         const auto result = download("http://127.0.0.5/Page/Page/PageLogData.csv");
         EXPECT_EQ(result.outcome, HttpOutcome::TimedOut);
         EXPECT_EQ(result.status, 200);
-        EXPECT_LT(timer.elapsed(), 5000);
+        EXPECT_LT(timer.elapsed(), harness::stretched(std::chrono::seconds(5)).count());
     }
     {
         devlogstest::PacedDevice crawling("127.0.0.3");

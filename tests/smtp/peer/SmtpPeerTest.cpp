@@ -5,6 +5,7 @@
 #include "tests/harness/SmtpServer.h"
 #include "tests/harness/StartTlsStripper.h"
 #include "tests/harness/TempDir.h"
+#include "tests/harness/TimeScale.h"
 
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
@@ -416,7 +417,7 @@ TEST_F(SmtpPeerTest, SilentServerTimesOut)
     const MailOutcome outcome = SendMailCascade(s, eventJob(), login());
     EXPECT_EQ(outcome.firstKitError.GetErrorNum(), 403);
     EXPECT_EQ(outcome.step, MailStep::PlainKitConnectFailed);
-    EXPECT_LT(timer.elapsed(), 3000);
+    EXPECT_LT(timer.elapsed(), harness::stretched(std::chrono::seconds(3)).count());
 }
 
 TEST_F(SmtpPeerTest, EndlessReplyIsRefusedNotStored)
