@@ -182,7 +182,9 @@ TEST_F(Container, AsksTheConsoleForItsDevicesWhileShown)
     dialogdriver::DialogDriver(drevan->Page(0)->GetWidget()).selectCombo(device_page::IDC_DEVICE_COMBO, "fd00::2");
     dialogdriver::DialogDriver(drevan->Page(2)->GetWidget()).selectCombo(device_page::IDC_DEVICE_COMBO, "192.0.2.1");
     drevan->ShowWindow(framework::SW_HIDE);
-    // Hidden, it asks for nothing.
+    // Hidden, it asks for nothing. A slow set-up may have asked while shown,
+    // and that ask is still on its way.
+    ASSERT_TRUE(frame.reached(*pipe));
     const size_t early = frame.asked().size();
     harness::pumpFor(std::chrono::milliseconds(1500));
     EXPECT_EQ(frame.asked().size(), early);
@@ -207,6 +209,7 @@ TEST_F(Container, AsksTheConsoleForItsDevicesWhileShown)
     EXPECT_FALSE(drevan->RefreshTimerRunning());
     for (int k = 0; k < 3; ++k)
         EXPECT_FALSE(drevan->Page(k)->PollTimerRunning()) << k;
+    ASSERT_TRUE(frame.reached(*pipe));
     const size_t before = frame.asked().size();
     harness::pumpFor(std::chrono::milliseconds(1500));
     EXPECT_EQ(frame.asked().size(), before);

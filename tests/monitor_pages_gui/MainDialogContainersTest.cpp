@@ -33,8 +33,7 @@ protected:
             dialog->Pipe().WriteCommand(word, record);
         };
         ASSERT_TRUE(dialog->Create(IDD_QUORLANE_DIALOG));
-        dialog->Pipe().RequestAllDeviceInfo();
-        ASSERT_TRUE(harness::pumpUntil([&] { return frame.allRequests == 1; }));
+        ASSERT_TRUE(frame.reached(dialog->Pipe()));
     }
     void TearDown() override
     {

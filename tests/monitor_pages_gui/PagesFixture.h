@@ -79,6 +79,14 @@ public:
         return m_asked;
     }
     void restartClock() { m_clock.restart(); }
+    // True once everything written to `client` so far has reached this
+    // frame: the console reads and posts in order, so an answered request
+    // behind it is the sign.
+    bool reached(MonitorPipeClient &client)
+    {
+        const int answered = allRequests + 1;
+        return client.RequestAllDeviceInfo() && harness::pumpUntil([&] { return allRequests == answered; });
+    }
     std::atomic<int> allRequests {0};
 
 private:
@@ -133,10 +141,8 @@ protected:
         pipe = std::make_unique<MonitorPipeClient>();
         ASSERT_TRUE(pipe->Open().connected);
         ASSERT_TRUE(pipe->StartReading([](const MonitorPipeEvent &) {}));
-        // The console takes the connection before it reads: an answered
-        // request is the sign.
-        pipe->RequestAllDeviceInfo();
-        ASSERT_TRUE(harness::pumpUntil([&] { return frame.allRequests == 1; }));
+        // The console takes the connection before it reads.
+        ASSERT_TRUE(frame.reached(*pipe));
         context.writeCommand = [this](const char *word, const void *record) { pipe->WriteCommand(word, record); };
     }
 
