@@ -3,6 +3,7 @@
 #include "tests/harness/EventWait.h"
 #include "tests/harness/OtherUser.h"
 #include "tests/harness/PrivateSharedMemory.h"
+#include "tests/harness/TimeScale.h"
 #include "platform/core/Clock.h"
 #include "platform/core/CloseRequest.h"
 #include "platform/core/DetachThread.h"
@@ -154,7 +155,7 @@ protected:
         program.setProcessEnvironment(environment);
         const QString folder = qEnvironmentVariable("VELMORA_BIN_DIR");
         program.start(folder.isEmpty() ? QStringLiteral(UNINSTALL_PROGRAM) : folder + QStringLiteral("/UnInstall"), {});
-        EXPECT_TRUE(program.waitForFinished(10000)) << qPrintable(program.errorString());
+        EXPECT_TRUE(program.waitForFinished(harness::stretchedMs(10000))) << qPrintable(program.errorString());
         return {program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1, program.readAllStandardError()};
     }
 

@@ -9,6 +9,7 @@
 #include "platform/core/CloseRequest.h"
 #include "tests/harness/EventWait.h"
 #include "tests/harness/PortWait.h"
+#include "tests/harness/TimeScale.h"
 #include "tests/devlogs/PacedDevice.h"
 #include "tests/support/MapFileBytes.h"
 #include "tests/support/MapNodes.h"
@@ -127,7 +128,7 @@ TEST_P(ConsoleSignal, EndsAsOnTheUninstallersRequest)
     std::string message;
     EXPECT_TRUE(m_monitor.receive(&message, 5000) && message == pipetest::message("CLOSE_QUORLANE"))
         << "got \"" << message << "\"";
-    ASSERT_TRUE(console.waitForFinished(10000)) << console.readAll().toStdString();
+    ASSERT_TRUE(console.waitForFinished(harness::stretchedMs(10000))) << console.readAll().toStdString();
     EXPECT_EQ(console.exitStatus(), QProcess::NormalExit) << "ended by the signal itself";
     EXPECT_EQ(console.exitCode(), 0) << console.readAll().toStdString();
     EXPECT_FALSE(QFile::exists(m_lockFile));
@@ -158,7 +159,7 @@ TEST_P(ConsoleSignal, SentAsItStartsEndsItInOrder)
     ASSERT_TRUE(making) << console.readAll().toStdString();
 
     ASSERT_EQ(::kill(pid_t(console.processId()), GetParam()), 0);
-    ASSERT_TRUE(console.waitForFinished(20000)) << console.readAll().toStdString();
+    ASSERT_TRUE(console.waitForFinished(harness::stretchedMs(20000))) << console.readAll().toStdString();
     EXPECT_EQ(console.exitStatus(), QProcess::NormalExit) << "ended by the signal itself";
     EXPECT_EQ(console.exitCode(), 0) << console.readAll().toStdString();
 }
@@ -220,7 +221,7 @@ TEST_F(ConsoleSignalOnDesktop, EndsWithAFileDialogOpenAndNothingWritten)
         const QStringList maps = mapFiles();
 
         ASSERT_EQ(::kill(pid_t(console.processId()), SIGTERM), 0);
-        ASSERT_TRUE(console.waitForFinished(20000)) << "still running with the dialog open";
+        ASSERT_TRUE(console.waitForFinished(harness::stretchedMs(20000))) << "still running with the dialog open";
         EXPECT_EQ(console.exitStatus(), QProcess::NormalExit) << "ended by the signal itself";
         EXPECT_EQ(console.exitCode(), 0) << console.readAll().toStdString();
         EXPECT_EQ(mapFiles(), maps);
@@ -274,7 +275,7 @@ TEST_F(ConsoleSignalOnDesktop, EndsWithTheFileDialogsOwnWindowOpen)
         ASSERT_TRUE(c.open(console, dialog));
 
         ASSERT_EQ(::kill(pid_t(console.processId()), SIGTERM), 0);
-        ASSERT_TRUE(console.waitForFinished(20000)) << "still running with the window open";
+        ASSERT_TRUE(console.waitForFinished(harness::stretchedMs(20000))) << "still running with the window open";
         EXPECT_EQ(console.exitStatus(), QProcess::NormalExit) << "ended by the signal itself";
         EXPECT_EQ(console.exitCode(), 0) << console.readAll().toStdString();
         for (const char *any : {"0.0.0.0", "::"})
@@ -295,7 +296,7 @@ TEST_F(ConsoleSignalOnDesktop, SecondConsoleEndsWithItsStartUpBoxOpen)
             << second.readAll().toStdString();
 
         ASSERT_EQ(::kill(pid_t(second.processId()), signal), 0);
-        ASSERT_TRUE(second.waitForFinished(20000)) << "still running with its box open";
+        ASSERT_TRUE(second.waitForFinished(harness::stretchedMs(20000))) << "still running with its box open";
         EXPECT_EQ(second.exitStatus(), QProcess::NormalExit) << "ended by the signal itself";
         EXPECT_EQ(second.exitCode(), kStartFailedExitCode) << "ends as OK ends it";
     }

@@ -1,4 +1,5 @@
 #include "platform/core/CloseRequest.h"
+#include "tests/harness/TimeScale.h"
 
 #include <QFile>
 #include <QProcess>
@@ -38,7 +39,7 @@ struct CloseRequestTest : testing::Test
         writer.start(QStringLiteral(CLOSE_REQUEST_PEER),
                      {QStringLiteral("write"), QString::fromStdString(names.memory),
                       QString::fromStdString(names.lockFile), text});
-        EXPECT_TRUE(writer.waitForFinished(10000));
+        EXPECT_TRUE(writer.waitForFinished(harness::stretchedMs(10000)));
         return writer.exitCode();
     }
 

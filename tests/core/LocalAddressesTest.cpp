@@ -1,4 +1,5 @@
 #include "platform/core/LocalAddresses.h"
+#include "tests/harness/TimeScale.h"
 
 #include <QProcess>
 #include <gtest/gtest.h>
@@ -26,7 +27,8 @@ bool ip(const QStringList &arguments)
 {
     QProcess process;
     process.start(QStringLiteral("ip"), arguments);
-    return process.waitForFinished(10000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    return process.waitForFinished(harness::stretchedMs(10000)) && process.exitStatus() == QProcess::NormalExit
+           && process.exitCode() == 0;
 }
 
 } // namespace

@@ -14,4 +14,10 @@ inline std::chrono::milliseconds stretched(std::chrono::milliseconds deadline)
     return deadline * timeScale();
 }
 
+// For the toolkit's waits, which take whole milliseconds.
+inline int stretchedMs(int deadline)
+{
+    return deadline * timeScale();
+}
+
 } // namespace harness

@@ -1,5 +1,6 @@
 #include "tests/harness/NetNamespace.h"
 #include "tests/harness/PrivateSharedMemory.h"
+#include "tests/harness/TimeScale.h"
 
 #include <QCoreApplication>
 #include <QImage>
@@ -37,7 +38,7 @@ public:
     {
         if (m_server.state() != QProcess::NotRunning) {
             m_server.terminate();
-            if (!m_server.waitForFinished(5000))
+            if (!m_server.waitForFinished(harness::stretchedMs(5000)))
                 m_server.kill();
             m_server.waitForFinished();
         }
@@ -56,7 +57,7 @@ public:
                                QStringLiteral("1024x768x24")});
         m_server.setStandardErrorFile(QProcess::nullDevice());
         m_server.start();
-        while (m_server.waitForReadyRead(10000)) {
+        while (m_server.waitForReadyRead(harness::stretchedMs(10000))) {
             if (m_server.canReadLine())
                 return QLatin1Char(':') + QString::fromLatin1(m_server.readLine()).trimmed();
         }
@@ -105,7 +106,7 @@ ProgramRun runProgram(const QString &name, const QString &platform, const QStrin
         env.insert(QStringLiteral("VELMORA_GRAB_PNG"), png);
     process.setProcessEnvironment(env);
     process.start(binDir() + QLatin1Char('/') + name, QStringList());
-    run.finished = process.waitForFinished(30000);
+    run.finished = process.waitForFinished(harness::stretchedMs(30000));
     EXPECT_TRUE(run.finished) << qPrintable(process.program()) << ": " << qPrintable(process.errorString());
     if (!run.finished) {
         process.kill();
