@@ -1,8 +1,6 @@
 #pragma once
 // Checks that a call waited out a time-out. A loaded machine can only add to
 // a wait, so the lower bound is exact and the upper one only catches a hang.
-#include "tests/harness/TimeScale.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -12,7 +10,7 @@ namespace harness {
 inline void expectWaited(int64_t elapsedMs, int64_t timeoutMs)
 {
     EXPECT_GE(elapsedMs, timeoutMs - 20);
-    EXPECT_LT(elapsedMs, timeoutMs + stretched(std::chrono::seconds(3)).count());
+    EXPECT_LT(elapsedMs, timeoutMs + 3000);
 }
 
 } // namespace harness

@@ -39,7 +39,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <future>
 
 inline void PrintTo(const QStringList &texts, std::ostream *out)
 {
@@ -187,23 +186,11 @@ protected:
         TheSmsSettings().Set(sms);
     }
 
-    // Starts the thread; true once its first probe has ended. The fast clock
-    // stands still meanwhile: at ten times the speed the probe's 400 ms per
-    // command are 40 ms, which a stall of a loaded machine outlasts, and the
-    // modem's first state must not depend on that.
+    // Starts the thread; true once its first probe has told the frame.
     bool start()
     {
-        if (fastClock)
-            fastClock->hold();
         m_thread = std::make_unique<SendEventThread>(frame.GetSafeHwnd());
-        bool probed = m_thread->CreateThread() && pumpUntil([&] { return !frame.states.isEmpty(); }, 20s);
-        if (fastClock) {
-            std::future<void> idle = std::async(std::launch::async, [&] { m_thread->WaitIdle(); });
-            probed = pumpUntil([&] { return idle.wait_for(0s) == std::future_status::ready; }, 20s) && probed;
-            // A probe still waiting ends in running time.
-            fastClock->release();
-        }
-        return probed;
+        return m_thread->CreateThread() && pumpUntil([&] { return !frame.states.isEmpty(); }, 20s);
     }
 
     // The e-mail dialog's Test button for ops@example.com.
@@ -251,7 +238,10 @@ protected:
         return QString::fromUtf16(reinterpret_cast<const char16_t *>(bytes.constData()), bytes.size() / 2);
     }
 
-    std::optional<FastClock> fastClock{std::in_place};
+    // The modem's waits run in real time unless a test speeds them up: at ten
+    // times the speed a command's 400 ms are 40 ms, which a stall of a loaded
+    // machine outlasts, and a modem that answers would look absent.
+    std::optional<FastClock> fastClock;
     Frame frame;
     RecordingPopup popup;
     std::unique_ptr<SendEventThread> m_thread;
@@ -324,7 +314,6 @@ TEST_F(NotifyThreadTest, MailAndPopUpDoNotWaitForTheModem)
     useMailServer(server, {mailReceiver("ops@example.com", 3)});
     // The modem never says whether a message went out, so the sender waits
     // its full time (9 s) after each one.
-    fastClock.reset();
     PtyModem::Options silent;
     silent.replies = {{"AT+CMGS", ""}};
     PtyModem modem(silent);
@@ -611,11 +600,13 @@ TEST_F(NotifyThreadTest, DroppedEventsAndFailedMessagesAreLogged)
     silent.replies = {{"AT+CMGS", ""}};
     PtyModem modem(silent);
     useModem(modem, {phone("85291111111", 3)});
-    ASSERT_TRUE(start());
     // Held from before the first send, the clock keeps the path waiting for
     // the silent modem's prompt until it has taken or refused every event,
     // however slowly this test runs; only the last ones can be refused.
+    // Released, it runs fast, so that the failed sends end soon.
+    fastClock.emplace();
     fastClock->hold();
+    ASSERT_TRUE(start());
     post(warningEvent());
     ASSERT_TRUE(pumpUntil([&] { return commandSent(modem, "AT+CMGS"); }, 10s));
     // In the receiver's batches of 128: the eighth is split by the room left.
@@ -661,6 +652,20 @@ TEST_F(NotifyThreadTest, APortKeptByAnotherProgramsLockIsInTheSystemLog)
     EXPECT_EQ(log.count(QStringLiteral("COM1 ")), 1) << qPrintable(log);
     EXPECT_TRUE(log.contains(QString::number(holder.pid()))) << qPrintable(log);
     EXPECT_TRUE(kept.commands().empty());
+}
+
+// A modem that takes 100 ms over each answer is well inside the 400 ms a
+// command may take, at every probe, not only at the first.
+TEST_F(NotifyThreadTest, AModemAnsweringIn100msStaysFoundAtTheNextProbe)
+{
+    PtyModem::Options slow;
+    slow.answerDelay = 100ms;
+    PtyModem modem(slow);
+    useModem(modem, {phone("85291111111", 3)});
+    ASSERT_TRUE(start());
+    EXPECT_EQ(frame.states.first(), QStringLiteral("3/0"));
+    ASSERT_TRUE(pumpUntil([&] { return frame.states.size() >= 2; }, 20s));
+    EXPECT_EQ(frame.states.at(1), QStringLiteral("3/0")) << qPrintable(frame.states.join(u' '));
 }
 
 // An exit that cannot wait for a mail still closes the modem's port and
@@ -715,7 +720,6 @@ size_t threadsOfThisProcess()
 // for a refused PIN.
 TEST_F(NotifyThreadTest, StopEndsAModemConversationAtOnceAndJoinsEveryWorker)
 {
-    fastClock.reset();
     PtyModem::Options options;
     options.pin = "1234";
     options.replies = {{"AT+CPIN?", "+CPIN: SIM PIN\r\n\r\nOK"}, {"AT+CPIN", ""}};

@@ -1,7 +1,5 @@
 #include "SnmpV3Fixture.h"
 
-#include "tests/harness/TimeScale.h"
-
 #include <chrono>
 #include <thread>
 
@@ -45,7 +43,7 @@ TEST_F(SnmpDllPeer, MonitorGetReachesTheDeviceWithoutWaitingForIt)
         EXPECT_EQ(DLL_QuorlaneGetData(&block, silent.get()), 1);
         EXPECT_EQ(DLL_QuorlaneGetData(&block, address.get()), 1);
     }
-    EXPECT_LT(std::chrono::steady_clock::now() - start, harness::stretched(std::chrono::seconds(1)));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
     EXPECT_GT(extraGets(device, before, 8000), 0);
 }
 

@@ -3,7 +3,6 @@
 #include "../snmplib/TrapBytes.h"
 
 #include "platform/snmplib/ForwardChannel.h"
-#include "tests/harness/TimeScale.h"
 
 #include <arpa/inet.h>
 #include <poll.h>
@@ -126,7 +125,7 @@ TEST_F(TrapListenerPeer, StopsPromptlyAndFreesThePort)
 {
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(DLL_StopTrapThread(), 1);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, harness::stretched(1s));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
 
     const int s = socket(AF_INET, SOCK_DGRAM, 0);
     sockaddr_in any{};
@@ -168,7 +167,7 @@ TEST_F(TrapListenerPeer, StopsPromptlyWhileTheChannelIsFull)
 
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(DLL_StopTrapThread(), 1);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, harness::stretched(1s));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
 }
 
 TEST_F(TrapListenerPeer, ASilentDeviceDoesNotHoldTrapsUp)
