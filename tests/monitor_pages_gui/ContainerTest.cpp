@@ -2,6 +2,7 @@
 // page, scrolling through the real scroll bars, and the console asked for
 // each shown device every 1200 ms while shown.
 #include "PagesFixture.h"
+#include "engine/PipeCommands.h"
 #include "monitor/core/QuorlaneIds.h"
 #include "monitor/pages/MultiDeviceContainers.h"
 #include "platform/framework/ComboBox.h"
@@ -175,19 +176,27 @@ TEST_F(Container, GrowingWhileScrolledToTheEndKeepsTheEndAtTheEdge)
 TEST_F(Container, AsksTheConsoleForItsDevicesWhileShown)
 {
     connectConsole();
+    // Counted as the container writes them, asks are never still on their way.
+    int written = 0;
+    context.writeCommand = [this, &written](const char *word, const void *record) {
+        written += qstrcmp(word, PIPE_GET_DEVICE_INFO) == 0;
+        pipe->WriteCommand(word, record);
+    };
     auto drevan = make<CDlgDrevan>();
     drevan->ShowWindow(framework::SW_SHOW);
     drevan->AddDevice(device("Blade 1", "192.0.2.1"));
     drevan->AddDevice(device("Blade 2", "fd00::2"));
     dialogdriver::DialogDriver(drevan->Page(0)->GetWidget()).selectCombo(device_page::IDC_DEVICE_COMBO, "fd00::2");
     dialogdriver::DialogDriver(drevan->Page(2)->GetWidget()).selectCombo(device_page::IDC_DEVICE_COMBO, "192.0.2.1");
+    // Hidden, it asks for nothing, not even as it hides.
+    const int shown = written;
     drevan->ShowWindow(framework::SW_HIDE);
-    // Hidden, it asks for nothing. A slow set-up may have asked while shown,
-    // and that ask is still on its way.
+    harness::pumpFor(std::chrono::milliseconds(1500));
+    EXPECT_EQ(written, shown);
+    // A slow set-up may have asked while shown, and that ask may still be on
+    // its way to the console.
     ASSERT_TRUE(frame.reached(*pipe));
     const size_t early = frame.asked().size();
-    harness::pumpFor(std::chrono::milliseconds(1500));
-    EXPECT_EQ(frame.asked().size(), early);
 
     frame.restartClock();
     drevan->ShowWindow(framework::SW_SHOW);
@@ -205,14 +214,13 @@ TEST_F(Container, AsksTheConsoleForItsDevicesWhileShown)
         EXPECT_LE(asked[i].ms, tick + 800) << i;
     }
 
+    const int before = written;
     drevan->ShowWindow(framework::SW_HIDE);
     EXPECT_FALSE(drevan->RefreshTimerRunning());
     for (int k = 0; k < 3; ++k)
         EXPECT_FALSE(drevan->Page(k)->PollTimerRunning()) << k;
-    ASSERT_TRUE(frame.reached(*pipe));
-    const size_t before = frame.asked().size();
     harness::pumpFor(std::chrono::milliseconds(1500));
-    EXPECT_EQ(frame.asked().size(), before);
+    EXPECT_EQ(written, before);
 }
 
 TEST_F(Container, DeviceRecordsReachThePagesOfTheEchoingKinds)
