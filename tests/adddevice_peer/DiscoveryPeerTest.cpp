@@ -10,6 +10,7 @@
 #include "tests/harness/Process.h"
 #include "tests/harness/SimulatedDevice.h"
 #include "tests/harness/TftpServer.h"
+#include "tests/harness/TimeScale.h"
 #include "tests/support/DialogDriver.h"
 
 #include <QApplication>
@@ -18,6 +19,8 @@
 #include <QScreen>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace adddevicepeer;
 using namespace add_device_dialog;
@@ -157,8 +160,9 @@ while time.time() < end:
     limits.capMs = 3000;
     TftpBroadcastResult capped = BroadcastSysinfoRead({"198.51.100.1"}, true, limits, nullptr);
     EXPECT_GE(timer.elapsed(), 2900);
-    // Under the default cap of 10 s, which an ignored limit would leave.
-    EXPECT_LT(timer.elapsed(), 9000);
+    // Stretched, but under the default cap of 10 s, which an ignored limit
+    // would leave.
+    EXPECT_LT(timer.elapsed(), std::min<qint64>(harness::stretched(std::chrono::milliseconds(4500)).count(), 9000));
     EXPECT_GE(capped.texts.size(), 5);
     EXPECT_EQ(DiscoveryCandidates(capped.texts, true, {}, [](auto &, auto &) { return QStringLiteral("x"); },
                                   [](auto &, auto &) { return QString(); }).size(), 1);
