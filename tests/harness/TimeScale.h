@@ -17,7 +17,7 @@ inline std::chrono::milliseconds stretched(std::chrono::milliseconds deadline)
 // For the toolkit's waits, which take whole milliseconds.
 inline int stretchedMs(int deadline)
 {
-    return deadline * timeScale();
+    return int(stretched(std::chrono::milliseconds(deadline)).count());
 }
 
 } // namespace harness
