@@ -9,6 +9,7 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -40,10 +41,45 @@ protected:
     }
 
     platform::ReceiveQueue queue() const { return platform::ReceiveQueueOf(m_port.get()); }
-    void send() const
+    void send(const sockaddr_in &to) const
     {
         const char trap[200] = {};
-        sendto(m_sender.get(), trap, sizeof trap, 0, reinterpret_cast<const sockaddr *>(&m_at), sizeof m_at);
+        sendto(m_sender.get(), trap, sizeof trap, 0, reinterpret_cast<const sockaddr *>(&to), sizeof to);
+    }
+
+    // Half full before the read (room for any datagram); then the storm the
+    // read waits behind, until 100 traps are dropped for want of room, with
+    // `meanwhile` amid it; then the read's own give-back; and what `losses`
+    // then tell.
+    std::optional<uint64_t> stormWhileAReadGivesBack(int port, const sockaddr_in &to,
+                                                     const std::function<void()> &meanwhile) const
+    {
+        auto room = [] { return platform::UdpDropCounts().value_or(platform::UdpDrops{}).queueFull; };
+        auto queueOf = [port] { return platform::ReceiveQueueOf(port); };
+        EXPECT_GE(queueOf().limit, 4 * kLargestCharge) << "the queue must be as large as the console's";
+        PortLosses losses(port, PortLosses::Clock::now());
+        while (queueOf().charged < queueOf().limit / 2 - 64 * 1024)
+            send(to);
+        losses.beforeRead(PortLosses::Clock::now());
+        EXPECT_FALSE(queueOf().full());
+
+        const uint64_t roomBefore = room();
+        for (int sent = 0; room() - roomBefore < 50 && sent < 1'000'000; ++sent)
+            send(to);
+        if (meanwhile)
+            meanwhile();
+        for (int sent = 0; room() - roomBefore < 100 && sent < 1'000'000; ++sent)
+            send(to);
+        EXPECT_EQ(room() - roomBefore, 100u);
+        char datagram[256];
+        for (uint32_t charged = queueOf().charged; queueOf().charged + kLargestCharge > charged;)
+            EXPECT_GT(recv(port, datagram, sizeof datagram, MSG_DONTWAIT), 0);
+        EXPECT_LT(queueOf().charged + kLargestCharge, queueOf().limit) << "the queue fell as far as a read lets it";
+        losses.afterRead(PortLosses::Clock::now());
+
+        std::optional<uint64_t> said;
+        losses.tell([&](uint64_t lost) { said = lost; }, PortLosses::Clock::now());
+        return said;
     }
 
     platform::UniqueFd m_port;
@@ -59,30 +95,7 @@ protected:
 // below its limit as before it. The traps it dropped are lost all the same.
 TEST_F(PortLossesPeer, TrapsDroppedWhileAReadGivesBackMemoryInBulkAreLost)
 {
-    ASSERT_GE(queue().limit, 4 * kLargestCharge) << "the queue must be as large as the console's";
-    PortLosses losses(m_port.get(), PortLosses::Clock::now());
-
-    // Half full before the read: room for any datagram.
-    while (queue().charged < queue().limit / 2 - 64 * 1024)
-        send();
-    losses.beforeRead(PortLosses::Clock::now());
-    ASSERT_FALSE(queue().full());
-
-    // The storm the read waits behind, then the read's own give-back.
-    const uint32_t droppedBefore = queue().dropped;
-    for (int sent = 0; queue().dropped - droppedBefore < 100 && sent < 1'000'000; ++sent)
-        send();
-    const uint32_t dropped = queue().dropped - droppedBefore;
-    ASSERT_EQ(dropped, 100u);
-    char datagram[256];
-    for (uint32_t charged = queue().charged; queue().charged + kLargestCharge > charged;)
-        ASSERT_GT(recv(m_port.get(), datagram, sizeof datagram, MSG_DONTWAIT), 0);
-    ASSERT_LT(queue().charged + kLargestCharge, queue().limit) << "the queue fell as far as a read lets it";
-    losses.afterRead(PortLosses::Clock::now());
-
-    std::optional<uint64_t> said;
-    losses.tell([&](uint64_t lost) { said = lost; }, PortLosses::Clock::now());
-    EXPECT_EQ(said, dropped);
+    EXPECT_EQ(stormWhileAReadGivesBack(m_port.get(), m_at, {}), 100u);
 }
 
 namespace {
@@ -116,6 +129,15 @@ protected:
             return;
         m_host = std::make_unique<harness::PeerNamespace>(netns(), std::vector<std::string>{"198.51.100.1/24"},
                                                            std::vector<std::string>{"198.51.100.2/24"});
+        ASSERT_NO_FATAL_FAILURE(openLinkPort());
+        inet_pton(AF_INET, "198.51.100.1", &m_fromTheHost.sin_addr);
+        m_fromTheHost.sin_family = AF_INET;
+        m_fromTheHost.sin_port = htons(163);
+    }
+
+    // A port of its own, in place of the one before, if any.
+    void openLinkPort()
+    {
         m_linkPort = platform::UniqueFd(socket(AF_INET, SOCK_DGRAM, 0));
         platform::EnlargeReceiveBuffer(m_linkPort.get(), 16 * 1024 * 1024);
         sockaddr_in any = m_at;
@@ -123,9 +145,6 @@ protected:
         any.sin_port = htons(163);
         ASSERT_EQ(bind(m_linkPort.get(), reinterpret_cast<const sockaddr *>(&any), sizeof any), 0);
         ASSERT_GE(linkQueue().limit, 4 * kLargestCharge) << "the queue must be as large as the console's";
-        inet_pton(AF_INET, "198.51.100.1", &m_fromTheHost.sin_addr);
-        m_fromTheHost.sin_family = AF_INET;
-        m_fromTheHost.sin_port = htons(163);
     }
 
     platform::ReceiveQueue linkQueue() const { return platform::ReceiveQueueOf(m_linkPort.get()); }
@@ -176,13 +195,14 @@ protected:
     sockaddr_in m_fromTheHost{};
 };
 
-// Damaged datagrams a read meets at a queue with room are no lost traps,
-// though another socket runs out of room meanwhile.
-TEST_F(PortLossesOnALink, DamagedDatagramsReadAtAQueueWithRoomBesideAnOverflowAreNoLoss)
+// Damaged datagrams at a queue with room are no lost traps, though another
+// socket runs out of room while the next read waits.
+TEST_F(PortLossesOnALink, DamagedDatagramsAtAQueueWithRoomBesideAnOverflowAreNoLoss)
 {
     PortLosses losses(m_linkPort.get(), PortLosses::Clock::now());
+    ASSERT_NO_FATAL_FAILURE(fillFiveEighths());
     // Damaged datagrams from the host (the loopback does not check
-    // checksums), then sound traps.
+    // checksums): the system drops them as they come.
     constexpr uint32_t kDamaged = 1000;
     const platform::UniqueFd raw = m_host->socket(SOCK_RAW, IPPROTO_UDP);
     ASSERT_TRUE(raw.valid());
@@ -191,9 +211,9 @@ TEST_F(PortLossesOnALink, DamagedDatagramsReadAtAQueueWithRoomBesideAnOverflowAr
         ASSERT_EQ(sendto(raw.get(), damaged.data(), damaged.size(), 0,
                          reinterpret_cast<const sockaddr *>(&m_fromTheHost), sizeof m_fromTheHost),
                   ssize_t(damaged.size()));
-    ASSERT_NO_FATAL_FAILURE(fillFiveEighths());
+    ASSERT_TRUE(harness::pumpUntil([&] { return linkQueue().dropped == kDamaged; }));
 
-    // The overflow while the read waits; the read meets every damaged datagram.
+    // The overflow while the read waits.
     losses.beforeRead(PortLosses::Clock::now());
     ASSERT_NO_FATAL_FAILURE(overflowAnotherSocket(kDamaged));
     EXPECT_EQ(readAndTell(losses, kDamaged), std::nullopt);
@@ -221,4 +241,27 @@ TEST_F(PortLossesOnALink, TrapsRefusedWhileAReadWaitsAtAQueueWithRoomBesideAnOve
     ASSERT_TRUE(harness::pumpUntil([&] { return linkQueue().dropped == kRefused; }));
     ASSERT_NO_FATAL_FAILURE(overflowAnotherSocket(kRefused));
     EXPECT_EQ(readAndTell(losses, kRefused), std::nullopt);
+}
+
+// Damaged datagrams amid a storm the read waits behind take nothing off its
+// losses: neither those too short for the system to leave their check to
+// the port's socket, nor those it leaves.
+TEST_F(PortLossesOnALink, DamagedDatagramsAmidAStormWhileAReadGivesBackMemoryInBulkHideNoLoss)
+{
+    const platform::UniqueFd raw = m_host->socket(SOCK_RAW, IPPROTO_UDP);
+    ASSERT_TRUE(raw.valid());
+    sockaddr_in local = m_fromTheHost;
+    inet_pton(AF_INET, "127.0.0.1", &local.sin_addr);
+    for (const size_t size : {20, 200}) {
+        SCOPED_TRACE(size);
+        const std::vector<char> damaged = damagedDatagram(163, size);
+        const auto sendDamaged = [&] {
+            for (int i = 0; i < 100; ++i)
+                ASSERT_EQ(sendto(raw.get(), damaged.data(), damaged.size(), 0,
+                                 reinterpret_cast<const sockaddr *>(&m_fromTheHost), sizeof m_fromTheHost),
+                          ssize_t(damaged.size()));
+        };
+        ASSERT_NO_FATAL_FAILURE(openLinkPort());
+        EXPECT_EQ(stormWhileAReadGivesBack(m_linkPort.get(), local, sendDamaged), 100u);
+    }
 }

@@ -563,7 +563,6 @@ void stormWhileStopped(harness::Process &console, int sender, const trapbytes::B
                        const std::function<void()> &first = {})
 {
     const sockaddr_in to = ipv4Address("127.0.0.1", 162);
-    const uint64_t droppedBefore = droppedAtIpv4TrapPort();
     ASSERT_EQ(kill(console.pid(), SIGSTOP), 0);
     auto resume = qScopeGuard([&console] { kill(console.pid(), SIGCONT); });
     // The stop reaches each of its threads after kill() returns: one that
@@ -572,6 +571,8 @@ void stormWhileStopped(harness::Process &console, int sender, const trapbytes::B
     if (first) {
         ASSERT_NO_FATAL_FAILURE(first());
     }
+    // What `first` had the port drop, the system dropped as it came.
+    const uint64_t droppedBefore = droppedAtIpv4TrapPort();
     for (size_t sent = 0; droppedAtIpv4TrapPort() == droppedBefore && sent < 2000000; sent += 1000)
         for (int i = 0; i < 1000; ++i)
             ASSERT_EQ(sendto(sender, trap.data(), trap.size(), 0, reinterpret_cast<const sockaddr *>(&to), sizeof to),
@@ -886,7 +887,12 @@ TEST_P(StormBesideOtherDropsOfAKind, TheLineCountsTheTrapsDroppedForWantOfRoomAl
     const OtherDrops &other = GetParam();
     const platform::UniqueFd refusing(refusingSocket(5000));
     const uint64_t errorsBefore = udpCounter("InErrors"), checksumBefore = udpCounter("InCsumErrors");
-    const auto others = [&] { sendAlarms(ipv4Address(other.to, other.port), other.damaged, other.count); };
+    const uint64_t damagedAtThePort = other.damaged && other.port == 162 ? other.count : 0;
+    const auto others = [&] {
+        ASSERT_NO_FATAL_FAILURE(sendAlarms(ipv4Address(other.to, other.port), other.damaged, other.count));
+        m_console->waitUntil([&] { return droppedAtIpv4TrapPort() == damagedAtThePort; },
+                             "have the damaged datagrams dropped");
+    };
     if (other.beforeTheStorm) {
         ASSERT_NO_FATAL_FAILURE(others());
     }
@@ -895,7 +901,6 @@ TEST_P(StormBesideOtherDropsOfAKind, TheLineCountsTheTrapsDroppedForWantOfRoomAl
     ASSERT_NO_FATAL_FAILURE(storm(other.beforeTheStorm ? std::function<void()>() : others, said, room));
 
     const uint64_t otherErrors = udpCounter("InErrors") - errorsBefore - room;
-    const uint64_t damagedAtThePort = other.damaged && other.port == 162 ? other.count : 0;
     EXPECT_EQ(otherErrors, other.count);
     EXPECT_EQ(udpCounter("InCsumErrors") - checksumBefore, other.damaged ? other.count : 0);
     EXPECT_GT(room, 0u);
