@@ -5,7 +5,7 @@
 
 #include <QByteArray>
 
-#include <fstream>
+#include <sstream>
 
 namespace harness {
 
@@ -14,8 +14,7 @@ SnmpV3Path::SnmpV3Path(Options options)
     Process::Options process;
     process.name = "SNMPv3 path " + options.address;
     process.argv = {kPython, "-u", scriptPath("snmpv3_path.py"), "--host", options.address, "--port", "161",
-                    "--upstream-host", options.agentAddress, "--upstream-port", "161", "--count",
-                    dir_.file("changed")};
+                    "--upstream-host", options.agentAddress, "--upstream-port", "161"};
     if (options.forgedReport.empty())
         process.argv.push_back("--rewrite-discovery");
     else
@@ -32,9 +31,13 @@ SnmpV3Path::SnmpV3Path(Options options)
 
 int SnmpV3Path::changed() const
 {
-    std::ifstream file(dir_.file("changed"));
+    // The relay writes each count whole on a line of its own; the last
+    // whole line counts.
+    std::istringstream out(relay_->output());
     int count = 0;
-    file >> count;
+    for (std::string line; std::getline(out, line);)
+        if (!out.eof() && line.rfind("changed ", 0) == 0)
+            count = std::stoi(line.substr(8));
     return count;
 }
 

@@ -6,7 +6,6 @@
 // names a user (all but engine discovery) at once with a forged
 // unauthenticated report of a given kind before it passes the request on.
 #include "tests/harness/Process.h"
-#include "tests/harness/TempDir.h"
 
 #include <memory>
 #include <string>
@@ -40,7 +39,6 @@ public:
     int changed() const;
 
 private:
-    TempDir dir_;
     std::unique_ptr<Process> relay_;
 };
 

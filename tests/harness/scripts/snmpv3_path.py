@@ -13,11 +13,11 @@ then passes the request on. --forge-flags and --forge-digest make reports
 that claim authentication without the key: one report per digest given.
 
 Everything else passes untouched. The number of datagrams changed or forged
-so far is kept in a file."""
+so far is written to standard output as "changed N" after each change."""
 import argparse
-import os
 import selectors
 import socket
+import sys
 
 # usmStats: 1.3.6.1.6.3.15.1.1.<n>.0
 USM_STATS = {
@@ -142,7 +142,6 @@ def main():
     parser.add_argument("--port", type=int, required=True)
     parser.add_argument("--upstream-host", required=True)
     parser.add_argument("--upstream-port", type=int, required=True)
-    parser.add_argument("--count", required=True)
     mode = parser.add_mutually_exclusive_group(required=True)
     mode.add_argument("--rewrite-discovery", action="store_true")
     mode.add_argument("--forge-report", choices=sorted(USM_STATS))
@@ -159,10 +158,10 @@ def main():
     changed = 0
 
     def count():
-        # Whole or not at all: a test reads it while the relay runs.
-        with open(args.count + ".new", "w") as f:
-            f.write(str(changed))
-        os.replace(args.count + ".new", args.count)
+        # Not into a file: on a busy disk a write or rename may block for
+        # most of a second, and the request waiting behind it then outlives
+        # the client's time-out. The harness keeps this output in memory.
+        sys.stdout.write("changed %d\n" % changed)
 
     def changed_or_none(make, data):
         try:
