@@ -17,9 +17,8 @@ struct ReceiveQueue
 {
     // The datagrams the system has dropped at the socket since it was made:
     // for want of room or refused, as they come; and those that came
-    // damaged, as they come to a socket with a filter, else as they are
-    // read, or as the socket is waited on unless its file is non-blocking.
-    // The count wraps.
+    // damaged, as they are read, or as the socket is waited on unless its
+    // file is non-blocking. The count wraps.
     uint32_t dropped = 0;
     // The memory its datagrams are charged with (what was read may be given
     // back only some reads later), and the most they may be.

@@ -2,8 +2,7 @@
 
 #include "platform/core/ReceiveBuffer.h"
 
-#include <linux/filter.h>
-#include <sys/socket.h>
+#include <fcntl.h>
 
 #include <algorithm>
 
@@ -25,12 +24,12 @@ int64_t ceilMs(PortLosses::Clock::duration wait)
 
 PortLosses::PortLosses(int socket, Clock::time_point now) : m_socket(socket)
 {
-    // A socket with a filter has each datagram's checksum checked as it
-    // comes, not as it is read: a read then drops nothing, and the count
-    // rises only as datagrams come. The filter takes every datagram whole.
-    sock_filter takeAll = {BPF_RET | BPF_K, 0, 0, 0xFFFFFFFF};
-    const sock_fprog program = {1, &takeAll};
-    ::setsockopt(socket, SOL_SOCKET, SO_ATTACH_FILTER, &program, sizeof program);
+    // The system drops a datagram that came damaged only once it is read,
+    // or once the socket is waited on while its file blocks: so made, the
+    // socket's count rises between reads only as datagrams come.
+    const int flags = ::fcntl(socket, F_GETFL);
+    if (flags >= 0)
+        ::fcntl(socket, F_SETFL, flags | O_NONBLOCK);
     // The system's counts first: the cause of each drop the port counts
     // after it is counted after it too.
     m_system = platform::UdpDropCounts();
@@ -44,7 +43,7 @@ void PortLosses::beforeRead(Clock::time_point now)
 {
     const Look at = look();
     m_fullBeforeRead = at.queue.full() || at.after.full();
-    noteRoomDrops(at, m_fullBeforeRead ? Fill::Full : Fill::Room, now);
+    noteRoomDrops(at, m_fullBeforeRead ? Fill::Full : Fill::Room, false, now);
 }
 
 void PortLosses::afterRead(Clock::time_point now)
@@ -59,7 +58,7 @@ void PortLosses::afterRead(Clock::time_point now)
         fill = Fill::Full;
     else if (at.queue.fullBeforeAGiveBack() || at.after.fullBeforeAGiveBack())
         fill = Fill::FullBeforeAGiveBack;
-    noteRoomDrops(at, fill, now);
+    noteRoomDrops(at, fill, true, now);
 }
 
 PortLosses::Look PortLosses::look() const
@@ -71,23 +70,23 @@ PortLosses::Look PortLosses::look() const
     return at;
 }
 
-void PortLosses::noteRoomDrops(const Look &at, Fill fill, Clock::time_point now)
+void PortLosses::noteRoomDrops(const Look &at, Fill fill, bool inRead, Clock::time_point now)
 {
     // The system keeps no cause per socket, and the port's count also takes
-    // in datagrams refused at the port, or that came damaged. A drop for
-    // want of room is counted by the system as well, at a full queue, or
-    // when the host's memory for UDP is spent: the port's drops are taken
-    // for such only as far as those counts rose meanwhile. Exact unless the
-    // port drops for another cause while another socket's queue is full
-    // (this one's too, for a count the queue's full state allows) or the
-    // host's memory is spent: the lesser of the two is then added.
+    // in datagrams refused at the port, and damaged ones met by a read. A
+    // drop for want of room is counted by the system as well, at a full
+    // queue, or when the host's memory for UDP is spent: the port's drops
+    // are taken for such only as far as those counts rose meanwhile. Exact
+    // unless the port drops for another cause while another socket's queue
+    // is full (this one's too, for a count the queue's full state allows)
+    // or the host's memory is spent: the lesser of the two is then added.
     // A queue that may have been full only before a read gave memory back
     // may as well have had room: what the system refused meanwhile,
     // anywhere, for a cause other than room or a checksum is taken off
     // first, and may then hide as many drops. Damaged datagrams are not:
     // many never reach a socket, and they come in storms too. Those that
-    // come to the port then, beside another socket's overflow, may be told
-    // as lost.
+    // such a read meets, beside another socket's overflow, may be told as
+    // lost.
     // Unsigned: a count that wrapped still gives the difference.
     uint64_t rise = uint32_t(at.queue.dropped - m_dropped);
     uint64_t room = m_roomAhead;
@@ -96,6 +95,9 @@ void PortLosses::noteRoomDrops(const Look &at, Fill fill, Clock::time_point now)
         const uint64_t noMemory = rose(at.system->noMemory, m_system->noMemory);
         const uint64_t queueFull = rose(at.system->queueFull, m_system->queueFull);
         const uint64_t damaged = rose(at.system->damaged, m_system->damaged);
+        // At a queue with room, what a read meets damaged is no loss.
+        if (inRead && fill == Fill::Room)
+            rise -= std::min(rise, damaged);
         if (fill == Fill::FullBeforeAGiveBack)
             rise -= std::min(rise, rose(at.system->any, m_system->any + queueFull + noMemory + damaged));
         room += noMemory;
@@ -124,7 +126,7 @@ int PortLosses::waitMs(Clock::time_point now) const
 void PortLosses::tell(const Report &report, Clock::time_point now)
 {
     const Look at = look();
-    noteRoomDrops(at, at.queue.full() || at.after.full() ? Fill::Full : Fill::Room, now);
+    noteRoomDrops(at, at.queue.full() || at.after.full() ? Fill::Full : Fill::Room, false, now);
     const uint64_t lost = m_untold;
     m_untold = 0;
     m_firstUntold.reset();

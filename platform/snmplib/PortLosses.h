@@ -21,8 +21,8 @@ public:
     using Report = std::function<void(uint64_t lost)>;
 
     // Counts from the socket's first datagram: traps lost before its reader
-    // started are lost all the same. No one may have read the socket yet;
-    // from now on it carries a filter that takes every datagram.
+    // started are lost all the same. No one may have read the socket or
+    // waited on it yet; from now on its file is non-blocking.
     PortLosses(int socket, Clock::time_point now);
 
     // Right before and right after each read from the port.
@@ -48,7 +48,7 @@ private:
     // gave memory back.
     enum class Fill { Room, FullBeforeAGiveBack, Full };
     // Adds what the port dropped for want of room since the last look.
-    void noteRoomDrops(const Look &at, Fill fill, Clock::time_point now);
+    void noteRoomDrops(const Look &at, Fill fill, bool inRead, Clock::time_point now);
     void add(uint64_t lost, Clock::time_point now);
 
     int m_socket;

@@ -47,12 +47,18 @@ protected:
         sendto(m_sender.get(), trap, sizeof trap, 0, reinterpret_cast<const sockaddr *>(&to), sizeof to);
     }
 
+    // What the losses told after a storm, and what the system dropped for
+    // want of room meanwhile.
+    struct StormEnd
+    {
+        std::optional<uint64_t> said;
+        uint64_t room = 0;
+    };
+
     // Half full before the read (room for any datagram); then the storm the
-    // read waits behind, until 100 traps are dropped for want of room, with
-    // `meanwhile` amid it; then the read's own give-back; and what `losses`
-    // then tell.
-    std::optional<uint64_t> stormWhileAReadGivesBack(int port, const sockaddr_in &to,
-                                                     const std::function<void()> &meanwhile) const
+    // read waits behind, until the system has dropped 100 datagrams for want
+    // of room, with `meanwhile` amid it; then the read's own give-back.
+    StormEnd stormWhileAReadGivesBack(int port, const sockaddr_in &to, const std::function<void()> &meanwhile) const
     {
         auto room = [] { return platform::UdpDropCounts().value_or(platform::UdpDrops{}).queueFull; };
         auto queueOf = [port] { return platform::ReceiveQueueOf(port); };
@@ -70,16 +76,16 @@ protected:
             meanwhile();
         for (int sent = 0; room() - roomBefore < 100 && sent < 1'000'000; ++sent)
             send(to);
-        EXPECT_EQ(room() - roomBefore, 100u);
         char datagram[256];
         for (uint32_t charged = queueOf().charged; queueOf().charged + kLargestCharge > charged;)
             EXPECT_GT(recv(port, datagram, sizeof datagram, MSG_DONTWAIT), 0);
         EXPECT_LT(queueOf().charged + kLargestCharge, queueOf().limit) << "the queue fell as far as a read lets it";
         losses.afterRead(PortLosses::Clock::now());
 
-        std::optional<uint64_t> said;
-        losses.tell([&](uint64_t lost) { said = lost; }, PortLosses::Clock::now());
-        return said;
+        StormEnd end;
+        losses.tell([&](uint64_t lost) { end.said = lost; }, PortLosses::Clock::now());
+        end.room = room() - roomBefore;
+        return end;
     }
 
     platform::UniqueFd m_port;
@@ -95,7 +101,9 @@ protected:
 // below its limit as before it. The traps it dropped are lost all the same.
 TEST_F(PortLossesPeer, TrapsDroppedWhileAReadGivesBackMemoryInBulkAreLost)
 {
-    EXPECT_EQ(stormWhileAReadGivesBack(m_port.get(), m_at, {}), 100u);
+    const StormEnd end = stormWhileAReadGivesBack(m_port.get(), m_at, {});
+    EXPECT_GE(end.room, 100u);
+    EXPECT_EQ(end.said, end.room);
 }
 
 namespace {
@@ -195,14 +203,13 @@ protected:
     sockaddr_in m_fromTheHost{};
 };
 
-// Damaged datagrams at a queue with room are no lost traps, though another
-// socket runs out of room while the next read waits.
-TEST_F(PortLossesOnALink, DamagedDatagramsAtAQueueWithRoomBesideAnOverflowAreNoLoss)
+// Damaged datagrams a read meets at a queue with room are no lost traps,
+// though another socket runs out of room meanwhile.
+TEST_F(PortLossesOnALink, DamagedDatagramsReadAtAQueueWithRoomBesideAnOverflowAreNoLoss)
 {
     PortLosses losses(m_linkPort.get(), PortLosses::Clock::now());
-    ASSERT_NO_FATAL_FAILURE(fillFiveEighths());
     // Damaged datagrams from the host (the loopback does not check
-    // checksums): the system drops them as they come.
+    // checksums), then a sound trap.
     constexpr uint32_t kDamaged = 1000;
     const platform::UniqueFd raw = m_host->socket(SOCK_RAW, IPPROTO_UDP);
     ASSERT_TRUE(raw.valid());
@@ -211,9 +218,12 @@ TEST_F(PortLossesOnALink, DamagedDatagramsAtAQueueWithRoomBesideAnOverflowAreNoL
         ASSERT_EQ(sendto(raw.get(), damaged.data(), damaged.size(), 0,
                          reinterpret_cast<const sockaddr *>(&m_fromTheHost), sizeof m_fromTheHost),
                   ssize_t(damaged.size()));
-    ASSERT_TRUE(harness::pumpUntil([&] { return linkQueue().dropped == kDamaged; }));
+    sockaddr_in local = m_fromTheHost;
+    inet_pton(AF_INET, "127.0.0.1", &local.sin_addr);
+    send(local);
+    ASSERT_EQ(linkQueue().dropped, 0u);
 
-    // The overflow while the read waits.
+    // The overflow while the read waits; the read meets every damaged datagram.
     losses.beforeRead(PortLosses::Clock::now());
     ASSERT_NO_FATAL_FAILURE(overflowAnotherSocket(kDamaged));
     EXPECT_EQ(readAndTell(losses, kDamaged), std::nullopt);
@@ -262,6 +272,8 @@ TEST_F(PortLossesOnALink, DamagedDatagramsAmidAStormWhileAReadGivesBackMemoryInB
                           ssize_t(damaged.size()));
         };
         ASSERT_NO_FATAL_FAILURE(openLinkPort());
-        EXPECT_EQ(stormWhileAReadGivesBack(m_linkPort.get(), local, sendDamaged), 100u);
+        const StormEnd end = stormWhileAReadGivesBack(m_linkPort.get(), local, sendDamaged);
+        EXPECT_GE(end.room, 100u);
+        EXPECT_EQ(end.said, end.room);
     }
 }

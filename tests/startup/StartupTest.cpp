@@ -563,6 +563,7 @@ void stormWhileStopped(harness::Process &console, int sender, const trapbytes::B
                        const std::function<void()> &first = {})
 {
     const sockaddr_in to = ipv4Address("127.0.0.1", 162);
+    const uint64_t droppedBefore = droppedAtIpv4TrapPort();
     ASSERT_EQ(kill(console.pid(), SIGSTOP), 0);
     auto resume = qScopeGuard([&console] { kill(console.pid(), SIGCONT); });
     // The stop reaches each of its threads after kill() returns: one that
@@ -571,8 +572,6 @@ void stormWhileStopped(harness::Process &console, int sender, const trapbytes::B
     if (first) {
         ASSERT_NO_FATAL_FAILURE(first());
     }
-    // What `first` had the port drop, the system dropped as it came.
-    const uint64_t droppedBefore = droppedAtIpv4TrapPort();
     for (size_t sent = 0; droppedAtIpv4TrapPort() == droppedBefore && sent < 2000000; sent += 1000)
         for (int i = 0; i < 1000; ++i)
             ASSERT_EQ(sendto(sender, trap.data(), trap.size(), 0, reinterpret_cast<const sockaddr *>(&to), sizeof to),
@@ -887,12 +886,7 @@ TEST_P(StormBesideOtherDropsOfAKind, TheLineCountsTheTrapsDroppedForWantOfRoomAl
     const OtherDrops &other = GetParam();
     const platform::UniqueFd refusing(refusingSocket(5000));
     const uint64_t errorsBefore = udpCounter("InErrors"), checksumBefore = udpCounter("InCsumErrors");
-    const uint64_t damagedAtThePort = other.damaged && other.port == 162 ? other.count : 0;
-    const auto others = [&] {
-        ASSERT_NO_FATAL_FAILURE(sendAlarms(ipv4Address(other.to, other.port), other.damaged, other.count));
-        m_console->waitUntil([&] { return droppedAtIpv4TrapPort() == damagedAtThePort; },
-                             "have the damaged datagrams dropped");
-    };
+    const auto others = [&] { sendAlarms(ipv4Address(other.to, other.port), other.damaged, other.count); };
     if (other.beforeTheStorm) {
         ASSERT_NO_FATAL_FAILURE(others());
     }
@@ -901,6 +895,7 @@ TEST_P(StormBesideOtherDropsOfAKind, TheLineCountsTheTrapsDroppedForWantOfRoomAl
     ASSERT_NO_FATAL_FAILURE(storm(other.beforeTheStorm ? std::function<void()>() : others, said, room));
 
     const uint64_t otherErrors = udpCounter("InErrors") - errorsBefore - room;
+    const uint64_t damagedAtThePort = other.damaged && other.port == 162 ? other.count : 0;
     EXPECT_EQ(otherErrors, other.count);
     EXPECT_EQ(udpCounter("InCsumErrors") - checksumBefore, other.damaged ? other.count : 0);
     EXPECT_GT(room, 0u);
@@ -1145,7 +1140,9 @@ namespace {
 // Damaged datagrams at the trap port while another program's socket runs
 // out of room: `rounds` times, `between` apart, `damaged` datagrams at the
 // port and, `after` them, `others` datagrams at the other socket, all from
-// the host on the link.
+// the host on the link; to a console of another user, granted the trap
+// ports' capability alone (its port no larger than the system's cap), or
+// of the superuser.
 struct DamagedBesideAnOverflow
 {
     const char *name;
@@ -1154,6 +1151,7 @@ struct DamagedBesideAnOverflow
     size_t others;
     std::chrono::milliseconds after;
     std::chrono::milliseconds between;
+    bool anotherUsers = false;
 };
 
 void PrintTo(const DamagedBesideAnOverflow &drops, std::ostream *out)
@@ -1167,11 +1165,34 @@ const DamagedBesideAnOverflow kDamagedBesideAnOverflow[] = {
     // A link that damages a trap now and then, and a busy program beside the
     // console that falls behind now and then.
     {"NowAndThen", 12, 1, 20, 500ms, 3000ms},
+    {"NowAndThenToAnotherUsersConsole", 3, 1, 20, 500ms, 1500ms, true},
 };
 
 class DamagedAtTheTrapPortBesideAnOverflow : public StormsBesideOtherDrops,
                                              public ::testing::WithParamInterface<DamagedBesideAnOverflow>
 {
+protected:
+    void SetUp() override
+    {
+        if (GetParam().anotherUsers && harness::runCommand({"sh", "-c", "command -v setcap"}).exitCode != 0)
+            GTEST_SKIP() << "setcap (libcap2-bin) is not installed";
+        StormsBesideOtherDrops::SetUp();
+    }
+
+    std::vector<std::string> consoleCommand() const override
+    {
+        if (!GetParam().anotherUsers)
+            return StormsBesideOtherDrops::consoleCommand();
+        // Its folder, where it writes its logs, is the other user's; the
+        // owner's change clears the program's capability, so it comes last.
+        for (const auto &entry : std::filesystem::recursive_directory_iterator(m_folder.path()))
+            EXPECT_EQ(lchown(entry.path().c_str(), harness::kOtherUid, harness::kOtherUid), 0) << entry.path();
+        EXPECT_EQ(chown(m_folder.path().c_str(), harness::kOtherUid, harness::kOtherUid), 0);
+        const harness::CommandResult granted =
+            harness::runCommand({"setcap", "cap_net_bind_service=+ep", m_program});
+        EXPECT_EQ(granted.exitCode, 0) << granted.err;
+        return harness::asOtherUser({m_program});
+    }
 };
 
 } // namespace
