@@ -31,6 +31,10 @@ SnmpV3Path::SnmpV3Path(Options options)
 
 int SnmpV3Path::changed() const
 {
+    // A path that ended passes nothing on: a check that then went
+    // unanswered, as some are meant to, proves nothing.
+    if (!relay_->running())
+        relay_->fail("ended");
     // The relay writes each count whole on a line of its own; the last
     // whole line counts.
     std::istringstream out(relay_->output());

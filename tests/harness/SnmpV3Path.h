@@ -35,7 +35,8 @@ public:
 
     explicit SnmpV3Path(Options options);
 
-    // How many reports it rewrote or forged so far.
+    // How many reports it rewrote or forged so far; fails the test when the
+    // path has ended.
     int changed() const;
 
 private:
