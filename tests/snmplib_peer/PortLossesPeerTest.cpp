@@ -58,16 +58,18 @@ protected:
     // Half full before the read (room for any datagram); then the storm the
     // read waits behind, until the system has dropped 100 datagrams for want
     // of room, with `meanwhile` amid it; then the read's own give-back.
-    StormEnd stormWhileAReadGivesBack(int port, const sockaddr_in &to, const std::function<void()> &meanwhile) const
+    // A failed check ends it: past one, the read would wait without end.
+    void stormWhileAReadGivesBack(int port, const sockaddr_in &to, const std::function<void()> &meanwhile,
+                                  StormEnd &end) const
     {
         auto room = [] { return platform::UdpDropCounts().value_or(platform::UdpDrops{}).queueFull; };
         auto queueOf = [port] { return platform::ReceiveQueueOf(port); };
-        EXPECT_GE(queueOf().limit, 4 * kLargestCharge) << "the queue must be as large as the console's";
+        ASSERT_GE(queueOf().limit, 4 * kLargestCharge) << "the queue must be as large as the console's";
         PortLosses losses(port, PortLosses::Clock::now());
         while (queueOf().charged < queueOf().limit / 2 - 64 * 1024)
             send(to);
         losses.beforeRead(PortLosses::Clock::now());
-        EXPECT_FALSE(queueOf().full());
+        ASSERT_FALSE(queueOf().full());
 
         const uint64_t roomBefore = room();
         for (int sent = 0; room() - roomBefore < 50 && sent < 1'000'000; ++sent)
@@ -78,14 +80,12 @@ protected:
             send(to);
         char datagram[256];
         for (uint32_t charged = queueOf().charged; queueOf().charged + kLargestCharge > charged;)
-            EXPECT_GT(recv(port, datagram, sizeof datagram, MSG_DONTWAIT), 0);
+            ASSERT_GT(recv(port, datagram, sizeof datagram, MSG_DONTWAIT), 0);
         EXPECT_LT(queueOf().charged + kLargestCharge, queueOf().limit) << "the queue fell as far as a read lets it";
         losses.afterRead(PortLosses::Clock::now());
 
-        StormEnd end;
         losses.tell([&](uint64_t lost) { end.said = lost; }, PortLosses::Clock::now());
         end.room = room() - roomBefore;
-        return end;
     }
 
     platform::UniqueFd m_port;
@@ -101,7 +101,8 @@ protected:
 // below its limit as before it. The traps it dropped are lost all the same.
 TEST_F(PortLossesPeer, TrapsDroppedWhileAReadGivesBackMemoryInBulkAreLost)
 {
-    const StormEnd end = stormWhileAReadGivesBack(m_port.get(), m_at, {});
+    StormEnd end;
+    ASSERT_NO_FATAL_FAILURE(stormWhileAReadGivesBack(m_port.get(), m_at, {}, end));
     EXPECT_GE(end.room, 100u);
     EXPECT_EQ(end.said, end.room);
 }
@@ -272,7 +273,8 @@ TEST_F(PortLossesOnALink, DamagedDatagramsAmidAStormWhileAReadGivesBackMemoryInB
                           ssize_t(damaged.size()));
         };
         ASSERT_NO_FATAL_FAILURE(openLinkPort());
-        const StormEnd end = stormWhileAReadGivesBack(m_linkPort.get(), local, sendDamaged);
+        StormEnd end;
+        ASSERT_NO_FATAL_FAILURE(stormWhileAReadGivesBack(m_linkPort.get(), local, sendDamaged, end));
         EXPECT_GE(end.room, 100u);
         EXPECT_EQ(end.said, end.room);
     }
