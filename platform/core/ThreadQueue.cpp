@@ -272,6 +272,7 @@ void ThreadQueue::dispatch(MSG &msg, detail::PayloadBox *payload)
             return;
         m_quit = true;
         m_quitCode = static_cast<int>(msg.wParam);
+        m_loopsEnding = !m_loops.isEmpty();
         for (QEventLoop *loop : m_loops)
             loop->exit(m_quitCode);
         emit quitting();
@@ -298,6 +299,8 @@ int ThreadQueue::runLoop(QEventLoop &loop)
     handleIncomingSends();
     const int code = loop.exec();
     m_loops.removeOne(&loop);
+    if (m_loops.isEmpty())
+        m_loopsEnding = false;
     return code;
 }
 
@@ -354,6 +357,10 @@ void ThreadQueue::timerEvent(QTimerEvent *event)
 {
     const auto it = m_timerKeys.constFind(event->timerId());
     if (it == m_timerKeys.constEnd())
+        return;
+    // The system hands a thread its quit ahead of any timer: a loop told to
+    // end, which still finishes the round it is in, fires none on its way out.
+    if (m_loopsEnding)
         return;
     MSG msg;
     msg.hwnd = it->first;

@@ -122,6 +122,8 @@ private:
     MessagePump *m_pump = nullptr;
     bool m_dead = false;
     bool m_quit = false;
+    // A quit has told the loops to end and the last has not returned yet.
+    bool m_loopsEnding = false;
     int m_quitCode = 0;
     int m_dropQuit = 0;
     int m_held = 0;

@@ -10,6 +10,7 @@
 #include <QThread>
 #include <QTimer>
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
 #include <thread>
@@ -257,6 +258,9 @@ TEST(Messaging, ThreadTimerArrivesAsThreadMessage)
                 ++others;
             } else if (id == reinterpret_cast<UINT_PTR>(this) && ++own == 3) {
                 PostQuitMessage(0);
+                // Held up past the next tick, as a loaded machine may hold
+                // it: the quit still comes first, and no tick after it.
+                std::this_thread::sleep_for(std::chrono::milliseconds(40));
             }
         }
         int own = 0;
