@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <sstream>
 
 namespace harness {
 
@@ -56,9 +55,7 @@ std::vector<std::string> PortSquatter::received() const
 std::vector<std::string> PortSquatter::lines(const std::string &word) const
 {
     std::vector<std::string> found;
-    std::istringstream out(process_->output());
-    std::string line;
-    while (std::getline(out, line))
+    for (const std::string &line : process_->wholeLines())
         if (line == word || line.rfind(word + " ", 0) == 0)
             found.push_back(line.size() > word.size() ? line.substr(word.size() + 1) : std::string());
     return found;

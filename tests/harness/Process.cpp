@@ -297,6 +297,16 @@ std::string Process::output() const
     return readAll(outputFd_);
 }
 
+std::vector<std::string> Process::wholeLines() const
+{
+    std::istringstream out(output());
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(out, line);)
+        if (!out.eof())
+            lines.push_back(line);
+    return lines;
+}
+
 void Process::stop()
 {
     if (pid_ <= 0)

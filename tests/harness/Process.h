@@ -70,6 +70,9 @@ public:
     bool running();
     // Standard output and error together, as written so far.
     std::string output() const;
+    // Its lines written whole so far: a line may reach the output in several
+    // writes, and one being written is left out.
+    std::vector<std::string> wholeLines() const;
 
     // SIGTERM to the program's process group, then SIGKILL after a bounded
     // wait; waits for the program to end.

@@ -5,8 +5,6 @@
 
 #include <QByteArray>
 
-#include <sstream>
-
 namespace harness {
 
 SnmpV3Path::SnmpV3Path(Options options)
@@ -35,12 +33,10 @@ int SnmpV3Path::changed() const
     // unanswered, as some are meant to, proves nothing.
     if (!relay_->running())
         relay_->fail("ended");
-    // The relay writes each count whole on a line of its own; the last
-    // whole line counts.
-    std::istringstream out(relay_->output());
+    // The relay writes each count on a line of its own; the last counts.
     int count = 0;
-    for (std::string line; std::getline(out, line);)
-        if (!out.eof() && line.rfind("changed ", 0) == 0)
+    for (const std::string &line : relay_->wholeLines())
+        if (line.rfind("changed ", 0) == 0)
             count = std::stoi(line.substr(8));
     return count;
 }
