@@ -314,6 +314,8 @@ void ThreadQueue::clearQuit()
 {
     m_quit = false;
     m_quitCode = 0;
+    // Loops run from now on are not the ones the quit ended.
+    m_loopsEnding = false;
 }
 
 void ThreadQueue::setTimer(HWND hwnd, UINT_PTR id, UINT ms)

@@ -320,6 +320,33 @@ TEST(Messaging, QuitEndsNestedLoops)
     queue->clearQuit();
 }
 
+// A quit that has been forgotten ends nothing more: a loop run afterwards,
+// while the loops the quit ended still unwind, gets its timers.
+TEST(Messaging, LoopAfterForgottenQuitGetsItsTimers)
+{
+    ThreadQueue *queue = ThreadQueue::current();
+    int later = -1;
+    Target target([&](UINT m, WPARAM, LPARAM) -> LRESULT {
+        if (m == WM_USER + 1) {
+            PostQuitMessage(5);
+            queue->runLoop();
+            queue->clearQuit();
+            SetTimer(target.GetSafeHwnd(), 3, 10);
+            // Bounds the wait where no tick comes.
+            QTimer::singleShot(5000, [&] { queue->exitLoop(-1); });
+            later = queue->runLoop();
+        } else if (m == WM_TIMER) {
+            KillTimer(target.GetSafeHwnd(), 3);
+            PostQuitMessage(7);
+        }
+        return 0;
+    });
+    PostMessage(target.GetSafeHwnd(), WM_USER + 1, 0, 0);
+    queue->runLoop();
+    EXPECT_EQ(later, 7);
+    queue->clearQuit();
+}
+
 namespace {
 
 // The application object pumps its thread's own queue; at exit that queue,
