@@ -40,7 +40,6 @@ protected:
         ASSERT_EQ(bind(m_port.get(), reinterpret_cast<const sockaddr *>(&m_at), sizeof m_at), 0);
     }
 
-    platform::ReceiveQueue queue() const { return platform::ReceiveQueueOf(m_port.get()); }
     void send(const sockaddr_in &to) const
     {
         const char trap[200] = {};
@@ -142,6 +141,8 @@ protected:
         inet_pton(AF_INET, "198.51.100.1", &m_fromTheHost.sin_addr);
         m_fromTheHost.sin_family = AF_INET;
         m_fromTheHost.sin_port = htons(163);
+        m_fromHere = m_fromTheHost;
+        inet_pton(AF_INET, "127.0.0.1", &m_fromHere.sin_addr);
     }
 
     // A port of its own, in place of the one before, if any.
@@ -161,13 +162,23 @@ protected:
     // Sound traps until the queue is five eighths full: room for any datagram.
     void fillFiveEighths() const
     {
-        sockaddr_in local = m_fromTheHost;
-        inet_pton(AF_INET, "127.0.0.1", &local.sin_addr);
-        const char trap[200] = {};
         for (int sent = 0; linkQueue().charged < linkQueue().limit / 8 * 5 && sent < 1'000'000; ++sent)
-            sendto(m_sender.get(), trap, sizeof trap, 0, reinterpret_cast<const sockaddr *>(&local), sizeof local);
+            send(m_fromHere);
         ASSERT_EQ(linkQueue().dropped, 0u);
         ASSERT_LT(linkQueue().charged + kLargestCharge, linkQueue().limit) << "room for any datagram";
+    }
+
+    // `count` damaged datagrams of `size` bytes from the host (the loopback
+    // does not check checksums) to the port.
+    void sendDamaged(size_t size, uint32_t count) const
+    {
+        const platform::UniqueFd raw = m_host->socket(SOCK_RAW, IPPROTO_UDP);
+        ASSERT_TRUE(raw.valid());
+        const std::vector<char> damaged = damagedDatagram(163, size);
+        for (uint32_t i = 0; i < count; ++i)
+            ASSERT_EQ(sendto(raw.get(), damaged.data(), damaged.size(), 0,
+                             reinterpret_cast<const sockaddr *>(&m_fromTheHost), sizeof m_fromTheHost),
+                      ssize_t(damaged.size()));
     }
 
     // Another program's small socket runs out of room: more than `atLeast` dropped.
@@ -202,6 +213,8 @@ protected:
     platform::UniqueFd m_linkPort;
     platform::UniqueFd m_slow;
     sockaddr_in m_fromTheHost{};
+    // The port's address from this namespace's loopback.
+    sockaddr_in m_fromHere{};
 };
 
 // Damaged datagrams a read meets at a queue with room are no lost traps,
@@ -209,19 +222,10 @@ protected:
 TEST_F(PortLossesOnALink, DamagedDatagramsReadAtAQueueWithRoomBesideAnOverflowAreNoLoss)
 {
     PortLosses losses(m_linkPort.get(), PortLosses::Clock::now());
-    // Damaged datagrams from the host (the loopback does not check
-    // checksums), then a sound trap.
+    // Damaged datagrams, then a sound trap.
     constexpr uint32_t kDamaged = 1000;
-    const platform::UniqueFd raw = m_host->socket(SOCK_RAW, IPPROTO_UDP);
-    ASSERT_TRUE(raw.valid());
-    const std::vector<char> damaged = damagedDatagram(163, 200);
-    for (uint32_t i = 0; i < kDamaged; ++i)
-        ASSERT_EQ(sendto(raw.get(), damaged.data(), damaged.size(), 0,
-                         reinterpret_cast<const sockaddr *>(&m_fromTheHost), sizeof m_fromTheHost),
-                  ssize_t(damaged.size()));
-    sockaddr_in local = m_fromTheHost;
-    inet_pton(AF_INET, "127.0.0.1", &local.sin_addr);
-    send(local);
+    ASSERT_NO_FATAL_FAILURE(sendDamaged(200, kDamaged));
+    send(m_fromHere);
     ASSERT_EQ(linkQueue().dropped, 0u);
 
     // The overflow while the read waits; the read meets every damaged datagram.
@@ -259,22 +263,12 @@ TEST_F(PortLossesOnALink, TrapsRefusedWhileAReadWaitsAtAQueueWithRoomBesideAnOve
 // the port's socket, nor those it leaves.
 TEST_F(PortLossesOnALink, DamagedDatagramsAmidAStormWhileAReadGivesBackMemoryInBulkHideNoLoss)
 {
-    const platform::UniqueFd raw = m_host->socket(SOCK_RAW, IPPROTO_UDP);
-    ASSERT_TRUE(raw.valid());
-    sockaddr_in local = m_fromTheHost;
-    inet_pton(AF_INET, "127.0.0.1", &local.sin_addr);
     for (const size_t size : {20, 200}) {
         SCOPED_TRACE(size);
-        const std::vector<char> damaged = damagedDatagram(163, size);
-        const auto sendDamaged = [&] {
-            for (int i = 0; i < 100; ++i)
-                ASSERT_EQ(sendto(raw.get(), damaged.data(), damaged.size(), 0,
-                                 reinterpret_cast<const sockaddr *>(&m_fromTheHost), sizeof m_fromTheHost),
-                          ssize_t(damaged.size()));
-        };
         ASSERT_NO_FATAL_FAILURE(openLinkPort());
         StormEnd end;
-        ASSERT_NO_FATAL_FAILURE(stormWhileAReadGivesBack(m_linkPort.get(), local, sendDamaged, end));
+        ASSERT_NO_FATAL_FAILURE(
+            stormWhileAReadGivesBack(m_linkPort.get(), m_fromHere, [&] { sendDamaged(size, 100); }, end));
         EXPECT_GE(end.room, 100u);
         EXPECT_EQ(end.said, end.room);
     }
