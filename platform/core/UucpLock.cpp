@@ -72,9 +72,16 @@ QString lockNameOfNode(const QString &node)
 }
 
 // Ten ASCII digits (HDB, some programs add words after them) or, from old
-// programs, a binary int. -1 when the bytes name no process.
+// programs, a binary int. -1 when the bytes name no process. A binary pid is
+// below 2^22, so its four bytes always hold a zero, which text never does:
+// read as text, the bytes of pid 2610 would be "2\n".
 pid_t pidOf(const QByteArray &bytes)
 {
+    if (bytes.size() == qsizetype(sizeof(int)) && bytes.contains('\0')) {
+        int binary = 0;
+        std::memcpy(&binary, bytes.constData(), sizeof binary);
+        return binary > 0 ? pid_t(binary) : -1;
+    }
     qsizetype at = 0;
     while (at < bytes.size() && bytes[at] == ' ')
         ++at;
@@ -85,11 +92,6 @@ pid_t pidOf(const QByteArray &bytes)
         bool ok = false;
         const qlonglong pid = bytes.mid(digits, at - digits).toLongLong(&ok);
         return ok && pid > 0 && pid <= std::numeric_limits<pid_t>::max() ? pid_t(pid) : -1;
-    }
-    if (bytes.size() == qsizetype(sizeof(int))) {
-        int binary = 0;
-        std::memcpy(&binary, bytes.constData(), sizeof binary);
-        return binary > 0 ? pid_t(binary) : -1;
     }
     return -1;
 }

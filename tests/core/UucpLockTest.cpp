@@ -212,6 +212,33 @@ TEST_F(UucpLockTest, ALiveProcessThatHasTheDeviceOpenKeepsIt)
     }
 }
 
+// An old program's binary lock whose four bytes also read as a text lock:
+// pid 2610 is "2\n" and two zeros, process 2.
+TEST_F(UucpLockTest, ABinaryLockThatAlsoReadsAsTextNamesItsHolder)
+{
+    std::vector<pid_t> readAsText;
+    for (const char blank : {' ', '\t', '\n', '\v', '\f', '\r'})
+        for (char digit = '0'; digit <= '9'; ++digit)
+            readAsText.push_back(pid_t(uchar(digit) | uchar(blank) << 8));
+    std::vector<std::string> command = {"/bin/sh", "-c", "exec \"$@\" <\"$0\"", m_device};
+    for (std::string &part : harness::asOtherUser({"sleep", "600"}))
+        command.push_back(std::move(part));
+    harness::Process holder({"port holder", command, {}, 0, false, readAsText});
+    ASSERT_NE(std::ranges::find(readAsText, holder.pid()), readAsText.end());
+    holder.waitUntil(
+        [&] {
+            return platform::processHoldsDevice(holder.pid(), device()).value_or(false)
+                && harness::readFile("/proc/" + std::to_string(holder.pid()) + "/comm") == "sleep\n";
+        },
+        "open the port");
+
+    plant(binary(holder.pid()));
+    EXPECT_EQ(platform::uucpLockHolder(device()),
+              (UucpLockHolder{QString::fromStdString(lockFile()), holder.pid(), QStringLiteral("sleep"), kNobody}));
+    EXPECT_FALSE(UucpLock(device()).held());
+    EXPECT_EQ(harness::readFile(lockFile()), binary(holder.pid())) << "left as it was";
+}
+
 // Another user's process, to a user who is not root: its open files cannot
 // be read, so the user who made its lock must be one who could use the
 // device, as the kernel lets one in by the device's owner, group and mode or

@@ -7,10 +7,12 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <linux/sched.h>
 #include <sched.h>
 #include <sstream>
 #include <sys/mman.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
@@ -65,6 +67,7 @@ struct Launch
     int netnsFd = -1;
     int stdinFd = -1, stdoutFd = -1, stderrFd = -1;
     bool aheadOfLoad = false;
+    std::vector<pid_t> pids;
 
     Launch(const std::vector<std::string> &args, const std::vector<std::string> &extraEnv, pid_t netnsPid)
         : program(resolveProgram(args.at(0))), argStorage(args)
@@ -109,7 +112,7 @@ struct Launch
         int execed[2];
         if (pipe2(execed, O_CLOEXEC) != 0)
             throw PeerError(std::string("pipe failed: ") + std::strerror(errno));
-        const pid_t pid = fork();
+        const pid_t pid = pids.empty() ? fork() : forkAtOneOf();
         if (pid < 0) {
             const int error = errno;
             close(execed[0]);
@@ -125,6 +128,22 @@ struct Launch
         }
         close(execed[0]);
         return pid;
+    }
+
+    // fork() as the first free process id of `pids` would be, through
+    // clone3's set_tid.
+    pid_t forkAtOneOf() const
+    {
+        for (pid_t wanted : pids) {
+            clone_args args{};
+            args.exit_signal = SIGCHLD;
+            args.set_tid = reinterpret_cast<__u64>(&wanted);
+            args.set_tid_size = 1;
+            const long pid = syscall(SYS_clone3, &args, sizeof args);
+            if (pid >= 0 || errno != EEXIST)
+                return pid_t(pid);
+        }
+        return -1;
     }
 
     [[noreturn]] void child(pid_t parent)
@@ -264,6 +283,7 @@ Process::Process(Options options) : options_(std::move(options))
     launch.stdoutFd = outputFd_;
     launch.stderrFd = outputFd_;
     launch.aheadOfLoad = options_.aheadOfLoad;
+    launch.pids = options_.pids;
     try {
         pid_ = launch.start();
     } catch (...) {

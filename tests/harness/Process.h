@@ -57,6 +57,9 @@ public:
         // load on this machine, as the device answers whatever the
         // console's machine is busy with.
         bool aheadOfLoad = false;
+        // The program gets the first of these process ids that is free
+        // (root only); none: whatever the system gives.
+        std::vector<pid_t> pids{};
     };
 
     // Starts the program; a program that cannot be executed throws.
