@@ -117,7 +117,8 @@ struct Launch
             const int error = errno;
             close(execed[0]);
             close(execed[1]);
-            throw PeerError(std::string("fork failed: ") + std::strerror(error));
+            throw PeerError(std::string(pids.empty() ? "fork failed: " : "none of the wanted process ids could be had: ")
+                            + std::strerror(error));
         }
         if (pid == 0)
             child(parent);
@@ -140,7 +141,8 @@ struct Launch
             args.set_tid = reinterpret_cast<__u64>(&wanted);
             args.set_tid_size = 1;
             const long pid = syscall(SYS_clone3, &args, sizeof args);
-            if (pid >= 0 || errno != EEXIST)
+            // Taken, or above this namespace's pid_max.
+            if (pid >= 0 || (errno != EEXIST && errno != EINVAL))
                 return pid_t(pid);
         }
         return -1;
