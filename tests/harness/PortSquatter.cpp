@@ -25,8 +25,10 @@ bool PortSquatter::waitUntilTried(const std::vector<uint16_t> &ports, std::chron
         process_->waitUntil(
             [&] {
                 std::vector<uint16_t> tried = bound();
-                const std::vector<uint16_t> more = refused();
-                tried.insert(tried.end(), more.begin(), more.end());
+                for (const char *outcome : {"refused", "left"}) {
+                    const std::vector<uint16_t> more = portsOf(outcome);
+                    tried.insert(tried.end(), more.begin(), more.end());
+                }
                 return std::all_of(ports.begin(), ports.end(), [&](uint16_t port) {
                     return std::find(tried.begin(), tried.end(), port) != tried.end();
                 });

@@ -27,6 +27,7 @@ public:
 
     // Waits until every one of `ports` was tried; false when time ran out.
     bool waitUntilTried(const std::vector<uint16_t> &ports, std::chrono::milliseconds timeout = 5s);
+    // Ports it bound while another socket still had them.
     std::vector<uint16_t> bound() const { return portsOf("bound"); }
     std::vector<uint16_t> refused() const { return portsOf("refused"); }
     // How many ports of the range it holds (HoldEphemeralRange).
