@@ -24,8 +24,8 @@ bool PortSquatter::waitUntilTried(const std::vector<uint16_t> &ports, std::chron
     try {
         process_->waitUntil(
             [&] {
-                std::vector<uint16_t> tried = bound();
-                for (const char *outcome : {"refused", "left"}) {
+                std::vector<uint16_t> tried;
+                for (const char *outcome : {"bound", "refused", "left"}) {
                     const std::vector<uint16_t> more = portsOf(outcome);
                     tried.insert(tried.end(), more.begin(), more.end());
                 }
