@@ -160,7 +160,8 @@ LRESULT CMainFrameWnd::OnUninstallClose(WPARAM, LPARAM)
     m_ending = true;
     // The uninstaller (or the session's end) is waiting: no question about
     // the map and no locks, and no wait for a mail; but the modem's lock
-    // file and the close request's memory must not outlive us.
+    // file must not outlive us. The memory of a request taken stays until
+    // the process ends, for a console started meanwhile to wait on.
     DLL_StopTrapThread();
     SendCloseToMonitor();
     RemoveTrayIcon();

@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <mutex>
+#include <vector>
 
 using platform::CloseRequestChannel;
 
@@ -38,13 +39,26 @@ struct EndedMark
     ~EndedMark() { watch.ended.raise(); }
 };
 
+// A console that has taken a request keeps its memory, with the request in
+// it, until the process ends: a console started meanwhile then waits for
+// this one to give its trap port and pipe up, instead of taking it for a
+// running copy. The system lets the memory go with the process, and the
+// next one to look removes it.
+void keepUntilTheEnd(std::unique_ptr<CloseRequestChannel> channel)
+{
+    static std::mutex mutex;
+    static auto &kept = *new std::vector<std::unique_ptr<CloseRequestChannel>>;
+    std::lock_guard lock(mutex);
+    kept.push_back(std::move(channel));
+}
+
 // 1 after a request, 0 when ended first or when there is no memory.
 UINT watchForRequest(Watch &watch)
 {
     CloseRequestChannel::Status status;
-    // Held for as long as the watcher runs, which is the console's whole run
-    // unless a request comes: while it lives UnInstall finds a console.
-    const std::unique_ptr<CloseRequestChannel> channel = CloseRequestChannel::create(&status);
+    // Held for the console's whole run: while it lives UnInstall finds a
+    // console.
+    std::unique_ptr<CloseRequestChannel> channel = CloseRequestChannel::create(&status);
     if (status == CloseRequestChannel::Status::CreateFailed || !channel) {
         platform::MessageBox(0, LoadLangString(IDS_FILE_MAPPING_FAILED), QString(), MB_OK);
         return 0;
@@ -56,14 +70,20 @@ UINT watchForRequest(Watch &watch)
 
     // The language library is fixed for the run, so the text is read once.
     const QString request = LoadLangString(IDS_CLOSE_REQUEST);
+    // A request already there is one an ending console took: this one
+    // starts after it.
+    if (channel->readText(MaxRequestChars) == request)
+        channel->writeText(u"");
     for (;;) {
         if (!platform::Sleep(PollMilliseconds, watch.end))
             return 0;
         const QString text = channel->readText(MaxRequestChars);
         // Empty memory is no request, also when the language library lacks
         // the text: the console must not close itself at start.
-        if (!text.isEmpty() && text == request)
+        if (!text.isEmpty() && text == request) {
+            keepUntilTheEnd(std::move(channel));
             return 1;
+        }
     }
 }
 
@@ -73,6 +93,7 @@ UINT UninstallWatchThread(void *param)
 {
     const std::unique_ptr<std::shared_ptr<Watch>> taken(static_cast<std::shared_ptr<Watch> *>(param));
     Watch &watch = **taken;
+    platform::NameThisThread("close-watch");
     UINT result;
     {
         const EndedMark mark{watch};

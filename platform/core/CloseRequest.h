@@ -8,7 +8,8 @@
 // The Windows section vanishes with its last handle, so a request written
 // while no console runs is lost. Here the console makes the file new
 // (zeros), holds a shared flock on it for its whole run and removes it when
-// it ends; a writer writes only while some process holds that flock. So
+// it ends (or leaves it to the next one to look, which removes a memory
+// nobody holds); a writer writes only while some process holds that flock. So
 // neither a request written without a console nor one left by a console
 // that died can close a later console.
 #include <QString>

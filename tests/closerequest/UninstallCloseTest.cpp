@@ -191,8 +191,26 @@ TEST_F(UninstallCloseTest, UnInstallClosesARunningConsole)
     EXPECT_EQ(pollClock.period, 300u);
     delete std::exchange(watcher, nullptr);
 
-    EXPECT_FALSE(memoryExists()) << "the watcher gave its memory up";
+    // The console closes but still holds its trap port: a console started
+    // now sees the request and waits for the process to end.
+    EXPECT_TRUE(CloseRequestPending());
     EXPECT_TRUE(boxes.taken().isEmpty());
+}
+
+TEST_F(UninstallCloseTest, AConsoleStartedBeforeTheClosingOneHasEndedRunsOnUntilItsOwnRequest)
+{
+    startConsole();
+    ASSERT_EQ(runUnInstall().exitCode, 0);
+    ASSERT_TRUE(closeSeen());
+    ASSERT_TRUE(watcher->WaitForExit(10000));
+    delete std::exchange(watcher, nullptr);
+
+    // The next console joins the memory the closing one still holds.
+    Frame next;
+    watcher = StartUninstallWatchThread(next.GetSafeHwnd());
+    expectNoClose(&next);
+    EXPECT_EQ(runUnInstall().exitCode, 0);
+    EXPECT_TRUE(pumpUntil([&] { return next.closes > 0; }));
 }
 
 TEST_F(UninstallCloseTest, AConsoleEndingWithoutARequestTakesItsMemoryWithIt)

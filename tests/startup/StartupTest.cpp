@@ -1,4 +1,6 @@
 // Start-up of the real console in a private network, where port 162 is free.
+#include "engine/UninstallWatchThread.h"
+#include "platform/core/CloseRequest.h"
 #include "platform/core/Registry.h"
 #include "platform/core/ShowRequest.h"
 #include "platform/core/UniqueFd.h"
@@ -9,6 +11,8 @@
 #include "tests/harness/PortWait.h"
 #include "tests/harness/RefusingControlGroup.h"
 #include "tests/harness/TempDir.h"
+#include "tests/harness/ThreadHold.h"
+#include "tests/harness/TimeScale.h"
 #include "tests/snmplib/TrapBytes.h"
 #include "tests/support/MapFileBytes.h"
 #include "tests/support/MapNodes.h"
@@ -28,6 +32,8 @@
 #include <thread>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <poll.h>
+#include <sys/inotify.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -274,6 +280,42 @@ TEST_F(StartupTest, AConsoleStartedWhileThePreviousOneClosesStarts)
     EXPECT_TRUE(std::filesystem::exists(grabFile())) << "no main window";
     EXPECT_EQ(second.err.find("[Velmora]"), std::string::npos) << second.err;
     first.waitForEnd("end on the request");
+}
+
+TEST_F(StartupTest, AConsoleStartedAfterThePreviousOneTookTheRequestStarts)
+{
+    harness::Process first({"first Pelwick", {m_program}, {}, 0});
+    waitUntilRunning(first);
+
+    // Its window thread gets no CPU, as on a loaded machine: the watcher
+    // takes the request and ends, while the close that gives the trap ports
+    // up waits for the window thread.
+    ASSERT_TRUE(harness::pumpUntil([&] { return harness::hasThreadNamed(first.pid(), "close-watch"); }));
+    std::optional<harness::ThreadHold> window(std::in_place, first.pid());
+    ASSERT_EQ(window->error(), "");
+    ASSERT_EQ(harness::runCommand({UNINSTALL_PROGRAM}).exitCode, 0);
+    ASSERT_TRUE(harness::pumpUntil([&] { return !harness::hasThreadNamed(first.pid(), "close-watch"); }))
+        << "the request was not taken";
+    const std::string memory = platform::CloseRequestChannel::defaultNames().memory;
+    ASSERT_TRUE(std::filesystem::exists(memory)) << "the request went before the trap port";
+
+    // The old console goes on once the new one has looked at the request.
+    const platform::UniqueFd opened(inotify_init1(IN_CLOEXEC));
+    ASSERT_GE(inotify_add_watch(opened.get(), memory.c_str(), IN_OPEN), 0);
+    std::thread resume([&window, &opened] {
+        pollfd looked{opened.get(), POLLIN, 0};
+        ::poll(&looked, 1, int(harness::stretched(10s).count()));
+        window->release();
+    });
+    const harness::CommandResult second = runPelwick(true);
+    resume.join();
+    window.reset();
+    ASSERT_FALSE(second.timedOut);
+    EXPECT_EQ(second.exitCode, 0) << second.err;
+    EXPECT_TRUE(std::filesystem::exists(grabFile())) << "no main window";
+    EXPECT_EQ(second.err.find("[Velmora]"), std::string::npos) << second.err;
+    first.waitForEnd("end on the request");
+    EXPECT_FALSE(CloseRequestPending()) << "the request went with the process";
 }
 
 TEST_F(StartupTest, ABoxWithoutACaptionOfItsOwnIsCaptionedWithTheProgramsName)
