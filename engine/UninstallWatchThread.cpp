@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <mutex>
+#include <string_view>
 #include <vector>
 
 using platform::CloseRequestChannel;
@@ -20,6 +21,9 @@ namespace {
 
 constexpr uint32_t PollMilliseconds = 300;
 constexpr size_t MaxRequestChars = 499;
+// Left in the memory by a console that took the request, until it ends: no
+// request, but the sign that it is closing. UnInstall never writes it.
+constexpr std::u16string_view TakenMark = u"\u0001Velmora closing";
 
 // One watcher's run, shared by its thread and whoever ends it.
 struct Watch
@@ -39,8 +43,8 @@ struct EndedMark
     ~EndedMark() { watch.ended.raise(); }
 };
 
-// A console that has taken a request keeps its memory, with the request in
-// it, until the process ends: a console started meanwhile then waits for
+// A console that has taken a request keeps its memory, with the mark in it,
+// until the process ends: a console started meanwhile then waits for
 // this one to give its trap port and pipe up, instead of taking it for a
 // running copy. The system lets the memory go with the process, and the
 // next one to look removes it.
@@ -70,10 +74,6 @@ UINT watchForRequest(Watch &watch)
 
     // The language library is fixed for the run, so the text is read once.
     const QString request = LoadLangString(IDS_CLOSE_REQUEST);
-    // A request already there is one an ending console took: this one
-    // starts after it.
-    if (channel->readText(MaxRequestChars) == request)
-        channel->writeText(u"");
     for (;;) {
         if (!platform::Sleep(PollMilliseconds, watch.end))
             return 0;
@@ -81,6 +81,8 @@ UINT watchForRequest(Watch &watch)
         // Empty memory is no request, also when the language library lacks
         // the text: the console must not close itself at start.
         if (!text.isEmpty() && text == request) {
+            // Taken: a console that joins the memory must not take it again.
+            channel->writeText(TakenMark);
             keepUntilTheEnd(std::move(channel));
             return 1;
         }
@@ -137,5 +139,5 @@ bool CloseRequestPending()
     if (!channel || status != CloseRequestChannel::Status::Ok)
         return false;
     const QString text = channel->readText(MaxRequestChars);
-    return !text.isEmpty() && text == LoadLangString(IDS_CLOSE_REQUEST);
+    return !text.isEmpty() && (text == LoadLangString(IDS_CLOSE_REQUEST) || text == QStringView(TakenMark));
 }
