@@ -142,6 +142,14 @@ protected:
 
     std::string grabFile() const { return m_folder.file("grab.png"); }
 
+    // A console that ran on past start-up to its window, with no box.
+    void expectStartedWithoutABox(const harness::CommandResult &result) const
+    {
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_TRUE(std::filesystem::exists(grabFile())) << "no main window";
+        EXPECT_EQ(result.err.find("[Velmora]"), std::string::npos) << result.err;
+    }
+
     // A tiny Quorlane beside the copied Pelwick that marks its start.
     std::string installMonitorScript()
     {
@@ -276,9 +284,7 @@ TEST_F(StartupTest, AConsoleStartedWhileThePreviousOneClosesStarts)
     const harness::CommandResult second = runPelwick(true);
     resume.join();
     ASSERT_FALSE(second.timedOut);
-    EXPECT_EQ(second.exitCode, 0) << second.err;
-    EXPECT_TRUE(std::filesystem::exists(grabFile())) << "no main window";
-    EXPECT_EQ(second.err.find("[Velmora]"), std::string::npos) << second.err;
+    expectStartedWithoutABox(second);
     first.waitForEnd("end on the request");
 }
 
@@ -311,9 +317,7 @@ TEST_F(StartupTest, AConsoleStartedAfterThePreviousOneTookTheRequestStarts)
     resume.join();
     window.reset();
     ASSERT_FALSE(second.timedOut);
-    EXPECT_EQ(second.exitCode, 0) << second.err;
-    EXPECT_TRUE(std::filesystem::exists(grabFile())) << "no main window";
-    EXPECT_EQ(second.err.find("[Velmora]"), std::string::npos) << second.err;
+    expectStartedWithoutABox(second);
     first.waitForEnd("end on the request");
     EXPECT_FALSE(CloseRequestPending()) << "the request went with the process";
 }
