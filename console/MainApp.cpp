@@ -118,6 +118,15 @@ CMainApp::CMainApp(std::function<framework::CFrameWnd *()> newFrame, std::functi
 
 CMainApp::~CMainApp() = default;
 
+CloseRequestMemory CMainApp::TakeCloseRequestMemory()
+{
+    if (!m_closeRequest)
+        return JoinCloseRequestMemory();
+    CloseRequestMemory memory = std::move(*m_closeRequest);
+    m_closeRequest.reset();
+    return memory;
+}
+
 BOOL CMainApp::InitInstance()
 {
     // A logout or shutdown must not leave the modem's lock, the close
@@ -129,10 +138,15 @@ BOOL CMainApp::InitInstance()
     framework::AfxSetStringLoader(&LoadLangString);
     initv3MP_1();
 
+    // Joined before the wait below, so a request written during it is this
+    // console's.
+    if (!m_closeRequest)
+        m_closeRequest = JoinCloseRequestMemory();
     // A console that the uninstaller has just asked to close holds the trap
     // port until its trap thread stops: it is no running copy.
-    if (CloseRequestPending())
-        waitForClosingConsole([] { return !CloseRequestPending() && bindTrapPort(AF_INET) == Bind::Bound; });
+    if (CloseRequestPending(*m_closeRequest))
+        waitForClosingConsole(
+            [this] { return !CloseRequestPending(*m_closeRequest) && bindTrapPort(AF_INET) == Bind::Bound; });
     // Only one copy may own the trap port; a second one shows the running
     // copy's window instead.
     if (ProbeTrapPort() != 0) {

@@ -3,6 +3,7 @@
 // may run (only one copy may own the SNMP trap port), prepares what the
 // console shares, makes the map document with its frame and views, and
 // starts the device monitor.
+#include "engine/UninstallWatchThread.h"
 #include "platform/core/ProcessStart.h"
 #include "platform/framework/WinApp.h"
 
@@ -10,6 +11,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace framework {
 class CFrameWnd;
@@ -49,6 +51,12 @@ public:
     // Asks the Quorlane started last to end (SIGTERM), for one that has not
     // connected and so cannot be told over the pipe.
     void EndDeviceMonitor() const { m_monitor.Terminate(); }
+    // The close-request memory the program joined as it started; start-up
+    // joins one itself when it was given none.
+    void SetCloseRequestMemory(CloseRequestMemory memory) { m_closeRequest = std::move(memory); }
+    // That memory, for the frame's watcher; joined now when it was already
+    // handed over.
+    CloseRequestMemory TakeCloseRequestMemory();
 
     // The main window, stored once it is shown; the pipe thread's owner.
     HWND m_hMainWnd = 0;
@@ -66,6 +74,7 @@ private:
     std::unique_ptr<ShowRequestListener> m_showRequests;
     std::unique_ptr<platform::TerminationSignals> m_endSignals;
     bool m_endSignalled = false;
+    std::optional<CloseRequestMemory> m_closeRequest;
     // Shared with the thread that sees the monitor end, which may outlive this.
     std::shared_ptr<std::atomic<bool>> m_monitorRunning = std::make_shared<std::atomic<bool>>(false);
     platform::ProcessHandle m_monitor;

@@ -72,7 +72,9 @@ LRESULT CMainFrameWnd::OnCreate(WPARAM, LPARAM)
     LoadMenuTexts();
     CreateNotificationSettings();
     GetWidget()->resize(1000, 700);
-    platform::DetachThread(StartUninstallWatchThread(GetSafeHwnd()));
+    CMainApp *app = ConsoleApp();
+    platform::DetachThread(
+        StartUninstallWatchThread(GetSafeHwnd(), app ? app->TakeCloseRequestMemory() : JoinCloseRequestMemory()));
     // The pop-up is the notification thread's view of this window: it must
     // be there before the thread starts.
     InstallConsoleEventPopup(this);

@@ -1,7 +1,6 @@
 #include "console/StartPrivileges.h"
 
 #include "platform/core/Capabilities.h"
-#include "platform/core/CloseRequest.h"
 #include "platform/core/HeldPorts.h"
 
 #include <netinet/in.h>
@@ -18,22 +17,14 @@ constexpr uint16_t kTrapPort = 162;
 constexpr auto kClosingConsoleWait = std::chrono::seconds(2);
 constexpr auto kClosingConsolePoll = std::chrono::milliseconds(20);
 
-// A request to close waits in a running console's memory.
-bool closeRequestWaiting()
-{
-    platform::CloseRequestChannel::Status status;
-    const auto channel = platform::CloseRequestChannel::open(&status);
-    return channel && status == platform::CloseRequestChannel::Status::Ok && !channel->readText().isEmpty();
-}
-
 } // namespace
 
-bool HoldTrapPortsThenDropCapabilities()
+bool HoldTrapPortsThenDropCapabilities(const CloseRequestMemory &closeRequest)
 {
     // A console that the uninstaller has just asked to close holds the IPv4
     // port until its trap thread stops; later this process could not bind it.
     const auto deadline = std::chrono::steady_clock::now() + kClosingConsoleWait;
-    while (!platform::HoldUdpPort(AF_INET, kTrapPort) && errno == EADDRINUSE && closeRequestWaiting()
+    while (!platform::HoldUdpPort(AF_INET, kTrapPort) && errno == EADDRINUSE && CloseRequestPending(closeRequest)
            && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(kClosingConsolePoll);
     platform::HoldUdpPort(AF_INET6, kTrapPort);

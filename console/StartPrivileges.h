@@ -5,5 +5,8 @@
 // the trap ports while it can and then gives up every capability, so that
 // no library or plugin that the user's environment names gets one.
 
-// False when a capability is left: the console must not go on.
-bool HoldTrapPortsThenDropCapabilities();
+#include "engine/UninstallWatchThread.h"
+
+// False when a capability is left: the console must not go on. Waits a
+// little for a closing console of `closeRequest` to give the port up.
+bool HoldTrapPortsThenDropCapabilities(const CloseRequestMemory &closeRequest);

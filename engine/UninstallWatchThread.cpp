@@ -12,7 +12,7 @@
 
 #include <memory>
 #include <mutex>
-#include <string_view>
+#include <optional>
 #include <vector>
 
 using platform::CloseRequestChannel;
@@ -21,9 +21,6 @@ namespace {
 
 constexpr uint32_t PollMilliseconds = 300;
 constexpr size_t MaxRequestChars = 499;
-// Left in the memory by a console that took the request, until it ends: no
-// request, but the sign that it is closing. UnInstall never writes it.
-constexpr std::u16string_view TakenMark = u"\u0001Velmora closing";
 
 // One watcher's run, shared by its thread and whoever ends it.
 struct Watch
@@ -43,7 +40,7 @@ struct EndedMark
     ~EndedMark() { watch.ended.raise(); }
 };
 
-// A console that has taken a request keeps its memory, with the mark in it,
+// A console that has taken a request keeps its memory, marked as closing,
 // until the process ends: a console started meanwhile then waits for
 // this one to give its trap port and pipe up, instead of taking it for a
 // running copy. The system lets the memory go with the process, and the
@@ -56,13 +53,19 @@ void keepUntilTheEnd(std::unique_ptr<CloseRequestChannel> channel)
     kept.push_back(std::move(channel));
 }
 
-// 1 after a request, 0 when ended first or when there is no memory.
-UINT watchForRequest(Watch &watch)
+struct WatchStart
 {
-    CloseRequestChannel::Status status;
+    std::shared_ptr<Watch> watch;
+    CloseRequestMemory memory;
+};
+
+// 1 after a request, 0 when ended first or when there is no memory.
+UINT watchForRequest(Watch &watch, CloseRequestMemory memory)
+{
+    const CloseRequestChannel::Status status = memory.status;
     // Held for the console's whole run: while it lives UnInstall finds a
     // console.
-    std::unique_ptr<CloseRequestChannel> channel = CloseRequestChannel::create(&status);
+    std::unique_ptr<CloseRequestChannel> channel = std::move(memory.channel);
     if (status == CloseRequestChannel::Status::CreateFailed || !channel) {
         platform::MessageBox(0, LoadLangString(IDS_FILE_MAPPING_FAILED), QString(), MB_OK);
         return 0;
@@ -77,12 +80,11 @@ UINT watchForRequest(Watch &watch)
     for (;;) {
         if (!platform::Sleep(PollMilliseconds, watch.end))
             return 0;
-        const QString text = channel->readText(MaxRequestChars);
+        const std::optional<QString> text = channel->readNewRequest(MaxRequestChars);
         // Empty memory is no request, also when the language library lacks
         // the text: the console must not close itself at start.
-        if (!text.isEmpty() && text == request) {
-            // Taken: a console that joins the memory must not take it again.
-            channel->writeText(TakenMark);
+        if (text && !text->isEmpty() && *text == request) {
+            channel->markTaken();
             keepUntilTheEnd(std::move(channel));
             return 1;
         }
@@ -91,22 +93,29 @@ UINT watchForRequest(Watch &watch)
 
 } // namespace
 
+CloseRequestMemory JoinCloseRequestMemory()
+{
+    CloseRequestMemory memory;
+    memory.channel = CloseRequestChannel::create(&memory.status);
+    return memory;
+}
+
 UINT UninstallWatchThread(void *param)
 {
-    const std::unique_ptr<std::shared_ptr<Watch>> taken(static_cast<std::shared_ptr<Watch> *>(param));
-    Watch &watch = **taken;
+    const std::unique_ptr<WatchStart> start(static_cast<WatchStart *>(param));
+    Watch &watch = *start->watch;
     platform::NameThisThread("close-watch");
     UINT result;
     {
         const EndedMark mark{watch};
-        result = watchForRequest(watch);
+        result = watchForRequest(watch, std::move(start->memory));
     }
     if (result == 1)
         platform::PostMessage(watch.frame, WM_UNINSTALL_CLOSE, 0, 0);
     return result;
 }
 
-platform::CWinThread *StartUninstallWatchThread(HWND frame)
+platform::CWinThread *StartUninstallWatchThread(HWND frame, CloseRequestMemory memory)
 {
     auto watch = std::make_shared<Watch>();
     watch->frame = frame;
@@ -114,7 +123,7 @@ platform::CWinThread *StartUninstallWatchThread(HWND frame)
         std::lock_guard lock(g_lastMutex);
         g_last = watch;
     }
-    return platform::AfxBeginThread(UninstallWatchThread, new std::shared_ptr<Watch>(std::move(watch)),
+    return platform::AfxBeginThread(UninstallWatchThread, new WatchStart{std::move(watch), std::move(memory)},
                                     platform::THREAD_PRIORITY_LOWEST);
 }
 
@@ -132,12 +141,12 @@ bool EndUninstallWatch(uint32_t milliseconds)
     return !watch->ended.waitFor(milliseconds);
 }
 
-bool CloseRequestPending()
+bool CloseRequestPending(const CloseRequestMemory &own)
 {
-    CloseRequestChannel::Status status;
-    const std::unique_ptr<CloseRequestChannel> channel = CloseRequestChannel::open(&status);
-    if (!channel || status != CloseRequestChannel::Status::Ok)
+    if (!own.channel || own.status != CloseRequestChannel::Status::Ok)
         return false;
-    const QString text = channel->readText(MaxRequestChars);
-    return !text.isEmpty() && (text == LoadLangString(IDS_CLOSE_REQUEST) || text == QStringView(TakenMark));
+    if (own.channel->closing())
+        return true;
+    const std::optional<QString> text = own.channel->readUntakenRequest(MaxRequestChars);
+    return text && !text->isEmpty() && *text == LoadLangString(IDS_CLOSE_REQUEST);
 }

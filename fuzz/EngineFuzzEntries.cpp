@@ -197,9 +197,14 @@ void FuzzCloseRequest(const uint8_t *data, size_t size)
         return;
     std::memset(view, 0, platform::CloseRequestChannel::Size);
     std::memcpy(view, data, std::min(size, platform::CloseRequestChannel::Size));
-    for (const size_t limit : {size_t(499), size_t(5000)})
-        if (size_t(console->readText(limit).size()) > std::min(limit, platform::CloseRequestChannel::Size / 2))
+    const size_t most = platform::CloseRequestChannel::TextBytes / 2;
+    for (const size_t limit : {size_t(499), size_t(5000)}) {
+        if (size_t(console->readText(limit).size()) > std::min(limit, most))
             __builtin_trap();
+        for (const auto &text : {console->readNewRequest(limit), console->readUntakenRequest(limit)})
+            if (text && size_t(text->size()) > std::min(limit, most))
+                __builtin_trap();
+    }
 }
 
 namespace {

@@ -90,6 +90,27 @@ void *mapView(int fd)
     return view == MAP_FAILED ? nullptr : view;
 }
 
+constexpr size_t WrittenOffset = CloseRequestChannel::TextBytes;
+constexpr size_t TakenOffset = WrittenOffset + 4;
+
+// Read without the lock on the console's every poll, so reached atomically.
+std::atomic_ref<uint32_t> countAt(void *view, size_t offset)
+{
+    return std::atomic_ref<uint32_t>(*reinterpret_cast<uint32_t *>(static_cast<char *>(view) + offset));
+}
+
+// A lock on the byte just past the memory, one per process that took a
+// request, on its own open file: the system drops it when that process ends.
+struct flock closingByte(short type)
+{
+    struct flock range {};
+    range.l_type = type;
+    range.l_whence = SEEK_SET;
+    range.l_start = off_t(CloseRequestChannel::Size);
+    range.l_len = 1;
+    return range;
+}
+
 } // namespace
 
 // The named mutex: an exclusive flock on the lock file, which the system
@@ -143,7 +164,11 @@ std::unique_ptr<CloseRequestChannel> CloseRequestChannel::create(Status *status,
     flockRetrying(fd, LOCK_SH);
     void *view = mapView(fd);
     *status = view ? Status::Ok : Status::MapFailed;
-    return std::unique_ptr<CloseRequestChannel>(new CloseRequestChannel(names, true, fd, lockFd, view));
+    std::unique_ptr<CloseRequestChannel> channel(new CloseRequestChannel(names, true, fd, lockFd, view));
+    // Requests written before this console came are not its own.
+    if (view)
+        channel->m_seen = channel->m_joined = countAt(view, WrittenOffset).load();
+    return channel;
 }
 
 std::unique_ptr<CloseRequestChannel> CloseRequestChannel::open(Status *status, const Names &names)
@@ -189,22 +214,70 @@ QString CloseRequestChannel::readText(size_t maxChars)
     if (std::atomic_ref<char16_t>(*static_cast<char16_t *>(m_view)).load(std::memory_order_relaxed) == 0)
         return {};
     Lock lock(m_lockFd);
+    return readTextLocked(maxChars);
+}
+
+QString CloseRequestChannel::readTextLocked(size_t maxChars) const
+{
     const char16_t *units = static_cast<const char16_t *>(m_view);
     size_t length = 0;
-    while (length < maxChars && length < Size / 2 && units[length] != 0)
+    while (length < maxChars && length < TextBytes / 2 && units[length] != 0)
         ++length;
     return QString::fromUtf16(units, qsizetype(length));
 }
 
 bool CloseRequestChannel::writeText(std::u16string_view text)
 {
-    if (!m_view || (text.size() + 1) * 2 > Size)
+    if (!m_view || (text.size() + 1) * 2 > TextBytes)
         return false;
     Lock lock(m_lockFd);
     char16_t *units = static_cast<char16_t *>(m_view);
     std::memcpy(units, text.data(), text.size() * 2);
     units[text.size()] = 0;
+    countAt(m_view, WrittenOffset).fetch_add(1);
     return true;
+}
+
+std::optional<QString> CloseRequestChannel::readNewRequest(size_t maxChars)
+{
+    // Looked at every 300 ms for the console's whole run: nothing new is
+    // seen without the lock.
+    if (!m_view || countAt(m_view, WrittenOffset).load() == m_seen)
+        return std::nullopt;
+    Lock lock(m_lockFd);
+    m_seen = countAt(m_view, WrittenOffset).load();
+    return readTextLocked(maxChars);
+}
+
+void CloseRequestChannel::markTaken()
+{
+    if (!m_view)
+        return;
+    {
+        Lock lock(m_lockFd);
+        // A console that shares the memory may have taken a later one.
+        const std::atomic_ref<uint32_t> taken = countAt(m_view, TakenOffset);
+        if (int32_t(m_seen - taken.load()) > 0)
+            taken.store(m_seen);
+    }
+    struct flock range = closingByte(F_RDLCK);
+    fcntl(m_memoryFd, F_OFD_SETLK, &range);
+}
+
+std::optional<QString> CloseRequestChannel::readUntakenRequest(size_t maxChars)
+{
+    if (!m_view)
+        return std::nullopt;
+    Lock lock(m_lockFd);
+    if (int32_t(m_joined - countAt(m_view, TakenOffset).load()) <= 0)
+        return std::nullopt;
+    return readTextLocked(maxChars);
+}
+
+bool CloseRequestChannel::closing() const
+{
+    struct flock range = closingByte(F_WRLCK);
+    return fcntl(m_memoryFd, F_OFD_GETLK, &range) == 0 && range.l_type != F_UNLCK;
 }
 
 } // namespace platform

@@ -193,7 +193,7 @@ TEST_F(UninstallCloseTest, UnInstallClosesARunningConsole)
 
     // The console closes but still holds its trap port: a console started
     // now sees the request and waits for the process to end.
-    EXPECT_TRUE(CloseRequestPending());
+    EXPECT_TRUE(CloseRequestPending(JoinCloseRequestMemory()));
     EXPECT_TRUE(boxes.taken().isEmpty());
 }
 
@@ -211,6 +211,24 @@ TEST_F(UninstallCloseTest, AConsoleStartedBeforeTheClosingOneHasEndedRunsOnUntil
     expectNoClose(&next);
     EXPECT_EQ(runUnInstall().exitCode, 0);
     EXPECT_TRUE(pumpUntil([&] { return next.closes > 0; }));
+}
+
+TEST_F(UninstallCloseTest, ARequestClosesEveryConsoleThatSharesTheMemory)
+{
+    startConsole();
+    // A second console of the same folder joins the memory.
+    Frame other;
+    platform::CWinThread *second = StartUninstallWatchThread(other.GetSafeHwnd());
+    const int from = pollClock.polls;
+    pumpUntil([from] { return pollClock.polls >= from + 10; });
+    ASSERT_EQ(runUnInstall().exitCode, 0);
+    const bool firstClosed = closeSeen();
+    const bool otherClosed = pumpUntil([&] { return other.closes > 0; });
+    EXPECT_TRUE(firstClosed);
+    EXPECT_TRUE(otherClosed);
+    if (!otherClosed || !firstClosed)
+        EndUninstallWatch();
+    platform::DetachThread(second);
 }
 
 TEST_F(UninstallCloseTest, AConsoleEndingWithoutARequestTakesItsMemoryWithIt)

@@ -92,9 +92,50 @@ TEST_F(CloseRequestTest, WriterLeavesTheBytesAfterTheRequestAlone)
     ASSERT_TRUE(writer->writeText(u"Close Velmora and more text"));
     ASSERT_TRUE(writer->writeText(u"Close Velmora"));
     EXPECT_EQ(console->readText(), QStringLiteral("Close Velmora"));
-    EXPECT_FALSE(writer->writeText(std::u16string(512, u'x'))) << "512 characters and a NUL do not fit";
-    EXPECT_TRUE(writer->writeText(std::u16string(511, u'x')));
+    EXPECT_FALSE(writer->writeText(std::u16string(508, u'x'))) << "508 characters and a NUL do not fit";
+    EXPECT_TRUE(writer->writeText(std::u16string(507, u'x')));
     EXPECT_EQ(console->readText().size(), 499) << "read at most 499 characters";
+}
+
+TEST_F(CloseRequestTest, EachConsoleTakesOnlyTheRequestsWrittenSinceItJoined)
+{
+    Status status;
+    auto first = CloseRequestChannel::create(&status, names);
+    ASSERT_EQ(status, Status::Ok);
+    auto writer = CloseRequestChannel::open(&status, names);
+    ASSERT_EQ(status, Status::Ok);
+    EXPECT_EQ(first->readNewRequest(), std::nullopt);
+    EXPECT_EQ(first->readUntakenRequest(), std::nullopt);
+
+    ASSERT_TRUE(writer->writeText(u"Close Velmora"));
+    auto second = CloseRequestChannel::create(&status, names);
+    ASSERT_EQ(status, Status::Ok);
+    EXPECT_EQ(second->readNewRequest(), std::nullopt) << "written before it came";
+    EXPECT_EQ(second->readUntakenRequest(), QStringLiteral("Close Velmora")) << "the first has not taken it yet";
+    EXPECT_EQ(first->readUntakenRequest(), std::nullopt) << "written after it came";
+    EXPECT_EQ(first->readNewRequest(), QStringLiteral("Close Velmora"));
+    EXPECT_EQ(first->readNewRequest(), std::nullopt) << "seen once";
+    EXPECT_FALSE(second->closing());
+
+    first->markTaken();
+    EXPECT_TRUE(second->closing());
+    EXPECT_EQ(second->readUntakenRequest(), std::nullopt);
+    EXPECT_EQ(second->readText(), QStringLiteral("Close Velmora")) << "the text stays for every console";
+
+    ASSERT_TRUE(writer->writeText(u"Close Velmora"));
+    EXPECT_EQ(second->readUntakenRequest(), std::nullopt) << "a request written since it came is its own";
+    EXPECT_EQ(second->readNewRequest(), QStringLiteral("Close Velmora"));
+
+    // The closing mark goes with the console that took the request.
+    first.reset();
+    EXPECT_FALSE(second->closing());
+    auto third = CloseRequestChannel::create(&status, names);
+    EXPECT_EQ(third->readUntakenRequest(), QStringLiteral("Close Velmora"));
+    second->markTaken();
+    EXPECT_TRUE(third->closing());
+    EXPECT_EQ(third->readUntakenRequest(), std::nullopt);
+    second.reset();
+    EXPECT_FALSE(third->closing());
 }
 
 TEST_F(CloseRequestTest, ARequestWithoutAConsoleIsLost)

@@ -58,4 +58,13 @@ bool hasThreadNamed(pid_t pid, const std::string &name)
     return false;
 }
 
+bool hasFileOpen(pid_t pid, const std::string &path)
+{
+    std::error_code error;
+    for (const auto &fd : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error))
+        if (std::filesystem::read_symlink(fd.path(), error) == path)
+            return true;
+    return false;
+}
+
 } // namespace harness

@@ -35,5 +35,7 @@ private:
 
 // Whether a thread of `pid` bears `name` (as the thread set it).
 bool hasThreadNamed(pid_t pid, const std::string &name);
+// Whether `pid` has the file at `path` open.
+bool hasFileOpen(pid_t pid, const std::string &path);
 
 } // namespace harness

@@ -319,7 +319,31 @@ TEST_F(StartupTest, AConsoleStartedAfterThePreviousOneTookTheRequestStarts)
     ASSERT_FALSE(second.timedOut);
     expectStartedWithoutABox(second);
     first.waitForEnd("end on the request");
-    EXPECT_FALSE(CloseRequestPending()) << "the request went with the process";
+    EXPECT_FALSE(CloseRequestPending(JoinCloseRequestMemory())) << "the request went with the process";
+}
+
+TEST_F(StartupTest, AnUnInstallRunDuringTheNewConsolesWaitClosesIt)
+{
+    harness::Process first({"first Pelwick", {m_program}, {}, 0});
+    waitUntilRunning(first);
+    ASSERT_TRUE(harness::pumpUntil([&] { return harness::hasThreadNamed(first.pid(), "close-watch"); }));
+    std::optional<harness::ThreadHold> window(std::in_place, first.pid());
+    ASSERT_EQ(window->error(), "");
+    ASSERT_EQ(harness::runCommand({UNINSTALL_PROGRAM}).exitCode, 0);
+    ASSERT_TRUE(harness::pumpUntil([&] { return !harness::hasThreadNamed(first.pid(), "close-watch"); }))
+        << "the request was not taken";
+    // The new console starts and waits for the closing one, its memory
+    // already joined.
+    harness::Process second({"second Pelwick", {m_program}, {}, 0});
+    const std::string memory = platform::CloseRequestChannel::defaultNames().memory;
+    ASSERT_TRUE(harness::pumpUntil([&] { return harness::hasFileOpen(second.pid(), memory); }));
+    ASSERT_TRUE(second.running());
+    // The uninstaller asks again, during that wait: meant for the new console.
+    ASSERT_EQ(harness::runCommand({UNINSTALL_PROGRAM}).exitCode, 0);
+    window->release();
+    window.reset();
+    first.waitForEnd("end on the first request");
+    second.waitForEnd("end on the request made during its wait", 20s);
 }
 
 TEST_F(StartupTest, ABoxWithoutACaptionOfItsOwnIsCaptionedWithTheProgramsName)
