@@ -143,10 +143,11 @@ BOOL CMainApp::InitInstance()
     if (!m_closeRequest)
         m_closeRequest = JoinCloseRequestMemory();
     // A console that the uninstaller has just asked to close holds the trap
-    // port until its trap thread stops: it is no running copy.
+    // port until its trap thread stops: it is no running copy. Once none is
+    // closing and the port is free, a request left untaken waits for no one.
     if (CloseRequestPending(*m_closeRequest))
         waitForClosingConsole(
-            [this] { return !CloseRequestPending(*m_closeRequest) && bindTrapPort(AF_INET) == Bind::Bound; });
+            [this] { return !ClosingConsoleRuns(*m_closeRequest) && bindTrapPort(AF_INET) == Bind::Bound; });
     // Only one copy may own the trap port; a second one shows the running
     // copy's window instead.
     if (ProbeTrapPort() != 0) {

@@ -75,6 +75,9 @@ UINT watchForRequest(Watch &watch, CloseRequestMemory memory)
         return 0;
     }
 
+    // This console owns the trap port now: a request left from before it
+    // joined has nobody left to take it.
+    channel->dismissEarlierRequests();
     // The language library is fixed for the run, so the text is read once.
     const QString request = LoadLangString(IDS_CLOSE_REQUEST);
     for (;;) {
@@ -139,6 +142,11 @@ bool EndUninstallWatch(uint32_t milliseconds)
     watch->end.raise();
     // StopSignal::waitFor is false once raised.
     return !watch->ended.waitFor(milliseconds);
+}
+
+bool ClosingConsoleRuns(const CloseRequestMemory &own)
+{
+    return own.channel && own.status == CloseRequestChannel::Status::Ok && own.channel->closing();
 }
 
 bool CloseRequestPending(const CloseRequestMemory &own)

@@ -45,3 +45,5 @@ bool EndUninstallWatch(uint32_t milliseconds = 1000);
 // lies in the memory untaken, or a console that took one still runs. That
 // console is about to end, or ending.
 bool CloseRequestPending(const CloseRequestMemory &own);
+// Whether a console sharing `own` has taken a request and still runs.
+bool ClosingConsoleRuns(const CloseRequestMemory &own);

@@ -253,15 +253,20 @@ void CloseRequestChannel::markTaken()
 {
     if (!m_view)
         return;
-    {
-        Lock lock(m_lockFd);
-        // A console that shares the memory may have taken a later one.
-        const std::atomic_ref<uint32_t> taken = countAt(m_view, TakenOffset);
-        if (int32_t(m_seen - taken.load()) > 0)
-            taken.store(m_seen);
-    }
+    // Closing before taken: a console looking in between must not find the
+    // request taken and nobody closing.
     struct flock range = closingByte(F_RDLCK);
     fcntl(m_memoryFd, F_OFD_SETLK, &range);
+    raiseTaken(m_seen);
+}
+
+void CloseRequestChannel::raiseTaken(uint32_t number)
+{
+    Lock lock(m_lockFd);
+    // A console that shares the memory may have taken a later one.
+    const std::atomic_ref<uint32_t> taken = countAt(m_view, TakenOffset);
+    if (int32_t(number - taken.load()) > 0)
+        taken.store(number);
 }
 
 std::optional<QString> CloseRequestChannel::readUntakenRequest(size_t maxChars)
@@ -272,6 +277,12 @@ std::optional<QString> CloseRequestChannel::readUntakenRequest(size_t maxChars)
     if (int32_t(m_joined - countAt(m_view, TakenOffset).load()) <= 0)
         return std::nullopt;
     return readTextLocked(maxChars);
+}
+
+void CloseRequestChannel::dismissEarlierRequests()
+{
+    if (m_view)
+        raiseTaken(m_joined);
 }
 
 bool CloseRequestChannel::closing() const

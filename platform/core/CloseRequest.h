@@ -78,12 +78,17 @@ public:
     std::optional<QString> readUntakenRequest(size_t maxChars = 499);
     // Whether some console has taken a request and still runs.
     bool closing() const;
+    // Marks the requests written before this channel joined as taken: once
+    // this console owns the trap port, the console they were meant for is
+    // gone, and no later console may wait for one to take them.
+    void dismissEarlierRequests();
 
 private:
     class Lock;
     CloseRequestChannel(const Names &names, bool console, int memoryFd, int lockFd, void *view);
 
     QString readTextLocked(size_t maxChars) const;
+    void raiseTaken(uint32_t number);
 
     Names m_names;
     bool m_console;

@@ -136,6 +136,16 @@ TEST_F(CloseRequestTest, EachConsoleTakesOnlyTheRequestsWrittenSinceItJoined)
     EXPECT_EQ(third->readUntakenRequest(), std::nullopt);
     second.reset();
     EXPECT_FALSE(third->closing());
+
+    // A console that owns the trap port dismisses what came before it; one
+    // that was there still takes it.
+    ASSERT_TRUE(writer->writeText(u"Close Velmora"));
+    auto fourth = CloseRequestChannel::create(&status, names);
+    EXPECT_EQ(fourth->readUntakenRequest(), QStringLiteral("Close Velmora"));
+    fourth->dismissEarlierRequests();
+    EXPECT_EQ(fourth->readUntakenRequest(), std::nullopt);
+    EXPECT_EQ(CloseRequestChannel::create(&status, names)->readUntakenRequest(), std::nullopt);
+    EXPECT_EQ(third->readNewRequest(), QStringLiteral("Close Velmora"));
 }
 
 TEST_F(CloseRequestTest, ARequestWithoutAConsoleIsLost)

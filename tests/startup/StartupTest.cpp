@@ -150,6 +150,28 @@ protected:
         EXPECT_EQ(result.err.find("[Velmora]"), std::string::npos) << result.err;
     }
 
+    // Has the uninstaller ask a running console to close while its window
+    // thread gets no CPU, as on a loaded machine: the console takes the
+    // request, while the close that gives the trap ports up waits for the
+    // window thread until the hold ends.
+    static std::unique_ptr<harness::ThreadHold> holdAClosingConsole(harness::Process &console)
+    {
+        waitUntilRunning(console);
+        EXPECT_TRUE(harness::pumpUntil([&] { return harness::hasThreadNamed(console.pid(), "close-watch"); }));
+        auto window = std::make_unique<harness::ThreadHold>(console.pid());
+        EXPECT_EQ(window->error(), "");
+        EXPECT_EQ(harness::runCommand({UNINSTALL_PROGRAM}).exitCode, 0);
+        EXPECT_TRUE(harness::pumpUntil([] { return consoleClosing(); })) << "the request was not taken";
+        return window;
+    }
+
+    static bool consoleClosing()
+    {
+        platform::CloseRequestChannel::Status status;
+        const auto channel = platform::CloseRequestChannel::open(&status);
+        return channel && status == platform::CloseRequestChannel::Status::Ok && channel->closing();
+    }
+
     // A tiny Quorlane beside the copied Pelwick that marks its start.
     std::string installMonitorScript()
     {
@@ -291,17 +313,8 @@ TEST_F(StartupTest, AConsoleStartedWhileThePreviousOneClosesStarts)
 TEST_F(StartupTest, AConsoleStartedAfterThePreviousOneTookTheRequestStarts)
 {
     harness::Process first({"first Pelwick", {m_program}, {}, 0});
-    waitUntilRunning(first);
-
-    // Its window thread gets no CPU, as on a loaded machine: the watcher
-    // takes the request and ends, while the close that gives the trap ports
-    // up waits for the window thread.
-    ASSERT_TRUE(harness::pumpUntil([&] { return harness::hasThreadNamed(first.pid(), "close-watch"); }));
-    std::optional<harness::ThreadHold> window(std::in_place, first.pid());
-    ASSERT_EQ(window->error(), "");
-    ASSERT_EQ(harness::runCommand({UNINSTALL_PROGRAM}).exitCode, 0);
-    ASSERT_TRUE(harness::pumpUntil([&] { return !harness::hasThreadNamed(first.pid(), "close-watch"); }))
-        << "the request was not taken";
+    const std::unique_ptr<harness::ThreadHold> window = holdAClosingConsole(first);
+    ASSERT_FALSE(HasFailure());
     const std::string memory = platform::CloseRequestChannel::defaultNames().memory;
     ASSERT_TRUE(std::filesystem::exists(memory)) << "the request went before the trap port";
 
@@ -315,7 +328,6 @@ TEST_F(StartupTest, AConsoleStartedAfterThePreviousOneTookTheRequestStarts)
     });
     const harness::CommandResult second = runPelwick(true);
     resume.join();
-    window.reset();
     ASSERT_FALSE(second.timedOut);
     expectStartedWithoutABox(second);
     first.waitForEnd("end on the request");
@@ -325,13 +337,8 @@ TEST_F(StartupTest, AConsoleStartedAfterThePreviousOneTookTheRequestStarts)
 TEST_F(StartupTest, AnUnInstallRunDuringTheNewConsolesWaitClosesIt)
 {
     harness::Process first({"first Pelwick", {m_program}, {}, 0});
-    waitUntilRunning(first);
-    ASSERT_TRUE(harness::pumpUntil([&] { return harness::hasThreadNamed(first.pid(), "close-watch"); }));
-    std::optional<harness::ThreadHold> window(std::in_place, first.pid());
-    ASSERT_EQ(window->error(), "");
-    ASSERT_EQ(harness::runCommand({UNINSTALL_PROGRAM}).exitCode, 0);
-    ASSERT_TRUE(harness::pumpUntil([&] { return !harness::hasThreadNamed(first.pid(), "close-watch"); }))
-        << "the request was not taken";
+    std::unique_ptr<harness::ThreadHold> window = holdAClosingConsole(first);
+    ASSERT_FALSE(HasFailure());
     // The new console starts and waits for the closing one, its memory
     // already joined.
     harness::Process second({"second Pelwick", {m_program}, {}, 0});
@@ -340,10 +347,35 @@ TEST_F(StartupTest, AnUnInstallRunDuringTheNewConsolesWaitClosesIt)
     ASSERT_TRUE(second.running());
     // The uninstaller asks again, during that wait: meant for the new console.
     ASSERT_EQ(harness::runCommand({UNINSTALL_PROGRAM}).exitCode, 0);
-    window->release();
     window.reset();
     first.waitForEnd("end on the first request");
     second.waitForEnd("end on the request made during its wait", 20s);
+}
+
+TEST_F(StartupTest, ARequestRepeatedWhileTheConsoleClosesLeavesNothingForLaterStartsToWaitFor)
+{
+    harness::Process first({"first Pelwick", {m_program}, {}, 0});
+    std::unique_ptr<harness::ThreadHold> window = holdAClosingConsole(first);
+    ASSERT_FALSE(HasFailure());
+    // The user runs UnInstall once more while the first console closes,
+    // then starts the next one.
+    ASSERT_EQ(harness::runCommand({UNINSTALL_PROGRAM}).exitCode, 0);
+    harness::Process second({"second Pelwick", {m_program}, {}, 0});
+    const std::string memory = platform::CloseRequestChannel::defaultNames().memory;
+    ASSERT_TRUE(harness::pumpUntil([&] { return harness::hasFileOpen(second.pid(), memory); }));
+    window.reset();
+    first.waitForEnd("end on the first request");
+    waitUntilRunning(second);
+    ASSERT_TRUE(harness::pumpUntil([&] { return harness::hasThreadNamed(second.pid(), "close-watch"); }));
+    EXPECT_TRUE(harness::pumpUntil([] { return !CloseRequestPending(JoinCloseRequestMemory()); }))
+        << "a later console would wait for a closing one that is not there";
+
+    // A second copy of the running console ends with the port box; the
+    // running one is not closed.
+    const harness::CommandResult third = runPelwick(false);
+    ASSERT_FALSE(third.timedOut);
+    EXPECT_NE(third.err.find(kPortMessage), std::string::npos) << third.err;
+    EXPECT_TRUE(second.running());
 }
 
 TEST_F(StartupTest, ABoxWithoutACaptionOfItsOwnIsCaptionedWithTheProgramsName)
