@@ -151,10 +151,10 @@ bool ClosingConsoleRuns(const CloseRequestMemory &own)
 
 bool CloseRequestPending(const CloseRequestMemory &own)
 {
+    if (ClosingConsoleRuns(own))
+        return true;
     if (!own.channel || own.status != CloseRequestChannel::Status::Ok)
         return false;
-    if (own.channel->closing())
-        return true;
     const std::optional<QString> text = own.channel->readUntakenRequest(MaxRequestChars);
     return text && !text->isEmpty() && *text == LoadLangString(IDS_CLOSE_REQUEST);
 }
